@@ -1,0 +1,57 @@
+# Build rules shared by every folder.
+#
+# A folder holds its logic as <name>.cpp/.h pairs directly in the folder (plain C++, no widgets)
+# and its windows and dialogs in a ui/ subfolder. kestrum_folder() turns them into two static
+# libraries: <name> and, when ui/ has sources, <name>_ui. A main.cpp in the folder is never part
+# of the library; the folder's own CMakeLists.txt builds it into a program.
+#
+#   kestrum_folder(<name> [DEPENDS <targets>...] [UI_DEPENDS <targets>...])
+
+function(kestrum_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${KESTRUM_WERROR}>:-Werror>)
+endfunction()
+
+function(kestrum_folder name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;UI_DEPENDS" ${ARGN})
+  file(GLOB logic_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER logic_sources EXCLUDE REGEX "/main\\.cpp$")
+  if(logic_sources)
+    add_library(${name} STATIC ${logic_sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} Threads::Threads)
+    kestrum_warnings(${name})
+  endif()
+
+  file(GLOB ui_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp)
+  if(ui_sources)
+    add_library(${name}_ui STATIC ${ui_sources})
+    set_target_properties(${name}_ui PROPERTIES AUTOMOC ON)
+    target_include_directories(${name}_ui PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name}_ui PUBLIC $<TARGET_NAME_IF_EXISTS:${name}> ${ARG_UI_DEPENDS} Qt6::Widgets)
+    kestrum_warnings(${name}_ui)
+  endif()
+endfunction()
+
+# One GoogleTest executable per tests/<folder>: every .cpp in it, linked with the folder's
+# libraries, the shared test support and whatever else is named.
+#
+#   kestrum_tests(<folder> [LIBS <targets>...])
+function(kestrum_tests folder)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(target ${folder}_tests)
+  add_executable(${target} ${sources})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  set(libs)
+  if(TARGET ${folder})
+    list(APPEND libs ${folder})
+  endif()
+  if(TARGET ${folder}_ui)
+    list(APPEND libs ${folder}_ui)
+  endif()
+  target_link_libraries(${target} PRIVATE ${libs} ${ARG_LIBS} test_support GTest::gtest GTest::gmock Qt6::Test)
+  kestrum_warnings(${target})
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,48 @@
+#include "platform/program_folder.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+
+namespace ProgramFolder {
+namespace {
+
+std::filesystem::path& Override() {
+  static std::filesystem::path folder;
+  return folder;
+}
+
+std::filesystem::path FromEnvironment(const char* home) {
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::absolute(home, error);
+  if (error)
+    throw std::runtime_error("KESTRUM_HOME: " + error.message());
+  std::filesystem::create_directories(folder, error);
+  if (error || !std::filesystem::is_directory(folder))
+    throw std::runtime_error("KESTRUM_HOME " + folder.string() + " is not a usable folder" +
+                             (error ? ": " + error.message() : std::string()));
+  return folder.lexically_normal();
+}
+
+std::filesystem::path FromExecutable() {
+  std::error_code error;
+  std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error)
+    throw std::runtime_error("cannot find the program's folder: " + error.message());
+  return executable.parent_path();
+}
+
+}  // namespace
+
+std::filesystem::path Get() {
+  if (!Override().empty())
+    return Override();
+  const char* home = std::getenv("KESTRUM_HOME");
+  if (home != nullptr && *home != '\0')
+    return FromEnvironment(home);
+  return FromExecutable();
+}
+
+void SetOverride(const std::filesystem::path& folder) { Override() = folder; }
+
+}  // namespace ProgramFolder

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+
+// The program folder: where configs.cfg, rectifiers.cfg, the logs, the key store and ports/ live.
+// It is the folder named by KESTRUM_HOME when that is set and not empty (made absolute and created
+// when missing), else the folder of the executable. Tests point it elsewhere with SetOverride.
+// Main thread only, apart from reads after start-up.
+namespace ProgramFolder {
+
+// The program folder. Throws std::runtime_error when it cannot be determined or created: an
+// unusable folder is never silently replaced by another one.
+std::filesystem::path Get();
+
+// Replaces the folder for this process (tests); an empty path goes back to the normal rule.
+void SetOverride(const std::filesystem::path& folder);
+
+}  // namespace ProgramFolder

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+// The logic's one way to the user: message boxes and the beep. Logic never shows a window
+// itself; it asks the current prompter. The application installs a QMessageBox prompter at
+// start; the headless default writes to standard error and answers with the first button;
+// tests install a scripted, recording one. Main thread only.
+
+enum class MessageIcon { None, Information, Exclamation, Error, Question };
+
+// Buttons of a box, as a bit set for the request and one value for the answer.
+enum MessageButton : unsigned {
+  mbNone = 0,
+  mbOk = 1u << 0,
+  mbCancel = 1u << 1,
+  mbYes = 1u << 2,
+  mbNo = 1u << 3,
+  mbAbort = 1u << 4,
+  mbRetry = 1u << 5,
+  mbIgnore = 1u << 6,
+  mbAll = 1u << 7,
+  mbHelp = 1u << 8,
+};
+
+struct MessageRequest {
+  std::string caption;  // CP1252 bytes
+  std::string text;     // CP1252 bytes; "\r" (or "\r\n") breaks a line
+  MessageIcon icon = MessageIcon::None;
+  unsigned buttons = mbOk;
+  unsigned defaultButton = mbNone;  // mbNone: the first button of the set
+  int helpContext = 0;              // 0: no help
+};
+
+class IPrompter {
+ public:
+  virtual ~IPrompter() = default;
+  // Shows one modal box and returns the button pressed (one bit of request.buttons; a box
+  // closed without a button answers mbCancel when offered, else the only/first button).
+  virtual MessageButton Message(const MessageRequest& request) = 0;
+  virtual void Beep() = 0;
+};
+
+namespace Prompter {
+
+// The program-wide prompter; never null.
+IPrompter& Current();
+// Installs a prompter (not owned; must outlive its use). nullptr restores the headless default.
+void SetCurrent(IPrompter* prompter);
+
+}  // namespace Prompter

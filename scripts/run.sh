@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts the rectifier emulator on COM1 and the application.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/lib/packages.sh"
+kestrum_install_packages
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No display: set DISPLAY or WAYLAND_DISPLAY (or QT_QPA_PLATFORM=offscreen)." >&2
+  exit 1
+fi
+
+build="$root/build/run"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build"
+
+export KESTRUM_HOME="${KESTRUM_HOME:-$root/build/home}"
+mkdir -p "$KESTRUM_HOME"
+
+emulator="$build/emulator/kestrum-rectifier"
+if [ -x "$emulator" ]; then
+  "$emulator" --port COM1 --home "$KESTRUM_HOME" &
+  emulator_pid=$!
+  trap 'kill "$emulator_pid" 2>/dev/null || true' EXIT
+  for _ in $(seq 100); do
+    [ -e "$KESTRUM_HOME/ports/COM1" ] && break
+    kill -0 "$emulator_pid" 2>/dev/null || { echo "The rectifier emulator did not start." >&2; exit 1; }
+    sleep 0.05
+  done
+fi
+
+status=0
+"$build/app/kestrum" "$@" || status=$?
+exit $status
