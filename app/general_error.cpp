@@ -25,4 +25,15 @@ void ShowUnknown() {
   ShowText("Unknown error");
 }
 
+bool Guard(const std::function<bool()>& handler) {
+  try {
+    return handler();
+  } catch (const std::exception& error) {
+    Show(error);
+  } catch (...) {
+    ShowUnknown();
+  }
+  return false;
+}
+
 }  // namespace GeneralError

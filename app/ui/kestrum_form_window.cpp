@@ -126,13 +126,11 @@ void KestrumFormWindow::BuildToolBar() {
   toolBar_ = addToolBar(tr("Tools"));
   toolBar_->setObjectName("CoolBar1");
   toolBar_->setMovable(false);
-  auto* spacer = new QWidget(toolBar_);
-  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  toolBar_->addWidget(spacer);
 
   // Gauge1 shows the progress of a long operation and is hidden otherwise; Gauge2 ticks with the
   // poll.
   auto* gauges = new QWidget(toolBar_);
+  gauges->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   auto* layout = new QHBoxLayout(gauges);
   layout->setContentsMargins(4, 0, 4, 0);
   gauge1_ = new QProgressBar(gauges);
