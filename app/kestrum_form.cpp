@@ -14,7 +14,6 @@
 #include "link/shared_utils.h"
 #include "link/tree_child.h"
 #include "platform/clock.h"
-#include "platform/cp1252.h"
 #include "platform/dynamic_library.h"
 #include "platform/help.h"
 #include "platform/line_writer.h"
@@ -41,10 +40,11 @@ void ShowMessage(const std::string& text) {
 
 // The whole text as a signed 32-bit decimal number.
 std::optional<std::int32_t> WholeNumber(std::string_view text) {
-  if (!text.empty() && text.front() == '+')
+  if (!text.empty() && text.front() == '+') {
     text.remove_prefix(1);
-  if (text.empty() || text.front() == '+')
-    return std::nullopt;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+      return std::nullopt;
+  }
   std::int32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size())

@@ -508,9 +508,10 @@ TEST(TreeOrder, WholeNumbersByValueEverythingElseAsText) {
     const char* b;
     int order;
   };
-  const Case cases[] = {{"9", "10", -1}, {"10: a", "2: b", -1}, {"-3", "2", -1},
-                        {"+5", "5", 0},  {"b", "a", 1},         {"a", "a", 0},
-                        {"B", "a", -1},  {"10", "9 ", -1},      {"99999999999", "2", 1}};
+  const Case cases[] = {{"9", "10", -1},  {"10: a", "2: b", -1}, {"-3", "2", -1},
+                        {"+5", "5", 0},   {"b", "a", 1},         {"a", "a", 0},
+                        {"B", "a", -1},   {"10", "9 ", -1},      {"99999999999", "2", 1},
+                        {"+-5", "-5", -1}};
   TObjectsTree tree;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
