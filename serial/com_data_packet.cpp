@@ -150,7 +150,7 @@ bool TComDataPacket::EndPacket() {
       length = static_cast<std::size_t>(size_);
     } else {
       std::size_t skip = std::min(startString_.size(), buffer_.size());
-      if (std::size_t found = Find(stopString_, buffer_.substr(skip)))
+      if (std::size_t found = Find(stopString_, buffer_, skip))
         length = found + stopString_.size() + skip - 1;
     }
   }
@@ -174,11 +174,13 @@ std::string TComDataPacket::Strip(std::string packet) const {
   return packet;
 }
 
-std::size_t TComDataPacket::Find(const std::string& what, const std::string& where) const {
+std::size_t TComDataPacket::Find(const std::string& what, const std::string& where,
+                                 std::size_t from) const {
   if (what.empty())
     return 0;
-  std::size_t at = caseInsensitive_ ? Upper(where).find(Upper(what)) : where.find(what);
-  return at == std::string::npos ? 0 : at + 1;
+  std::size_t at =
+      caseInsensitive_ ? Upper(where).find(Upper(what), from) : where.find(what, from);
+  return at == std::string::npos ? 0 : at - from + 1;
 }
 
 std::string TComDataPacket::Upper(std::string text) const {

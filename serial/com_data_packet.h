@@ -80,7 +80,9 @@ class TComDataPacket {
   bool EndPacket();
   void EnterPacket(std::size_t position);
   std::string Strip(std::string packet) const;
-  std::size_t Find(const std::string& what, const std::string& where) const;
+  // The 1-based position of `what` in `where` from index `from` on, counted from there; 0 when
+  // `what` is empty or absent.
+  std::size_t Find(const std::string& what, const std::string& where, std::size_t from = 0) const;
   std::string Upper(std::string text) const;
   void CheckMaxBuffer();
 

@@ -86,6 +86,7 @@ int FakeDevice::Open(const std::string& portName) {
   open_ = true;
   hungUp_ = false;
   history_ = mask_ = 0;
+  input_.clear();  // opening empties both queues
   return 0;
 }
 
