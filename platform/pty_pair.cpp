@@ -32,7 +32,9 @@ PtyPair::~PtyPair() {
   ClosePair();
 }
 
-fs::path PtyPair::TerminalPath() const { return terminalPath_; }
+fs::path PtyPair::TerminalPath() const {
+  return terminalPath_;
+}
 
 void PtyPair::OpenPair() {
   int controller = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);

@@ -12,7 +12,9 @@ SignalEvent::SignalEvent() : fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
     throw std::runtime_error("cannot create an event descriptor");
 }
 
-SignalEvent::~SignalEvent() { close(fd_); }
+SignalEvent::~SignalEvent() {
+  close(fd_);
+}
 
 void SignalEvent::Set() {
   std::uint64_t one = 1;

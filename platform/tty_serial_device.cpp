@@ -32,11 +32,15 @@ long long NowNs() {
       .count();
 }
 
-long long Ms(std::uint64_t ms) { return static_cast<long long>(ms) * 1000000; }
+long long Ms(std::uint64_t ms) {
+  return static_cast<long long>(ms) * 1000000;
+}
 
 // What a device without modem lines or error counters (a pseudo-terminal, some USB adapters)
 // answers: nothing to report rather than a failure.
-bool NotSupported(int error) { return error == ENOTTY || error == EINVAL; }
+bool NotSupported(int error) {
+  return error == ENOTTY || error == EINVAL;
+}
 
 unsigned ModemLines(int bits) {
   unsigned lines = 0;
@@ -57,7 +61,9 @@ std::unique_ptr<SerialDevice> MakeSystemSerialDevice() {
   return std::make_unique<TtySerialDevice>();
 }
 
-TtySerialDevice::~TtySerialDevice() { Close(); }
+TtySerialDevice::~TtySerialDevice() {
+  Close();
+}
 
 int TtySerialDevice::Open(const std::string& portName) {
   if (fd_ >= 0)
@@ -359,7 +365,9 @@ void TtySerialDevice::NoteCountersLocked(const LineCounters& counters) {
 long long TtySerialDevice::CharacterTimeNs() const {
   SerialDcb dcb = dcb_;
   long long halfBits = 2 * (1 + (dcb.ByteSize ? dcb.ByteSize : 8) + (dcb.Parity ? 1 : 0)) +
-                       (dcb.StopBits == 0 ? 2 : dcb.StopBits == 1 ? 3 : 4);
+                       (dcb.StopBits == 0   ? 2
+                        : dcb.StopBits == 1 ? 3
+                                            : 4);
   long long rate = dcb.BaudRate > 0 ? dcb.BaudRate : 9600;
   return std::max(halfBits * 500000000LL / rate, 20000LL);
 }
@@ -369,7 +377,8 @@ int TtySerialDevice::WaitCancellable(SignalEvent& cancel, const std::atomic<unsi
                                      bool& cancelled) {
   cancelled = false;
   pollfd entries[2] = {{cancel.Descriptor(), POLLIN, 0}, {fd, fdEvents, 0}};
-  timespec timeout{static_cast<time_t>(timeoutNs / 1000000000), static_cast<long>(timeoutNs % 1000000000)};
+  timespec timeout{static_cast<time_t>(timeoutNs / 1000000000),
+                   static_cast<long>(timeoutNs % 1000000000)};
   if (ppoll(entries, fd >= 0 ? 2 : 1, timeoutNs < 0 ? nullptr : &timeout, nullptr) < 0)
     return errno == EINTR ? 0 : errno;
   if (entries[0].revents) {
@@ -516,21 +525,25 @@ int TtySerialDevice::Read(char* buffer, std::size_t size, std::size_t& read) {
   if (firstByte)
     totalDeadline = start + Ms(t.ReadTotalConstant);
   else if (!immediate && (t.ReadTotalMultiplier != 0 || t.ReadTotalConstant != 0))
-    totalDeadline = start + Ms(std::uint64_t{t.ReadTotalMultiplier} * size) + Ms(t.ReadTotalConstant);
-  long long interval =
-      (!immediate && !firstByte && t.ReadInterval != 0 && t.ReadInterval != Max) ? Ms(t.ReadInterval)
-                                                                                  : -1;
+    totalDeadline =
+        start + Ms(std::uint64_t{t.ReadTotalMultiplier} * size) + Ms(t.ReadTotalConstant);
+  long long interval = (!immediate && !firstByte && t.ReadInterval != 0 && t.ReadInterval != Max)
+                           ? Ms(t.ReadInterval)
+                           : -1;
   long long lastByte = -1;
   for (;;) {
     bool space;
     {
       std::lock_guard lock(mutex_);
       DrainLocked();
+      bool wasFull = input_.Space() == 0;
       std::size_t got = input_.Take(buffer + read, size - read);
       if (got) {
         read += got;
         lastByte = NowNs();
       }
+      if (wasFull && got)
+        wake_.Set();  // a waiter that stopped taking bytes may take them again
       if (read == size || immediate || (firstByte && read > 0))
         return 0;
       if (failure_)
@@ -576,6 +589,7 @@ int TtySerialDevice::Purge(unsigned flags) {
       result = errno;
     std::lock_guard lock(mutex_);
     input_.Clear();
+    wake_.Set();
   }
   return result;
 }

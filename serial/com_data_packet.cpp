@@ -178,8 +178,7 @@ std::size_t TComDataPacket::Find(const std::string& what, const std::string& whe
                                  std::size_t from) const {
   if (what.empty())
     return 0;
-  std::size_t at =
-      caseInsensitive_ ? Upper(where).find(Upper(what), from) : where.find(what, from);
+  std::size_t at = caseInsensitive_ ? Upper(where).find(Upper(what), from) : where.find(what, from);
   return at == std::string::npos ? 0 : at - from + 1;
 }
 

@@ -8,8 +8,8 @@
 namespace ComDcb {
 
 std::int32_t RateOf(TBaudRate rate, std::int32_t custom) {
-  static constexpr std::int32_t Rates[] = {0,     110,   300,   600,    1200,   2400,
-                                           4800,  9600,  14400, 19200,  38400,  56000,
+  static constexpr std::int32_t Rates[] = {0,     110,    300,    600,   1200,  2400,
+                                           4800,  9600,   14400,  19200, 38400, 56000,
                                            57600, 115200, 128000, 256000};
   return rate == brCustom ? custom : Rates[rate];
 }

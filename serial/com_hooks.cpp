@@ -62,7 +62,9 @@ void ShowError(const std::exception& error) {
   Prompter::Current().Message(request);
 }
 
-void SetSetupDialog(std::function<void(TCustomComPort&)> dialog) { Dialog() = std::move(dialog); }
+void SetSetupDialog(std::function<void(TCustomComPort&)> dialog) {
+  Dialog() = std::move(dialog);
+}
 
 void ShowSetupDialog(TCustomComPort& port) {
   if (Dialog())

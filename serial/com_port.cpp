@@ -24,7 +24,9 @@ struct OperationScope {
 
 // After a hang-up or with the adapter unplugged every request fails this way; what it would
 // have done is moot, so Close counts it as done.
-bool LineGone(int error) { return error == EIO || error == ENODEV || error == ENXIO; }
+bool LineGone(int error) {
+  return error == EIO || error == ENODEV || error == ENXIO;
+}
 
 }  // namespace
 
@@ -185,12 +187,24 @@ void TCustomComPort::SetLineValue(T& field, T value) {
   ApplyDCBGuarded();
 }
 
-void TCustomComPort::SetBaudRate(TBaudRate value) { SetLineValue(baudRate_, value); }
-void TCustomComPort::SetCustomBaudRate(std::int32_t value) { SetLineValue(customBaudRate_, value); }
-void TCustomComPort::SetStopBits(TStopBits value) { SetLineValue(stopBits_, value); }
-void TCustomComPort::SetDataBits(TDataBits value) { SetLineValue(dataBits_, value); }
-void TCustomComPort::SetDiscardNull(bool value) { SetLineValue(discardNull_, value); }
-void TCustomComPort::SetEventChar(char16_t value) { SetLineValue(eventChar_, value); }
+void TCustomComPort::SetBaudRate(TBaudRate value) {
+  SetLineValue(baudRate_, value);
+}
+void TCustomComPort::SetCustomBaudRate(std::int32_t value) {
+  SetLineValue(customBaudRate_, value);
+}
+void TCustomComPort::SetStopBits(TStopBits value) {
+  SetLineValue(stopBits_, value);
+}
+void TCustomComPort::SetDataBits(TDataBits value) {
+  SetLineValue(dataBits_, value);
+}
+void TCustomComPort::SetDiscardNull(bool value) {
+  SetLineValue(discardNull_, value);
+}
+void TCustomComPort::SetEventChar(char16_t value) {
+  SetLineValue(eventChar_, value);
+}
 
 void TCustomComPort::SetPort(const std::string& value) {
   if (value == port_)
@@ -421,7 +435,9 @@ TComErrors TCustomComPort::ReadErrors() {
   return result;
 }
 
-void TCustomComPort::ShowSetupDialog() { ComPortHooks::ShowSetupDialog(*this); }
+void TCustomComPort::ShowSetupDialog() {
+  ComPortHooks::ShowSetupDialog(*this);
+}
 
 // --- Links and watchers
 
@@ -455,4 +471,6 @@ int TCustomComPort::AddFreeNotification(std::function<void()> onDestroyed) {
   return token;
 }
 
-void TCustomComPort::RemoveFreeNotification(int token) { freeNotifications_.erase(token); }
+void TCustomComPort::RemoveFreeNotification(int token) {
+  freeNotifications_.erase(token);
+}

@@ -22,10 +22,9 @@ using TRxCharEvent = std::function<void(TCustomComPort& sender, int count)>;
 using TRxBufEvent = std::function<void(TCustomComPort& sender, const char* buffer, int count)>;
 using TComSignalEvent = std::function<void(TCustomComPort& sender, bool onOff)>;
 using TComErrorEvent = std::function<void(TCustomComPort& sender, TComErrors errors)>;
-using TComExceptionEvent =
-    std::function<void(TCustomComPort& sender, TComExceptions exception,
-                       const std::string& comportMessage, std::int64_t winError,
-                       const std::string& winMessage)>;
+using TComExceptionEvent = std::function<void(
+    TCustomComPort& sender, TComExceptions exception, const std::string& comportMessage,
+    std::int64_t winError, const std::string& winMessage)>;
 
 // One serial port: its line settings, exclusive opening, blocking writes, reads, and the event
 // thread that delivers received bytes and line events to the handlers and registered links.

@@ -104,16 +104,36 @@ void TCustomComPort::HandleEvents(TComEvents events) {
     if (!events.Contains(event))
       continue;
     switch (event) {
-      case evError: CallError(); break;
-      case evRxChar: CallRxChar(); break;
-      case evTxEmpty: CallTxEmpty(); break;
-      case evBreak: CallBreak(); break;
-      case evRing: CallRing(); break;
-      case evCTS: CallCTSChange(); break;
-      case evDSR: CallDSRChange(); break;
-      case evRxFlag: CallRxFlag(); break;
-      case evRLSD: CallRLSDChange(); break;
-      case evRx80Full: CallRx80Full(); break;
+      case evError:
+        CallError();
+        break;
+      case evRxChar:
+        CallRxChar();
+        break;
+      case evTxEmpty:
+        CallTxEmpty();
+        break;
+      case evBreak:
+        CallBreak();
+        break;
+      case evRing:
+        CallRing();
+        break;
+      case evCTS:
+        CallCTSChange();
+        break;
+      case evDSR:
+        CallDSRChange();
+        break;
+      case evRxFlag:
+        CallRxFlag();
+        break;
+      case evRLSD:
+        CallRLSDChange();
+        break;
+      case evRx80Full:
+        CallRx80Full();
+        break;
     }
   }
 }
@@ -170,7 +190,9 @@ void TCustomComPort::CallTxEmpty() {
   DoTxEmpty();
 }
 
-void TCustomComPort::CallBreak() { DoBreak(); }
+void TCustomComPort::CallBreak() {
+  DoBreak();
+}
 
 void TCustomComPort::CallRing() {
   for (TComLink* link : links_)
@@ -210,4 +232,6 @@ void TCustomComPort::CallRLSDChange() {
   DoRLSDChange(state);
 }
 
-void TCustomComPort::CallRx80Full() { DoRx80Full(); }
+void TCustomComPort::CallRx80Full() {
+  DoRx80Full();
+}

@@ -46,7 +46,9 @@ TComThread::TComThread(TCustomComPort& port, std::shared_ptr<MainThreadCalls> ca
   thread_ = std::thread([this] { Execute(); });
 }
 
-TComThread::~TComThread() { Stop(); }
+TComThread::~TComThread() {
+  Stop();
+}
 
 void TComThread::Stop() {
   if (!thread_.joinable())
@@ -129,4 +131,6 @@ std::string TComThread::FailureText() const {
   }
 }
 
-TComEvents TComThread::LastEvents() const { return TComEvents::FromBits(lastEvents_.load()); }
+TComEvents TComThread::LastEvents() const {
+  return TComEvents::FromBits(lastEvents_.load());
+}

@@ -41,7 +41,14 @@ enum TComError : std::uint8_t {
 
 enum TSyncMethod : std::uint8_t { smThreadSync, smWindowSync, smNone };
 
-enum TStoredProp : std::uint8_t { spBasic, spFlowControl, spBuffer, spTimeouts, spParity, spOthers };
+enum TStoredProp : std::uint8_t {
+  spBasic,
+  spFlowControl,
+  spBuffer,
+  spTimeouts,
+  spParity,
+  spOthers
+};
 
 // Names of the port's error codes 1 to 24, in code order.
 enum TComExceptions : std::uint8_t {
@@ -102,7 +109,7 @@ using TComEvents = TSet<TComEvent, std::uint16_t>;
 using TComErrors = TSet<TComError, std::uint8_t>;
 using TStoredProps = TSet<TStoredProp, std::uint8_t>;
 
-inline constexpr TComEvents AllComEvents{evRxChar, evTxEmpty, evRxFlag, evRing,  evBreak,
+inline constexpr TComEvents AllComEvents{evRxChar, evTxEmpty, evRxFlag, evRing, evBreak,
                                          evCTS,    evDSR,     evError,  evRLSD, evRx80Full};
 
 // The modem input lines, each a flag.

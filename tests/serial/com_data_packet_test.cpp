@@ -1,9 +1,9 @@
 // The packet cutter: how received chunks become packets and what is thrown away.
+#include "serial/com_data_packet.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#include "serial/com_data_packet.h"
 
 namespace {
 
@@ -12,7 +12,9 @@ using Entries = std::vector<std::string>;
 // A cutter that logs "packet <text>" and "discard <text>".
 struct Cutter {
   Cutter() {
-    cutter.OnPacket = [this](TComDataPacket&, const std::string& s) { log.push_back("packet " + s); };
+    cutter.OnPacket = [this](TComDataPacket&, const std::string& s) {
+      log.push_back("packet " + s);
+    };
     cutter.OnDiscard = [this](TComDataPacket&, const std::string& s) {
       log.push_back("discard " + s);
     };
@@ -42,8 +44,16 @@ void StopAtCR(TComDataPacket& c) {
 
 TEST(ComDataPacket, Cutting) {
   const Case cases[] = {
-      {"lines in one chunk", StopAtCR, {"Ok\rEndOfInfo\r12"}, {"packet Ok", "packet EndOfInfo"}, "12"},
-      {"two CRs give an empty packet", StopAtCR, {"a\r\rb\r"}, {"packet a", "packet ", "packet b"}, ""},
+      {"lines in one chunk",
+       StopAtCR,
+       {"Ok\rEndOfInfo\r12"},
+       {"packet Ok", "packet EndOfInfo"},
+       "12"},
+      {"two CRs give an empty packet",
+       StopAtCR,
+       {"a\r\rb\r"},
+       {"packet a", "packet ", "packet b"},
+       ""},
       {"a line over two chunks", StopAtCR, {"a", "b\r"}, {"packet ab"}, ""},
       {"start and stop strings",
        [](TComDataPacket& c) {
@@ -78,7 +88,10 @@ TEST(ComDataPacket, Cutting) {
        {"abcEND"},
        {"packet abc"},
        ""},
-      {"case counts otherwise", [](TComDataPacket& c) { c.SetStopString("end"); }, {"abcEND"}, {},
+      {"case counts otherwise",
+       [](TComDataPacket& c) { c.SetStopString("end"); },
+       {"abcEND"},
+       {},
        "abcEND"},
       {"only a to z fold",
        [](TComDataPacket& c) {
@@ -86,10 +99,14 @@ TEST(ComDataPacket, Cutting) {
          c.SetStopString("\xE9");
        },
        {"a\xC9", "b\xE9"},
-       {"packet a\xC9" "b"},
+       {"packet a\xC9"
+        "b"},
        ""},
-      {"fixed size", [](TComDataPacket& c) { c.SetSize(4); }, {"abcdefghij"},
-       {"packet abcd", "packet efgh"}, "ij"},
+      {"fixed size",
+       [](TComDataPacket& c) { c.SetSize(4); },
+       {"abcdefghij"},
+       {"packet abcd", "packet efgh"},
+       "ij"},
       {"size before the stop string",
        [](TComDataPacket& c) {
          c.SetSize(4);

@@ -108,7 +108,8 @@ class TestMainThread {
   void Run(int count) {
     for (int i = 0; i < count; ++i) {
       std::unique_lock lock(mutex_);
-      ASSERT_TRUE(posted_.wait_for(lock, std::chrono::seconds(10), [&] { return !tasks_.empty(); }));
+      ASSERT_TRUE(
+          posted_.wait_for(lock, std::chrono::seconds(10), [&] { return !tasks_.empty(); }));
       ComPortHooks::Task task = std::move(tasks_.front());
       tasks_.pop_front();
       lock.unlock();
@@ -141,10 +142,10 @@ TEST_F(EventPort, AllTenEventsOfOneWakeUpInTheirOrder) {
   device->Raise(SerialEvent::All, "ab");
   ASSERT_TRUE(recorder.log.WaitFor(20));
   EXPECT_EQ(recorder.log.Entries(),
-            (Entries{"error 1", "L1 rx 1", "L1 rx 0", "rxbuf ab", "L1 rxbuf ab", "L1 tx 0",
-                     "L1 txempty", "txempty", "break", "L1 ring", "ring", "L1 cts 1", "cts 1",
-                     "L1 dsr 0", "dsr 0", "L1 rxflag", "rxflag", "L1 rlsd 0", "rlsd 0",
-                     "rx80full"}));
+            (Entries{"error 1",   "L1 rx 1",    "L1 rx 0",   "rxbuf ab", "L1 rxbuf ab",
+                     "L1 tx 0",   "L1 txempty", "txempty",   "break",    "L1 ring",
+                     "ring",      "L1 cts 1",   "cts 1",     "L1 dsr 0", "dsr 0",
+                     "L1 rxflag", "rxflag",     "L1 rlsd 0", "rlsd 0",   "rx80full"}));
   port.Close();
 }
 

@@ -1,5 +1,7 @@
 // The port component on a fake device: what reaches the device and when, failures and what
 // survives them.
+#include "serial/com_port.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -7,7 +9,6 @@
 #include "serial/com_data_packet.h"
 #include "serial/com_exception.h"
 #include "serial/com_hooks.h"
-#include "serial/com_port.h"
 #include "serial/communication_port.h"
 #include "tests/support/fake_serial_device.h"
 
@@ -46,8 +47,8 @@ TEST_F(FakePort, SettingsReachTheDeviceOnlyWhileOpenAndOnceAtTheEndOfABatch) {
   EXPECT_TRUE(device->Calls().empty());
 
   port.Open();
-  EXPECT_EQ(device->Calls(), (Calls{"Open COM1", "SetBuffers 1024 1024", "SetState",
-                                    "SetTimeouts", AllEvents}));
+  EXPECT_EQ(device->Calls(),
+            (Calls{"Open COM1", "SetBuffers 1024 1024", "SetState", "SetTimeouts", AllEvents}));
   EXPECT_EQ(device->State().BaudRate, 19200);
   EXPECT_EQ(device->Timeouts().ReadTotalConstant, 5u);
   EXPECT_EQ(device->Timeouts().ReadInterval, 0xFFFFFFFFu);
@@ -60,7 +61,8 @@ TEST_F(FakePort, SettingsReachTheDeviceOnlyWhileOpenAndOnceAtTheEndOfABatch) {
   port.Timeouts().SetWriteTotalConstant(7);
   port.Buffer().SetInputSize(2049);
   port.FlowControl().SetFlowControl(fcCustom);  // changes nothing, applies anyway
-  EXPECT_EQ(device->Calls(), (Calls{"SetState", "SetTimeouts", "SetBuffers 2048 1024", "SetState"}));
+  EXPECT_EQ(device->Calls(),
+            (Calls{"SetState", "SetTimeouts", "SetBuffers 2048 1024", "SetState"}));
   device->ClearCalls();
 
   port.BeginUpdate();
@@ -93,8 +95,8 @@ TEST_F(FakePort, AnOpenInsideABatchAppliesNothingUntilItsEnd) {
   port.Open();
   EXPECT_EQ(device->Calls(), (Calls{"Open COM1", AllEvents}));
   port.EndUpdate();
-  EXPECT_EQ(device->Calls(), (Calls{"Open COM1", AllEvents, "SetBuffers 1024 1024", "SetState",
-                                    "SetTimeouts"}));
+  EXPECT_EQ(device->Calls(),
+            (Calls{"Open COM1", AllEvents, "SetBuffers 1024 1024", "SetState", "SetTimeouts"}));
 }
 
 TEST_F(FakePort, OpenFailures) {
@@ -108,11 +110,20 @@ TEST_F(FakePort, OpenFailures) {
   const Case cases[] = {
       {"Open", ENOENT, 1, "Unable to open com port (Error: 2)", {"Open COM1"}},
       {"Open", EBUSY, 1, "Unable to open com port (Error: 16)", {"Open COM1"}},
-      {"SetBuffers", EINVAL, 9, "SetupComm function failed (Error: 22)",
+      {"SetBuffers",
+       EINVAL,
+       9,
+       "SetupComm function failed (Error: 22)",
        {"Open COM1", "SetBuffers 1024 1024", "Close"}},
-      {"SetState", EINVAL, 7, "SetCommState function failed (Error: 22)",
+      {"SetState",
+       EINVAL,
+       7,
+       "SetCommState function failed (Error: 22)",
        {"Open COM1", "SetBuffers 1024 1024", "SetState", "Close"}},
-      {"SetTimeouts", EIO, 8, "SetCommTimeouts failed (Error: 5)",
+      {"SetTimeouts",
+       EIO,
+       8,
+       "SetCommTimeouts failed (Error: 5)",
        {"Open COM1", "SetBuffers 1024 1024", "SetState", "SetTimeouts", "Close"}},
   };
   for (const Case& c : cases) {
@@ -253,7 +264,8 @@ TEST_F(FakePort, LineStateAndErrors) {
   port.Open();
   device->SetModemLines(SerialModem::Cts | SerialModem::Rlsd);
   EXPECT_EQ(port.Signals(), (TComSignals{true, false, false, true}));
-  device->AddLineErrors(SerialLineError::Frame | SerialLineError::RxParity | SerialLineError::Break);
+  device->AddLineErrors(SerialLineError::Frame | SerialLineError::RxParity |
+                        SerialLineError::Break);
   EXPECT_EQ(port.LastErrors(), (TComErrors{ceFrame, ceBreak}));  // parity only when checked
   EXPECT_TRUE(port.LastErrors().Empty());                        // reading cleared them
   port.Parity().SetCheck(true);
@@ -284,7 +296,8 @@ TEST_F(FakePort, WithAnExceptionHandlerAnOperationEndsAsARaiseWouldLeaveIt) {
   port.Close();  // stays open with its thread, as a raised purge failure leaves it
   EXPECT_TRUE(port.Connected());
   EXPECT_TRUE(device->IsOpen());
-  EXPECT_EQ(reported, (std::vector<TComExceptions>{CE_SetStateFailed, CEPortNotOpen, CE_PurgeFailed}));
+  EXPECT_EQ(reported,
+            (std::vector<TComExceptions>{CE_SetStateFailed, CEPortNotOpen, CE_PurgeFailed}));
   device->Fail("Purge", 0);
 }
 

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "serial/com_dcb.h"
 #include "serial/com_data_packet.h"
+#include "serial/com_dcb.h"
 #include "serial/com_exception.h"
 #include "serial/com_port.h"
 #include "serial/communication_port.h"
@@ -13,7 +13,9 @@
 
 namespace {
 
-std::unique_ptr<SerialDevice> Fake() { return std::make_unique<FakeDevice>(); }
+std::unique_ptr<SerialDevice> Fake() {
+  return std::make_unique<FakeDevice>();
+}
 
 SerialDcb DefaultDcb() {
   SerialDcb dcb;
@@ -156,8 +158,8 @@ TEST(ComDcb, LineWriteTimeoutsCoverTwoFramesAndNeverLessThan100ms) {
   port.SetWriteTimeoutsFollowLine(true);
   const std::tuple<TBaudRate, TDataBits, TParityBits, TStopBits, int> cases[] = {
       {br19200, dbEight, prNone, sbOneStopBit, 100},
-      {br300, dbEight, prEven, sbTwoStopBits, 100},    // 40 ms a frame
-      {br110, dbEight, prNone, sbOneStopBit, 182},     // 10 bits at 110 baud, twice, rounded up
+      {br300, dbEight, prEven, sbTwoStopBits, 100},  // 40 ms a frame
+      {br110, dbEight, prNone, sbOneStopBit, 182},   // 10 bits at 110 baud, twice, rounded up
       {br110, dbEight, prOdd, sbTwoStopBits, 219},
   };
   for (auto [rate, data, parity, stop, multiplier] : cases) {
@@ -259,6 +261,6 @@ TEST(ComPortError, CallExceptionRaisesOrGoesToTheHandler) {
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], std::make_tuple(CE_OpenFailed, std::string("Unable to open com port"),
                                      std::int64_t{2}, ComPortError::SystemMessage(2)));
-  EXPECT_EQ(seen[1], std::make_tuple(CEPortNotOpen, std::string("Port Not Open"),
-                                     std::int64_t{-24}, std::string()));
+  EXPECT_EQ(seen[1], std::make_tuple(CEPortNotOpen, std::string("Port Not Open"), std::int64_t{-24},
+                                     std::string()));
 }

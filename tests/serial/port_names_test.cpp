@@ -1,10 +1,11 @@
 // The ports/ name map: resolving names, the installed list and linking new devices.
+#include "platform/port_names.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <fstream>
 
-#include "platform/port_names.h"
 #include "tests/support/temp_program_folder.h"
 
 namespace fs = std::filesystem;
@@ -46,8 +47,8 @@ TEST_F(PortNamesTest, ResolvesExactlyThenWithoutCaseAndRefusesBadNames) {
     EXPECT_EQ(PortNames::Resolve(name, path, roots), 0) << name;
     EXPECT_EQ(path, roots.ports / entry) << name;
   }
-  const std::string bad[] = {"COM4", "", ".", "..", "../ports/COM1", "ports/COM1",
-                             std::string("COM1\0x", 6)};
+  const std::string bad[] = {
+      "COM4", "", ".", "..", "../ports/COM1", "ports/COM1", std::string("COM1\0x", 6)};
   for (const std::string& name : bad) {
     fs::path path;
     EXPECT_EQ(PortNames::Resolve(name, path, roots), ENOENT) << name;
@@ -77,7 +78,7 @@ TEST_F(PortNamesTest, AutoLinkGivesUnlinkedDevicesTheLowestFreeNames) {
   UartType("ttyS0", "4");
   UartType("ttyS1", "0");  // a placeholder, no UART behind it
   Link("../../ttyUSB1", roots.dev / "serial" / "by-id" / "usb-FTDI_FT232R-if00-port0");
-  Link("/dev/kestrum-gone", roots.ports / "COM1");  // a dangling link keeps its name
+  Link("/dev/kestrum-gone", roots.ports / "COM1");    // a dangling link keeps its name
   Link(roots.dev / "ttyUSB0", roots.ports / "com2");  // already linked
 
   PortNames::AutoLinkResult result = PortNames::AutoLink(roots);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "platform/pty_pair.h"
@@ -69,7 +70,8 @@ class ReceivedBytes {
   }
   bool WaitFor(std::size_t count) {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return bytes_.size() >= count; });
+    return changed_.wait_for(lock, std::chrono::seconds(10),
+                             [&] { return bytes_.size() >= count; });
   }
   std::string Take() {
     std::lock_guard lock(mutex_);
@@ -151,7 +153,7 @@ TEST_F(PtyPort, NamesThatOpenNothing) {
   fs::create_symlink("/dev/kestrum-no-such-device", folder / "ports" / "COM5");
   std::ofstream(folder / "ports" / "COM6") << "not a device";
   const std::pair<std::string, int> cases[] = {
-      {"COM9", ENOENT}, {"COM5", ENOENT}, {"COM6", ENOTTY}, {"", ENOENT},
+      {"COM9", ENOENT}, {"COM5", ENOENT}, {"COM6", ENOTTY},          {"", ENOENT},
       {".", ENOENT},    {"..", ENOENT},   {"../ports/COM7", ENOENT},
   };
   for (const auto& [name, winCode] : cases) {
@@ -163,6 +165,31 @@ TEST_F(PtyPort, NamesThatOpenNothing) {
   }
   port.SetPort("COM9");
   EXPECT_STREQ(Raised([&] { port.Open(); }).what(), "Unable to open com port (Error: 2)");
+}
+
+TEST_F(PtyPort, SettingsLinuxCannotDoAreRefusedAndKept) {
+  port.Open();
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"DTR handshake", [&] { port.FlowControl().SetControlDTR(dtrHandshake); }},
+      {"DSR output flow", [&] { port.FlowControl().SetOutDSRFlow(true); }},
+      {"DSR sensitivity", [&] { port.FlowControl().SetDSRSensitivity(true); }},
+      {"1.5 stop bits with 8 data bits", [&] { port.SetStopBits(sbOne5StopBits); }},
+      {"custom rate 0", [&] { port.SetBaudRate(brCustom), port.SetCustomBaudRate(0); }},
+  };
+  for (const auto& [name, change] : cases) {
+    EComPort error = Raised(change);
+    EXPECT_EQ(error.Code, 7) << name;
+    EXPECT_EQ(error.WinCode, EINVAL) << name;
+    EXPECT_TRUE(port.Connected()) << name;
+    // Kept although the device did not take it; an opening with it closes again.
+    port.Close();
+    EXPECT_EQ(Raised([&] { port.Open(); }).Code, 7) << name;
+    EXPECT_FALSE(port.Connected());
+    port.SetFlowControl(TComFlowControl());
+    port.SetStopBits(sbOneStopBit);
+    port.SetBaudRate(br19200);
+    port.Open();
+  }
 }
 
 TEST_F(PtyPort, EveryByteValueCrossesUnchangedBothWays) {
@@ -193,7 +220,9 @@ TEST_F(PtyPort, AWriteStoppedByXoffFailsAtItsDeadline) {
   port.Timeouts().SetWriteTotalMultiplier(0);
   port.Timeouts().SetWriteTotalConstant(200);
   port.Open();
-  pair.Write("\x13" "m");  // XOFF, then a byte that shows it has been taken
+  pair.Write(
+      "\x13"
+      "m");  // XOFF, then a byte that shows it has been taken
   ASSERT_TRUE(received.WaitFor(1));
   EXPECT_EQ(received.Take(), "m");
 

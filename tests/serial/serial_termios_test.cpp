@@ -1,11 +1,12 @@
 // The terminal settings a device-control record becomes, and what the terminal layer refuses.
+#include "platform/serial_termios.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <functional>
 
 #include "platform/serial_input_queue.h"
-#include "platform/serial_termios.h"
 
 namespace {
 
@@ -77,14 +78,14 @@ TEST(SerialTermios, SettingsTable) {
 
 TEST(SerialTermios, XonAndXoffCharacters) {
   TermiosPlan plan;
-  ASSERT_EQ(SerialTermios::Build(Dcb([](SerialDcb& d) { d.XonChar = 'Q', d.XoffChar = 'S'; }), plan),
-            0);
+  ASSERT_EQ(
+      SerialTermios::Build(Dcb([](SerialDcb& d) { d.XonChar = 'Q', d.XoffChar = 'S'; }), plan), 0);
   EXPECT_EQ(plan.settings.c_cc[VSTART], 'Q');
   EXPECT_EQ(plan.settings.c_cc[VSTOP], 'S');
 }
 
 TEST(SerialTermios, RatesWithoutAConstantGoThroughTermios2) {
-  const std::tuple<int, bool> rates[] = {{110, false},   {9600, false},  {57600, false},
+  const std::tuple<int, bool> rates[] = {{110, false},    {9600, false},  {57600, false},
                                          {115200, false}, {14400, true},  {56000, true},
                                          {128000, true},  {256000, true}, {31250, true}};
   for (auto [rate, custom] : rates) {
@@ -126,19 +127,34 @@ TEST(SerialInputQueue, MarkedErrorsReplacementNullsAndEventChar) {
   const std::uint32_t Rx = SerialEvent::RxChar;
   const Case cases[] = {
       // The event character defaults to NUL.
-      {"plain", {}, std::string("a\0\xFF", 3), std::string("a\0\xFF", 3), Rx | SerialEvent::RxFlag,
+      {"plain",
+       {},
+       std::string("a\0\xFF", 3),
+       std::string("a\0\xFF", 3),
+       Rx | SerialEvent::RxFlag,
        0},
       {"nulls dropped", {.discardNull = true}, std::string("\0a\0b", 4), "ab", Rx, 0},
       {"only nulls", {.discardNull = true}, std::string("\0\0", 2), "", 0, 0},
       {"event char", {.eventChar = '\r'}, "ok\r", "ok\r", Rx | SerialEvent::RxFlag, 0},
       {"doubled FF", {.markedErrors = true}, "\xFF\xFF", "\xFF", Rx, 0},
-      {"bad byte kept", {.markedErrors = true}, std::string("\xFF\0x", 3), "x",
-       Rx | SerialEvent::Err, SerialLineError::RxParity},
-      {"bad byte replaced", {.markedErrors = true, .replaceErrors = true, .replaceChar = '?'},
-       std::string("a\xFF\0xb", 5), "a?b", Rx | SerialEvent::Err, SerialLineError::RxParity},
+      {"bad byte kept",
+       {.markedErrors = true},
+       std::string("\xFF\0x", 3),
+       "x",
+       Rx | SerialEvent::Err,
+       SerialLineError::RxParity},
+      {"bad byte replaced",
+       {.markedErrors = true, .replaceErrors = true, .replaceChar = '?'},
+       std::string("a\xFF\0xb", 5),
+       "a?b",
+       Rx | SerialEvent::Err,
+       SerialLineError::RxParity},
       {"replaced by NUL, discarded",
        {.markedErrors = true, .replaceErrors = true, .replaceChar = 0, .discardNull = true},
-       std::string("\xFF\0x", 3), "", SerialEvent::Err, SerialLineError::RxParity},
+       std::string("\xFF\0x", 3),
+       "",
+       SerialEvent::Err,
+       SerialLineError::RxParity},
   };
   for (const Case& c : cases) {
     SerialInputQueue queue;

@@ -1,5 +1,7 @@
 // The Linux serial device on a pseudo-terminal: time-outs, cancellation, rates, the bounded input
 // queue and the event history.
+#include "platform/tty_serial_device.h"
+
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 
@@ -10,7 +12,6 @@
 #include "platform/pty_pair.h"
 #include "platform/serial_custom_rate.h"
 #include "platform/signal_event.h"
-#include "platform/tty_serial_device.h"
 #include "tests/support/temp_program_folder.h"
 
 namespace {
