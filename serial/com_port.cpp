@@ -350,16 +350,11 @@ int TCustomComPort::WriteBytes(const std::string& text) {
     CallException(CEPortNotOpen + 1, -24);
   const std::string copy = text;
   std::size_t written = 0;
-  int error = device_->Write(copy.data(), copy.size(), written, [&] {
-    for (TComLink* link : links_)
-      if (link->OnTx)
-        link->OnTx(*this, true);
-  });
+  int error = device_->Write(copy.data(), copy.size(), written,
+                             [&] { NotifyLinks(&TComLink::OnTx, true); });
   if (error)
     CallException(CE_WriteFailed + 1, error);
-  for (TComLink* link : links_)
-    if (link->OnTxBuf)
-      link->OnTxBuf(*this, copy.data(), static_cast<int>(copy.size()));
+  NotifyLinks(&TComLink::OnTxBuf, copy.data(), static_cast<int>(copy.size()));
   return static_cast<int>(written);
 }
 
@@ -376,9 +371,7 @@ int TCustomComPort::ReadBytes(char* buffer, int count) {
       CallException(CE_ReadFailed + 1, error);
   }
   if (QueuedBytes() == 0)
-    for (TComLink* link : links_)
-      if (link->OnRx)
-        link->OnRx(*this, false);
+    NotifyLinks(&TComLink::OnRx, false);
   return static_cast<int>(read);
 }
 

@@ -13,6 +13,7 @@
 #include "serial/com_options.h"
 #include "serial/com_types.h"
 
+class EComPort;
 class TComThread;
 class MainThreadCalls;
 
@@ -192,7 +193,7 @@ class TCustomComPort {
 
   template <typename Body>
   auto Guarded(Body body) -> decltype(body());
-  void Report(const class EComPort& error);
+  void Report(const EComPort& error);
 
   void OpenSteps();
   void CloseSteps();
@@ -224,8 +225,18 @@ class TCustomComPort {
   void CallRxFlag();
   void CallRLSDChange();
   void CallRx80Full();
+  void CallSignalChange(bool TComSignals::*line, TComSignalEvent TComLink::*linkHandler,
+                        void (TCustomComPort::*portHandler)(bool));
   void UpdateRxBufLink();
   SerialDevice& Device() { return *device_; }
+
+  // Calls one handler of every registered link that has it assigned, in registration order.
+  template <typename Handler, typename... Args>
+  void NotifyLinks(Handler TComLink::*handler, Args... args) {
+    for (TComLink* link : links_)
+      if (link->*handler)
+        (link->*handler)(*this, args...);
+  }
 
   std::unique_ptr<SerialDevice> device_;
   std::shared_ptr<MainThreadCalls> calls_;

@@ -66,9 +66,7 @@ void TCustomComPort::DoRx80Full() {
 }
 
 void TCustomComPort::AfterOpenNotification() {
-  for (TComLink* link : links_)
-    if (link->OnConnection)
-      link->OnConnection(*this, true);
+  NotifyLinks(&TComLink::OnConnection, true);
   DoAfterOpen();
   CallCTSChange();
   CallDSRChange();
@@ -77,15 +75,9 @@ void TCustomComPort::AfterOpenNotification() {
 
 void TCustomComPort::BeforeCloseNotification() {
   // With several links, one line at a time: CTS of every link, then DSR, then RLSD.
-  for (TComLink* link : links_)
-    if (link->OnCTSChange)
-      link->OnCTSChange(*this, false);
-  for (TComLink* link : links_)
-    if (link->OnDSRChange)
-      link->OnDSRChange(*this, false);
-  for (TComLink* link : links_)
-    if (link->OnRLSDChange)
-      link->OnRLSDChange(*this, false);
+  NotifyLinks(&TComLink::OnCTSChange, false);
+  NotifyLinks(&TComLink::OnDSRChange, false);
+  NotifyLinks(&TComLink::OnRLSDChange, false);
   DoCTSChange(false);
   DoDSRChange(false);
   DoRLSDChange(false);
@@ -93,9 +85,7 @@ void TCustomComPort::BeforeCloseNotification() {
 }
 
 void TCustomComPort::AfterCloseNotification() {
-  for (TComLink* link : links_)
-    if (link->OnConnection)
-      link->OnConnection(*this, false);
+  NotifyLinks(&TComLink::OnConnection, false);
   DoAfterClose();
 }
 
@@ -147,9 +137,7 @@ void TCustomComPort::CallError() {
 void TCustomComPort::CallRxChar() {
   int count = InputCount();
   if (count > 0)
-    for (TComLink* link : links_)
-      if (link->OnRx)
-        link->OnRx(*this, true);
+    NotifyLinks(&TComLink::OnRx, true);
   if (count > 0 && !TriggersOnRxChar()) {
     std::string buffer;
     int received = 0;
@@ -181,12 +169,8 @@ void TCustomComPort::CallRxChar() {
 }
 
 void TCustomComPort::CallTxEmpty() {
-  for (TComLink* link : links_)
-    if (link->OnTx)
-      link->OnTx(*this, false);
-  for (TComLink* link : links_)
-    if (link->OnTxEmpty)
-      link->OnTxEmpty(*this);
+  NotifyLinks(&TComLink::OnTx, false);
+  NotifyLinks(&TComLink::OnTxEmpty);
   DoTxEmpty();
 }
 
@@ -195,41 +179,33 @@ void TCustomComPort::CallBreak() {
 }
 
 void TCustomComPort::CallRing() {
-  for (TComLink* link : links_)
-    if (link->OnRing)
-      link->OnRing(*this);
+  NotifyLinks(&TComLink::OnRing);
   DoRing();
 }
 
+void TCustomComPort::CallSignalChange(bool TComSignals::*line,
+                                      TComSignalEvent TComLink::*linkHandler,
+                                      void (TCustomComPort::*portHandler)(bool)) {
+  bool state = Signals().*line;
+  NotifyLinks(linkHandler, state);
+  (this->*portHandler)(state);
+}
+
 void TCustomComPort::CallCTSChange() {
-  bool state = Signals().CTS;
-  for (TComLink* link : links_)
-    if (link->OnCTSChange)
-      link->OnCTSChange(*this, state);
-  DoCTSChange(state);
+  CallSignalChange(&TComSignals::CTS, &TComLink::OnCTSChange, &TCustomComPort::DoCTSChange);
 }
 
 void TCustomComPort::CallDSRChange() {
-  bool state = Signals().DSR;
-  for (TComLink* link : links_)
-    if (link->OnDSRChange)
-      link->OnDSRChange(*this, state);
-  DoDSRChange(state);
+  CallSignalChange(&TComSignals::DSR, &TComLink::OnDSRChange, &TCustomComPort::DoDSRChange);
 }
 
 void TCustomComPort::CallRxFlag() {
-  for (TComLink* link : links_)
-    if (link->OnRxFlag)
-      link->OnRxFlag(*this);
+  NotifyLinks(&TComLink::OnRxFlag);
   DoRxFlag();
 }
 
 void TCustomComPort::CallRLSDChange() {
-  bool state = Signals().RLSD;
-  for (TComLink* link : links_)
-    if (link->OnRLSDChange)
-      link->OnRLSDChange(*this, state);
-  DoRLSDChange(state);
+  CallSignalChange(&TComSignals::RLSD, &TComLink::OnRLSDChange, &TCustomComPort::DoRLSDChange);
 }
 
 void TCustomComPort::CallRx80Full() {

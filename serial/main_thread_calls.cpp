@@ -50,6 +50,14 @@ void MainThreadCalls::RunTaken(const std::shared_ptr<Call>& call) {
   changed_.notify_all();
 }
 
+std::shared_ptr<MainThreadCalls::Call> MainThreadCalls::TakeLocked() {
+  std::shared_ptr<Call> call = queue_.front();
+  queue_.pop_front();
+  call->taken = true;
+  changed_.notify_all();
+  return call;
+}
+
 void MainThreadCalls::Serve() {
   for (;;) {
     std::shared_ptr<Call> call;
@@ -57,10 +65,7 @@ void MainThreadCalls::Serve() {
       std::lock_guard lock(mutex_);
       if (queue_.empty() || detached_)
         return;
-      call = queue_.front();
-      queue_.pop_front();
-      call->taken = true;
-      changed_.notify_all();
+      call = TakeLocked();
     }
     RunTaken(call);
   }
@@ -74,10 +79,7 @@ void MainThreadCalls::ServeUntil(const std::function<bool()>& done) {
       changed_.wait(lock, [&] { return !queue_.empty() || done(); });
       if (queue_.empty())
         return;
-      call = queue_.front();
-      queue_.pop_front();
-      call->taken = true;
-      changed_.notify_all();
+      call = TakeLocked();
     }
     RunTaken(call);
   }

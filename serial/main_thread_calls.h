@@ -39,6 +39,8 @@ class MainThreadCalls : public std::enable_shared_from_this<MainThreadCalls> {
   };
 
   void Queue(const std::shared_ptr<Call>& call);
+  // Takes the oldest queued call and tells its caller; mutex_ held, queue not empty.
+  std::shared_ptr<Call> TakeLocked();
   void RunTaken(const std::shared_ptr<Call>& call);
 
   std::mutex mutex_;

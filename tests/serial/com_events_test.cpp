@@ -10,7 +10,7 @@
 #include "serial/com_exception.h"
 #include "serial/com_hooks.h"
 #include "serial/com_port.h"
-#include "tests/serial/event_log.h"
+#include "tests/serial/serial_test_support.h"
 #include "tests/support/fake_serial_device.h"
 
 namespace {
@@ -83,9 +83,7 @@ class EventPort : public ::testing::Test {
 
   // Waits until the event thread has ended by itself.
   bool WaitForThreadEnd() {
-    for (int i = 0; i < 10000 && port.EventThreadFailure().empty(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return !port.EventThreadFailure().empty();
+    return Eventually([&] { return !port.EventThreadFailure().empty(); });
   }
 
   FakeDevice* device;
@@ -309,8 +307,7 @@ TEST_F(EventPort, ThreadSyncRunsHandlersOnTheMainThread) {
   sync.OnBreak = [](TCustomComPort&) { throw std::runtime_error("break handler failed"); };
   fake->Raise(SerialEvent::Break);
   mainThread.Run(1);
-  for (int i = 0; i < 10000 && sync.EventThreadFailure().empty(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(Eventually([&] { return !sync.EventThreadFailure().empty(); }));
   EXPECT_EQ(sync.EventThreadFailure(), "break handler failed");
   sync.Close();
 }

@@ -10,6 +10,7 @@
 #include "serial/com_exception.h"
 #include "serial/com_hooks.h"
 #include "serial/communication_port.h"
+#include "tests/serial/serial_test_support.h"
 #include "tests/support/fake_serial_device.h"
 
 namespace {
@@ -22,17 +23,6 @@ class FakePort : public ::testing::Test {
  protected:
   FakePort() : device(new FakeDevice), port(std::unique_ptr<SerialDevice>(device)) {
     port.SetSyncMethod(smNone);
-  }
-
-  // Runs `action` and returns the EComPort it raised (code 0 when none).
-  template <typename Action>
-  EComPort Raised(Action action) {
-    try {
-      action();
-    } catch (const EComPort& error) {
-      return error;
-    }
-    return EComPort(0, 0, "");
   }
 
   FakeDevice* device;

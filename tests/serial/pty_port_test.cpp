@@ -16,7 +16,7 @@
 #include "serial/com_exception.h"
 #include "serial/com_port.h"
 #include "serial/communication_port.h"
-#include "tests/serial/event_log.h"
+#include "tests/serial/serial_test_support.h"
 #include "tests/support/temp_program_folder.h"
 
 namespace fs = std::filesystem;
@@ -29,27 +29,6 @@ int ExclusiveFlag(int fd) {
   int flag = -1;
   ioctl(fd, TIOCGEXCL, &flag);
   return flag;
-}
-
-template <typename Action>
-EComPort Raised(Action action) {
-  try {
-    action();
-  } catch (const EComPort& error) {
-    return error;
-  }
-  return EComPort(0, 0, "");
-}
-
-// Waits for `condition`, within a generous safety limit.
-template <typename Condition>
-bool Eventually(Condition condition) {
-  for (int i = 0; i < 10000; ++i) {
-    if (condition())
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return condition();
 }
 
 // Every byte a link receives.

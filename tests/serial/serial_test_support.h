@@ -4,7 +4,10 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "serial/com_exception.h"
 
 // What handlers saw, in order, from any thread; a test waits for entries instead of sleeping.
 class EventLog {
@@ -34,3 +37,25 @@ class EventLog {
   std::condition_variable changed_;
   std::vector<std::string> entries_;
 };
+
+// The EComPort that `action` raised; code 0 when it raised none.
+template <typename Action>
+EComPort Raised(Action action) {
+  try {
+    action();
+  } catch (const EComPort& error) {
+    return error;
+  }
+  return EComPort(0, 0, "");
+}
+
+// Waits for `condition` on another thread's work, within a generous safety limit.
+template <typename Condition>
+bool Eventually(Condition condition) {
+  for (int i = 0; i < 10000; ++i) {
+    if (condition())
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return condition();
+}
