@@ -63,7 +63,10 @@ class LineFixture {
     std::vector<std::string> lines;
     std::size_t end;
     while ((end = pending_.find('\r')) != std::string::npos) {
-      lines.push_back(pending_.substr(0, end));
+      // Line feeds go, as the system's packet cutter drops them.
+      std::string text = pending_.substr(0, end);
+      std::erase(text, '\n');
+      lines.push_back(text);
       pending_.erase(0, end + 1);
     }
     return lines;
