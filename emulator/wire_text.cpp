@@ -88,7 +88,7 @@ std::string DecodeQuick(std::string_view line) {
 }
 
 std::optional<std::int64_t> ParseInteger(std::string_view text) {
-  if (text.empty() || text.size() > 19 + (text[0] == '-'))
+  if (text.empty())
     return std::nullopt;
   std::int64_t value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
