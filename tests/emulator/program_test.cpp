@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "platform/pseudo_terminal.h"
-#include "tests/emulator/emulator_process.h"
+#include "tests/support/emulator_process.h"
 #include "tests/support/temp_program_folder.h"
 
 namespace fs = std::filesystem;
@@ -16,6 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using Lines = std::vector<std::string>;
+
+const fs::path Emulator = KESTRUM_RECTIFIER_PATH;
 
 class Program : public ::testing::Test {
  protected:
@@ -25,7 +27,8 @@ class Program : public ::testing::Test {
   // Sends one control command with --say; its exit code and answer.
   std::pair<int, std::string> Say(const std::string& command, std::string control = {}) {
     EmulatorProcess::Outcome outcome = EmulatorProcess::Run(
-        {"--control", control.empty() ? Control() : control, "--say", command}, home.path());
+        Emulator, {"--control", control.empty() ? Control() : control, "--say", command},
+        home.path());
     std::string answer = outcome.output;
     if (!answer.empty() && answer.back() == '\n')
       answer.pop_back();
@@ -54,6 +57,7 @@ std::vector<std::vector<std::string>> ReadRecords(const fs::path& path) {
 
 TEST_F(Program, ServesTheLinkedPortAndWritesTheTranscript) {
   EmulatorProcess emulator(
+      Emulator,
       {"--port", "COM3", "--control", Control(), "--transcript", (home / "line.txt").string()},
       home.path());
   std::string ready = emulator.ReadLine();
@@ -86,7 +90,7 @@ TEST_F(Program, ServesTheLinkedPortAndWritesTheTranscript) {
 }
 
 TEST_F(Program, ControlSocketAnswersAndSayReportsTheOutcome) {
-  EmulatorProcess emulator({"--control", Control(), "--manual-clock"}, home.path());
+  EmulatorProcess emulator(Emulator, {"--control", Control(), "--manual-clock"}, home.path());
   ASSERT_EQ(emulator.ReadLine().substr(0, 10), "ready COM1");
   EXPECT_EQ(Say("alarm on"), std::make_pair(0, std::string("ok alarm on")));
   EXPECT_EQ(Say("bogus"), std::make_pair(1, std::string("error: unknown command")));
@@ -100,8 +104,8 @@ TEST_F(Program, ControlSocketAnswersAndSayReportsTheOutcome) {
 }
 
 TEST_F(Program, TwoEmulatorsServeTwoPorts) {
-  EmulatorProcess first({"--port", "COM1", "--serial", "ONE"}, home.path());
-  EmulatorProcess second({"--port", "COM2", "--serial", "TWO"}, home.path());
+  EmulatorProcess first(Emulator, {"--port", "COM1", "--serial", "ONE"}, home.path());
+  EmulatorProcess second(Emulator, {"--port", "COM2", "--serial", "TWO"}, home.path());
   ASSERT_EQ(first.ReadLine().substr(0, 10), "ready COM1");
   ASSERT_EQ(second.ReadLine().substr(0, 10), "ready COM2");
   PortClient one(Port("COM1"));
@@ -111,7 +115,7 @@ TEST_F(Program, TwoEmulatorsServeTwoPorts) {
   EXPECT_EQ(one.ReadLines(1), Lines{"ONE"});
   EXPECT_EQ(two.ReadLines(1), Lines{"TWO"});
   // A third one cannot take a port a live emulator serves.
-  EmulatorProcess::Outcome third = EmulatorProcess::Run({"--port", "COM2"}, home.path());
+  EmulatorProcess::Outcome third = EmulatorProcess::Run(Emulator, {"--port", "COM2"}, home.path());
   EXPECT_EQ(third.code, 1);
   EXPECT_NE(third.errors.find("COM2 is served by another emulator"), std::string::npos);
   EXPECT_EQ(third.output, "");
@@ -119,7 +123,7 @@ TEST_F(Program, TwoEmulatorsServeTwoPorts) {
 
 TEST_F(Program, SignalsAndHangupsRemoveTheLink) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-    EmulatorProcess emulator({}, home.path());
+    EmulatorProcess emulator(Emulator, {}, home.path());
     ASSERT_EQ(emulator.ReadLine().substr(0, 10), "ready COM1");
     emulator.Signal(signal);
     EXPECT_EQ(emulator.Wait(), 0) << signal;
@@ -127,14 +131,14 @@ TEST_F(Program, SignalsAndHangupsRemoveTheLink) {
     EXPECT_FALSE(fs::exists(home / "ports" / ".COM1.lock")) << signal;
   }
 
-  EmulatorProcess controlled({"--control", Control()}, home.path());
+  EmulatorProcess controlled(Emulator, {"--control", Control()}, home.path());
   ASSERT_EQ(controlled.ReadLine().substr(0, 10), "ready COM1");
   EXPECT_EQ(Say("hangup").second, "ok hangup");
   EXPECT_EQ(controlled.Wait(), 0);
   EXPECT_FALSE(fs::exists(fs::symlink_status(Port("COM1"))));
 
   // A hang-up fault pulls the adapter while the application holds the port.
-  EmulatorProcess faulty({"--fault", "hangup=SysInfo"}, home.path());
+  EmulatorProcess faulty(Emulator, {"--fault", "hangup=SysInfo"}, home.path());
   ASSERT_EQ(faulty.ReadLine().substr(0, 10), "ready COM1");
   PortClient port(Port("COM1"));
   port.Write("RunStatus\r");
@@ -152,7 +156,7 @@ TEST_F(Program, StaleLinksAreReplacedForeignOnesRefused) {
   for (const std::string& stale : {std::string("/dev/pts/99999"), leftover.slavePath()}) {
     fs::remove(Port("COM1"));
     fs::create_symlink(stale, Port("COM1"));
-    EmulatorProcess emulator({}, home.path());
+    EmulatorProcess emulator(Emulator, {}, home.path());
     std::string ready = emulator.ReadLine();
     ASSERT_EQ(ready.substr(0, 10), "ready COM1") << stale;
     EXPECT_EQ(fs::read_symlink(Port("COM1")), ready.substr(11));
@@ -163,6 +167,7 @@ TEST_F(Program, StaleLinksAreReplacedForeignOnesRefused) {
   // A link to a device that is no pseudo-terminal belongs to someone else.
   fs::create_symlink("/dev/null", Port("COM4"));
   EmulatorProcess::Outcome refused = EmulatorProcess::Run(
+      Emulator,
       {"--port", "COM4", "--transcript", (home / "t.txt").string(), "--control", Control()},
       home.path());
   EXPECT_EQ(refused.code, 1);
@@ -182,14 +187,14 @@ TEST_F(Program, BadOptionsGiveUsageAndExitTwo) {
                                                    {"--unit", "--unit"},
                                                    {"--say", "show"},
                                                    {"--delay"}}) {
-    EmulatorProcess::Outcome outcome = EmulatorProcess::Run(arguments, home.path());
+    EmulatorProcess::Outcome outcome = EmulatorProcess::Run(Emulator, arguments, home.path());
     EXPECT_EQ(outcome.code, 2) << arguments[0];
     EXPECT_NE(outcome.errors.find("usage: kestrum-rectifier"), std::string::npos);
   }
   EXPECT_FALSE(fs::exists(home / "ports"));
 
   EmulatorProcess::Outcome unwritable = EmulatorProcess::Run(
-      {"--transcript", (home / "no" / "such" / "t.txt").string()}, home.path());
+      Emulator, {"--transcript", (home / "no" / "such" / "t.txt").string()}, home.path());
   EXPECT_EQ(unwritable.code, 1);
   EXPECT_NE(unwritable.errors.find("cannot write the transcript"), std::string::npos);
   EXPECT_FALSE(fs::exists(home / "ports" / "COM1"));

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
-// The kestrum-rectifier program run as a child process with the given program folder, its output
-// read through pipes. The destructor kills a child still running.
+// The rectifier emulator (kestrum-rectifier, whose path a test program gets from its build, e.g.
+// a compile definition of $<TARGET_FILE:kestrum-rectifier>) run as a child process with
+// KESTRUM_HOME set to the given program folder and its output read through pipes. The destructor
+// kills a child still running.
 class EmulatorProcess {
  public:
-  EmulatorProcess(const std::vector<std::string>& arguments, const std::filesystem::path& home);
+  EmulatorProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                  const std::filesystem::path& home);
   ~EmulatorProcess();
   EmulatorProcess(const EmulatorProcess&) = delete;
   EmulatorProcess& operator=(const EmulatorProcess&) = delete;
@@ -29,7 +32,8 @@ class EmulatorProcess {
     std::string output;
     std::string errors;
   };
-  static Outcome Run(const std::vector<std::string>& arguments, const std::filesystem::path& home);
+  static Outcome Run(const std::filesystem::path& program,
+                     const std::vector<std::string>& arguments, const std::filesystem::path& home);
 
  private:
   pid_t pid_ = -1;

@@ -1,4 +1,4 @@
-#include "tests/emulator/emulator_process.h"
+#include "tests/support/emulator_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -24,7 +24,8 @@ std::string ReadToEnd(int fd) {
 
 }  // namespace
 
-EmulatorProcess::EmulatorProcess(const std::vector<std::string>& arguments,
+EmulatorProcess::EmulatorProcess(const std::filesystem::path& program,
+                                 const std::vector<std::string>& arguments,
                                  const std::filesystem::path& home) {
   int output[2], errors[2];
   if (::pipe2(output, O_CLOEXEC) != 0 || ::pipe2(errors, O_CLOEXEC) != 0)
@@ -45,22 +46,21 @@ EmulatorProcess::EmulatorProcess(const std::vector<std::string>& arguments,
     envp.push_back(entry.data());
   envp.push_back(nullptr);
 
-  std::vector<std::string> argv0 = {KESTRUM_RECTIFIER_PATH};
+  std::vector<std::string> argv0 = {program.string()};
   argv0.insert(argv0.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& argument : argv0)
     argv.push_back(argument.data());
   argv.push_back(nullptr);
 
-  int failed =
-      posix_spawn(&pid_, KESTRUM_RECTIFIER_PATH, &actions, nullptr, argv.data(), envp.data());
+  int failed = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(output[1]);
   ::close(errors[1]);
   output_ = output[0];
   errors_ = errors[0];
   if (failed != 0)
-    throw std::runtime_error("cannot start " KESTRUM_RECTIFIER_PATH);
+    throw std::runtime_error("cannot start " + program.string());
 }
 
 EmulatorProcess::~EmulatorProcess() {
@@ -95,9 +95,10 @@ int EmulatorProcess::Wait() {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-EmulatorProcess::Outcome EmulatorProcess::Run(const std::vector<std::string>& arguments,
+EmulatorProcess::Outcome EmulatorProcess::Run(const std::filesystem::path& program,
+                                              const std::vector<std::string>& arguments,
                                               const std::filesystem::path& home) {
-  EmulatorProcess process(arguments, home);
+  EmulatorProcess process(program, arguments, home);
   std::string output = ReadToEnd(process.output_);
   std::string errors = process.ReadErrors();
   int code = process.Wait();
