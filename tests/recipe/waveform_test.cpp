@@ -1,0 +1,3 @@
+#include "recipe/waveform.h"
+
+#include <gtest/gtest.h>
