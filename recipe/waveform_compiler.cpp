@@ -23,9 +23,15 @@ TActiveParam OtherTrack(TActiveParam track) {
   return track == apVoltage ? apCurrent : apVoltage;
 }
 
-// Round to nearest, ties to even, under the default rounding mode.
-std::int32_t Round(double value) {
-  return static_cast<std::int32_t>(std::nearbyint(value));
+// Round to nearest, ties to even, under the default rounding mode. Every value rounded here
+// derives from 32-bit inputs and lies far inside 64 bits.
+std::int64_t Round(double value) {
+  return static_cast<std::int64_t>(std::nearbyint(value));
+}
+
+std::int32_t ToInt32(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 // The converter code of a per-mille value y (-1000..1000). AD7237 and AD7543 take offset-binary
@@ -36,12 +42,12 @@ std::int32_t ConverterCode(std::int32_t y, const TCompileParams& params, bool de
   // Decimal plays the amplitudes at one tenth.
   auto scaled = [decimal](double v) { return decimal ? v / 10 : v; };
   if (params.Chip == ccAD7233) {
-    const std::int32_t code = Round(scaled(value / 2000 * 2 * k));
-    return IsBipolar(params) ? code : (code + 2048) / 2;
+    const std::int64_t code = Round(scaled(value / 2000 * 2 * k));
+    return static_cast<std::int32_t>(IsBipolar(params) ? code : (code + 2048) / 2);
   }
   if (IsBipolar(params))
-    return Round(scaled(value / 2000 * 2 * k)) + 2048;
-  return Round(scaled((value + 1000) / 2000 * 4095));
+    return static_cast<std::int32_t>(Round(scaled(value / 2000 * 2 * k)) + 2048);
+  return static_cast<std::int32_t>(Round(scaled((value + 1000) / 2000 * 4095)));
 }
 
 // The code the track a single-track function does not design gets beside active code a.
@@ -221,8 +227,7 @@ void ExpandRamps(const TWaveform& scaled, TActiveParam track, TWaveform& work) {
       const double slope = (static_cast<double>(b.Y) - a.Y) / static_cast<double>(length);
       for (std::int64_t k = 0; filled < ExpansionLimit && k < length; ++k) {
         const double rise = static_cast<double>(k) * slope;
-        to[filled++] = {static_cast<std::int32_t>(a.X + k),
-                        static_cast<std::int32_t>(a.Y + static_cast<std::int64_t>(Round(rise)))};
+        to[filled++] = {static_cast<std::int32_t>(a.X + k), ToInt32(a.Y + Round(rise))};
       }
     }
   }
@@ -245,8 +250,8 @@ void RemapBipolar(TWaveform& work) {
   const std::int32_t high = work.TrackHigh(apVoltage);
   for (std::int32_t i = 0; i <= high; ++i) {
     const double code = voltage[i].Y;
-    voltage[i].Y =
-        code >= 2048 ? Round((code - 2048) * 4095 / 2047) : Round((2048 - code) * 4095 / 2048);
+    voltage[i].Y = ToInt32(code >= 2048 ? Round((code - 2048) * 4095 / 2047)
+                                        : Round((2048 - code) * 4095 / 2048));
   }
 }
 
