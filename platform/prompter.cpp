@@ -2,18 +2,24 @@
 
 #include <cstdio>
 
+#include "platform/cp1252.h"
+
 namespace Prompter {
 namespace {
 
-// Without a window system: the box goes to standard error and is answered with its default.
+// Without a window system: the box goes to standard error (as UTF-8) and is answered with its
+// default.
 class HeadlessPrompter final : public IPrompter {
  public:
   MessageButton Message(const MessageRequest& request) override {
-    std::string text = request.text;
-    for (char& c : text)
-      if (c == '\r')
-        c = '\n';
-    std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), text.c_str());
+    std::string text;
+    for (size_t i = 0; i < request.text.size(); ++i)
+      if (request.text[i] != '\r')
+        text += request.text[i];
+      else if (i + 1 == request.text.size() || request.text[i + 1] != '\n')
+        text += '\n';
+    std::fprintf(stderr, "%s: %s\n", Cp1252::ToUtf8(request.caption).c_str(),
+                 Cp1252::ToUtf8(text).c_str());
     if (request.defaultButton != mbNone)
       return static_cast<MessageButton>(request.defaultButton);
     for (unsigned bit = 1; bit <= mbHelp; bit <<= 1)
@@ -29,8 +35,12 @@ IPrompter* current = &headless;
 
 }  // namespace
 
-IPrompter& Current() { return *current; }
+IPrompter& Current() {
+  return *current;
+}
 
-void SetCurrent(IPrompter* prompter) { current = prompter ? prompter : &headless; }
+void SetCurrent(IPrompter* prompter) {
+  current = prompter ? prompter : &headless;
+}
 
 }  // namespace Prompter

@@ -35,8 +35,9 @@ struct MessageRequest {
 class IPrompter {
  public:
   virtual ~IPrompter() = default;
-  // Shows one modal box and returns the button pressed (one bit of request.buttons; a box
-  // closed without a button answers mbCancel when offered, else the only/first button).
+  // Shows one modal box and returns the button pressed (one bit of request.buttons). A box
+  // closed with Escape or its close button answers mbCancel when offered, else mbNo when offered
+  // (mbAbort in an abort/retry/ignore box), else its only button; other boxes stay open.
   virtual MessageButton Message(const MessageRequest& request) = 0;
   virtual void Beep() = 0;
 };

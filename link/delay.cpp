@@ -1,0 +1,18 @@
+#include "link/delay.h"
+
+#include "platform/clock.h"
+
+namespace SharedUtils {
+
+void DelayMs(std::int32_t milliseconds) {
+  if (milliseconds <= 0)
+    return;
+  IClock& clock = Clock::Current();
+  const std::int64_t start = clock.MonotonicMs();
+  // Should a sleep come back early, sleep again for what is left.
+  for (std::int64_t left = milliseconds; left > 0;
+       left = milliseconds - (clock.MonotonicMs() - start))
+    clock.SleepMs(left);
+}
+
+}  // namespace SharedUtils

@@ -1,0 +1,27 @@
+#include "link/link_types.h"
+
+#include <utility>
+
+#include "link/name_tables.h"
+
+void LinkTypeRegistry::Add(std::string name, TLinkFactory factory) {
+  entries_.push_back({std::move(name), factory});
+}
+
+int LinkTypeRegistry::IndexOf(std::string_view name) const {
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (SharedUtils::SameTextAscii(entries_[i].name, name))
+      return static_cast<int>(i);
+  return -1;
+}
+
+TLinkFactory LinkTypeRegistry::Find(std::string_view name) const {
+  const int index = IndexOf(name);
+  return index < 0 ? nullptr : entries_[static_cast<std::size_t>(index)].factory;
+}
+
+namespace SharedUtils {
+
+LinkTypeRegistry LinkTypeList;
+
+}  // namespace SharedUtils

@@ -1,0 +1,67 @@
+#include "link/quantity_texts.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace SharedUtils {
+namespace {
+
+// Fixed-point text with the given number of decimals; a value that rounds to zero loses its sign.
+std::string Fixed(double value, int decimals) {
+  char buffer[400];
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  if (error != std::errc())
+    return "?";
+  std::string text(buffer, end);
+  if (!text.empty() && text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos)
+    text.erase(0, 1);
+  return text;
+}
+
+std::string Padded2(std::int64_t value) {
+  std::string text = std::to_string(value);
+  return text.size() < 2 ? "0" + text : text;
+}
+
+constexpr std::int64_t Millisecond = 1000;
+constexpr std::int64_t Second = 1000 * Millisecond;
+constexpr std::int64_t Minute = 60 * Second;
+constexpr std::int64_t Hour = 60 * Minute;
+constexpr std::int64_t Day = 24 * Hour;
+
+const char* const MicroSeconds =
+    "\xB5"
+    "s";
+
+}  // namespace
+
+std::string ChargeToText(double coulombs) {
+  const double size = std::fabs(coulombs);
+  if (size >= 1'000'000)
+    return Fixed(coulombs / 1'000'000, 3) + " MC";
+  if (size >= 1000)
+    return Fixed(coulombs, 0) + " C";
+  if (size >= 1)
+    return Fixed(coulombs, 1) + " C";
+  return Fixed(coulombs * 1000, 1) + " mC";
+}
+
+std::string DurationToText(std::int64_t u) {
+  using std::to_string;
+  // Each unit is used only when the duration is strictly more than one of it; the second figure
+  // is the whole next-smaller units of the rest.
+  if (u > Day)
+    return to_string(u / Day) + "d " + to_string(u % Day / Hour) + "h";
+  if (u > Hour)
+    return to_string(u / Hour) + "h " + to_string(u % Hour / Minute) + "m";
+  if (u > Minute)
+    return to_string(u / Minute) + ":" + Padded2(u % Minute / Second);
+  if (u > Second)
+    return to_string(u / Second) + "s " + to_string(u % Second / Millisecond) + "ms";
+  if (u > Millisecond)
+    return to_string(u / Millisecond) + "ms " + to_string(u % Millisecond) + MicroSeconds;
+  return to_string(u) + MicroSeconds;
+}
+
+}  // namespace SharedUtils

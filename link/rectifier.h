@@ -1,0 +1,114 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "link/name_tables.h"
+#include "link/tree_child.h"
+
+// The run state of a rectifier as the program tracks it. Passive also means that no recipe runs
+// and is the state of a rectifier that was never asked.
+enum TRunState : std::uint8_t { Running, Paused, Stopped, Ended, AntiBurning, Passive };
+
+// The words the rectifier uses for each run state, by ordinal.
+inline constexpr std::array<const char*, 6> RunStateNames = {"Running", "Paused",      "Stopped",
+                                                             "Ended",   "AntiBurning", "Passive"};
+
+// One of a rectifier's eight sampler inputs. Present comes from the rectifier; Enabled, Name and
+// Unit are the user's and are kept in rectifiers.cfg.
+struct TSamplerChannel {
+  bool Present = false;
+  bool Enabled = false;
+  std::string Name = "n/a";
+  std::string Unit = "n/a";
+};
+
+// The block a rectifier reports about itself in answer to "GetRectifierInfo". The initial values
+// are the cleared ones, except the three unit texts, which clearing keeps.
+struct TFlashData {
+  std::string Applications;
+  std::string Manufacturer;
+  bool Flashable = false;
+  std::uint16_t FlashCycle = 0;
+  bool Asymmetrical = false;
+  bool peControlSignals = false;
+  std::int32_t MaxIc = 0;
+  std::int32_t MaxIa = 0;
+  std::string IUnit;
+  std::int32_t MaxUc = 0;
+  std::int32_t MaxUa = 0;
+  std::string UUnit;
+  std::int32_t MaxRefc = 0;
+  std::int32_t MaxRefa = 0;
+  std::string RefUnit;
+  std::uint8_t Polarity = 1;
+  std::uint8_t EndModeOptions = 15;     // Remote 1, Local 2, Idle 4, Zero 8
+  std::uint8_t ControlModeOptions = 7;  // Current 1, Voltage 2, Ref 4, Both 8
+  std::int32_t MinTimeScaleValue = 1;
+  std::uint8_t MinTimeScaleUnit = 1;  // a TTimeUnit ordinal
+  std::int32_t ReversePause = 1;
+  std::string DacType;
+  bool QMeter = false;
+  std::int32_t QRes = 0;
+  bool DualShunt = false;
+  bool HasVin = false;
+};
+
+// The program's picture of one rectifier on a serial line: the limits and modes the user set,
+// where it hangs (PC port and net address), what it reported at its last connection, its sampler
+// channels and the run state the program tracks. An item of the objects tree's Rectifiers branch,
+// owned by its node. Main thread only.
+class TRectifier : public TTreeChild {
+ public:
+  TRectifier();
+
+  // Empties what the rectifier reported about itself: identity, firmware, the reported block
+  // (its unit texts stay), the channels' Present marks and the scope. The user's channel
+  // settings (Enabled, Name, Unit), which rectifiers.cfg keeps, stay as they are.
+  void ClearSystemInfo();
+
+  // The per-mille value of a reference potential in mV: bipolar 1000 / MaxRefc * potential,
+  // unipolar 2000 / MaxRefc * potential - 1000, rounded half to even in extended precision.
+  // MaxRefc 0, or a value that does not fit in 32 bits, gives 0.
+  std::int32_t RefToDac(double potential) const;
+
+  TRunState RunState = Passive;
+  bool Alarm = false;
+  bool Connected = false;
+  bool Asymmetrical = false;
+  std::int32_t MaxUc = 10;
+  std::int32_t MaxUa = 10;
+  std::string UUnit = "V";
+  std::int32_t MaxIc = 100;
+  std::int32_t MaxIa = 100;
+  std::string IUnit = "A";
+  std::int32_t MaxRefc = 3;
+  std::int32_t MaxRefa = 3;
+  std::string RefUnit = "mV";
+  bool CurrentMode = true;
+  bool VoltageMode = true;
+  bool BothMode = false;
+  bool RefMode = false;
+  TPolarity Polarity = polBipolar;
+  TEndMode EndMode = emIdle;
+  std::int32_t MinTimeScale = 1;
+  TTimeUnit MinTimeUnit = tuMilliseconds;
+  std::uint16_t ReversePause = 0;
+  std::string PCPort = "COM1";
+  std::string NetAddress;  // at most 2 characters; empty or "00": no net address
+  std::string SerialNumber;
+  bool UseSerialNumber = false;
+  std::string ReportedSerial;
+  std::string SysName;
+  std::string SysDate;
+  std::uint16_t SysArt = 0;
+  double SysVersion = 0;
+  TFlashData FlashData;
+  std::array<TSamplerChannel, 8> SamplerChannels;
+  bool HasScope = false;
+  bool StatusPollDue = true;
+  bool ForcePanel = false;
+  bool LoadRecipePending = false;
+  std::string LoadRecipeFile;
+};

@@ -1,0 +1,96 @@
+#include "platform/atomic_save.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace AtomicSave {
+namespace {
+
+// The process's file-creation mask, read without changing it (umask() would, for a moment).
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("Umask:", 0) == 0)
+      return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+  return 022;
+}
+
+// The file the save really replaces: the end of a chain of symbolic links, else the target.
+std::filesystem::path RealTarget(const std::filesystem::path& target) {
+  std::error_code error;
+  if (!std::filesystem::is_symlink(target, error))
+    return target;
+  std::filesystem::path real = std::filesystem::weakly_canonical(target, error);
+  return error ? target : real;
+}
+
+bool WriteAll(int fd, std::string_view contents) {
+  while (!contents.empty()) {
+    ssize_t written = ::write(fd, contents.data(), contents.size());
+    if (written < 0) {
+      if (errno == EINTR)
+        continue;
+      return false;
+    }
+    contents.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+// Makes the rename itself durable; a folder that cannot be synced changes nothing for the caller.
+void SyncFolder(const std::filesystem::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+}  // namespace
+
+IoStatus Save(const std::filesystem::path& target, std::string_view contents) {
+  const std::filesystem::path real = RealTarget(target);
+  std::filesystem::path folder = real.parent_path();
+  if (folder.empty())
+    folder = ".";
+
+  // The temporary file: hidden, beside the target, so the rename never crosses file systems.
+  std::string temp = (folder / ("." + real.filename().string() + ".XXXXXX")).string();
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0)
+    return IoStatus::Failure(errno);
+
+  // Permissions (and owner) of the file being replaced; those of a new file otherwise.
+  struct stat old;
+  if (::stat(real.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    ::fchmod(fd, old.st_mode & 07777);
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+      // Only the superuser may give a file away; the file stays ours.
+    }
+  } else {
+    ::fchmod(fd, 0666 & ~CurrentUmask());
+  }
+
+  int failure = 0;
+  if (!WriteAll(fd, contents) || ::fsync(fd) != 0)
+    failure = errno;
+  if (::close(fd) != 0 && failure == 0)
+    failure = errno;
+  if (failure == 0 && ::rename(temp.c_str(), real.c_str()) != 0)
+    failure = errno;
+  if (failure != 0) {
+    ::unlink(temp.c_str());
+    return IoStatus::Failure(failure);
+  }
+  SyncFolder(folder);
+  return IoStatus::Success();
+}
+
+}  // namespace AtomicSave

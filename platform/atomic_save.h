@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "platform/io_status.h"
+
+// Saving a whole file so that it is either the old file or the new one, never a mix: the bytes
+// go to a temporary file in the target's folder, reach the disk (fsync), and the temporary file
+// is renamed over the target. The new file keeps the old one's permission bits (and owner where
+// the system allows); a new target gets the usual permissions (0666 less the umask).
+// A target that is a symbolic link is replaced where the link points, so the link stays.
+namespace AtomicSave {
+
+// Writes contents (bytes as they are) to target. On failure the previous file is left whole, the
+// temporary file is removed, and the status carries the system's text.
+IoStatus Save(const std::filesystem::path& target, std::string_view contents);
+
+}  // namespace AtomicSave

@@ -1,0 +1,236 @@
+#include "platform/key_store.h"
+
+#include <cerrno>
+#include <charconv>
+#include <vector>
+
+#include "platform/line_reader.h"
+#include "platform/line_writer.h"
+#include "platform/program_folder.h"
+
+namespace {
+
+constexpr std::string_view TextTag = "sz:";
+constexpr std::string_view NumberTag = "dword:";
+
+char UpperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (UpperAscii(a[i]) != UpperAscii(b[i]))
+      return false;
+  return true;
+}
+
+bool StartsIgnoringCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && SameIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+    text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+    text.remove_suffix(1);
+  return text;
+}
+
+bool HasLineBreak(std::string_view text) {
+  return text.find_first_of("\r\n") != text.npos;
+}
+
+// The section a header line opens, or nothing when the line is no header.
+std::optional<std::string_view> HeaderOf(std::string_view line) {
+  line = TrimBlanks(line);
+  if (line.size() < 2 || line.front() != '[' || line.back() != ']')
+    return std::nullopt;
+  return TrimBlanks(line.substr(1, line.size() - 2));
+}
+
+// The lines of the store's file; a missing file is an empty store.
+struct StoreLines {
+  std::vector<std::string> lines;
+  IoStatus status;
+};
+
+StoreLines Load(const std::filesystem::path& file) {
+  LineReader::Lines read = LineReader::ReadAll(file);
+  if (!read.status && read.status.code == ENOENT)
+    return {};
+  return {std::move(read.lines), std::move(read.status)};
+}
+
+// Where a section's lines are: header index and one past its last line.
+struct SectionSpan {
+  size_t header;
+  size_t end;
+};
+
+std::vector<SectionSpan> SectionsNamed(const std::vector<std::string>& lines,
+                                       std::string_view section) {
+  std::vector<SectionSpan> spans;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::optional<std::string_view> header = HeaderOf(lines[i]);
+    if (!header)
+      continue;
+    if (!spans.empty() && spans.back().end == lines.size())
+      spans.back().end = i;
+    if (SameIgnoringCase(*header, section))
+      spans.push_back({i, lines.size()});
+  }
+  return spans;
+}
+
+// A key exists when it has a section of its own or a key below it has one.
+bool KeyExists(const std::vector<std::string>& lines, std::string_view section) {
+  for (const std::string& line : lines) {
+    std::optional<std::string_view> header = HeaderOf(line);
+    if (header && (SameIgnoringCase(*header, section) ||
+                   (header->size() > section.size() && StartsIgnoringCase(*header, section) &&
+                    (*header)[section.size()] == '\\')))
+      return true;
+  }
+  return false;
+}
+
+// The raw value of a value line named name, or nothing: the text after "=" without the blanks
+// a hand edit may put before it.
+std::optional<std::string_view> ValueOf(std::string_view line, std::string_view name) {
+  size_t equals = line.find('=');
+  if (equals == line.npos || HeaderOf(line))
+    return std::nullopt;
+  if (!SameIgnoringCase(TrimBlanks(line.substr(0, equals)), TrimBlanks(name)))
+    return std::nullopt;
+  std::string_view value = line.substr(equals + 1);
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+    value.remove_prefix(1);
+  return value;
+}
+
+// The index of the line holding the value, or lines.size().
+size_t FindValue(const std::vector<std::string>& lines, const std::vector<SectionSpan>& spans,
+                 std::string_view name) {
+  for (const SectionSpan& span : spans)
+    for (size_t i = span.header + 1; i < span.end; ++i)
+      if (ValueOf(lines[i], name))
+        return i;
+  return lines.size();
+}
+
+void AppendSection(std::vector<std::string>& lines, std::string_view section) {
+  if (!lines.empty() && !TrimBlanks(lines.back()).empty())
+    lines.emplace_back();
+  lines.push_back("[" + std::string(section) + "]");
+}
+
+}  // namespace
+
+KeyStore::KeyStore() : file_(ProgramFolder::Get() / "registry.cfg") {}
+
+KeyStore::KeyStore(std::filesystem::path file) : file_(std::move(file)) {}
+
+const char* KeyStore::RootName(KeyRoot root) {
+  return root == KeyRoot::LocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER";
+}
+
+std::optional<KeyStore::Key> KeyStore::OpenKey(KeyRoot root, std::string_view path, bool create,
+                                               IoStatus* status) const {
+  auto fail = [&](IoStatus failure) -> std::optional<Key> {
+    if (status)
+      *status = std::move(failure);
+    return std::nullopt;
+  };
+  while (!path.empty() && path.front() == '\\')
+    path.remove_prefix(1);
+  while (!path.empty() && path.back() == '\\')
+    path.remove_suffix(1);
+  if (path.empty() || HasLineBreak(path) || path.find_first_of("[]") != path.npos)
+    return fail(IoStatus::Failure(EINVAL));
+
+  std::string section = std::string(RootName(root)) + "\\" + std::string(path);
+  StoreLines store = Load(file_);
+  if (!store.status)
+    return fail(store.status);
+  if (!KeyExists(store.lines, section)) {
+    if (!create)
+      return fail(IoStatus::Failure(ENOENT));
+    AppendSection(store.lines, section);
+    if (IoStatus saved = LineWriter::WriteAll(file_, store.lines); !saved)
+      return fail(saved);
+  }
+  if (status)
+    *status = IoStatus::Success();
+  return Key(file_, std::move(section));
+}
+
+KeyStore::ReadResult KeyStore::Key::ReadText(std::string_view name, std::string& value) const {
+  StoreLines store = Load(file_);
+  size_t at = FindValue(store.lines, SectionsNamed(store.lines, section_), name);
+  if (at == store.lines.size())
+    return ReadResult::Absent;
+  std::string_view raw = *ValueOf(store.lines[at], name);
+  if (StartsIgnoringCase(raw, NumberTag))
+    return ReadResult::WrongKind;
+  if (StartsIgnoringCase(raw, TextTag))
+    raw.remove_prefix(TextTag.size());
+  value = raw;
+  return ReadResult::Ok;
+}
+
+KeyStore::ReadResult KeyStore::Key::ReadNumber(std::string_view name, std::int32_t& value) const {
+  StoreLines store = Load(file_);
+  size_t at = FindValue(store.lines, SectionsNamed(store.lines, section_), name);
+  if (at == store.lines.size())
+    return ReadResult::Absent;
+  std::string_view raw = *ValueOf(store.lines[at], name);
+  if (!StartsIgnoringCase(raw, NumberTag))
+    return ReadResult::WrongKind;
+  std::string_view digits = TrimBlanks(raw.substr(NumberTag.size()));
+  if (!digits.empty() && digits.front() == '+')
+    digits.remove_prefix(1);
+  std::int32_t number = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+    return ReadResult::WrongKind;
+  value = number;
+  return ReadResult::Ok;
+}
+
+IoStatus KeyStore::Key::WriteText(std::string_view name, std::string_view value) const {
+  if (HasLineBreak(value))
+    return IoStatus::Failure(EINVAL);
+  return Write(name, std::string(TextTag) + std::string(value));
+}
+
+IoStatus KeyStore::Key::WriteNumber(std::string_view name, std::int32_t value) const {
+  return Write(name, std::string(NumberTag) + std::to_string(value));
+}
+
+IoStatus KeyStore::Key::Write(std::string_view name, const std::string& taggedValue) const {
+  if (HasLineBreak(name) || name.find('=') != name.npos)
+    return IoStatus::Failure(EINVAL);
+  StoreLines store = Load(file_);
+  if (!store.status)
+    return store.status;  // never overwrite a file that could not be read whole
+
+  std::vector<std::string>& lines = store.lines;
+  std::string line = std::string(TrimBlanks(name)) + "=" + taggedValue;
+  std::vector<SectionSpan> spans = SectionsNamed(lines, section_);
+  size_t at = FindValue(lines, spans, name);
+  if (at != lines.size()) {
+    lines[at] = line;
+  } else if (!spans.empty()) {
+    // After the section's last line that is not blank, so a blank line between sections stays.
+    size_t insert = spans.front().end;
+    while (insert > spans.front().header + 1 && TrimBlanks(lines[insert - 1]).empty())
+      --insert;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert), line);
+  } else {
+    AppendSection(lines, section_);
+    lines.push_back(line);
+  }
+  return LineWriter::WriteAll(file_, lines);
+}

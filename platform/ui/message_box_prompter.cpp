@@ -1,0 +1,94 @@
+#include "platform/ui/message_box_prompter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <map>
+
+#include "platform/ui/qt_text.h"
+
+namespace {
+
+QMessageBox::Icon IconOf(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Information:
+      return QMessageBox::Information;
+    case MessageIcon::Exclamation:
+      return QMessageBox::Warning;
+    case MessageIcon::Error:
+      return QMessageBox::Critical;
+    case MessageIcon::Question:
+      return QMessageBox::Question;
+    case MessageIcon::None:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+// The box's buttons in the order the bits are numbered, which is the order they are offered.
+QAbstractButton* AddButton(QMessageBox& box, MessageButton button) {
+  switch (button) {
+    case mbOk:
+      return box.addButton(QMessageBox::Ok);
+    case mbCancel:
+      return box.addButton(QMessageBox::Cancel);
+    case mbYes:
+      return box.addButton(QMessageBox::Yes);
+    case mbNo:
+      return box.addButton(QMessageBox::No);
+    case mbAbort:
+      return box.addButton(QMessageBox::Abort);
+    case mbRetry:
+      return box.addButton(QMessageBox::Retry);
+    case mbIgnore:
+      return box.addButton(QMessageBox::Ignore);
+    case mbAll:
+      return box.addButton(QObject::tr("&All"), QMessageBox::YesRole);
+    case mbHelp:
+      return box.addButton(QMessageBox::Help);
+    case mbNone:
+      break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+MessageButton MessageBoxPrompter::Message(const MessageRequest& request) {
+  QMessageBox box;
+  box.setWindowTitle(QtText::ToQString(request.caption));
+  box.setText(QtText::ToQString(request.text));
+  box.setTextFormat(Qt::PlainText);
+  box.setIcon(IconOf(request.icon));
+
+  unsigned buttons = request.buttons != mbNone ? request.buttons : mbOk;
+  std::map<QAbstractButton*, MessageButton> answers;
+  QAbstractButton* first = nullptr;
+  for (unsigned bit = 1; bit <= mbHelp; bit <<= 1) {
+    if (!(buttons & bit))
+      continue;
+    QAbstractButton* added = AddButton(box, static_cast<MessageButton>(bit));
+    answers[added] = static_cast<MessageButton>(bit);
+    if (!first)
+      first = added;
+    if (request.defaultButton == bit)
+      box.setDefaultButton(qobject_cast<QPushButton*>(added));
+  }
+  if (request.defaultButton == mbNone || !(buttons & request.defaultButton))
+    box.setDefaultButton(qobject_cast<QPushButton*>(first));
+
+  for (;;) {
+    box.exec();
+    auto answer = answers.find(box.clickedButton());
+    if (answer == answers.end()) {
+      // Closed without a button (no escape button was found): the contract's fallback.
+      return buttons & mbCancel ? mbCancel : answers[first];
+    }
+    if (answer->second != mbHelp || buttons == mbHelp)
+      return answer->second;
+  }
+}
+
+void MessageBoxPrompter::Beep() {
+  QApplication::beep();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/prompter.h"
+
+// The prompter of the running application: each box is a modal QMessageBox with the request's
+// caption, text (CR line breaks shown as new lines), icon, buttons and default button; the beep
+// is the window system's. A help button is shown but opens nothing: pressing it leaves the box
+// open. Installed by the application at start; main thread only.
+class MessageBoxPrompter final : public IPrompter {
+ public:
+  MessageButton Message(const MessageRequest& request) override;
+  void Beep() override;
+};

@@ -1,0 +1,119 @@
+#include "platform/atomic_save.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/temp_program_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void Put(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// The names in a folder, so a test sees any temporary file left behind.
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Lets a write fail part-way: files may grow to at most limit bytes while it lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lower = old_;
+    lower.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int);
+};
+
+}  // namespace
+
+TEST(AtomicSave, ReplacesTheFileAndKeepsItsPermissions) {
+  TempProgramFolder folder;
+  fs::path file = folder / "configs.cfg";
+  ASSERT_TRUE(AtomicSave::Save(file, "first\r\n"));
+  EXPECT_EQ(Contents(file), "first\r\n");
+
+  chmod(file.c_str(), 0640);
+  std::string binary("a\0\xB5\xFF\r\n", 6);
+  ASSERT_TRUE(AtomicSave::Save(file, binary));
+  EXPECT_EQ(Contents(file), binary);
+  EXPECT_EQ(fs::status(file).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"configs.cfg"});
+}
+
+TEST(AtomicSave, SavesThroughASymbolicLinkAndKeepsTheLink) {
+  TempProgramFolder folder;
+  fs::create_directory(folder / "real");
+  Put(folder / "real" / "devices.cfg", "old");
+  fs::create_symlink("real/devices.cfg", folder / "devices.cfg");
+
+  ASSERT_TRUE(AtomicSave::Save(folder / "devices.cfg", "new"));
+  EXPECT_TRUE(fs::is_symlink(folder / "devices.cfg"));
+  EXPECT_EQ(Contents(folder / "real" / "devices.cfg"), "new");
+}
+
+TEST(AtomicSave, FailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
+  TempProgramFolder folder;
+  fs::path file = folder / "rectifiers.cfg";
+  Put(file, "old content");
+
+  IoStatus status;
+  {
+    FileSizeLimit limit(4);
+    status = AtomicSave::Save(file, std::string(100, 'x'));
+  }
+  EXPECT_FALSE(status);
+  EXPECT_EQ(status.code, EFBIG);
+  EXPECT_EQ(status.error, "File too large");
+  EXPECT_EQ(Contents(file), "old content");
+  EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"rectifiers.cfg"});
+}
+
+TEST(AtomicSave, FailuresCarryTheSystemsText) {
+  TempProgramFolder folder;
+  fs::create_directory(folder / "taken");
+  Put(folder / "taken" / "inside", "kept");
+
+  // A target that is a folder: the rename fails, the temporary file goes.
+  IoStatus status = AtomicSave::Save(folder / "taken", "bytes");
+  EXPECT_FALSE(status);
+  EXPECT_EQ(status.error, "Is a directory");
+  EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"taken"});
+  EXPECT_EQ(Contents(folder / "taken" / "inside"), "kept");
+
+  // A folder that does not exist: nothing can be created.
+  status = AtomicSave::Save(folder / "missing" / "file.cfg", "bytes");
+  EXPECT_FALSE(status);
+  EXPECT_EQ(status.code, ENOENT);
+  EXPECT_EQ(status.error, "No such file or directory");
+}
