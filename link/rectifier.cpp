@@ -1,5 +1,8 @@
 #include "link/rectifier.h"
 
+#include <cmath>
+#include <limits>
+
 TRectifier::TRectifier() {
   Name = "New";
   ClearSystemInfo();
@@ -19,4 +22,17 @@ void TRectifier::ClearSystemInfo() {
   for (TSamplerChannel& channel : SamplerChannels)
     channel.Present = false;
   HasScope = false;
+}
+
+std::int32_t TRectifier::RefToDac(double potential) const {
+  if (MaxRefc == 0)
+    return 0;
+  long double value = Polarity == polBipolar
+                          ? std::nearbyintl(1000.0L / MaxRefc * potential)
+                          : std::nearbyintl(2000.0L / MaxRefc * potential) - 1000;
+  // Also false for not-a-number.
+  if (!(value >= std::numeric_limits<std::int32_t>::min() &&
+        value <= std::numeric_limits<std::int32_t>::max()))
+    return 0;
+  return static_cast<std::int32_t>(value);
 }

@@ -68,6 +68,11 @@ class TRectifier : public TTreeChild {
   // settings (Enabled, Name, Unit), which rectifiers.cfg keeps, stay as they are.
   void ClearSystemInfo();
 
+  // The per-mille value of a reference potential in mV: bipolar 1000 / MaxRefc * potential,
+  // unipolar 2000 / MaxRefc * potential - 1000, rounded half to even in extended precision.
+  // MaxRefc 0, or a value that does not fit in 32 bits, gives 0.
+  std::int32_t RefToDac(double potential) const;
+
   TRunState RunState = Passive;
   bool Alarm = false;
   bool Connected = false;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/owned_fd.h"
+
+// An exclusive advisory lock (flock) on a lock file, held as long as the object lives. The lock
+// belongs to the open file, so a second open of the same file - in this process or another -
+// cannot take it, and the kernel drops it when the holder dies. Main thread.
+class FileLock {
+ public:
+  // Takes the lock on the file at the path (created when missing) without waiting; none when a
+  // live holder has it. Throws std::system_error when the file cannot be opened.
+  static std::optional<FileLock> TryTake(const std::filesystem::path& path);
+
+  // Whether some live process holds the lock on the file at the path now. A missing file is not
+  // held.
+  static bool IsHeld(const std::filesystem::path& path);
+
+  const std::filesystem::path& path() const { return path_; }
+
+  // Deletes the lock file and gives the lock up.
+  void RemoveAndRelease();
+
+ private:
+  FileLock(OwnedFd fd, std::filesystem::path path) : fd_(std::move(fd)), path_(std::move(path)) {}
+
+  OwnedFd fd_;
+  std::filesystem::path path_;
+};
