@@ -1,6 +1,7 @@
 // The program's main block: the module start-up steps in their fixed order, the main window, the
 // message loop, and the module shutdown steps.
 #include <QSocketNotifier>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -13,15 +14,21 @@
 #include "app/ui/kestrum_form_window.h"
 #include "link/shared_utils.h"
 #include "platform/cp1252.h"
-#include "platform/termination_signals.h"
+#include "platform/port_names.h"
+#include "platform/signal_watch.h"
 #include "platform/ui/message_box_prompter.h"
 
 namespace {
 
+// Serial devices that no port name points to get one in ports/. A device that cannot be linked
+// is named on standard error; the program goes on without it.
+void LinkUnlinkedSerialDevices() {
+  for (const auto& [device, reason] : PortNames::AutoLink().failed)
+    std::fprintf(stderr, "%s: %s not linked into ports/: %s\n", ProductName, device.c_str(),
+                 reason.c_str());
+}
 // Steps that the parts still to come fill in, each at its place in the order.
 
-// The serial layer links serial devices that no port name points to into ports/.
-void LinkUnlinkedSerialDevices() {}
 // The port table takes its presets, the installed ports and the port sections of configs.cfg.
 void InitPortTable() {}
 // The command engine's current-process text starts as "No process".
@@ -39,18 +46,22 @@ std::optional<std::string> CommandLineFile(int argc, char** argv) {
 }
 
 // The running instance: shows the main window and runs the message loop until it closes.
-int RunFirstInstance(KestrumApplication& application, KestrumFormWindow& window, int signalPipe) {
+int RunFirstInstance(KestrumApplication& application, KestrumFormWindow& window,
+                     SignalWatch* signalWatch) {
   InstanceListener listener([&window] { window.ComeForward(); });
   if (MultInst::Role() == MultInst::TInstanceRole::First &&
       !listener.Listen(MultInst::SocketFile()))
     MultInst::Unguard();
 
   // SIGTERM and SIGINT close the program as File|Exit does.
-  std::optional<QSocketNotifier> signalWatch;
-  if (signalPipe >= 0) {
-    signalWatch.emplace(signalPipe, QSocketNotifier::Read);
-    QObject::connect(&*signalWatch, &QSocketNotifier::activated, &window, [&window, signalPipe] {
-      if (TerminationSignals::Drain(signalPipe))
+  std::optional<QSocketNotifier> notifier;
+  if (signalWatch != nullptr) {
+    notifier.emplace(signalWatch->fd(), QSocketNotifier::Read);
+    QObject::connect(&*notifier, &QSocketNotifier::activated, &window, [&window, signalWatch] {
+      bool any = false;
+      while (signalWatch->Take())
+        any = true;
+      if (any)
         window.Form().Exit1Click();
     });
   }
@@ -62,7 +73,13 @@ int RunFirstInstance(KestrumApplication& application, KestrumFormWindow& window,
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int signalPipe = TerminationSignals::Install();
+  // Before any thread starts, so that every thread leaves the signals to the watch.
+  std::optional<SignalWatch> signalWatch;
+  try {
+    signalWatch.emplace(std::initializer_list<int>{SIGTERM, SIGINT});
+  } catch (const std::exception&) {
+    // Without the watch the signals keep their default action.
+  }
   // Takes the window system's own options out of argc and argv.
   KestrumApplication application(argc, argv);
   MessageBoxPrompter prompter;
@@ -82,7 +99,7 @@ int main(int argc, char** argv) {
     {
       KestrumFormWindow window({}, CommandLineFile(argc, argv));
       if (MultInst::Role() != MultInst::TInstanceRole::Second) {
-        status = RunFirstInstance(application, window, signalPipe);
+        status = RunFirstInstance(application, window, signalWatch ? &*signalWatch : nullptr);
       } else if (!MultInst::Answered()) {
         // The running instance never answered: say so rather than linger unseen.
         std::fprintf(stderr, "%s is already running but does not answer.\n", ProductName);
@@ -97,5 +114,9 @@ int main(int argc, char** argv) {
   MultInst::Finalization();
   SharedUtils::Finalization();
   Prompter::SetCurrent(nullptr);
+  // A signal that came after the window closed is dropped rather than delivered on unblocking.
+  if (signalWatch)
+    while (signalWatch->Take()) {
+    }
   return status;
 }

@@ -1,20 +1,17 @@
 #include "platform/instance_guard.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <system_error>
 #include <thread>
+
+#include "platform/unix_socket.h"
 
 namespace fs = std::filesystem;
 
@@ -51,59 +48,6 @@ class Deadline {
  private:
   std::chrono::steady_clock::time_point end_;
 };
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0)
-      close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// A connected stream socket to path, or -1 when nobody listens there yet.
-int Connect(const fs::path& path) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const std::string name = path.string();
-  if (name.size() >= sizeof address.sun_path)
-    return -1;
-  std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0)
-    return -1;
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-bool WriteAll(int fd, std::string_view bytes, const Deadline& deadline) {
-  while (!bytes.empty()) {
-    const ssize_t written = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-      continue;
-    }
-    if (written < 0 && errno == EINTR)
-      continue;
-    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd wait{fd, POLLOUT, 0};
-      if (poll(&wait, 1, deadline.RemainingMs()) <= 0)
-        return false;
-      continue;
-    }
-    return false;
-  }
-  return true;
-}
 
 // One line from fd (without its line end) before the deadline.
 std::optional<std::string> ReadLine(int fd, const Deadline& deadline) {
@@ -160,43 +104,41 @@ fs::path InstanceGuard::RuntimeFolder() {
 }
 
 InstanceGuard::Acquired InstanceGuard::Acquire() {
-  if (lockFd_ >= 0)
+  if (lock_)
     return Acquired::First;
-  // O_NOFOLLOW: in a shared /tmp nobody can point the lock file somewhere else.
-  const int fd = open(lockFile_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0)
+  try {
+    lock_ = FileLock::TryTake(lockFile_);
+  } catch (const std::system_error&) {
     return Acquired::Failed;
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    lockFd_ = fd;
-    return Acquired::First;
   }
-  const int error = errno;
-  close(fd);
-  return error == EWOULDBLOCK ? Acquired::Second : Acquired::Failed;
+  return lock_ ? Acquired::First : Acquired::Second;
 }
 
 std::optional<std::string> InstanceGuard::Ask(std::string_view message, int timeoutMs) const {
   const Deadline deadline(timeoutMs);
-  int fd = -1;
-  while ((fd = Connect(socketFile_)) < 0) {
-    const int left = deadline.RemainingMs();
-    if (left <= 0)
-      return std::nullopt;
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 50)));
+  OwnedFd socket;
+  while (!socket) {
+    try {
+      socket = UnixSocket::Connect(socketFile_);
+    } catch (const std::system_error&) {
+      // Nobody listens yet: the holder may still be starting.
+      const int left = deadline.RemainingMs();
+      if (left <= 0)
+        return std::nullopt;
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 50)));
+    }
   }
-  const FileDescriptor socket(fd);
-  if (!WriteAll(socket.get(), std::string(message) + "\n", deadline))
+  if (UnixSocket::Send(socket.get(), std::string(message) + "\n") < 0)
     return std::nullopt;
   return ReadLine(socket.get(), deadline);
 }
 
 void InstanceGuard::Release() {
-  if (lockFd_ < 0)
+  if (!lock_)
     return;
   // The socket goes while the lock is still held, so it can never be a successor's.
   std::error_code ignored;
   fs::remove(socketFile_, ignored);
-  flock(lockFd_, LOCK_UN);
-  close(lockFd_);
-  lockFd_ = -1;
+  lock_->RemoveAndRelease();
+  lock_.reset();
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_lock.h"
+
 // The system side of the single-instance guard: a lock that one process of a user holds for a
 // program folder, and the local socket where that process can be reached.
 //
@@ -36,7 +38,7 @@ class InstanceGuard {
 
   // Tries to take the lock without waiting.
   Acquired Acquire();
-  bool Held() const { return lockFd_ >= 0; }
+  bool Held() const { return lock_.has_value(); }
 
   // Sends message as one line to the holder's socket and waits for one answer line (without its
   // line end). Connecting is retried until the time is up, since the holder may still be
@@ -49,5 +51,5 @@ class InstanceGuard {
  private:
   std::filesystem::path lockFile_;
   std::filesystem::path socketFile_;
-  int lockFd_ = -1;
+  std::optional<FileLock> lock_;
 };
