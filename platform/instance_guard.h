@@ -12,8 +12,8 @@
 //
 // Both live in $XDG_RUNTIME_DIR (else /tmp) under one name made of the guard's base name, the
 // user id and a hash of the program folder, so each user and each program folder has a guard of
-// its own. The lock is an exclusive flock on "<name>.lock", which the kernel drops when the
-// holder dies, so a crashed program never blocks the next start. The holder listens on
+// its own. The lock is an exclusive flock on "<name>.lock" (FileLock), which the kernel drops
+// when the holder dies, so a crashed program never blocks the next start. The holder listens on
 // "<name>.socket"; the guard's messages there are single lines of decimal digits.
 // Main thread only.
 class InstanceGuard {

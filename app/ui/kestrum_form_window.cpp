@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
+#include <stdexcept>
 
 #include "app/general_error.h"
 #include "app/ui/objects_tree_view.h"
