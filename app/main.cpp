@@ -17,6 +17,11 @@
 #include "platform/port_names.h"
 #include "platform/signal_watch.h"
 #include "platform/ui/message_box_prompter.h"
+#include "recipe/device_links.h"
+#include "recipe/out_link.h"
+#include "recipe/ui/link_editors.h"
+#include "recipe/ui/link_forms.h"
+#include "recipe/wf_link.h"
 
 namespace {
 
@@ -34,9 +39,14 @@ void InitPortTable() {}
 // The command engine's current-process text starts as "No process".
 void InitCommandEngine() {}
 // The element types "Waveform" and "Serial device" register.
-void RegisterWaveformAndSerialDevice() {}
+void RegisterWaveformAndSerialDevice() {
+  WFLink::Initialization();
+  DeviceLinks::Initialization();
+}
 // The element type "Immediate output" registers.
-void RegisterImmediateOutput() {}
+void RegisterImmediateOutput() {
+  OutLink::Initialization();
+}
 
 // The recipe file to open: the first argument that is not one of the window system's options.
 std::optional<std::string> CommandLineFile(int argc, char** argv) {
@@ -96,8 +106,11 @@ int main(int argc, char** argv) {
     RegisterImmediateOutput();
 
     QCoreApplication::setApplicationName(ProductName);
+    LinkForms::RegisterBuiltIn();
     {
       KestrumFormWindow window({}, CommandLineFile(argc, argv));
+      // The element editors, made once the settings are loaded (they name the outputs).
+      LinkEditors linkEditors(&window);
       if (MultInst::Role() != MultInst::TInstanceRole::Second) {
         status = RunFirstInstance(application, window, signalWatch ? &*signalWatch : nullptr);
       } else if (!MultInst::Answered()) {

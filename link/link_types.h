@@ -5,10 +5,11 @@
 #include <vector>
 
 class TStdLink;
-class TMDIChild;
+class ILinkOwner;
 
-// Makes a new element of one type, owned by the given recipe window; nullptr when it cannot.
-using TLinkFactory = TStdLink* (*)(TMDIChild* owner);
+// Makes a new element of one type for the given recipe window, which takes it over; nullptr when
+// it cannot. A plain function, so that a plug-in library can hand one over.
+using TLinkFactory = TStdLink* (*)(ILinkOwner* owner);
 
 // The element-type registry: type names with their factories, in the order they registered.
 // Recipe files name an element's type by its name and the Add menu lists the names. A name

@@ -48,15 +48,15 @@ TEST(SharedUtils, ALogsFolderThatCannotBeMadeIsIgnored) {
 }
 
 int madeBy[3];
-TStdLink* MakeWaveform(TMDIChild*) {
+TStdLink* MakeWaveform(ILinkOwner*) {
   ++madeBy[0];
   return nullptr;
 }
-TStdLink* MakeDevice(TMDIChild*) {
+TStdLink* MakeDevice(ILinkOwner*) {
   ++madeBy[1];
   return nullptr;
 }
-TStdLink* MakeSecondWaveform(TMDIChild*) {
+TStdLink* MakeSecondWaveform(ILinkOwner*) {
   ++madeBy[2];
   return nullptr;
 }

@@ -1,0 +1,156 @@
+#include "recipe/device_links.h"
+
+#include <utility>
+
+#include "link/key_value_readers.h"
+#include "link/link_types.h"
+#include "link/objects_tree.h"
+#include "link/tree_child.h"
+#include "platform/line_writer.h"
+#include "recipe/binary_records.h"
+
+namespace {
+
+DeviceLinks::TExecuteDeviceDlg& DeviceDlg() {
+  static DeviceLinks::TExecuteDeviceDlg dialog;
+  return dialog;
+}
+
+std::string DeviceLabel(std::uint16_t number) {
+  return "Device no: " + std::to_string(number);
+}
+
+// The device with that number in the objects tree's devices branch.
+bool DeviceExists(std::uint16_t number) {
+  // Placeholder until the devices branch has its look-up.
+  return number > 0;
+}
+
+}  // namespace
+
+TDeviceLink::TDeviceLink(ILinkOwner* owner) : TStdLink(owner) {
+  SetDescription("Do nothing");
+  UpdateHint();
+  HasDuration = true;
+  Duration = 0;
+  Charge = TChargeData{.Valid = true};
+
+  const TObjectsTree* tree = ObjectsTree::Current();
+  DeviceNumber = TreeChildUnit::DefaultNumber(tree != nullptr ? tree->DevicesNode() : nullptr);
+  DeviceNumberLabel = DeviceNumber > 0 ? DeviceLabel(DeviceNumber) : "No device";
+}
+
+TStdLink* TDeviceLink::NewLink(ILinkOwner* owner) {
+  return new TDeviceLink(owner);
+}
+
+void TDeviceLink::Edit() {
+  TStdLink::Edit();
+  if (DeviceDlg() && DeviceDlg()(CommandMemo, ReceiveMemo) && Owner() != nullptr)
+    Owner()->SetModified(true);
+  Changed();
+}
+
+void TDeviceLink::CopyFrom(const TStdLink& source) {
+  TStdLink::CopyFrom(source);
+  if (const auto* device = dynamic_cast<const TDeviceLink*>(&source)) {
+    SetDeviceNumber(device->DeviceNumber);
+    CommandMemo = device->CommandMemo;
+  }
+  Changed();
+}
+
+void TDeviceLink::RunSelectedAction() {}
+
+std::int32_t TDeviceLink::DownloadLineCount() const {
+  return 1;
+}
+
+void TDeviceLink::AddDownloadLines(std::vector<std::string>& lines) const {
+  lines.push_back("NoLink");
+}
+
+bool TDeviceLink::SaveToText(LineWriter& file) const {
+  file.Line("DeviceNumber=" + std::to_string(DeviceNumber));
+  for (const std::string& line : CommandMemo)
+    file.Line("CommandMemo=" + line);
+  return true;
+}
+
+bool TDeviceLink::LoadFromBinary(TBinaryRecordReader& file) {
+  SetDeviceNumber(static_cast<std::uint16_t>(file.ReadInt32()));
+  SetDescription(file.ReadTextBlock());
+  const std::int16_t count = file.ReadInt16();
+  std::vector<std::string> lines;
+  for (std::int16_t i = 0; i < count; ++i)
+    lines.push_back(file.ReadTextBlock());
+  CommandMemo = std::move(lines);
+  UpdateHint();
+  return true;
+}
+
+bool TDeviceLink::LoadTextLine(std::string_view line) {
+  std::string key;
+  std::string value;
+  if (!SharedUtils::SplitKeyValue(line, key, value))
+    return false;
+  if (key == "DeviceNumber") {
+    std::uint16_t number = 0;
+    SharedUtils::ReadWordValue("DeviceNumber", line, number);
+    SetDeviceNumber(number);
+  }
+  std::string command;
+  if (SharedUtils::ReadStringValue("CommandMemo", line, command, MaxTextLength))
+    CommandMemo.push_back(std::move(command));
+  return true;
+}
+
+void TDeviceLink::SetDescription(std::string_view text) {
+  TStdLink::SetDescription(text);
+  Memo2 = Description;
+  Changed();
+}
+
+void TDeviceLink::SetDeviceNumber(std::uint16_t number) {
+  DeviceNumber = number;
+  DeviceNumberLabel = DeviceExists(number) ? DeviceLabel(number) : "No device";
+  Changed();
+}
+
+bool TDeviceLink::FrameDragOver(const TTreeNode* node) const {
+  return node != nullptr && node->Data() != nullptr && node->Parent() != nullptr &&
+         node->Parent() == node->Tree().DevicesNode();
+}
+
+void TDeviceLink::FrameDragDrop(const TTreeNode* node) {
+  if (!FrameDragOver(node))
+    return;
+  SetDeviceNumber(node->Data()->Number);
+  DeviceNumberLabel = DeviceLabel(DeviceNumber);
+  Changed();
+  if (Owner() != nullptr)
+    Owner()->SetModified(true);
+}
+
+void TDeviceLink::TxLabelMouseEnter() {
+  TxHint.clear();
+  for (std::size_t i = 0; i < CommandMemo.size(); ++i)
+    TxHint += (i > 0 ? "\r\n" : "") + CommandMemo[i];
+  Changed();
+}
+
+namespace DeviceLinks {
+
+TStdLink* CreateDeviceLink(ILinkOwner* owner) {
+  return new TDeviceLink(owner);
+}
+
+void Initialization() {
+  SharedUtils::LinkTypeList.Add("Serial device", CreateDeviceLink);
+}
+
+void SetDeviceDlg(TExecuteDeviceDlg dialog) {
+  DeviceDlg() = std::move(dialog);
+}
+
+}  // namespace DeviceLinks

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+
+#include "recipe/out_link.h"
+#include "recipe/ui/std_link_form.h"
+
+class QCheckBox;
+
+// The frame of an immediate-output element: the eight outputs as check boxes on a disabled panel
+// (Panel2), which only shows them.
+class TOutputLinkForm final : public TStdLinkForm {
+  Q_OBJECT
+
+ public:
+  TOutputLinkForm(TOutputLink& link, QWidget* parent);
+
+  QWidget* Panel2() const { return panel2_; }
+  // Out1CheckBox .. Out8CheckBox by index.
+  QCheckBox* OutBox(int index) const { return outBoxes_.at(index); }
+
+ protected:
+  void ShowLink(const TStdLink& link) override;
+
+ private:
+  QWidget* panel2_;
+  std::array<QCheckBox*, 8> outBoxes_{};
+};
+
+namespace OutBoxLayout {
+
+// Places the eight boxes Out1CheckBox .. Out8CheckBox on panel in two columns of four, as the
+// element frame and the immediate-output dialog both show them.
+std::array<QCheckBox*, 8> Create(QWidget* panel);
+
+}  // namespace OutBoxLayout

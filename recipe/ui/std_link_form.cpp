@@ -1,0 +1,128 @@
+#include "recipe/ui/std_link_form.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "platform/ui/qt_text.h"
+#include "recipe/ui/form_look.h"
+
+namespace {
+
+constexpr int TopPanelHeight = 15;
+
+// The title strip paints its own colour, whatever style sheet the chain area has.
+class TitleStrip final : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+  QColor Colour() const { return colour_; }
+  void SetColour(const QColor& colour) {
+    colour_ = colour;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), colour_);
+  }
+
+ private:
+  QColor colour_;
+};
+
+TMouseButton ButtonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::RightButton:
+      return TMouseButton::Right;
+    case Qt::MiddleButton:
+      return TMouseButton::Middle;
+    default:
+      return TMouseButton::Left;
+  }
+}
+
+}  // namespace
+
+TStdLinkForm::TStdLinkForm(TStdLink& link, QWidget* parent) : QFrame(parent), link_(&link) {
+  setFont(FormLook::SmallFont());
+  setFixedSize(link.Width, link.Height);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  panel1_ = new QFrame(this);
+  panel1_->setObjectName("Panel1");
+  panel1_->setFrameStyle(QFrame::Box | QFrame::Plain);
+  panel1_->setLineWidth(1);
+  outer->addWidget(panel1_);
+
+  auto* inner = new QVBoxLayout(panel1_);
+  inner->setContentsMargins(0, 0, 0, 0);
+  inner->setSpacing(0);
+  topPanel_ = new TitleStrip(panel1_);
+  topPanel_->setObjectName("TopPanel");
+  topPanel_->setFixedHeight(TopPanelHeight);
+  topPanel_->installEventFilter(this);
+  inner->addWidget(topPanel_);
+
+  auto* title = new QHBoxLayout(topPanel_);
+  title->setContentsMargins(2, 0, 2, 0);
+  topLabel_ = new QLabel(topPanel_);
+  topLabel_->setObjectName("TopLabel");
+  topLabel_->setFont(FormLook::BoldSmallFont());
+  topLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // A press on the number is a press on the strip.
+  topLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  title->addWidget(topLabel_);
+  title->addStretch();
+
+  body_ = new QWidget(panel1_);
+  inner->addWidget(body_, 1);
+
+  link.SetView(this);
+}
+
+QColor TStdLinkForm::TopPanelColour() const {
+  return static_cast<const TitleStrip*>(topPanel_)->Colour();
+}
+
+TStdLinkForm::~TStdLinkForm() {
+  if (link_ != nullptr)
+    link_->SetView(nullptr);
+}
+
+void TStdLinkForm::LinkChanged() {
+  if (link_ != nullptr)
+    ShowLink(*link_);
+}
+
+void TStdLinkForm::LinkDestroyed() {
+  link_ = nullptr;
+  hide();
+  deleteLater();
+}
+
+void TStdLinkForm::ShowLink(const TStdLink& link) {
+  static_cast<TitleStrip*>(topPanel_)->SetColour(FormLook::TitleColour(link.TopPanelColour));
+  QPalette text = topLabel_->palette();
+  text.setColor(QPalette::WindowText, FormLook::CaptionTextColour());
+  topLabel_->setPalette(text);
+  topLabel_->setText(QtText::ToQString(link.TopLabel));
+  setToolTip(QtText::ToQString(link.Hint));
+  update();
+}
+
+bool TStdLinkForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == topPanel_ && link_ != nullptr &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    // The element may be freed by what its window does with the click.
+    link_->TopPanelMouseDown(ButtonOf(mouse->button()),
+                             mouse->modifiers().testFlag(Qt::ControlModifier),
+                             event->type() == QEvent::MouseButtonDblClick);
+    return true;
+  }
+  return QFrame::eventFilter(watched, event);
+}

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "recipe/device_links.h"
+#include "recipe/out_link.h"
+#include "recipe/ui/device_dialog.h"
+#include "recipe/ui/link_editors.h"
+#include "recipe/ui/out_dialog.h"
+#include "tests/recipe/link_owner_fake.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Runs user once the dialog's modal loop has started.
+void WhenShown(std::function<void()> user) {
+  QTimer::singleShot(0, std::move(user));
+}
+
+TEST(OutDialog, LooksAsItShouldAndNamesTheOutputsOnceAtCreation) {
+  DefaultOptions options;
+  Options.OutBit = {"Pump", "n/a", "Heater", "n/a", "n/a", "Valve", "n/a", "Alarm"};
+  TOutDialog dialog;
+  Options.OutBit[0] = "Renamed";
+  Options.OutBit[1] = "Wired";
+  EXPECT_EQ(dialog.windowTitle(), "Immediate output");
+  EXPECT_EQ(dialog.size(), QSize(178, 85));
+  EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+  EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  const char* names[] = {"Pump", "n/a", "Heater", "n/a", "n/a", "Valve", "n/a", "Alarm"};
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(dialog.OutBox(i)->objectName(), QString("Out%1CheckBox").arg(i + 1));
+    EXPECT_EQ(dialog.OutBox(i)->text(), names[i]);
+    EXPECT_EQ(dialog.OutBox(i)->isEnabled(), std::string(names[i]) != "n/a");
+  }
+  EXPECT_EQ(dialog.OkButton()->text(), "Ok");
+  EXPECT_TRUE(dialog.OkButton()->isDefault());
+  EXPECT_EQ(dialog.CancelButton()->text(), "Cancel");
+}
+
+TEST(OutDialog, OkTakesTheTicksCancelChangesNothing) {
+  DefaultOptions options;
+  Options.OutBit.fill("n/a");  // disabled boxes still show their state
+  TOutDialog dialog;
+  TOutStates states = {false, true, false, false, false, false, false, false};
+  TOutStates shown{};
+  WhenShown([&] {
+    for (int i = 0; i < 8; ++i)
+      shown[i] = dialog.OutBox(i)->isChecked();
+    dialog.OutBox(0)->setChecked(true);
+    dialog.CancelButton()->click();
+  });
+  EXPECT_FALSE(dialog.Execute(states));
+  EXPECT_EQ(shown, (TOutStates{false, true, false, false, false, false, false, false}));
+  EXPECT_EQ(states, shown);
+
+  WhenShown([&] {
+    dialog.OutBox(1)->setChecked(false);
+    dialog.OutBox(7)->setChecked(true);
+    dialog.OkButton()->click();
+  });
+  EXPECT_TRUE(dialog.Execute(states));
+  EXPECT_EQ(states, (TOutStates{false, false, false, false, false, false, false, true}));
+}
+
+TEST(DeviceDlg, LooksAsItShould) {
+  TDeviceDlg dialog;
+  EXPECT_EQ(dialog.windowTitle(), "DeviceDlg");
+  EXPECT_EQ(dialog.size(), QSize(322, 170));
+  EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+  EXPECT_EQ(dialog.Memo1()->size(), QSize(185, 89));
+  EXPECT_EQ(dialog.Memo2()->size(), QSize(113, 89));
+  EXPECT_FALSE(dialog.Memo1()->isReadOnly());
+  EXPECT_TRUE(dialog.Memo2()->isReadOnly());
+  EXPECT_EQ(dialog.Memo2()->palette().color(QPalette::Base),
+            dialog.palette().color(QPalette::Button));
+  QStringList labels;
+  for (QLabel* label : dialog.findChildren<QLabel*>())
+    labels << label->text();
+  EXPECT_TRUE(labels.contains("Commands to be sent"));
+  EXPECT_TRUE(labels.contains("Latest response"));
+  EXPECT_TRUE(dialog.OkButton()->isDefault());
+  EXPECT_EQ(dialog.OkButton()->text(), "Ok");
+  EXPECT_EQ(dialog.CancelButton()->text(), "Cancel");
+}
+
+TEST(DeviceDlg, OkTakesTheEditedLinesCancelChangesNothing) {
+  TDeviceDlg dialog;
+  Lines commands = {"Start", "Flow 2.5"};
+  const Lines replies = {"Ack:Start", "Ack:Flow 2.5"};
+  QString shownCommands, shownReplies;
+  WhenShown([&] {
+    shownCommands = dialog.Memo1()->toPlainText();
+    shownReplies = dialog.Memo2()->toPlainText();
+    dialog.Memo1()->setPlainText("Stop");
+    dialog.CancelButton()->click();
+  });
+  EXPECT_FALSE(dialog.Execute(commands, replies));
+  EXPECT_EQ(shownCommands, "Start\nFlow 2.5");
+  EXPECT_EQ(shownReplies, "Ack:Start\nAck:Flow 2.5");
+  EXPECT_EQ(commands, (Lines{"Start", "Flow 2.5"}));
+
+  WhenShown([&] {
+    dialog.Memo1()->setPlainText("Stop\n\nDose \xC2\xB5l\n");  // a last line break adds no line
+    dialog.OkButton()->click();
+  });
+  EXPECT_TRUE(dialog.Execute(commands, replies));
+  EXPECT_EQ(commands, (Lines{"Stop", "", "Dose \xB5l"}));
+
+  WhenShown([&] {
+    dialog.Memo1()->clear();
+    dialog.OkButton()->click();
+  });
+  EXPECT_TRUE(dialog.Execute(commands, replies));
+  EXPECT_TRUE(commands.empty());
+}
+
+// The editors as the program installs them, driven through the elements' Edit.
+TEST(LinkEditors, ElementsEditInTheInstalledDialogs) {
+  DefaultOptions options;
+  RecordingOwner owner;
+  QWidget mainWindow;
+  {
+    LinkEditors editors(&mainWindow);
+    TOutputLink output(&owner);
+    WhenShown([&] {
+      editors.OutDialog().OutBox(2)->setChecked(true);
+      editors.OutDialog().reject();
+    });
+    output.Edit();
+    EXPECT_EQ(output.Mask(), 0);
+    EXPECT_TRUE(owner.modified.empty());
+    WhenShown([&] {
+      editors.OutDialog().OutBox(2)->setChecked(true);
+      editors.OutDialog().accept();
+    });
+    output.Edit();
+    EXPECT_EQ(output.Mask(), 4);
+    EXPECT_EQ(owner.modified, std::vector<bool>{true});
+
+    TDeviceLink device(&owner);
+    WhenShown([&] {
+      editors.DeviceDlg().Memo1()->setPlainText("Go");
+      editors.DeviceDlg().reject();
+    });
+    device.Edit();
+    EXPECT_TRUE(device.CommandMemo.empty());
+    EXPECT_EQ(owner.modified.size(), 1u);
+    WhenShown([&] {
+      editors.DeviceDlg().Memo1()->setPlainText("Go");
+      editors.DeviceDlg().accept();
+    });
+    device.Edit();
+    EXPECT_EQ(device.CommandMemo, Lines{"Go"});
+    EXPECT_EQ(owner.modified.size(), 2u);
+  }
+  // Once the editors are gone, Edit opens nothing and changes nothing.
+  TOutputLink output(&owner);
+  output.Edit();
+  EXPECT_EQ(owner.modified.size(), 2u);
+  EXPECT_TRUE(mainWindow.findChildren<QDialog*>().isEmpty());
+}
+
+}  // namespace

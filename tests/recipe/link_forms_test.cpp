@@ -1,0 +1,230 @@
+#include "recipe/ui/link_forms.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+
+#include "link/objects_tree.h"
+#include "platform/ui/qt_text.h"
+#include "recipe/device_links.h"
+#include "recipe/out_link.h"
+#include "recipe/ui/device_link_form.h"
+#include "recipe/ui/form_look.h"
+#include "recipe/ui/out_link_form.h"
+#include "recipe/ui/std_link_form.h"
+#include "recipe/ui/wf_link_form.h"
+#include "recipe/wf_link.h"
+#include "tests/recipe/link_owner_fake.h"
+
+namespace {
+
+QColor StripColour(const TStdLinkForm& form) {
+  return form.TopPanelColour();
+}
+
+class LinkForm : public testing::Test {
+ protected:
+  LinkForm() {
+    LinkForms::RegisterBuiltIn();
+    ObjectsTree::SetCurrent(&tree);
+  }
+  ~LinkForm() override { ObjectsTree::SetCurrent(nullptr); }
+
+  DefaultOptions options;
+  TObjectsTree tree;
+  RecordingOwner owner;
+  QWidget area;  // the recipe window's chain area
+};
+
+TEST_F(LinkForm, EachTypeGetsItsFrameAndOthersTheBaseFrame) {
+  TLinkPtr plain(new TStdLink(&owner));
+  TWaveformLink waveform(&owner);
+  TDeviceLink device(&owner);
+  TOutputLink output(&owner);
+  EXPECT_EQ(typeid(*LinkForms::CreateForm(*plain, &area)), typeid(TStdLinkForm));
+  EXPECT_EQ(typeid(*LinkForms::CreateForm(waveform, &area)), typeid(TWaveformLinkForm));
+  EXPECT_EQ(typeid(*LinkForms::CreateForm(device, &area)), typeid(TDeviceLinkForm));
+  EXPECT_EQ(typeid(*LinkForms::CreateForm(output, &area)), typeid(TOutputLinkForm));
+  EXPECT_EQ(plain->View(), static_cast<ILinkView*>(
+                               static_cast<TStdLinkForm*>(area.findChildren<TStdLinkForm*>()[0])));
+}
+
+TEST_F(LinkForm, TheBaseFrameShowsNumberHintAndTitleColour) {
+  TStdLink link(&owner);
+  TStdLinkForm* form = LinkForms::CreateForm(link, &area);
+  EXPECT_EQ(form->size(), QSize(130, 150));
+  EXPECT_EQ(form->TopPanel()->height(), 15);
+  EXPECT_TRUE(form->TopLabel()->font().bold());
+  EXPECT_EQ(form->font().pointSize(), 8);
+  EXPECT_EQ(form->Panel1()->frameShape(), QFrame::Box);
+  EXPECT_EQ(form->Panel1()->frameShadow(), QFrame::Plain);
+
+  link.SetNumber(4);
+  link.SetDescription("Rinse");
+  link.UpdateHint();
+  EXPECT_EQ(form->TopLabel()->text(), "4");
+  EXPECT_EQ(form->toolTip(), "Rinse");
+  EXPECT_EQ(StripColour(*form), FormLook::TitleColour(TTitleColour::InactiveCaption));
+
+  link.SetSelected(true);
+  EXPECT_EQ(StripColour(*form), QColor(Qt::blue));
+  owner.runState = Running;
+  link.UpdateTopPanel();
+  EXPECT_EQ(StripColour(*form), QColor(Qt::red));
+  owner.runState = Ended;
+  link.UpdateTopPanel();
+  EXPECT_EQ(StripColour(*form), QColor(Qt::blue));
+  link.SetSelected(false);
+  EXPECT_EQ(StripColour(*form), FormLook::TitleColour(TTitleColour::InactiveCaption));
+}
+
+TEST_F(LinkForm, PressesOnTheTitleStripReachTheWindowWithTheirKind) {
+  TStdLink link(&owner);
+  TStdLinkForm* form = LinkForms::CreateForm(link, &area);
+  link.SetNumber(1);
+  QWidget* strip = form->TopPanel();
+  const QPoint onNumber = form->TopLabel()->geometry().center();
+
+  QTest::mousePress(strip, Qt::LeftButton, Qt::NoModifier, onNumber);
+  QTest::mousePress(strip, Qt::LeftButton, Qt::ControlModifier, QPoint(100, 7));
+  QTest::mousePress(strip, Qt::RightButton, Qt::ControlModifier, QPoint(100, 7));
+  QTest::mousePress(strip, Qt::RightButton, Qt::NoModifier, QPoint(100, 7));
+  const std::vector<int> kinds = {0, 1, 1, 2};
+  ASSERT_EQ(owner.clicks.size(), kinds.size());
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    EXPECT_EQ(owner.clicks[i].first, kinds[i]);
+    EXPECT_EQ(owner.clicks[i].second, &link);
+  }
+
+  owner.clicks.clear();
+  QTest::mouseDClick(strip, Qt::LeftButton, Qt::NoModifier, QPoint(100, 7));
+  ASSERT_FALSE(owner.clicks.empty());
+  EXPECT_EQ(owner.clicks.back().first, 3);
+
+  // A press on the body is not a click on the element.
+  owner.clicks.clear();
+  QTest::mousePress(form->Panel1(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 100));
+  EXPECT_TRUE(owner.clicks.empty());
+}
+
+// A window that frees the element it is told about, as deleting it from a click would.
+class DeletingOwner final : public ILinkOwner {
+ public:
+  TRectifier* GetRectifier() const override { return nullptr; }
+  std::uint16_t GetRectifierNumber() const override { return 0; }
+  double GetVoc() const override { return 0; }
+  bool GetOldPointTimes() const override { return false; }
+  TRunState WindowRunState() override { return Passive; }
+  void SetOnline(bool) override {}
+  void SetChainRemainsText(const std::string&) override {}
+  void SetModified(bool) override {}
+  TChainDuration GetDesignDuration() const override { return {}; }
+  bool GetRepeatForever() const override { return false; }
+  void SetElapsedSeconds(std::int64_t) override {}
+  void LinkClick(int, TStdLink& link) override { link.DeleteLink(); }
+};
+
+TEST_F(LinkForm, AFreedElementsFrameLeavesAfterItsEvent) {
+  DeletingOwner deleting;
+  auto* link = new TWaveformLink(&deleting);
+  QPointer<TStdLinkForm> form = LinkForms::CreateForm(*link, &area);
+  QTest::mousePress(form->TopPanel(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 7));
+  ASSERT_FALSE(form.isNull());  // still inside its own event's aftermath
+  EXPECT_EQ(form->Link(), nullptr);
+  EXPECT_FALSE(form->isVisibleTo(&area));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(form.isNull());
+
+  // A frame that goes first leaves its element without a view.
+  TOutputLink output(&owner);
+  delete LinkForms::CreateForm(output, &area);
+  EXPECT_EQ(output.View(), nullptr);
+  output.SetNumber(2);  // nothing to tell
+}
+
+TEST_F(LinkForm, TheWaveformFrameShowsDurationRemainingTimeAndPreview) {
+  TRectifier rectifier;
+  rectifier.Number = 1;
+  owner.rectifier = &rectifier;
+  TWaveformLink link(&owner);
+  auto* form = static_cast<TWaveformLinkForm*>(LinkForms::CreateForm(link, &area));
+  EXPECT_EQ(form->size(), QSize(130, 139));
+  EXPECT_EQ(form->DurationLabel()->text(), "00:00:00");
+  EXPECT_EQ(form->DurationLabel()->toolTip(), "Duration");
+  EXPECT_EQ(form->Panel2()->height(), 18);
+  EXPECT_EQ(form->RemainsLabel()->text(), "");
+
+  link.Waveform.SetTrackHigh(apCurrent, 1);
+  link.Waveform.CurrentPoints[1] = {10, 0};
+  link.Recalculate();
+  EXPECT_EQ(form->DurationLabel()->text(), QtText::ToQString(link.DurationLabel));
+  std::vector<std::string> status = {"Duration:0"};
+  link.UpdateStatus(status);
+  EXPECT_EQ(form->RemainsLabel()->text(), QtText::ToQString(link.RemainsLabel));
+  EXPECT_NE(form->RemainsLabel()->text(), "");
+  link.SetSelected(false);
+  EXPECT_EQ(form->RemainsLabel()->text(), "");
+
+  // A flat line at zero across the middle of the preview, in green.
+  area.resize(200, 200);
+  const QImage image = form->PaintBox1()->grab().toImage();
+  const int mid = image.height() / 2;
+  EXPECT_EQ(image.pixelColor(image.width() / 2, mid), QColor(0x00, 0x80, 0x00));
+  EXPECT_NE(image.pixelColor(image.width() / 2, mid - 10), QColor(0x00, 0x80, 0x00));
+}
+
+TEST_F(LinkForm, TheDeviceFrameShowsItsLabelsAndTakesDropsEverywhere) {
+  TDeviceLink link(&owner);
+  link.CommandMemo = {"Start", "Stop"};
+  auto* form = static_cast<TDeviceLinkForm*>(LinkForms::CreateForm(link, &area));
+  EXPECT_EQ(form->size(), QSize(130, 150));
+  EXPECT_EQ(form->DeviceNumberLabel()->text(), "No device");
+  EXPECT_TRUE(form->DeviceNumberLabel()->font().bold());
+  EXPECT_EQ(form->DeviceNumberLabel()->palette().color(QPalette::WindowText), QColor(Qt::blue));
+  EXPECT_EQ(form->Panel2()->height(), 15);
+  EXPECT_EQ(form->Panel3()->height(), 18);
+  EXPECT_EQ(form->Panel3()->palette().color(QPalette::WindowText), QColor(0x80, 0x00, 0x00));
+  EXPECT_EQ(form->TxLabel()->text(), "Tx");
+  EXPECT_EQ(form->RxLabel()->text(), "Rx");
+  EXPECT_EQ(form->Memo2()->toPlainText(), "Do nothing");
+  EXPECT_TRUE(form->Memo2()->isReadOnly());
+
+  link.SetDescription("Dose acid");
+  EXPECT_EQ(form->Memo2()->toPlainText(), "Dose acid");
+
+  QEvent enter(QEvent::Enter);
+  QCoreApplication::sendEvent(form->TxLabel(), &enter);
+  EXPECT_EQ(form->TxLabel()->toolTip(), "Start\nStop");
+
+  // Only the frame takes drops: Qt hands a drop on any control to it.
+  EXPECT_TRUE(form->acceptDrops());
+  for (QWidget* child : form->findChildren<QWidget*>())
+    EXPECT_FALSE(child->acceptDrops()) << child->objectName().toStdString();
+}
+
+TEST_F(LinkForm, TheOutputFrameShowsTheEightOutputsOnADisabledPanel) {
+  Options.OutBit = {"Pump", "n/a", "Heater", "n/a", "n/a", "Valve", "n/a", "Alarm"};
+  TOutputLink link(&owner);
+  link.SetStates({true, false, false, false, false, false, false, true});
+  auto* form = static_cast<TOutputLinkForm*>(LinkForms::CreateForm(link, &area));
+  EXPECT_FALSE(form->Panel2()->isEnabled());
+  const int x[] = {4, 4, 4, 4, 68, 68, 68, 68};
+  const int y[] = {8, 21, 34, 48, 8, 21, 34, 48};
+  for (int i = 0; i < 8; ++i) {
+    QCheckBox* box = form->OutBox(i);
+    EXPECT_EQ(box->objectName(), QString("Out%1CheckBox").arg(i + 1));
+    EXPECT_EQ(box->text(), QString::fromStdString(Options.OutBit[i]));
+    EXPECT_EQ(box->isEnabledTo(form->Panel2()), Options.OutBit[i] != "n/a");
+    EXPECT_EQ(box->isChecked(), i == 0 || i == 7);
+    EXPECT_EQ(box->geometry().topLeft(), QPoint(x[i], y[i]));
+    EXPECT_EQ(box->width(), i < 4 ? 61 : 57);
+  }
+  link.SetStates({});
+  EXPECT_FALSE(form->OutBox(0)->isChecked());
+}
+
+}  // namespace
