@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <string>
+
+#include "platform/io_status.h"
 #include <utility>
 #include <vector>
 
@@ -29,7 +31,18 @@ bool IsValidName(const std::string& name);
 int Resolve(const std::string& name, std::filesystem::path& entry, const Roots& roots);
 int Resolve(const std::string& name, std::filesystem::path& entry);
 
-// The installed ports: names whose entry resolves to a character device, in name order.
+// The installed ports: the names of entries that resolve to a character device, leaving out
+// names that start with "." (lock files and other helpers), in the order the folder lists them.
+// A missing folder has no ports. `opened` is false when the folder exists but cannot be read;
+// `status` is a failure when reading stopped part-way, with the names found before it kept.
+struct Listing {
+  bool opened = true;
+  std::vector<std::string> names;
+  IoStatus status;
+};
+Listing ListInstalled(const Roots& roots);
+
+// The installed ports in name order; empty when they cannot be read.
 std::vector<std::string> Installed(const Roots& roots);
 std::vector<std::string> Installed();
 
