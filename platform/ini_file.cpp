@@ -147,8 +147,7 @@ IoStatus IniFile::WriteString(std::string_view section, std::string_view key,
   return IoStatus::Success();
 }
 
-IoStatus IniFile::WriteInteger(std::string_view section, std::string_view key,
-                               std::int32_t value) {
+IoStatus IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
   return WriteString(section, key, std::to_string(value));
 }
 

@@ -243,8 +243,8 @@ IoStatus KeyStore::Key::WriteValues(const std::vector<Value>& values) const {
     if (const std::string* text = std::get_if<std::string>(&value.value))
       tagged.emplace_back(value.name, std::string(TextTag) + *text);
     else
-      tagged.emplace_back(value.name, std::string(NumberTag) +
-                                          std::to_string(std::get<std::int32_t>(value.value)));
+      tagged.emplace_back(
+          value.name, std::string(NumberTag) + std::to_string(std::get<std::int32_t>(value.value)));
   }
 
   StoreLines store = Load(file_);

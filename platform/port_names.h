@@ -2,10 +2,10 @@
 
 #include <filesystem>
 #include <string>
-
-#include "platform/io_status.h"
 #include <utility>
 #include <vector>
+
+#include "platform/io_status.h"
 
 // The ports/ folder of the program folder maps port names ("COM3") to devices: each entry is a
 // symbolic link named after the port, pointing at a device (/dev/ttyUSB0, better a stable

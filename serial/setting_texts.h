@@ -15,8 +15,7 @@ inline constexpr std::array<const char*, 5> ParityTexts = {"None", "Odd", "Even"
 inline constexpr std::array<const char*, 4> FlowControlTexts = {"Hardware", "Software", "None",
                                                                 "Custom"};
 inline constexpr std::array<const char*, 3> DTRTexts = {"Disable", "Enable", "Handshake"};
-inline constexpr std::array<const char*, 4> RTSTexts = {"Disable", "Enable", "Handshake",
-                                                        "Toggle"};
+inline constexpr std::array<const char*, 4> RTSTexts = {"Disable", "Enable", "Handshake", "Toggle"};
 
 namespace SerialPort {
 
@@ -33,13 +32,13 @@ std::string BoolToStr(bool value);
 
 // Text to setting: the value whose text matches without regard to the case of a to z; a text
 // that matches none gives a fixed default, never a failure.
-TBaudRate StrToBaudRate(std::string_view text);         // default br9600
-TStopBits StrToStopBits(std::string_view text);         // default sbOneStopBit
-TDataBits StrToDataBits(std::string_view text);         // default dbEight
-TParityBits StrToParity(std::string_view text);         // default prNone
-TFlowControl StrToFlowControl(std::string_view text);   // default fcCustom
-TDTRFlowControl StrToDTR(std::string_view text);        // default dtrDisable
-TRTSFlowControl StrToRTS(std::string_view text);        // default rtsDisable
+TBaudRate StrToBaudRate(std::string_view text);        // default br9600
+TStopBits StrToStopBits(std::string_view text);        // default sbOneStopBit
+TDataBits StrToDataBits(std::string_view text);        // default dbEight
+TParityBits StrToParity(std::string_view text);        // default prNone
+TFlowControl StrToFlowControl(std::string_view text);  // default fcCustom
+TDTRFlowControl StrToDTR(std::string_view text);       // default dtrDisable
+TRTSFlowControl StrToRTS(std::string_view text);       // default rtsDisable
 // True only for "Yes" in any case.
 bool StrToBool(std::string_view text);
 

@@ -13,9 +13,9 @@ namespace SerialPort {
 // HKEY_CURRENT_USER. The rest gets a "\" unless it ends in one, then the port's name.
 struct SettingsKey {
   enum Outcome {
-    Named,         // root and path name the key
-    NoSeparator,   // no "\": no key (storing fails, loading reads every text as empty)
-    EmptyPath,     // nothing after the first "\": a failure
+    Named,        // root and path name the key
+    NoSeparator,  // no "\": no key (storing fails, loading reads every text as empty)
+    EmptyPath,    // nothing after the first "\": a failure
   };
   Outcome outcome = NoSeparator;
   KeyRoot root = KeyRoot::CurrentUser;

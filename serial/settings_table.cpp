@@ -110,10 +110,11 @@ void Read(TCustomComPort& port, Reader& reader) {
   }
   if (groups.Contains(spFlowControl)) {
     TComFlowControl& flow = port.FlowControl();
-    flow.SetControlRTS(StrToRTS(reader.Text("FlowControl.ControlRTS", RTSToStr(flow.ControlRTS()))));
-    flow.SetControlDTR(StrToDTR(reader.Text("FlowControl.ControlDTR", DTRToStr(flow.ControlDTR()))));
-    flow.SetDSRSensitivity(
-        ReadBool(reader, "FlowControl.DSRSensitivity", flow.DSRSensitivity()));
+    flow.SetControlRTS(
+        StrToRTS(reader.Text("FlowControl.ControlRTS", RTSToStr(flow.ControlRTS()))));
+    flow.SetControlDTR(
+        StrToDTR(reader.Text("FlowControl.ControlDTR", DTRToStr(flow.ControlDTR()))));
+    flow.SetDSRSensitivity(ReadBool(reader, "FlowControl.DSRSensitivity", flow.DSRSensitivity()));
     flow.SetOutCTSFlow(ReadBool(reader, "FlowControl.OutCTSFlow", flow.OutCTSFlow()));
     flow.SetOutDSRFlow(ReadBool(reader, "FlowControl.OutDSRFlow", flow.OutDSRFlow()));
     flow.SetTxContinueOnXoff(

@@ -6,7 +6,8 @@
 #include "serial/com_hooks.h"
 
 TComComboBox::TComComboBox(QWidget* parent)
-    : QComboBox(parent), select_(std::make_unique<TComSelect>(static_cast<ComSelectItems&>(*this))) {
+    : QComboBox(parent),
+      select_(std::make_unique<TComSelect>(static_cast<ComSelectItems&>(*this))) {
   setEditable(false);
   // Only a choice of the user counts: currentIndexChanged also follows the selections the
   // control makes itself while binding, which must not reach the port.

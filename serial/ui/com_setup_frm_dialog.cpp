@@ -1,8 +1,8 @@
 #include "serial/ui/com_setup_frm_dialog.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -20,7 +20,7 @@ TComSetupFrmDialog::TComSetupFrmDialog(QWidget* parent) : QDialog(parent) {
   auto* grid = new QGridLayout(group);
   grid->setColumnStretch(1, 1);
   const std::pair<const char*, TComProperty> rows[] = {
-      {"Port", cpPort},         {"Baud rate", cpBaudRate}, {"Data bits", cpDataBits},
+      {"Port", cpPort},          {"Baud rate", cpBaudRate}, {"Data bits", cpDataBits},
       {"Stop bits", cpStopBits}, {"Parity", cpParity},      {"Flow control", cpFlowControl}};
   std::array<TComComboBox*, 6> combos{};
   for (int row = 0; row < 6; ++row) {
