@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -18,6 +19,8 @@ TComSetupFrmDialog::TComSetupFrmDialog(QWidget* parent) : QDialog(parent) {
 
   auto* group = new QGroupBox(" Settings ", this);
   auto* grid = new QGridLayout(group);
+  grid->setContentsMargins(8, 2, 8, 4);
+  grid->setVerticalSpacing(2);
   grid->setColumnStretch(1, 1);
   const std::pair<const char*, TComProperty> rows[] = {
       {"Port", cpPort},          {"Baud rate", cpBaudRate}, {"Data bits", cpDataBits},
@@ -52,6 +55,7 @@ TComSetupFrmDialog::TComSetupFrmDialog(QWidget* parent) : QDialog(parent) {
   buttons->addStretch();
 
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 6, 8, 6);
   layout->addWidget(group);
   layout->addStretch();
   layout->addLayout(buttons);
@@ -68,7 +72,8 @@ std::array<TComSelect*, 6> TComSetupFrmDialog::Combos() {
 
 bool TComSetupFrmDialog::ShowModal() {
   if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+    setGeometry(
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
   return exec() == QDialog::Accepted;
 }
 
