@@ -42,7 +42,7 @@ struct Listing {
 };
 Listing ListInstalled(const Roots& roots);
 
-// The installed ports in name order; empty when they cannot be read.
+// The installed ports (ListInstalled) in byte order of their names; what could be read.
 std::vector<std::string> Installed(const Roots& roots);
 std::vector<std::string> Installed();
 
