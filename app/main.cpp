@@ -22,6 +22,7 @@
 #include "recipe/ui/link_editors.h"
 #include "recipe/ui/link_forms.h"
 #include "recipe/wf_link.h"
+#include "serial/ui/com_setup_frm_dialog.h"
 
 namespace {
 
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
   KestrumApplication application(argc, argv);
   MessageBoxPrompter prompter;
   Prompter::SetCurrent(&prompter);
+  // A port's ShowSetupDialog opens the "Setup" dialog.
+  SerialPortSetup::InstallSetupDialog();
 
   int status = 0;
   try {
