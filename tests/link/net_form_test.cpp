@@ -290,6 +290,7 @@ TEST_F(NetFormTest, RefusedOpenLeavesTheHolderAsItWas) {
 TEST_F(NetFormTest, NestedGrantGivesTheOuterPortBackAndKeepsTheHold) {
   TwoPorts();
   ScriptedLine device("COM8");
+  device.Answer("*31", "Ack:Ping\r");
   TNetForm::PortHold poll = form.OpenPort("COM7", "05");
   NetMain::ComplainOnReopen = false;
   {
@@ -298,7 +299,9 @@ TEST_F(NetFormTest, NestedGrantGivesTheOuterPortBackAndKeepsTheHold) {
     EXPECT_EQ(form.ComPort().Port(), "COM8");
     EXPECT_EQ(form.ComPort().BaudRate(), br9600);
     EXPECT_EQ(form.ComPort().StopBits(), sbTwoStopBits);
-    form.SendCommand(inner.Prefix(), "Dummy", "\r");
+    form.SendCommand(inner.Prefix(), "Ping", "\r");
+    // The device's answer comes before the hold ends, as a device element waits for it.
+    EXPECT_TRUE(form.WaitForLines(1, 5000));
   }
   NetMain::ComplainOnReopen = true;
   EXPECT_TRUE(prompter.shown.empty());
@@ -307,9 +310,8 @@ TEST_F(NetFormTest, NestedGrantGivesTheOuterPortBackAndKeepsTheHold) {
   EXPECT_EQ(form.ComPort().BaudRate(), br19200);
   EXPECT_EQ(form.ComPort().StopBits(), sbOneStopBit);
   form.SendCommand(poll.Prefix(), "Dummy", "\r");
-  ASSERT_TRUE(device.WaitForLines(1));
   ASSERT_TRUE(line.WaitForLines(1));
-  EXPECT_EQ(device.Received(), "Dummy\r");
+  EXPECT_EQ(device.Received(), "*31\r");
   EXPECT_EQ(line.Received(), ":05Dummy\r");
   poll.Release();
   EXPECT_FALSE(NetMain::PortInUse);
