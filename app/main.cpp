@@ -1,26 +1,125 @@
-#include <QApplication>
-#include <QMainWindow>
+// The program's main block: the module start-up steps in their fixed order, the main window, the
+// message loop, and the module shutdown steps.
+#include <QSocketNotifier>
+#include <csignal>
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <string>
 
+#include "app/kestrum_form.h"
+#include "app/mult_inst.h"
+#include "app/ui/instance_listener.h"
+#include "app/ui/kestrum_application.h"
+#include "app/ui/kestrum_form_window.h"
 #include "link/shared_utils.h"
+#include "platform/cp1252.h"
+#include "platform/port_names.h"
+#include "platform/signal_watch.h"
+#include "platform/ui/message_box_prompter.h"
+#include "serial/ui/com_setup_frm_dialog.h"
+
+namespace {
+
+// Serial devices that no port name points to get one in ports/. A device that cannot be linked
+// is named on standard error; the program goes on without it.
+void LinkUnlinkedSerialDevices() {
+  for (const auto& [device, reason] : PortNames::AutoLink().failed)
+    std::fprintf(stderr, "%s: %s not linked into ports/: %s\n", ProductName, device.c_str(),
+                 reason.c_str());
+}
+// Steps that the parts still to come fill in, each at its place in the order.
+
+// The port table takes its presets, the installed ports and the port sections of configs.cfg.
+void InitPortTable() {}
+// The command engine's current-process text starts as "No process".
+void InitCommandEngine() {}
+// The element types "Waveform" and "Serial device" register.
+void RegisterWaveformAndSerialDevice() {}
+// The element type "Immediate output" registers.
+void RegisterImmediateOutput() {}
+
+// The recipe file to open: the first argument that is not one of the window system's options.
+std::optional<std::string> CommandLineFile(int argc, char** argv) {
+  if (argc < 2)
+    return std::nullopt;
+  return Cp1252::FromUtf8(argv[1]);
+}
+
+// The running instance: shows the main window and runs the message loop until it closes.
+int RunFirstInstance(KestrumApplication& application, KestrumFormWindow& window,
+                     SignalWatch* signalWatch) {
+  InstanceListener listener([&window] { window.ComeForward(); });
+  if (MultInst::Role() == MultInst::TInstanceRole::First &&
+      !listener.Listen(MultInst::SocketFile()))
+    MultInst::Unguard();
+
+  // SIGTERM and SIGINT close the program as File|Exit does.
+  std::optional<QSocketNotifier> notifier;
+  if (signalWatch != nullptr) {
+    notifier.emplace(signalWatch->fd(), QSocketNotifier::Read);
+    QObject::connect(&*notifier, &QSocketNotifier::activated, &window, [&window, signalWatch] {
+      bool any = false;
+      while (signalWatch->Take())
+        any = true;
+      if (any)
+        window.Form().Exit1Click();
+    });
+  }
+
+  window.show();
+  return application.exec();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  // Before any thread starts, so that every thread leaves the signals to the watch.
+  std::optional<SignalWatch> signalWatch;
+  try {
+    signalWatch.emplace(std::initializer_list<int>{SIGTERM, SIGINT});
+  } catch (const std::exception&) {
+    // Without the watch the signals keep their default action.
+  }
+  // Takes the window system's own options out of argc and argv.
+  KestrumApplication application(argc, argv);
+  MessageBoxPrompter prompter;
+  Prompter::SetCurrent(&prompter);
+  // A port's ShowSetupDialog opens the "Setup" dialog.
+  SerialPortSetup::InstallSetupDialog();
+
+  int status = 0;
   try {
     SharedUtils::Initialization();
+    LinkUnlinkedSerialDevices();
+    InitPortTable();
+    InitCommandEngine();
+    RegisterWaveformAndSerialDevice();
+    MultInst::Initialization();
+    RegisterImmediateOutput();
+
+    QCoreApplication::setApplicationName(ProductName);
+    {
+      KestrumFormWindow window({}, CommandLineFile(argc, argv));
+      if (MultInst::Role() != MultInst::TInstanceRole::Second) {
+        status = RunFirstInstance(application, window, signalWatch ? &*signalWatch : nullptr);
+      } else if (!MultInst::Answered()) {
+        // The running instance never answered: say so rather than linger unseen.
+        std::fprintf(stderr, "%s is already running but does not answer.\n", ProductName);
+        status = 1;
+      }
+    }  // the main window goes; its logic writes the start log
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "kestrum: %s\n", error.what());
-    return 1;
+    std::fprintf(stderr, "%s: %s\n", ProductName, error.what());
+    status = 1;
   }
-  int status = 0;
-  {
-    QApplication application(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Kestrum");
-    window.resize(800, 600);
-    window.show();
-    status = application.exec();
-  }
+
+  MultInst::Finalization();
   SharedUtils::Finalization();
+  Prompter::SetCurrent(nullptr);
+  // A signal that came after the window closed is dropped rather than delivered on unblocking.
+  if (signalWatch)
+    while (signalWatch->Take()) {
+    }
   return status;
 }

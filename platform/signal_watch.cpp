@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <system_error>
 
-SignalWatch::SignalWatch(std::initializer_list<int> signals) {
+SignalWatch::SignalWatch(std::initializer_list<int> watched) {
   sigset_t set;
   sigemptyset(&set);
-  for (int signal : signals)
+  for (int signal : watched)
     sigaddset(&set, signal);
   if (int error = pthread_sigmask(SIG_BLOCK, &set, &previous_); error != 0)
     throw std::system_error(error, std::generic_category(), "sigprocmask");

@@ -12,7 +12,7 @@
 // Main thread.
 class SignalWatch {
  public:
-  explicit SignalWatch(std::initializer_list<int> signals);
+  explicit SignalWatch(std::initializer_list<int> watched);
   ~SignalWatch();
   SignalWatch(const SignalWatch&) = delete;
   SignalWatch& operator=(const SignalWatch&) = delete;

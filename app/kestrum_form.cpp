@@ -1,0 +1,324 @@
+#include "app/kestrum_form.h"
+
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <string_view>
+
+#include "app/config_file.h"
+#include "app/old_logs.h"
+#include "link/chain_layout.h"
+#include "link/link_types.h"
+#include "link/log_list.h"
+#include "link/options.h"
+#include "link/shared_utils.h"
+#include "link/tree_child.h"
+#include "platform/clock.h"
+#include "platform/dynamic_library.h"
+#include "platform/help.h"
+#include "platform/line_writer.h"
+#include "platform/local_days.h"
+#include "platform/program_folder.h"
+#include "platform/prompter.h"
+
+TKestrumForm* KestrumForm = nullptr;
+
+namespace {
+
+constexpr int MessagePanelIndex = 0;
+constexpr int TaskPanelIndex = 1;
+
+// A plain box: the text and OK, captioned with the product name.
+void ShowMessage(const std::string& text) {
+  MessageRequest request;
+  request.caption = ProductName;
+  request.text = text;
+  request.icon = MessageIcon::None;
+  request.buttons = mbOk;
+  Prompter::Current().Message(request);
+}
+
+// The whole text as a signed 32-bit decimal number.
+std::optional<std::int32_t> WholeNumber(std::string_view text) {
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+      return std::nullopt;
+  }
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size())
+    return std::nullopt;
+  return value;
+}
+
+// Turns the task timer on when it goes out of scope, also when a step before it threw.
+class EnableTimerAtEnd {
+ public:
+  explicit EnableTimerAtEnd(IKestrumFrame& frame) : frame_(frame) {}
+  ~EnableTimerAtEnd() { frame_.SetTaskTimerEnabled(true); }
+  EnableTimerAtEnd(const EnableTimerAtEnd&) = delete;
+  EnableTimerAtEnd& operator=(const EnableTimerAtEnd&) = delete;
+
+ private:
+  IKestrumFrame& frame_;
+};
+
+}  // namespace
+
+TKestrumForm::TKestrumForm(IKestrumFrame& frame, TKestrumFormHooks hooks)
+    : frame_(frame), hooks_(std::move(hooks)) {
+  if (!hooks_.ReleasePlugin)
+    hooks_.ReleasePlugin = [](void* handle) { DynamicLibrary::Release(handle); };
+  ObjectsTree::SetCurrent(&tree_);
+  KestrumForm = this;
+}
+
+TKestrumForm::~TKestrumForm() {
+  if (KestrumForm == this)
+    KestrumForm = nullptr;
+}
+
+void TKestrumForm::FormCreate() {
+  // The deferred start-up is still to come.
+  StartUpPending = true;
+  ExcelLinkEnabled = true;
+  ExcelLinkOpen = false;
+
+  // Caption and help file.
+  frame_.SetCaption(ProductName);
+  HelpFile = ProgramFolder::Get() / "Kestrum.hlp";
+
+  // The designer's zoom cursor, and the overlay marks of the tree items.
+  frame_.InstallCursors();
+  frame_.SetUpTreeImages();
+
+  // Status panels; an empty log memo.
+  MessagePanel = TStatusPanel(frame_, MessagePanelIndex);
+  TaskPanel = TStatusPanel(frame_, TaskPanelIndex);
+  frame_.SetLogLines({});
+
+  // Settings, which also size the objects panel and set the poll interval.
+  LoadConfigFile();
+
+  // The sibling programs are not started automatically.
+  frame_.SetMenuItemEnabled(TMainMenuItem::AutoStartQPT1, false);
+  frame_.SetMenuItemEnabled(TMainMenuItem::AutoStartSampler1, false);
+
+  // One Add item per element type, in registry order.
+  const auto& types = SharedUtils::LinkTypeList.Entries();
+  for (std::size_t i = 0; i < types.size(); ++i)
+    frame_.AddLinkTypeItem(static_cast<int>(i), types[i].name);
+
+  frame_.SetMenuItemCaption(TMainMenuItem::Web1, std::string(ProductName) + " on the &web");
+
+  // Nothing can be used before the deferred start-up.
+  EnableMainUI(false);
+
+  RectifiersNode = tree_.RectifiersNode();
+  DevicesNode = tree_.DevicesNode();
+  ElectrolytesNode = tree_.ElectrolytesNode();
+
+  PurgeOldLogs();
+  PollIndex = 0;
+
+  if (hooks_.ResetPortHold)
+    hooks_.ResetPortHold();
+}
+
+void TKestrumForm::StartUp() {
+  EnableMainUI(true);
+  StartUpPending = false;
+
+  // The three lists into the tree; electrolytes keep their file order.
+  if (hooks_.Rectifiers.Load)
+    hooks_.Rectifiers.Load(*RectifiersNode);
+  tree_.SortChildren(RectifiersNode, TreeView1Compare);
+  if (hooks_.Devices.Load)
+    hooks_.Devices.Load(*DevicesNode);
+  tree_.SortChildren(DevicesNode, TreeView1Compare);
+  if (hooks_.Electrolytes.Load)
+    hooks_.Electrolytes.Load(*ElectrolytesNode);
+
+  tree_.RepaintNow();
+  SharedUtils::InitScreenMetrics(frame_.ScreenWidth(), frame_.ScreenHeight());
+
+  // Polling starts whatever the steps below do, also when one of them fails.
+  const EnableTimerAtEnd enableTimer(frame_);
+  if (Options.ConnectAtStartup && hooks_.ConnectAllAction)
+    hooks_.ConnectAllAction();
+  if (frame_.MenuItemChecked(TMainMenuItem::AutoStartQPT1) &&
+      frame_.MenuItemEnabled(TMainMenuItem::AutoStartQPT1) && hooks_.StartQPT)
+    hooks_.StartQPT();
+  if (CommandLineFile && hooks_.OpenDocument)
+    hooks_.OpenDocument(*CommandLineFile);
+}
+
+void TKestrumForm::ActionList1Update() {
+  if (StartUpPending)
+    StartUp();
+}
+
+bool TKestrumForm::FormCloseQuery() {
+  return hooks_.CloseRecipeWindows ? hooks_.CloseRecipeWindows() : true;
+}
+
+void TKestrumForm::FormClose() {
+  // No poll may reach a rectifier that is being saved or freed, nor tick while a box is open.
+  frame_.SetTaskTimerEnabled(false);
+  if (hooks_.StopSimulator)
+    hooks_.StopSimulator();
+
+  // configs.cfg reports its own failure.
+  SaveConfigFile();
+
+  // Every list is saved even when one before it failed: a failure costs one file, not all.
+  bool allSaved = SaveAndRelease(hooks_.Rectifiers, *RectifiersNode);
+  allSaved = SaveAndRelease(hooks_.Devices, *DevicesNode) && allSaved;
+  allSaved = SaveAndRelease(hooks_.Electrolytes, *ElectrolytesNode) && allSaved;
+  if (!allSaved)
+    ShowMessage("Problems saving some of the configuration files");
+}
+
+bool TKestrumForm::SaveAndRelease(const TObjectListHooks& list, TTreeNode& root) {
+  bool saved = true;
+  try {
+    if (list.Save)
+      saved = list.Save(root);
+  } catch (const std::exception&) {
+    saved = false;
+  }
+  try {
+    ReleaseItems(root);
+  } catch (const std::exception&) {
+    saved = false;
+  }
+  return saved;
+}
+
+void TKestrumForm::ReleaseItems(TTreeNode& root) {
+  // First to last: each item's Delete takes its node out, so the next one moves to the front.
+  while (root.Count() > 0) {
+    const int before = root.Count();
+    TTreeNode* node = root.Item(0);
+    if (TTreeChild* item = node->Data())
+      item->Delete();
+    if (root.Count() == before)
+      tree_.Delete(root.Item(0));
+  }
+}
+
+void TKestrumForm::FormDestroy() {
+  if (PluginHandle != nullptr) {
+    hooks_.ReleasePlugin(PluginHandle);
+    PluginHandle = nullptr;
+  }
+  const std::filesystem::path file = SharedUtils::LogFolder / "LogStart.txt";
+  const IoStatus status = LineWriter::WriteAll(file, SharedUtils::LogList);
+  if (!status)
+    std::fprintf(stderr, "%s: cannot save %s: %s\n", ProductName, file.c_str(),
+                 status.error.c_str());
+}
+
+bool TKestrumForm::FormHelp(unsigned command, std::uintptr_t data, bool& CallHelp) {
+  CallHelp = false;
+  return Help::Request(HelpFile, command, data);
+}
+
+void TKestrumForm::PurgeOldLogs() {
+  OldLogs::Purge(SharedUtils::LogFolder, LocalDays::DayOf(Clock::Current().Now()));
+}
+
+void TKestrumForm::EnableMainUI(bool Enable) {
+  frame_.EnableMainUI(Enable);
+}
+
+bool TKestrumForm::LoadConfigFile() {
+  bool loaded = false;
+  try {
+    loaded = ConfigFile::Load(ProgramFolder::Get() / ConfigFile::FileName, Options);
+  } catch (const std::exception&) {
+    loaded = false;
+  }
+  SharedUtils::LogList.push_back("LoadConfigFile" + SharedUtils::SuccessText(loaded));
+  ResetAlarmSettings();
+  // An interval of 0 would poll without pause and flood the line.
+  if (Options.TaskTimerInterval < 1)
+    Options.TaskTimerInterval = 1000;
+
+  frame_.SetDevicesPanelWidth(Options.ViewDevicesWidth);
+  frame_.SetDevicesPanelVisible(Options.ViewDevices);
+  frame_.SetTaskTimerInterval(Options.TaskTimerInterval);
+  return loaded;
+}
+
+bool TKestrumForm::SaveConfigFile() {
+  Options.AutoStartSampler = false;
+  Options.AutoStartQPT = false;
+  Options.FrameElements = false;
+  Options.ShowNumbers = true;
+  Options.ViewDevices = frame_.DevicesPanelVisible();
+  Options.ViewDevicesWidth = frame_.DevicesPanelWidth();
+
+  bool saved = false;
+  try {
+    std::vector<std::string> lines = ConfigFile::GeneralSectionLines(Options);
+    if (hooks_.PortSectionLines) {
+      const std::vector<std::string> ports = hooks_.PortSectionLines();
+      lines.insert(lines.end(), ports.begin(), ports.end());
+    }
+    lines.emplace_back();
+    saved = LineWriter::WriteAll(ProgramFolder::Get() / ConfigFile::FileName, lines).ok;
+  } catch (const std::exception&) {
+    saved = false;
+  }
+  if (!saved)
+    ShowMessage("Problems saving the configuration file");
+  SharedUtils::LogList.push_back("SaveConfigFile" + SharedUtils::SuccessText(saved));
+  return saved;
+}
+
+void TKestrumForm::ResetAlarmSettings() {
+  ConfigFile::ResetAlarmSettings(Options);
+}
+
+void TKestrumForm::Exit1Click() {
+  frame_.Close();
+}
+
+void TKestrumForm::View1Click() {
+  frame_.SetMenuItemChecked(TMainMenuItem::Objects1, frame_.DevicesPanelVisible());
+}
+
+void TKestrumForm::Objects1Click() {
+  frame_.SetDevicesPanelVisible(!frame_.DevicesPanelVisible());
+}
+
+void TKestrumForm::Log1Click() {
+  // The item has toggled its own check.
+  if (frame_.MenuItemChecked(TMainMenuItem::Log1)) {
+    frame_.SetLogLines(SharedUtils::LogList);
+    frame_.SetLogVisible(true);
+  } else {
+    frame_.SetLogVisible(false);
+  }
+}
+
+void TKestrumForm::Link1Click(int typeIndex) {
+  // Adding an element of this type to the active recipe comes with the recipe editing commands.
+  (void)typeIndex;
+}
+
+void TKestrumForm::TaskTimerTimer() {
+  if (hooks_.TaskTimerTick)
+    hooks_.TaskTimerTick();
+}
+
+int TKestrumForm::TreeView1Compare(const TTreeNode& a, const TTreeNode& b) {
+  const std::optional<std::int32_t> numberA = WholeNumber(a.Text());
+  const std::optional<std::int32_t> numberB = WholeNumber(b.Text());
+  if (numberA && numberB)
+    return *numberA < *numberB ? -1 : (*numberA > *numberB ? 1 : 0);
+  const int order = a.Text().compare(b.Text());
+  return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/kestrum_frame.h"
+#include "link/objects_tree.h"
+
+// The product's name: the main window's caption and the caption of the program's own boxes.
+inline constexpr char ProductName[] = "Kestrum";
+
+// One list of the objects tree kept in its own file (rectifiers.cfg, devices.cfg,
+// electrolytes.cfg). Load reads the file into the branch under root and adds its start-log line;
+// Save writes the branch and answers whether it succeeded (a throw counts as a failure).
+struct TObjectListHooks {
+  std::function<void(TTreeNode& root)> Load;
+  std::function<bool(const TTreeNode& root)> Save;
+};
+
+// What the main window calls on other parts of the program, which fill these in as they come:
+// an empty hook does nothing (a save hook then saves nothing). Set before FormCreate.
+struct TKestrumFormHooks {
+  // The port table's sections of configs.cfg, each closed by its empty line.
+  std::function<std::vector<std::string>()> PortSectionLines;
+  // The command engine's port hold starts free and refusing a second open.
+  std::function<void()> ResetPortHold;
+  TObjectListHooks Rectifiers;
+  TObjectListHooks Devices;
+  TObjectListHooks Electrolytes;
+  // Asks every recipe window whether it may close (each may ask the user); false when one
+  // refuses.
+  std::function<bool()> CloseRecipeWindows;
+  // Connect all rectifiers.
+  std::function<void()> ConnectAllAction;
+  // Find or start the QPT tool.
+  std::function<void()> StartQPT;
+  // Open a recipe file in a new recipe window.
+  std::function<void(const std::string& fileName)> OpenDocument;
+  // One tick of the status poll.
+  std::function<void()> TaskTimerTick;
+  // Stop the simulator's walk through a recipe.
+  std::function<void()> StopSimulator;
+  // Give the plug-in library back to the system.
+  std::function<void(void* handle)> ReleasePlugin;
+};
+
+// A panel of the main window's status bar.
+class TStatusPanel {
+ public:
+  TStatusPanel() = default;
+  TStatusPanel(IKestrumFrame& frame, int index) : frame_(&frame), index_(index) {}
+  int Index() const { return index_; }
+  std::string Text() const { return frame_ ? frame_->StatusText(index_) : std::string(); }
+  void SetText(const std::string& text) {
+    if (frame_)
+      frame_->SetStatusText(index_, text);
+  }
+
+ private:
+  IKestrumFrame* frame_ = nullptr;
+  int index_ = -1;
+};
+
+// The main window's logic: its start-up, the deferred start-up at the first idle moment, the
+// settings file, the objects tree it owns, and saving everything when it closes. Its window
+// (KestrumFormWindow) owns it and forwards the window's events; the program reaches it through
+// KestrumForm. Main thread only.
+class TKestrumForm {
+ public:
+  explicit TKestrumForm(IKestrumFrame& frame, TKestrumFormHooks hooks = {});
+  ~TKestrumForm();
+  TKestrumForm(const TKestrumForm&) = delete;
+  TKestrumForm& operator=(const TKestrumForm&) = delete;
+
+  TKestrumFormHooks& Hooks() { return hooks_; }
+  TObjectsTree& Tree() { return tree_; }
+
+  // Window life.
+  void FormCreate();
+  // The deferred start-up; runs once, from ActionList1Update.
+  void StartUp();
+  // Runs whenever the program is idle with the main window shown.
+  void ActionList1Update();
+  // False keeps the program open.
+  bool FormCloseQuery();
+  void FormClose();
+  void FormDestroy();
+  // The window's help requests: CallHelp is cleared, the request goes to the help system.
+  bool FormHelp(unsigned command, std::uintptr_t data, bool& CallHelp);
+
+  void PurgeOldLogs();
+  void EnableMainUI(bool Enable);
+
+  // configs.cfg.
+  bool LoadConfigFile();
+  bool SaveConfigFile();
+  void ResetAlarmSettings();
+
+  // Menu commands.
+  void Exit1Click();
+  void View1Click();
+  void Objects1Click();
+  void Log1Click();
+  void Link1Click(int typeIndex);
+  void TaskTimerTimer();
+
+  // The objects tree's order: two whole numbers by value, otherwise the texts ordinally.
+  static int TreeView1Compare(const TTreeNode& a, const TTreeNode& b);
+
+  bool StartUpPending = false;
+  bool ExcelLinkEnabled = true;
+  bool ExcelLinkOpen = false;
+  void* PluginHandle = nullptr;  // the loaded plug-in library
+  TTreeNode* RectifiersNode = nullptr;
+  TTreeNode* DevicesNode = nullptr;
+  TTreeNode* ElectrolytesNode = nullptr;
+  TStatusPanel MessagePanel;
+  TStatusPanel TaskPanel;  // the poll's current task
+  std::uint8_t PollIndex = 0;
+  // The recipe file named on the command line, opened by the deferred start-up.
+  std::optional<std::string> CommandLineFile;
+  std::filesystem::path HelpFile;
+
+ private:
+  bool SaveAndRelease(const TObjectListHooks& list, TTreeNode& root);
+  void ReleaseItems(TTreeNode& root);
+
+  IKestrumFrame& frame_;
+  TKestrumFormHooks hooks_;
+  TObjectsTree tree_;
+};
+
+// The main window's logic while it exists.
+extern TKestrumForm* KestrumForm;

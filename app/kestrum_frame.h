@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Menu items of the main window that the logic reads or sets one by one.
+enum class TMainMenuItem {
+  AutoStartSampler1,  // Options|AutoStart Sampler (hidden)
+  AutoStartQPT1,      // Options|AutoStart QPT (hidden)
+  Web1,               // Help|Kestrum on the web
+  Objects1,           // View|Objects
+  Log1,               // View|Log
+};
+
+// What the main window's logic (TKestrumForm) needs of its window: the controls it sets and
+// reads. The window implements it; tests use a fake. Main thread only.
+class IKestrumFrame {
+ public:
+  virtual ~IKestrumFrame() = default;
+
+  virtual void SetCaption(const std::string& caption) = 0;
+  // The program's cursors (the designer's zoom cursor as cursor 1).
+  virtual void InstallCursors() = 0;
+  // The objects tree's image list with its overlay marks (images 8, 2 and 10 as overlays 0, 1
+  // and 2).
+  virtual void SetUpTreeImages() = 0;
+
+  // Status bar panels by index.
+  virtual void SetStatusText(int panel, const std::string& text) = 0;
+  virtual std::string StatusText(int panel) const = 0;
+
+  // The log memo below the objects tree.
+  virtual void SetLogLines(const std::vector<std::string>& lines) = 0;
+  virtual void SetLogVisible(bool visible) = 0;
+
+  // The objects panel with its splitter. The width is the one the user left it at, also while the
+  // panel is hidden.
+  virtual bool DevicesPanelVisible() const = 0;
+  virtual void SetDevicesPanelVisible(bool visible) = 0;
+  virtual int DevicesPanelWidth() const = 0;
+  virtual void SetDevicesPanelWidth(int width) = 0;
+
+  virtual bool TaskTimerEnabled() const = 0;
+  virtual void SetTaskTimerEnabled(bool enabled) = 0;
+  virtual void SetTaskTimerInterval(int ms) = 0;
+
+  virtual bool MenuItemEnabled(TMainMenuItem item) const = 0;
+  virtual void SetMenuItemEnabled(TMainMenuItem item, bool enabled) = 0;
+  virtual bool MenuItemChecked(TMainMenuItem item) const = 0;
+  virtual void SetMenuItemChecked(TMainMenuItem item, bool checked) = 0;
+  virtual void SetMenuItemCaption(TMainMenuItem item, const std::string& caption) = 0;
+  // Appends an item to Edit|Add for the element type at index of the registry.
+  virtual void AddLinkTypeItem(int index, const std::string& name) = 0;
+
+  // Every top-level menu, the tool bars and the objects tree at once.
+  virtual void EnableMainUI(bool enable) = 0;
+
+  // The primary screen in pixels.
+  virtual int ScreenWidth() const = 0;
+  virtual int ScreenHeight() const = 0;
+
+  // Closes the main window as its close box does (the close checks may keep it open).
+  virtual void Close() = 0;
+};

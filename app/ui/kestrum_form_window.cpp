@@ -1,0 +1,395 @@
+#include "app/ui/kestrum_form_window.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <exception>
+#include <stdexcept>
+
+#include "app/general_error.h"
+#include "app/ui/objects_tree_view.h"
+#include "app/ui/screen_cursors.h"
+#include "platform/ui/qt_text.h"
+
+namespace {
+
+// A type name as a menu caption: "&" is shown, not taken as the accelerator mark.
+QString MenuCaption(const std::string& name) {
+  return QtText::ToQString(name).replace('&', "&&");
+}
+
+}  // namespace
+
+KestrumFormWindow::KestrumFormWindow(TKestrumFormHooks hooks,
+                                     std::optional<std::string> commandLineFile)
+    : form_(*this, std::move(hooks)) {
+  setObjectName("KestrumForm");
+  resize(1000, 700);
+  BuildMenus();
+  BuildToolBar();
+  BuildObjectsPanel();
+  BuildStatusBar();
+
+  taskTimer_ = new QTimer(this);
+  taskTimer_->setObjectName("TaskTimer");
+  connect(taskTimer_, &QTimer::timeout, this, [this] { form_.TaskTimerTimer(); });
+
+  // The action list's update runs whenever the program is about to wait for events.
+  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+          &KestrumFormWindow::OnIdle);
+
+  treeView_->Attach(form_.Tree());
+  form_.CommandLineFile = std::move(commandLineFile);
+  form_.FormCreate();
+}
+
+KestrumFormWindow::~KestrumFormWindow() {
+  treeView_->Detach();
+  form_.FormDestroy();
+}
+
+void KestrumFormWindow::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  auto topMenu = [bar](const char* name, const QString& caption) {
+    QMenu* menu = bar->addMenu(caption);
+    menu->setObjectName(name);
+    return menu;
+  };
+
+  QMenu* file = topMenu("File1", tr("&File"));
+  QAction* exit = file->addAction(tr("E&xit"));
+  exit->setObjectName("Exit1");
+  exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+  connect(exit, &QAction::triggered, this, [this] { form_.Exit1Click(); });
+
+  QMenu* edit = topMenu("Edit1", tr("&Edit"));
+  addMenu_ = edit->addMenu(tr("&Add"));
+  addMenu_->setObjectName("Add1");
+
+  QMenu* view = topMenu("View1", tr("&View"));
+  connect(view, &QMenu::aboutToShow, this, [this] { form_.View1Click(); });
+  QAction* objects = view->addAction(tr("&Objects"));
+  objects->setObjectName("Objects1");
+  objects->setCheckable(true);
+  connect(objects, &QAction::triggered, this, [this] { form_.Objects1Click(); });
+  QAction* log = view->addAction(tr("&Log"));
+  log->setObjectName("Log1");
+  log->setCheckable(true);
+  connect(log, &QAction::triggered, this, [this] { form_.Log1Click(); });
+
+  topMenu("Reference1", tr("Re&ference"));
+  topMenu("Rectifier1", tr("&Rectifier"));
+  topMenu("Run1", tr("R&un"));
+
+  QMenu* options = topMenu("Options1", tr("&Options"));
+  QAction* autoStartSampler = options->addAction(tr("AutoStart Sampler"));
+  QAction* autoStartQPT = options->addAction(tr("AutoStart QPT"));
+  autoStartSampler->setObjectName("AutoStartSampler1");
+  autoStartQPT->setObjectName("AutoStartQPT1");
+  for (QAction* item : {autoStartSampler, autoStartQPT}) {
+    item->setCheckable(true);
+    item->setChecked(true);
+    item->setVisible(false);
+  }
+
+  topMenu("Window1", tr("&Window"));
+
+  QMenu* help = topMenu("Help1", tr("&Help"));
+  QAction* web = help->addAction(QString());
+  web->setObjectName("Web1");
+
+  QMenu* debug = topMenu("Debug1", tr("&Debug"));
+  debug->menuAction()->setVisible(false);
+
+  items_ = {
+      {TMainMenuItem::AutoStartSampler1, autoStartSampler},
+      {TMainMenuItem::AutoStartQPT1, autoStartQPT},
+      {TMainMenuItem::Web1, web},
+      {TMainMenuItem::Objects1, objects},
+      {TMainMenuItem::Log1, log},
+  };
+}
+
+void KestrumFormWindow::BuildToolBar() {
+  toolBar_ = addToolBar(tr("Tools"));
+  toolBar_->setObjectName("CoolBar1");
+  toolBar_->setMovable(false);
+
+  // Gauge1 shows the progress of a long operation and is hidden otherwise; Gauge2 ticks with the
+  // poll.
+  auto* gauges = new QWidget(toolBar_);
+  gauges->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  auto* layout = new QHBoxLayout(gauges);
+  layout->setContentsMargins(4, 0, 4, 0);
+  gauge1_ = new QProgressBar(gauges);
+  gauge1_->setObjectName("Gauge1");
+  gauge1_->setFixedWidth(160);
+  gauge1_->setTextVisible(false);
+  gauge1_->setVisible(false);
+  gauge2_ = new QProgressBar(gauges);
+  gauge2_->setObjectName("Gauge2");
+  gauge2_->setFixedWidth(60);
+  gauge2_->setTextVisible(false);
+  gauge2_->setValue(0);
+  layout->addWidget(gauge1_);
+  layout->addWidget(gauge2_);
+  toolBar_->addWidget(gauges);
+}
+
+void KestrumFormWindow::BuildObjectsPanel() {
+  devicesSplitter_ = new QSplitter(Qt::Horizontal, this);
+  devicesSplitter_->setObjectName("DevicesSplitter");
+  devicesSplitter_->setChildrenCollapsible(false);
+
+  devicesPanel_ = new QWidget(devicesSplitter_);
+  devicesPanel_->setObjectName("DevicesPanel");
+  auto* panelLayout = new QVBoxLayout(devicesPanel_);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  panelLayout->setSpacing(0);
+
+  // Caption bar with the close button.
+  auto* captionBar = new QWidget(devicesPanel_);
+  captionBar->setObjectName("DevicesCaption");
+  captionBar->setAutoFillBackground(true);
+  captionBar->setBackgroundRole(QPalette::Mid);
+  auto* captionLayout = new QHBoxLayout(captionBar);
+  captionLayout->setContentsMargins(6, 2, 2, 2);
+  captionLayout->addWidget(new QLabel(tr("Objects"), captionBar), 1);
+  auto* closeButton = new QToolButton(captionBar);
+  closeButton->setObjectName("DevicesCloseButton");
+  closeButton->setText("X");
+  closeButton->setAutoRaise(true);
+  connect(closeButton, &QToolButton::clicked, this, [this] { form_.Objects1Click(); });
+  captionLayout->addWidget(closeButton);
+  panelLayout->addWidget(captionBar);
+
+  treeView_ = new ObjectsTreeView(images_, devicesPanel_);
+  panelLayout->addWidget(treeView_, 1);
+
+  memo_ = new QPlainTextEdit(devicesPanel_);
+  memo_->setObjectName("Memo1");
+  memo_->setReadOnly(true);
+  memo_->setMaximumHeight(160);
+  memo_->setVisible(false);
+  panelLayout->addWidget(memo_);
+
+  mdiArea_ = new QMdiArea(devicesSplitter_);
+  mdiArea_->setObjectName("MDIArea");
+  devicesSplitter_->addWidget(devicesPanel_);
+  devicesSplitter_->addWidget(mdiArea_);
+  devicesSplitter_->setStretchFactor(0, 0);
+  devicesSplitter_->setStretchFactor(1, 1);
+  setCentralWidget(devicesSplitter_);
+
+  // Only a drag of the splitter by the user changes the width the panel keeps.
+  connect(devicesSplitter_, &QSplitter::splitterMoved, this, [this] {
+    if (!devicesPanel_->isHidden())
+      devicesWidth_ = devicesSplitter_->sizes().value(0, devicesWidth_);
+  });
+  devicesSplitter_->installEventFilter(this);
+}
+
+void KestrumFormWindow::BuildStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName("StatusBar1");
+  for (int i = 0; i < 2; ++i) {
+    statusPanels_[i] = new QLabel(bar);
+    statusPanels_[i]->setObjectName(i == 0 ? "MessagePanel" : "TaskPanel");
+  }
+  statusPanels_[1]->setMinimumWidth(200);
+  bar->addWidget(statusPanels_[0], 1);
+  bar->addWidget(statusPanels_[1]);
+}
+
+bool KestrumFormWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == devicesSplitter_ &&
+      (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    ApplyPanelWidth();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void KestrumFormWindow::ApplyPanelWidth() {
+  if (devicesPanel_->isHidden())
+    return;
+  const int total = devicesSplitter_->width() - devicesSplitter_->handleWidth();
+  devicesSplitter_->setSizes({devicesWidth_, std::max(0, total - devicesWidth_)});
+}
+
+void KestrumFormWindow::OnIdle() {
+  if (!isVisible())
+    return;
+  if (form_.StartUpPending) {
+    // The deferred start-up runs as an ordinary event, so that its failures reach the error box.
+    if (!startUpQueued_) {
+      startUpQueued_ = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            startUpQueued_ = false;
+            form_.ActionList1Update();
+          },
+          Qt::QueuedConnection);
+    }
+    return;
+  }
+  try {
+    form_.ActionList1Update();
+  } catch (const std::exception& error) {
+    const std::string text = error.what();
+    QMetaObject::invokeMethod(
+        this, [text] { GeneralError::Show(std::runtime_error(text)); }, Qt::QueuedConnection);
+  }
+}
+
+void KestrumFormWindow::ComeForward() {
+  if (isMinimized())
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  show();
+  raise();
+  activateWindow();
+}
+
+QMenu* KestrumFormWindow::Menu(const char* name) const {
+  return menuBar()->findChild<QMenu*>(name);
+}
+
+void KestrumFormWindow::closeEvent(QCloseEvent* event) {
+  if (!closed_) {
+    if (!form_.FormCloseQuery()) {
+      event->ignore();
+      return;
+    }
+    closed_ = true;
+    form_.FormClose();
+  }
+  event->accept();
+}
+
+void KestrumFormWindow::SetCaption(const std::string& caption) {
+  setWindowTitle(QtText::ToQString(caption));
+}
+
+void KestrumFormWindow::InstallCursors() {
+  ScreenCursors::Install(this);
+}
+
+void KestrumFormWindow::SetUpTreeImages() {
+  images_.SetOverlay(8, 0);
+  images_.SetOverlay(2, 1);
+  images_.SetOverlay(10, 2);
+}
+
+void KestrumFormWindow::SetStatusText(int panel, const std::string& text) {
+  if (panel >= 0 && panel < 2)
+    statusPanels_[panel]->setText(QtText::ToQString(text));
+}
+
+std::string KestrumFormWindow::StatusText(int panel) const {
+  return panel >= 0 && panel < 2 ? QtText::FromQString(statusPanels_[panel]->text())
+                                 : std::string();
+}
+
+void KestrumFormWindow::SetLogLines(const std::vector<std::string>& lines) {
+  QStringList texts;
+  for (const std::string& line : lines)
+    texts << QtText::ToQString(line);
+  memo_->setPlainText(texts.join('\n'));
+}
+
+void KestrumFormWindow::SetLogVisible(bool visible) {
+  memo_->setVisible(visible);
+}
+
+bool KestrumFormWindow::DevicesPanelVisible() const {
+  return !devicesPanel_->isHidden();
+}
+
+void KestrumFormWindow::SetDevicesPanelVisible(bool visible) {
+  devicesPanel_->setVisible(visible);  // the splitter's handle follows the panel
+  if (visible)
+    ApplyPanelWidth();
+}
+
+int KestrumFormWindow::DevicesPanelWidth() const {
+  return devicesWidth_;
+}
+
+void KestrumFormWindow::SetDevicesPanelWidth(int width) {
+  devicesWidth_ = std::max(0, width);
+  ApplyPanelWidth();
+}
+
+bool KestrumFormWindow::TaskTimerEnabled() const {
+  return taskTimer_->isActive();
+}
+
+void KestrumFormWindow::SetTaskTimerEnabled(bool enabled) {
+  if (enabled)
+    taskTimer_->start();
+  else
+    taskTimer_->stop();
+}
+
+void KestrumFormWindow::SetTaskTimerInterval(int ms) {
+  taskTimer_->setInterval(ms);
+}
+
+bool KestrumFormWindow::MenuItemEnabled(TMainMenuItem item) const {
+  return items_.at(item)->isEnabled();
+}
+
+void KestrumFormWindow::SetMenuItemEnabled(TMainMenuItem item, bool enabled) {
+  items_.at(item)->setEnabled(enabled);
+}
+
+bool KestrumFormWindow::MenuItemChecked(TMainMenuItem item) const {
+  return items_.at(item)->isChecked();
+}
+
+void KestrumFormWindow::SetMenuItemChecked(TMainMenuItem item, bool checked) {
+  items_.at(item)->setChecked(checked);
+}
+
+void KestrumFormWindow::SetMenuItemCaption(TMainMenuItem item, const std::string& caption) {
+  items_.at(item)->setText(QtText::ToQString(caption));
+}
+
+void KestrumFormWindow::AddLinkTypeItem(int index, const std::string& name) {
+  QAction* item = addMenu_->addAction(MenuCaption(name));
+  connect(item, &QAction::triggered, this, [this, index] { form_.Link1Click(index); });
+}
+
+void KestrumFormWindow::EnableMainUI(bool enable) {
+  for (QAction* menu : menuBar()->actions())
+    menu->setEnabled(enable);
+  for (QToolBar* bar : findChildren<QToolBar*>())
+    bar->setEnabled(enable);
+  treeView_->setEnabled(enable);
+}
+
+int KestrumFormWindow::ScreenWidth() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry().width() : 0;
+}
+
+int KestrumFormWindow::ScreenHeight() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry().height() : 0;
+}
+
+void KestrumFormWindow::Close() {
+  close();
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QMainWindow>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "app/kestrum_form.h"
+#include "app/kestrum_frame.h"
+#include "app/ui/tree_images.h"
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QSplitter;
+class QTimer;
+class QToolBar;
+class ObjectsTreeView;
+
+// The main window: menus, tool bar with the activity and progress gauges, the objects panel
+// (objects tree over the log memo) beside the recipe area, and the status bar. It owns the main
+// window's logic (TKestrumForm), forwards its events to it and shows what the logic sets.
+// Created once by the main block; main thread only.
+class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
+  Q_OBJECT
+
+ public:
+  // Builds the window and runs the logic's FormCreate; the window is not shown yet.
+  explicit KestrumFormWindow(TKestrumFormHooks hooks = {},
+                             std::optional<std::string> commandLineFile = std::nullopt);
+  ~KestrumFormWindow() override;
+
+  TKestrumForm& Form() { return form_; }
+
+  // A new instance asked for the running one: out of the task bar and to the front.
+  void ComeForward();
+
+  // Controls by their names, for the program's other windows and for tests.
+  QMenu* Menu(const char* name) const;
+  QAction* MenuItem(TMainMenuItem item) const { return items_.at(item); }
+  QWidget* DevicesPanel() const { return devicesPanel_; }
+  QSplitter* DevicesSplitter() const { return devicesSplitter_; }
+  ObjectsTreeView* TreeView1() const { return treeView_; }
+  QPlainTextEdit* Memo1() const { return memo_; }
+  QMdiArea* MdiArea() const { return mdiArea_; }
+  QTimer* TaskTimer() const { return taskTimer_; }
+  QProgressBar* Gauge1() const { return gauge1_; }
+  QProgressBar* Gauge2() const { return gauge2_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolBar();
+  void BuildObjectsPanel();
+  void BuildStatusBar();
+  void ApplyPanelWidth();
+  void OnIdle();
+
+  // IKestrumFrame
+  void SetCaption(const std::string& caption) override;
+  void InstallCursors() override;
+  void SetUpTreeImages() override;
+  void SetStatusText(int panel, const std::string& text) override;
+  std::string StatusText(int panel) const override;
+  void SetLogLines(const std::vector<std::string>& lines) override;
+  void SetLogVisible(bool visible) override;
+  bool DevicesPanelVisible() const override;
+  void SetDevicesPanelVisible(bool visible) override;
+  int DevicesPanelWidth() const override;
+  void SetDevicesPanelWidth(int width) override;
+  bool TaskTimerEnabled() const override;
+  void SetTaskTimerEnabled(bool enabled) override;
+  void SetTaskTimerInterval(int ms) override;
+  bool MenuItemEnabled(TMainMenuItem item) const override;
+  void SetMenuItemEnabled(TMainMenuItem item, bool enabled) override;
+  bool MenuItemChecked(TMainMenuItem item) const override;
+  void SetMenuItemChecked(TMainMenuItem item, bool checked) override;
+  void SetMenuItemCaption(TMainMenuItem item, const std::string& caption) override;
+  void AddLinkTypeItem(int index, const std::string& name) override;
+  void EnableMainUI(bool enable) override;
+  int ScreenWidth() const override;
+  int ScreenHeight() const override;
+  void Close() override;
+
+  TreeImageList images_;
+  std::map<TMainMenuItem, QAction*> items_;
+  QMenu* addMenu_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  QProgressBar* gauge1_ = nullptr;
+  QProgressBar* gauge2_ = nullptr;
+  QSplitter* devicesSplitter_ = nullptr;
+  QWidget* devicesPanel_ = nullptr;
+  ObjectsTreeView* treeView_ = nullptr;
+  QPlainTextEdit* memo_ = nullptr;
+  QMdiArea* mdiArea_ = nullptr;
+  QLabel* statusPanels_[2] = {nullptr, nullptr};
+  QTimer* taskTimer_ = nullptr;
+  int devicesWidth_ = 200;  // as the user left it; kept while the panel is hidden
+  bool startUpQueued_ = false;
+  bool closed_ = false;
+
+  TKestrumForm form_;
+};

@@ -1,0 +1,98 @@
+#include "app/ui/objects_tree_view.h"
+
+#include <QHeaderView>
+
+#include "platform/ui/qt_text.h"
+
+ObjectsTreeView::ObjectsTreeView(const TreeImageList& images, QWidget* parent)
+    : QTreeWidget(parent), images_(images) {
+  setObjectName("TreeView1");
+  setHeaderHidden(true);
+  setColumnCount(1);
+  setIconSize(QSize(TreeImageList::ImageSize, TreeImageList::ImageSize));
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+ObjectsTreeView::~ObjectsTreeView() {
+  Detach();
+}
+
+void ObjectsTreeView::Attach(TObjectsTree& tree) {
+  Detach();
+  tree_ = &tree;
+  for (const TTreeNode* node = tree.GetFirstNode(); node != nullptr; node = tree.GetNext(node))
+    AddItem(const_cast<TTreeNode&>(*node));
+  tree.SetView(this);
+}
+
+void ObjectsTreeView::Detach() {
+  if (tree_ != nullptr)
+    tree_->SetView(nullptr);
+  tree_ = nullptr;
+  items_.clear();
+  clear();
+}
+
+QTreeWidgetItem* ObjectsTreeView::ItemOf(const TTreeNode* node) const {
+  const auto found = items_.find(node);
+  return found == items_.end() ? nullptr : found->second;
+}
+
+QTreeWidgetItem* ObjectsTreeView::AddItem(TTreeNode& node) {
+  auto* item = new QTreeWidgetItem;
+  Show(node, *item);
+  const int index = std::max(0, node.Index());
+  if (QTreeWidgetItem* parent = ItemOf(node.Parent()))
+    parent->insertChild(std::min(index, parent->childCount()), item);
+  else
+    insertTopLevelItem(std::min(index, topLevelItemCount()), item);
+  items_[&node] = item;
+  return item;
+}
+
+void ObjectsTreeView::Show(const TTreeNode& node, QTreeWidgetItem& item) const {
+  item.setText(0, QtText::ToQString(node.Text()));
+  item.setIcon(0, images_.Icon(node.ImageIndex(), node.SelectedIndex(), node.OverlayIndex()));
+}
+
+void ObjectsTreeView::Forget(const TTreeNode& node) {
+  for (int i = 0; i < node.Count(); ++i)
+    Forget(*node.Item(i));
+  items_.erase(&node);
+}
+
+void ObjectsTreeView::NodeAdded(TTreeNode& node) {
+  if (ItemOf(&node) == nullptr)
+    AddItem(node);
+}
+
+void ObjectsTreeView::NodeRemoving(TTreeNode& node) {
+  QTreeWidgetItem* item = ItemOf(&node);
+  Forget(node);
+  delete item;  // takes its children with it
+}
+
+void ObjectsTreeView::NodeChanged(TTreeNode& node) {
+  if (QTreeWidgetItem* item = ItemOf(&node))
+    Show(node, *item);
+}
+
+void ObjectsTreeView::ChildrenReordered(TTreeNode& parent) {
+  QTreeWidgetItem* parentItem = ItemOf(&parent);
+  if (parentItem == nullptr)
+    return;
+  const bool expanded = parentItem->isExpanded();
+  QList<QTreeWidgetItem*> taken = parentItem->takeChildren();
+  for (int i = 0; i < parent.Count(); ++i)
+    if (QTreeWidgetItem* child = ItemOf(parent.Item(i))) {
+      parentItem->addChild(child);
+      taken.removeOne(child);
+    }
+  qDeleteAll(taken);  // items of no node (none expected)
+  parentItem->setExpanded(expanded);
+}
+
+void ObjectsTreeView::RepaintNow() {
+  viewport()->repaint();
+}

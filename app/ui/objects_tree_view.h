@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QTreeWidget>
+#include <unordered_map>
+
+#include "app/ui/tree_images.h"
+#include "link/objects_tree.h"
+
+// TreeView1: shows the main window's objects tree (TObjectsTree) and follows its changes, one
+// widget item per node. The tree stays the model; this view holds nothing but the items.
+// A child of the main window; main thread only.
+class ObjectsTreeView final : public QTreeWidget, public IObjectsTreeView {
+  Q_OBJECT
+
+ public:
+  ObjectsTreeView(const TreeImageList& images, QWidget* parent);
+  ~ObjectsTreeView() override;
+
+  // Shows tree (its nodes so far) and follows it from now on.
+  void Attach(TObjectsTree& tree);
+  void Detach();
+
+  // The item showing node; nullptr when none does.
+  QTreeWidgetItem* ItemOf(const TTreeNode* node) const;
+
+  void NodeAdded(TTreeNode& node) override;
+  void NodeRemoving(TTreeNode& node) override;
+  void NodeChanged(TTreeNode& node) override;
+  void ChildrenReordered(TTreeNode& parent) override;
+  void RepaintNow() override;
+
+ private:
+  QTreeWidgetItem* AddItem(TTreeNode& node);
+  void Show(const TTreeNode& node, QTreeWidgetItem& item) const;
+  void Forget(const TTreeNode& node);
+
+  const TreeImageList& images_;
+  TObjectsTree* tree_ = nullptr;
+  std::unordered_map<const TTreeNode*, QTreeWidgetItem*> items_;
+};

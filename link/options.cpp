@@ -1,0 +1,3 @@
+#include "link/options.h"
+
+TOptions Options;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/file_lock.h"
+
+// The system side of the single-instance guard: a lock that one process of a user holds for a
+// program folder, and the local socket where that process can be reached.
+//
+// Both live in $XDG_RUNTIME_DIR (else /tmp) under one name made of the guard's base name, the
+// user id and a hash of the program folder, so each user and each program folder has a guard of
+// its own. The lock is an exclusive flock on "<name>.lock" (FileLock), which the kernel drops
+// when the holder dies, so a crashed program never blocks the next start. The holder listens on
+// "<name>.socket"; the guard's messages there are single lines of decimal digits.
+// Main thread only.
+class InstanceGuard {
+ public:
+  enum class Acquired {
+    First,   // this process now holds the lock
+    Second,  // another process holds it
+    Failed,  // the lock file cannot be used: run without a guard
+  };
+
+  // The guard of baseName for the given program folder.
+  InstanceGuard(std::string_view baseName, const std::filesystem::path& programFolder);
+  ~InstanceGuard();
+  InstanceGuard(const InstanceGuard&) = delete;
+  InstanceGuard& operator=(const InstanceGuard&) = delete;
+
+  // $XDG_RUNTIME_DIR when it names a folder, else /tmp.
+  static std::filesystem::path RuntimeFolder();
+
+  const std::filesystem::path& LockFile() const { return lockFile_; }
+  const std::filesystem::path& SocketFile() const { return socketFile_; }
+
+  // Tries to take the lock without waiting.
+  Acquired Acquire();
+  bool Held() const { return lock_.has_value(); }
+
+  // Sends message as one line to the holder's socket and waits for one answer line (without its
+  // line end). Connecting is retried until the time is up, since the holder may still be
+  // starting. Nothing when no answer came within timeoutMs.
+  std::optional<std::string> Ask(std::string_view message, int timeoutMs) const;
+
+  // Removes the socket file (when this process holds the lock) and gives the lock up.
+  void Release();
+
+ private:
+  std::filesystem::path lockFile_;
+  std::filesystem::path socketFile_;
+  std::optional<FileLock> lock_;
+};

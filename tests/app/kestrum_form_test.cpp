@@ -1,0 +1,525 @@
+#include "app/kestrum_form.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include "link/chain_layout.h"
+#include "link/options.h"
+#include "link/shared_utils.h"
+#include "link/tree_child.h"
+#include "platform/help.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/temp_program_folder.h"
+
+namespace {
+
+const char* ItemName(TMainMenuItem item) {
+  switch (item) {
+    case TMainMenuItem::AutoStartSampler1:
+      return "AutoStartSampler1";
+    case TMainMenuItem::AutoStartQPT1:
+      return "AutoStartQPT1";
+    case TMainMenuItem::Web1:
+      return "Web1";
+    case TMainMenuItem::Objects1:
+      return "Objects1";
+    case TMainMenuItem::Log1:
+      return "Log1";
+  }
+  return "?";
+}
+
+// A main window without widgets: keeps what the logic sets and records the calls in order, in
+// one list with the hooks' calls.
+class FakeFrame final : public IKestrumFrame {
+ public:
+  explicit FakeFrame(std::vector<std::string>& calls) : calls_(calls) {}
+
+  void SetCaption(const std::string& caption) override { Record("SetCaption " + caption); }
+  void InstallCursors() override { Record("InstallCursors"); }
+  void SetUpTreeImages() override { Record("SetUpTreeImages"); }
+  void SetStatusText(int panel, const std::string& text) override { status[panel] = text; }
+  std::string StatusText(int panel) const override {
+    return status.count(panel) ? status.at(panel) : "";
+  }
+  void SetLogLines(const std::vector<std::string>& lines) override {
+    logLines = lines;
+    Record("SetLogLines " + std::to_string(lines.size()));
+  }
+  void SetLogVisible(bool visible) override { logVisible = visible; }
+  bool DevicesPanelVisible() const override { return panelVisible; }
+  void SetDevicesPanelVisible(bool visible) override {
+    panelVisible = visible;
+    Record("SetDevicesPanelVisible " + std::to_string(visible));
+  }
+  int DevicesPanelWidth() const override { return panelWidth; }
+  void SetDevicesPanelWidth(int width) override {
+    panelWidth = width;
+    Record("SetDevicesPanelWidth " + std::to_string(width));
+  }
+  bool TaskTimerEnabled() const override { return timerEnabled; }
+  void SetTaskTimerEnabled(bool enabled) override {
+    timerEnabled = enabled;
+    Record("SetTaskTimerEnabled " + std::to_string(enabled));
+  }
+  void SetTaskTimerInterval(int ms) override {
+    timerInterval = ms;
+    Record("SetTaskTimerInterval " + std::to_string(ms));
+  }
+  bool MenuItemEnabled(TMainMenuItem item) const override { return !disabled.count(item); }
+  void SetMenuItemEnabled(TMainMenuItem item, bool enabled) override {
+    if (enabled)
+      disabled.erase(item);
+    else
+      disabled.insert(item);
+    Record(std::string("SetMenuItemEnabled ") + ItemName(item) + " " + std::to_string(enabled));
+  }
+  bool MenuItemChecked(TMainMenuItem item) const override { return checked.count(item); }
+  void SetMenuItemChecked(TMainMenuItem item, bool check) override {
+    if (check)
+      checked.insert(item);
+    else
+      checked.erase(item);
+  }
+  void SetMenuItemCaption(TMainMenuItem item, const std::string& caption) override {
+    Record(std::string("SetMenuItemCaption ") + ItemName(item) + " " + caption);
+  }
+  void AddLinkTypeItem(int index, const std::string& name) override {
+    Record("AddLinkTypeItem " + std::to_string(index) + " " + name);
+  }
+  void EnableMainUI(bool enable) override {
+    mainUIEnabled = enable;
+    Record("EnableMainUI " + std::to_string(enable));
+  }
+  int ScreenWidth() const override { return 1280; }
+  int ScreenHeight() const override { return 1024; }
+  void Close() override { Record("Close"); }
+
+  std::map<int, std::string> status;
+  std::vector<std::string> logLines;
+  bool logVisible = false;
+  bool panelVisible = true;
+  int panelWidth = 0;
+  bool timerEnabled = false;
+  int timerInterval = 0;
+  std::set<TMainMenuItem> disabled;
+  std::set<TMainMenuItem> checked = {TMainMenuItem::AutoStartQPT1,
+                                     TMainMenuItem::AutoStartSampler1};
+  bool mainUIEnabled = true;
+
+ private:
+  void Record(const std::string& call) { calls_.push_back(call); }
+  std::vector<std::string>& calls_;
+};
+
+// An item that notes when it is released.
+class NotedItem final : public TTreeChild {
+ public:
+  NotedItem(std::string name, std::vector<std::string>& notes) : notes_(notes) {
+    Name = std::move(name);
+  }
+  void Delete() override {
+    notes_.push_back("Delete " + Name);
+    TTreeChild::Delete();
+  }
+
+ private:
+  std::vector<std::string>& notes_;
+};
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+class KestrumFormLogic : public testing::Test {
+ protected:
+  KestrumFormLogic() {
+    SharedUtils::Initialization();
+    Options = TOptions{};
+  }
+  ~KestrumFormLogic() override {
+    SharedUtils::Finalization();
+    Options = TOptions{};
+  }
+
+  // A form after FormCreate, with every hook noting its call.
+  TKestrumForm& CreatedForm() {
+    auto note = [this](std::string call) { return [this, call] { calls.push_back(call); }; };
+    TKestrumFormHooks hooks;
+    hooks.ResetPortHold = note("ResetPortHold");
+    hooks.Rectifiers.Load = [this](TTreeNode& root) {
+      calls.push_back("LoadRectifiers");
+      for (const char* text : {"10", "9"})
+        root.Tree().AddChild(&root, text, std::make_unique<NotedItem>(text, calls));
+    };
+    hooks.Devices.Load = [this](TTreeNode& root) {
+      calls.push_back("LoadDevices");
+      for (const char* text : {"10: x", "2: y"})
+        root.Tree().AddChild(&root, text, std::make_unique<NotedItem>(text, calls));
+    };
+    hooks.Electrolytes.Load = [this](TTreeNode& root) {
+      calls.push_back("LoadElectrolytes");
+      for (const char* text : {"b", "a"})
+        root.Tree().AddChild(&root, text, std::make_unique<NotedItem>(text, calls));
+    };
+    hooks.ConnectAllAction = note("ConnectAll");
+    hooks.StartQPT = note("StartQPT");
+    hooks.OpenDocument = [this](const std::string& name) { calls.push_back("Open " + name); };
+    form = std::make_unique<TKestrumForm>(frame, std::move(hooks));
+    form->FormCreate();
+    calls.clear();
+    return *form;
+  }
+
+  std::vector<std::string> Texts(const TTreeNode* root) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < root->Count(); ++i)
+      texts.push_back(root->Item(i)->Text());
+    return texts;
+  }
+
+  TempProgramFolder folder;
+  ScriptedPrompter prompter;
+  FakeClock clock;
+  std::vector<std::string> calls;
+  FakeFrame frame{calls};
+  std::unique_ptr<TKestrumForm> form;
+};
+
+TEST_F(KestrumFormLogic, FormCreateRunsItsStepsInOrderAndLeavesEverythingOff) {
+  SharedUtils::LinkTypeList.Add("Waveform", nullptr);
+  SharedUtils::LinkTypeList.Add("R&D", nullptr);
+  TKestrumFormHooks hooks;
+  hooks.ResetPortHold = [this] { calls.push_back("ResetPortHold"); };
+  TKestrumForm form(frame, std::move(hooks));
+
+  form.FormCreate();
+
+  const std::vector<std::string> expected = {
+      "SetCaption Kestrum",
+      "InstallCursors",
+      "SetUpTreeImages",
+      "SetLogLines 0",
+      "SetDevicesPanelWidth 200",
+      "SetDevicesPanelVisible 1",
+      "SetTaskTimerInterval 1000",
+      "SetMenuItemEnabled AutoStartQPT1 0",
+      "SetMenuItemEnabled AutoStartSampler1 0",
+      "AddLinkTypeItem 0 Waveform",
+      "AddLinkTypeItem 1 R&D",
+      "SetMenuItemCaption Web1 Kestrum on the &web",
+      "EnableMainUI 0",
+      "ResetPortHold",
+  };
+  EXPECT_EQ(calls, expected);
+  EXPECT_TRUE(form.StartUpPending);
+  EXPECT_FALSE(frame.timerEnabled);
+  EXPECT_TRUE(form.ExcelLinkEnabled);
+  EXPECT_FALSE(form.ExcelLinkOpen);
+  EXPECT_EQ(form.HelpFile, folder / "Kestrum.hlp");
+  EXPECT_EQ(form.RectifiersNode, form.Tree().Root(0));
+  EXPECT_EQ(form.DevicesNode, form.Tree().Root(1));
+  EXPECT_EQ(form.ElectrolytesNode, form.Tree().Root(2));
+  EXPECT_EQ(ObjectsTree::Current(), &form.Tree());
+  EXPECT_EQ(KestrumForm, &form);
+  EXPECT_EQ(SharedUtils::LogList, std::vector<std::string>{"LoadConfigFile......Failed"});
+  form.TaskPanel.SetText("GetADC");
+  EXPECT_EQ(frame.status[1], "GetADC");
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(KestrumFormLogic, StartUpRunsOnceAndStartsTheTimerLast) {
+  TKestrumForm& form = CreatedForm();
+  form.CommandLineFile = "x.vorn";
+
+  form.ActionList1Update();
+  form.ActionList1Update();
+
+  const std::vector<std::string> expected = {
+      "EnableMainUI 1", "LoadRectifiers", "LoadDevices",           "LoadElectrolytes",
+      "ConnectAll",     "Open x.vorn",    "SetTaskTimerEnabled 1",
+  };
+  EXPECT_EQ(calls, expected);
+  EXPECT_FALSE(form.StartUpPending);
+  // Rectifiers and devices sorted (whole numbers by value, labels as text); electrolytes not.
+  EXPECT_EQ(Texts(form.RectifiersNode), (std::vector<std::string>{"9", "10"}));
+  EXPECT_EQ(Texts(form.DevicesNode), (std::vector<std::string>{"10: x", "2: y"}));
+  EXPECT_EQ(Texts(form.ElectrolytesNode), (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(SharedUtils::ScreenWidthUnit, 1280 / 256);
+}
+
+TEST_F(KestrumFormLogic, StartUpConnectsQptAndOpensOnlyWhenAsked) {
+  struct Case {
+    bool connectAtStartup;
+    bool qptEnabled;
+    std::optional<std::string> file;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {false, false, std::nullopt, {"SetTaskTimerEnabled 1"}},
+      {true, true, std::nullopt, {"ConnectAll", "StartQPT", "SetTaskTimerEnabled 1"}},
+      {false, false, "", {"Open ", "SetTaskTimerEnabled 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected.front());
+    TKestrumForm& form = CreatedForm();
+    Options.ConnectAtStartup = c.connectAtStartup;
+    frame.SetMenuItemEnabled(TMainMenuItem::AutoStartQPT1, c.qptEnabled);
+    form.CommandLineFile = c.file;
+    calls.clear();
+
+    form.StartUp();
+
+    std::vector<std::string> after;
+    for (const std::string& call : calls)
+      if (call.rfind("Load", 0) != 0 && call != "EnableMainUI 1")
+        after.push_back(call);
+    EXPECT_EQ(after, c.expected);
+  }
+}
+
+TEST_F(KestrumFormLogic, TimerStartsEvenWhenConnectingOrOpeningThrows) {
+  for (const char* failing : {"connect", "open"}) {
+    SCOPED_TRACE(failing);
+    TKestrumForm& form = CreatedForm();
+    form.CommandLineFile = "x.vorn";
+    if (std::string(failing) == "connect")
+      form.Hooks().ConnectAllAction = [] { throw std::runtime_error("no port"); };
+    else
+      form.Hooks().OpenDocument = [](const std::string&) { throw std::runtime_error("bad"); };
+
+    EXPECT_THROW(form.ActionList1Update(), std::runtime_error);
+
+    EXPECT_TRUE(frame.timerEnabled);
+    EXPECT_FALSE(form.StartUpPending);
+    EXPECT_TRUE(frame.mainUIEnabled);
+  }
+}
+
+TEST_F(KestrumFormLogic, CloseSavesEveryFileAndReleasesEveryItemDespiteFailures) {
+  TKestrumForm& form = CreatedForm();
+  form.StartUp();
+  calls.clear();
+  auto saver = [this](const char* name, bool result) {
+    return [this, name, result](const TTreeNode& root) {
+      calls.push_back(std::string(name) + " timer " + std::to_string(frame.timerEnabled) +
+                      " items " + std::to_string(root.Count()) + " configs " +
+                      std::to_string(std::filesystem::exists(folder / "configs.cfg")));
+      if (std::string(name) == "SaveDevices")
+        throw std::runtime_error("disk full");
+      return result;
+    };
+  };
+  form.Hooks().Rectifiers.Save = saver("SaveRectifiers", false);
+  form.Hooks().Devices.Save = saver("SaveDevices", true);
+  form.Hooks().Electrolytes.Save = saver("SaveElectrolytes", true);
+
+  form.FormClose();
+
+  const std::vector<std::string> expected = {
+      "SetTaskTimerEnabled 0",
+      "SaveRectifiers timer 0 items 2 configs 1",
+      "Delete 9",
+      "Delete 10",
+      "SaveDevices timer 0 items 2 configs 1",
+      "Delete 10: x",
+      "Delete 2: y",
+      "SaveElectrolytes timer 0 items 2 configs 1",
+      "Delete b",
+      "Delete a",
+  };
+  EXPECT_EQ(calls, expected);
+  EXPECT_EQ(
+      form.RectifiersNode->Count() + form.DevicesNode->Count() + form.ElectrolytesNode->Count(), 0);
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].text, "Problems saving some of the configuration files");
+  EXPECT_EQ(prompter.shown[0].caption, "Kestrum");
+  EXPECT_EQ(prompter.shown[0].buttons, unsigned{mbOk});
+  EXPECT_EQ(SharedUtils::LogList.back(), "SaveConfigFile......Success");
+}
+
+TEST_F(KestrumFormLogic, CloseWithEverythingSavedShowsNothing) {
+  TKestrumForm& form = CreatedForm();
+  form.Hooks().Rectifiers.Save = [](const TTreeNode&) { return true; };
+  form.FormClose();
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(KestrumFormLogic, ARecipeWindowThatRefusesKeepsTheProgramOpen) {
+  TKestrumForm& form = CreatedForm();
+  EXPECT_TRUE(form.FormCloseQuery());
+  form.Hooks().CloseRecipeWindows = [] { return false; };
+  EXPECT_FALSE(form.FormCloseQuery());
+}
+
+TEST_F(KestrumFormLogic, DestroyReleasesThePlugInBeforeWritingTheStartLog) {
+  TKestrumForm& form = CreatedForm();
+  const auto startLog = SharedUtils::LogFolder / "LogStart.txt";
+  std::ofstream(startLog) << "old contents that are longer than the new ones\n";
+  int fakeLibrary = 0;
+  std::string seenAtRelease;
+  form.Hooks().ReleasePlugin = [&](void* handle) {
+    EXPECT_EQ(handle, &fakeLibrary);
+    seenAtRelease = ReadFile(startLog);
+  };
+  form.PluginHandle = &fakeLibrary;
+  SharedUtils::LogList = {"LoadConfigFile......Failed", "SaveConfigFile......Success"};
+
+  form.FormDestroy();
+
+  EXPECT_EQ(seenAtRelease, "old contents that are longer than the new ones\n");
+  EXPECT_EQ(form.PluginHandle, nullptr);
+  EXPECT_EQ(ReadFile(startLog), "LoadConfigFile......Failed\r\nSaveConfigFile......Success\r\n");
+}
+
+TEST_F(KestrumFormLogic, LoadAppliesTheSettingsResetsAlarmsAndMendsTheInterval) {
+  struct Case {
+    const char* interval;
+    int expected;
+  };
+  for (const Case c : {Case{"0", 1000}, Case{"", 1000}, Case{"-5", 1000}, Case{"abc", 1000},
+                       Case{"1", 1}, Case{"250", 250}}) {
+    SCOPED_TRACE(c.interval);
+    Options = TOptions{};
+    std::ofstream(folder / "configs.cfg", std::ios::binary)
+        << "[General]\r\nTaskTimerInterval=" << c.interval
+        << "\r\n\r\n[Editor]\r\nViewDevices=FALSE\r\nViewDevicesWidth=333\r\n\r\n"
+           "[Rectifiers]\r\nMustDownloadAfterStop=TRUE\r\n\r\n"
+           "[Alarms]\r\nAlarmPause=TRUE\r\nAlarmSendEmail=TRUE\r\nAlarmBeep=TRUE\r\n"
+           "AlarmServer=smtp\r\n\r\n";
+    CreatedForm();
+
+    EXPECT_EQ(frame.timerInterval, c.expected);
+    EXPECT_EQ(Options.TaskTimerInterval, c.expected);
+    EXPECT_EQ(frame.panelWidth, 333);
+    EXPECT_FALSE(frame.panelVisible);
+    EXPECT_FALSE(Options.AlarmPause);
+    EXPECT_FALSE(Options.AlarmSendEmail);
+    EXPECT_FALSE(Options.MustDownloadAfterStop);
+    EXPECT_TRUE(Options.AlarmBeep);
+    EXPECT_EQ(Options.AlarmServer, "Server");
+    EXPECT_EQ(SharedUtils::LogList.back(), "LoadConfigFile......Success");
+  }
+}
+
+TEST_F(KestrumFormLogic, SaveForcesItsFieldsAndAddsThePortSections) {
+  TKestrumForm& form = CreatedForm();
+  Options.AutoStartSampler = true;
+  Options.AutoStartQPT = true;
+  Options.FrameElements = true;
+  Options.ShowNumbers = false;
+  frame.panelVisible = false;
+  frame.panelWidth = 321;
+  form.Hooks().PortSectionLines = [] {
+    return std::vector<std::string>{"[COM1]", "BaudRate=19200", ""};
+  };
+
+  EXPECT_TRUE(form.SaveConfigFile());
+
+  const std::string bytes = ReadFile(folder / "configs.cfg");
+  for (const char* line : {"\r\nAutoStartSampler=FALSE\r\n", "\r\nAutoStartQPT=FALSE\r\n",
+                           "\r\nFrameElements=FALSE\r\n", "\r\nShowNumbers=TRUE\r\n",
+                           "\r\nViewDevices=FALSE\r\n", "\r\nViewDevicesWidth=321\r\n"})
+    EXPECT_NE(bytes.find(line), std::string::npos) << line;
+  const std::string tail =
+      "[Logs]\r\nLogAllCommunication=FALSE\r\n\r\n[COM1]\r\nBaudRate=19200\r\n\r\n\r\n";
+  ASSERT_GE(bytes.size(), tail.size());
+  EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
+  EXPECT_EQ(bytes.find('\n'), bytes.find("\r\n") + 1);
+  EXPECT_EQ(SharedUtils::LogList.back(), "SaveConfigFile......Success");
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(KestrumFormLogic, AFailedSaveSaysSoAndLeavesTheOldFile) {
+  TKestrumForm& form = CreatedForm();
+  std::filesystem::create_directory(folder / "configs.cfg");
+
+  EXPECT_FALSE(form.SaveConfigFile());
+
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].text, "Problems saving the configuration file");
+  EXPECT_EQ(prompter.shown[0].caption, "Kestrum");
+  EXPECT_EQ(prompter.shown[0].buttons, unsigned{mbOk});
+  EXPECT_EQ(SharedUtils::LogList.back(), "SaveConfigFile......Failed");
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "configs.cfg"));
+}
+
+TEST_F(KestrumFormLogic, ViewMenuFollowsAndTogglesThePanelAndTheLog) {
+  TKestrumForm& form = CreatedForm();
+  form.View1Click();
+  EXPECT_TRUE(frame.MenuItemChecked(TMainMenuItem::Objects1));
+  form.Objects1Click();
+  EXPECT_FALSE(frame.panelVisible);
+  form.View1Click();
+  EXPECT_FALSE(frame.MenuItemChecked(TMainMenuItem::Objects1));
+
+  frame.SetMenuItemChecked(TMainMenuItem::Log1, true);  // the item checks itself
+  form.Log1Click();
+  EXPECT_TRUE(frame.logVisible);
+  EXPECT_EQ(frame.logLines, SharedUtils::LogList);
+  frame.SetMenuItemChecked(TMainMenuItem::Log1, false);
+  form.Log1Click();
+  EXPECT_FALSE(frame.logVisible);
+}
+
+TEST_F(KestrumFormLogic, HelpRequestsGoToTheHelpViewer) {
+  struct Viewer final : Help::IHelpViewer {
+    bool ShowContext(const std::filesystem::path& file, std::uint32_t context) override {
+      seen.push_back(file.filename().string() + " context " + std::to_string(context));
+      return true;
+    }
+    bool ShowPopup(const std::filesystem::path& file, std::uint32_t context, int x,
+                   int y) override {
+      seen.push_back(file.filename().string() + " popup " + std::to_string(context) + " at " +
+                     std::to_string(x) + "," + std::to_string(y));
+      return true;
+    }
+    std::vector<std::string> seen;
+  };
+  TKestrumForm& form = CreatedForm();
+  bool callHelp = true;
+  EXPECT_FALSE(form.FormHelp(Help::Context, 27, callHelp));
+  EXPECT_FALSE(callHelp);
+
+  Viewer viewer;
+  Help::SetViewer(&viewer);
+  EXPECT_TRUE(form.FormHelp(Help::Context, 27, callHelp));
+  EXPECT_TRUE(form.FormHelp(Help::SetPopupPos, (40u << 16) | 300u, callHelp));
+  EXPECT_TRUE(form.FormHelp(Help::ContextPopup, 84, callHelp));
+  EXPECT_FALSE(form.FormHelp(99, 0, callHelp));
+  Help::SetViewer(nullptr);
+
+  EXPECT_EQ(viewer.seen,
+            (std::vector<std::string>{"Kestrum.hlp context 27", "Kestrum.hlp popup 84 at 300,40"}));
+}
+
+TEST(TreeOrder, WholeNumbersByValueEverythingElseAsText) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int order;
+  };
+  const Case cases[] = {{"9", "10", -1},  {"10: a", "2: b", -1}, {"-3", "2", -1},
+                        {"+5", "5", 0},   {"b", "a", 1},         {"a", "a", 0},
+                        {"B", "a", -1},   {"10", "9 ", -1},      {"99999999999", "2", 1},
+                        {"+-5", "-5", -1}};
+  TObjectsTree tree;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
+    TTreeNode* a = tree.AddChild(tree.RectifiersNode(), c.a, nullptr);
+    TTreeNode* b = tree.AddChild(tree.RectifiersNode(), c.b, nullptr);
+    EXPECT_EQ(TKestrumForm::TreeView1Compare(*a, *b), c.order);
+    EXPECT_EQ(TKestrumForm::TreeView1Compare(*b, *a), -c.order);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+#include "app/ui/kestrum_form_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QEventLoop>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/mult_inst.h"
+#include "app/ui/instance_listener.h"
+#include "app/ui/objects_tree_view.h"
+#include "link/options.h"
+#include "link/shared_utils.h"
+#include "link/tree_child.h"
+#include "platform/instance_guard.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/temp_program_folder.h"
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+class MainWindow : public testing::Test {
+ protected:
+  MainWindow() {
+    SharedUtils::Initialization();
+    Options = TOptions{};
+  }
+  ~MainWindow() override {
+    SharedUtils::Finalization();
+    Options = TOptions{};
+  }
+
+  void WriteConfig(const std::string& editorSection) {
+    std::ofstream(folder / "configs.cfg", std::ios::binary) << "[Editor]\r\n"
+                                                            << editorSection << "\r\n\r\n";
+  }
+
+  // Runs a real event loop, which waits for events (and so goes idle), until done() holds.
+  static bool RunUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+      if (done())
+        loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    check.start(5);
+    loop.exec();
+    return done();
+  }
+
+  static void ShowAndStart(KestrumFormWindow& window) {
+    window.show();
+    ASSERT_TRUE(RunUntil([&] { return !window.Form().StartUpPending; }));
+  }
+
+  // Everything EnableMainUI switches, in one answer: all on, all off, or mixed.
+  static std::optional<bool> MainUIEnabled(KestrumFormWindow& window) {
+    std::vector<bool> states;
+    for (QAction* menu : window.menuBar()->actions())
+      if (menu->isVisible())  // a hidden action always reads as disabled
+        states.push_back(menu->isEnabled());
+    for (QToolBar* bar : window.findChildren<QToolBar*>())
+      states.push_back(bar->isEnabled());
+    states.push_back(window.TreeView1()->isEnabled());
+    if (std::all_of(states.begin(), states.end(), [](bool s) { return s; }))
+      return true;
+    if (std::none_of(states.begin(), states.end(), [](bool s) { return s; }))
+      return false;
+    return std::nullopt;
+  }
+
+  TempProgramFolder folder;
+  ScriptedPrompter prompter;
+};
+
+TEST_F(MainWindow, MenusToolBarsAndTreeStayOffUntilTheDeferredStartUp) {
+  KestrumFormWindow window;
+  EXPECT_EQ(window.menuBar()->actions().size(), 10);
+  for (const char* name : {"File1", "Edit1", "View1", "Reference1", "Rectifier1", "Run1",
+                           "Options1", "Window1", "Help1", "Debug1"})
+    EXPECT_NE(window.Menu(name), nullptr) << name;
+  EXPECT_FALSE(window.Menu("Debug1")->menuAction()->isVisible());
+  EXPECT_EQ(MainUIEnabled(window), std::optional<bool>(false));
+  EXPECT_FALSE(window.TaskTimer()->isActive());
+
+  ShowAndStart(window);
+
+  EXPECT_EQ(MainUIEnabled(window), std::optional<bool>(true));
+  EXPECT_TRUE(window.TaskTimer()->isActive());
+  EXPECT_EQ(window.TaskTimer()->interval(), 1000);
+  EXPECT_FALSE(window.Menu("Debug1")->menuAction()->isVisible());
+  EXPECT_EQ(window.windowTitle(), "Kestrum");
+}
+
+TEST_F(MainWindow, TreeShowsTheThreeRootsAndFollowsTheModel) {
+  KestrumFormWindow window;
+  ObjectsTreeView* tree = window.TreeView1();
+  ASSERT_EQ(tree->topLevelItemCount(), 3);
+  EXPECT_EQ(tree->topLevelItem(0)->text(0), "Rectifiers");
+  EXPECT_EQ(tree->topLevelItem(1)->text(0), "Devices");
+  EXPECT_EQ(tree->topLevelItem(2)->text(0), "Electrolytes");
+
+  TObjectsTree& model = window.Form().Tree();
+  TTreeNode* b = model.AddChild(model.RectifiersNode(), "2: B", nullptr);
+  model.AddChild(model.RectifiersNode(), "1: A", nullptr);
+  b->SetImageIndex(0);
+  b->SetOverlayIndex(0);
+  model.SortChildren(model.RectifiersNode(), TKestrumForm::TreeView1Compare);
+  QTreeWidgetItem* root = tree->topLevelItem(0);
+  ASSERT_EQ(root->childCount(), 2);
+  EXPECT_EQ(root->child(0)->text(0), "1: A");
+  EXPECT_EQ(root->child(1)->text(0), "2: B");
+  EXPECT_FALSE(root->child(1)->icon(0).isNull());
+  model.Delete(b);
+  EXPECT_EQ(root->childCount(), 1);
+}
+
+TEST_F(MainWindow, AddMenuCaptionsAreTheTypeNamesWordForWord) {
+  for (const char* name : {"Waveform", "Serial device", "Immediate output", "R&D"})
+    SharedUtils::LinkTypeList.Add(name, nullptr);
+  KestrumFormWindow window;
+  QMenu* add = window.Menu("Add1");
+  ASSERT_NE(add, nullptr);
+  QStringList shown;
+  for (QAction* item : add->actions())
+    shown << item->iconText();
+  EXPECT_EQ(shown, (QStringList{"Waveform", "Serial device", "Immediate output", "R&D"}));
+  EXPECT_EQ(add->actions().at(3)->text(), "R&&D");
+
+  EXPECT_EQ(window.MenuItem(TMainMenuItem::Web1)->text(), "Kestrum on the &web");
+  for (TMainMenuItem item : {TMainMenuItem::AutoStartQPT1, TMainMenuItem::AutoStartSampler1}) {
+    QAction* action = window.MenuItem(item);
+    EXPECT_FALSE(action->isVisible());
+    EXPECT_TRUE(action->isChecked());
+    EXPECT_FALSE(action->isEnabled());
+  }
+  QAction* exit = window.Menu("File1")->actions().value(0);
+  ASSERT_NE(exit, nullptr);
+  EXPECT_EQ(exit->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
+}
+
+TEST_F(MainWindow, PanelTakesItsWidthAndVisibilityFromTheSettings) {
+  WriteConfig("ViewDevicesWidth=260");
+  {
+    KestrumFormWindow window;
+    ShowAndStart(window);
+    EXPECT_EQ(window.DevicesPanel()->width(), 260);
+    // The window's size never changes the panel's width.
+    for (int width : {700, 1300, 900}) {
+      window.resize(width, 600);
+      QTest::qWait(0);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(window.DevicesPanel()->width(), 260) << width;
+    }
+  }
+  WriteConfig("ViewDevices=FALSE\r\nViewDevicesWidth=240");
+  KestrumFormWindow window;
+  ShowAndStart(window);
+  EXPECT_FALSE(window.DevicesPanel()->isVisible());
+  EXPECT_FALSE(window.DevicesSplitter()->handle(1)->isVisible());
+  window.Form().Objects1Click();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window.DevicesPanel()->isVisible());
+  EXPECT_TRUE(window.DevicesSplitter()->handle(1)->isVisible());
+  EXPECT_EQ(window.DevicesPanel()->width(), 240);
+}
+
+TEST_F(MainWindow, OnlyADragOfTheSplitterChangesTheWidthThatIsSaved) {
+  KestrumFormWindow window;
+  ShowAndStart(window);
+  QWidget* handle = window.DevicesSplitter()->handle(1);
+  const QPoint start = handle->rect().center();
+  const QPoint end = start + QPoint(55, 0);
+  auto send = [handle](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, handle->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &event);
+  };
+  send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+  send(QEvent::MouseMove, end, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, end, Qt::NoButton);
+  EXPECT_EQ(window.DevicesPanel()->width(), 255);
+
+  // Hidden by View|Objects, the panel keeps the width for the file.
+  window.findChild<QAction*>("Objects1")->trigger();
+  EXPECT_FALSE(window.DevicesPanel()->isVisible());
+  window.resize(600, 500);
+  window.close();
+
+  const std::string saved = ReadFile(folder / "configs.cfg");
+  EXPECT_NE(saved.find("\r\nViewDevices=FALSE\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("\r\nViewDevicesWidth=255\r\n"), std::string::npos);
+}
+
+TEST_F(MainWindow, LogItemShowsTheStartLogBelowTheTree) {
+  KestrumFormWindow window;
+  ShowAndStart(window);
+  QAction* log = window.MenuItem(TMainMenuItem::Log1);
+  log->trigger();
+  EXPECT_TRUE(window.Memo1()->isVisible());
+  EXPECT_EQ(window.Memo1()->toPlainText(), "LoadConfigFile......Failed");
+  log->trigger();
+  EXPECT_FALSE(window.Memo1()->isVisible());
+  EXPECT_FALSE(window.Gauge1()->isVisible());
+  EXPECT_TRUE(window.Gauge2()->isVisible());
+}
+
+TEST_F(MainWindow, ARunningInstanceComesForwardAndAnswersOnlyItsRequest) {
+  KestrumFormWindow window;
+  window.showMinimized();
+  ASSERT_TRUE(window.isMinimized());
+  InstanceGuard guard(MultInst::InstanceName, folder.path());
+  InstanceListener listener([&window] { window.ComeForward(); });
+  ASSERT_TRUE(listener.Listen(guard.SocketFile()));
+
+  auto ask = [&guard](std::string message, int timeoutMs) {
+    std::optional<std::string> answer;
+    bool done = false;
+    std::thread asker([&] {
+      answer = guard.Ask(message, timeoutMs);
+      done = true;
+    });
+    const bool finished = QTest::qWaitFor([&] { return done; }, timeoutMs + 5000);
+    asker.join();
+    EXPECT_TRUE(finished);
+    return answer;
+  };
+
+  EXPECT_EQ(ask("7", 300), std::nullopt);
+  EXPECT_TRUE(window.isMinimized());
+  EXPECT_EQ(ask("1", 5000), std::optional<std::string>("2"));
+  EXPECT_FALSE(window.isMinimized());
+}
+
+}  // namespace
