@@ -41,6 +41,9 @@ class TPortTable {
 // main thread only.
 namespace ComSetup {
 
+// The configuration file in the program folder whose port sections this table reads.
+inline constexpr char ConfigFileName[] = "configs.cfg";
+
 // The live table; entries above NoOfComPorts keep their presets and are never used.
 extern TPortTable PortSettings;
 // The dialog's working copy.

@@ -106,6 +106,12 @@ TNetForm::TNetForm(std::unique_ptr<SerialDevice> device) : comPort_(std::move(de
   // Registered after the cutter, so it hears of each chunk once all its lines are cut.
   chunkLink_.OnRxBuf = [this](TCustomComPort&, const char*, int) { ChunkReceived(); };
   comPort_.RegisterLink(&chunkLink_);
+  // The port's start-up state; every exchange sets its own port and line settings anyway.
+  try {
+    comPort_.LoadSettings(ssRegistry, SettingsKey);
+  } catch (const std::exception& error) {
+    ShowPortError(error);
+  }
   if (!NetMain::NetForm)
     NetMain::NetForm = this;
 }
@@ -113,6 +119,11 @@ TNetForm::TNetForm(std::unique_ptr<SerialDevice> device) : comPort_(std::move(de
 TNetForm::~TNetForm() {
   if (Settings().LogAllCommunication())
     SaveLog();
+  try {
+    comPort_.StoreSettings(ssRegistry, SettingsKey);
+  } catch (const std::exception& error) {
+    ShowPortError(error);
+  }
   try {
     comPort_.Close();
   } catch (const std::exception& error) {
@@ -455,6 +466,22 @@ void TNetForm::Button_OpenClick() {
 void TNetForm::Button_SettingsClick() {
   try {
     comPort_.ShowSetupDialog();
+  } catch (const std::exception& error) {
+    ShowPortError(error);
+  }
+}
+
+void TNetForm::Bt_StoreClick() {
+  try {
+    comPort_.StoreSettings(ssRegistry, ManualSettingsKey);
+  } catch (const std::exception& error) {
+    ShowPortError(error);
+  }
+}
+
+void TNetForm::Bt_LoadClick() {
+  try {
+    comPort_.LoadSettings(ssRegistry, ManualSettingsKey);
   } catch (const std::exception& error) {
     ShowPortError(error);
   }

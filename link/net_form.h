@@ -128,6 +128,9 @@ class TNetForm {
   void Button_OpenClick();
   // "Settings": the port's own setup dialog.
   void Button_SettingsClick();
+  // "Store" and "Load": the port's settings under ManualSettingsKey.
+  void Bt_StoreClick();
+  void Bt_LoadClick();
   // "Clear Memo".
   void Button1Click();
 
