@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "link/options.h"
+
 // What the command engine takes from the program around it: three settings of the settings
 // record and a few controls of the main window. The program installs its own; until it does, and
 // in tests that install none, the engine uses the defaults below. Main thread only.
@@ -28,6 +30,14 @@ class TNetSettingDefaults final : public INetSettings {
   bool useQuickCommands = true;
   bool ignoreBufferChars = true;
   bool logAllCommunication = false;
+};
+
+// The settings as the program's settings record holds them now.
+class TOptionsNetSettings final : public INetSettings {
+ public:
+  bool UseQuickCommands() const override { return Options.UseQuickCommands; }
+  bool IgnoreBufferChars() const override { return Options.IgnoreBufferChars; }
+  bool LogAllCommunication() const override { return Options.LogAllCommunication; }
 };
 
 // The controls of the main window a send touches: the task timer (paused while a line goes out),
