@@ -9,10 +9,10 @@
 
 #include "app/kestrum_form.h"
 #include "app/mult_inst.h"
+#include "app/ui/engine_hooks.h"
 #include "app/ui/instance_listener.h"
 #include "app/ui/kestrum_application.h"
 #include "app/ui/kestrum_form_window.h"
-#include "app/ui/engine_hooks.h"
 #include "link/com_setup.h"
 #include "link/net_form.h"
 #include "link/shared_utils.h"

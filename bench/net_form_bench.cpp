@@ -89,8 +89,8 @@ class EmulatorOnPty {
         continue;
       }
       if (std::optional<std::int64_t> due = line_.NextDueMs())
-        changed_.wait_for(lock, std::chrono::milliseconds(
-                                    std::max<std::int64_t>(0, *due - Clock::Current().MonotonicMs())));
+        changed_.wait_for(lock, std::chrono::milliseconds(std::max<std::int64_t>(
+                                    0, *due - Clock::Current().MonotonicMs())));
       else
         changed_.wait(lock);
     }

@@ -16,8 +16,9 @@ namespace {
 
 // The sections of configs.cfg that the settings record reads and writes.
 constexpr std::array<const char*, 8> GeneralSections = {
-    "[General]", "[Reference]", "[Editor]", "[Rectifiers]",
-    "[Excel]",   "[Immediate outputs]", "[Alarms]", "[Logs]"};
+    "[General]", "[Editor]", "[Rectifiers]",        "[Reference]",
+    "[Excel]",   "[Alarms]", "[Immediate outputs]", "[Logs]",
+};
 
 std::string Header(const std::string& name) {
   return "[" + name + "]";
@@ -55,8 +56,8 @@ std::vector<std::string> OtherSections(const std::vector<std::string>& lines) {
   for (auto line = lines.begin(); line != lines.end(); ++line) {
     if (line->size() < 2 || line->front() != '[' || line->back() != ']')
       continue;
-    bool known = std::find(GeneralSections.begin(), GeneralSections.end(), *line) !=
-                 GeneralSections.end();
+    bool known =
+        std::find(GeneralSections.begin(), GeneralSections.end(), *line) != GeneralSections.end();
     for (int number = 1; number <= NoOfComPorts && !known; ++number)
       known = *line == Header(PortSettings[number].Name);
     auto end = std::find(line, lines.end(), std::string());
@@ -171,7 +172,9 @@ void TComSetupForm::FillLists() {
     names.push_back(ComSetup::PortSettings[number].Name);
   view_.SetPortItems(names);
 
-  auto texts = [](const auto& table) { return std::vector<std::string>(table.begin(), table.end()); };
+  auto texts = [](const auto& table) {
+    return std::vector<std::string>(table.begin(), table.end());
+  };
   std::vector<std::string> baudRates;
   for (int rate = brCustom; rate <= br256000; ++rate)
     baudRates.push_back(SharedUtils::BaudRateName(static_cast<TBaudRate>(rate)));

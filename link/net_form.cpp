@@ -64,7 +64,8 @@ void ShowMessage(const std::string& text) {
 // Pauses the main window's task timer for the length of a send and puts it back as it was.
 class TimerPause {
  public:
-  explicit TimerPause(INetMainWindow& window) : window_(window), wasEnabled_(window.TaskTimerEnabled()) {
+  explicit TimerPause(INetMainWindow& window)
+      : window_(window), wasEnabled_(window.TaskTimerEnabled()) {
     window_.SetTaskTimerEnabled(false);
   }
   ~TimerPause() { window_.SetTaskTimerEnabled(wasEnabled_); }
@@ -223,8 +224,8 @@ TNetForm::PortHold TNetForm::OpenPort(const std::string& pcPort, const std::stri
 void TNetForm::ShowRefusal() {
   // The refused operation named itself before asking; the holder keeps its name.
   std::string text = NetMain::WaitingForReply ? "InEstab" : "Not InEstab";
-  text += "\rTried to reopen port\rby: " + NetMain::ProcessName +
-          "\rold: " + NetMain::PrevProcessName;
+  text +=
+      "\rTried to reopen port\rby: " + NetMain::ProcessName + "\rold: " + NetMain::PrevProcessName;
   if (!holds_.empty())
     NetMain::ProcessName = holds_.back()->processName;
   ShowMessage(text);
@@ -254,8 +255,12 @@ void TNetForm::Release(std::uint64_t holdId) {
 }
 
 TNetForm::PortState TNetForm::CurrentPortState() const {
-  return {comPort_.Port(),         comPort_.BaudRate(), comPort_.CustomBaudRate(),
-          comPort_.StopBits(),     comPort_.DataBits(), TComParity(comPort_.Parity()),
+  return {comPort_.Port(),
+          comPort_.BaudRate(),
+          comPort_.CustomBaudRate(),
+          comPort_.StopBits(),
+          comPort_.DataBits(),
+          TComParity(comPort_.Parity()),
           TComFlowControl(comPort_.FlowControl())};
 }
 

@@ -46,8 +46,8 @@ std::optional<int> ReadSystemInformation(TNetForm& net, const std::string& prefi
   net.SendCommand(prefix, "SysInfo", Cr);
   if (!net.WaitForLines(4, 500))
     return std::nullopt;
-  static constexpr std::array<std::string_view, 4> Keys = {"SysName:", "SysVersion:", "SysDate:",
-                                                           "SysArt:"};
+  static constexpr std::array<std::string_view, 4> Keys = {
+      "SysName:", "SysVersion:", "SysDate:", "SysArt:"};
   int keyed = 0;
   std::string line;
   while (net.PopReply(line)) {
@@ -94,8 +94,8 @@ double VersionValue(std::string_view text) {
   if (!text.empty() && text.front() == '+')
     text.remove_prefix(1);
   double value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                      std::chars_format::general);
+  auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
   if (error != std::errc() || end != text.data() + text.size() || text.empty())
     return 0;
   return value;

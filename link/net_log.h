@@ -34,7 +34,6 @@ struct SaveResult {
 // has `minFree` bytes or fewer free. A folder whose free room cannot be asked is tried anyway, so
 // the failure is seen.
 SaveResult Save(const TNetMonitor& monitor, const std::filesystem::path& folder,
-                std::chrono::system_clock::time_point time,
-                std::uint64_t minFree = MinFreeBytes);
+                std::chrono::system_clock::time_point time, std::uint64_t minFree = MinFreeBytes);
 
 }  // namespace NetLog

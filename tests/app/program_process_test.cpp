@@ -106,10 +106,10 @@ TEST_F(Program, SigtermClosesLikeExitAndSavesTheSettingsAndTheStartLog) {
   std::vector<std::string> lines = ConfigFile::GeneralSectionLines(TOptions{});
   // Each port found, without a section of its own, with the fallback settings.
   for (const std::string& port : Ports())
-    for (const std::string& line : {"[" + port + "]", std::string("BaudRate=9600"),
-                                    std::string("StopBits=1"), std::string("DataBits=8"),
-                                    std::string("ParityBits=None"), std::string("FlowControl=None"),
-                                    std::string()})
+    for (const std::string& line :
+         {"[" + port + "]", std::string("BaudRate=9600"), std::string("StopBits=1"),
+          std::string("DataBits=8"), std::string("ParityBits=None"),
+          std::string("FlowControl=None"), std::string()})
       lines.push_back(line);
   lines.emplace_back();
   for (const std::string& line : lines)

@@ -76,7 +76,8 @@ TEST_F(ComSetupTest, ReadsEachPortsSectionByItsRules) {
        {"[COM1]", "BaudRate=fast", "StopBits=3", "DataBits=", "ParityBits=odd",
         "FlowControl=sometimes"},
        Entry("COM1", br9600, fcCustom, sbOneStopBit, dbEight, prOdd)},
-      {"keys match exactly", {"[COM1]", "baudrate=19200", "BaudRate =300", "FlowControl=None"},
+      {"keys match exactly",
+       {"[COM1]", "baudrate=19200", "BaudRate =300", "FlowControl=None"},
        Entry("COM1", br4800)},
   };
   for (const SectionCase& c : cases) {
@@ -127,29 +128,42 @@ TEST_F(ComSetupTest, TakesTheInstalledPortsInListOrderUpToTwelve) {
   EXPECT_EQ(ComSetup::PortSettings[11].Name, "COM19");
   EXPECT_EQ(ComSetup::PortSettings[12].Name, "COM2");
   EXPECT_EQ(ComSetup::PortSettings[12].BaudRate, br300);
-  EXPECT_EQ(SharedUtils::LogList, (Lines{"NoOfComPorts found: 0", "NoOfComPorts found: 3",
-                                         "NoOfComPorts found: 13"}));
+  EXPECT_EQ(SharedUtils::LogList,
+            (Lines{"NoOfComPorts found: 0", "NoOfComPorts found: 3", "NoOfComPorts found: 13"}));
 }
 
 TEST_F(ComSetupTest, WritesTheTableAndKeepsOtherSections) {
-  const Lines general = {"[General]", "TaskTimerInterval=1000", "", "[Logs]",
-                         "LogAllCommunication=FALSE", ""};
+  const Lines general = {"[General]", "TaskTimerInterval=1000",    "",
+                         "[Logs]",    "LogAllCommunication=FALSE", ""};
   Lines file = general;
-  for (const char* line :
-       {"[COM5]", "BaudRate=1200", "FlowControl=None", "", "[COM1]", "BaudRate=19200",
-        "StopBits=1.5", "DataBits=5", "ParityBits=Mark", "FlowControl=Custom", "", "[Remarks]",
-        "kept as it is", ""})
+  for (const char* line : {"[COM5]", "BaudRate=1200", "FlowControl=None", "", "[COM1]",
+                           "BaudRate=19200", "StopBits=1.5", "DataBits=5", "ParityBits=Mark",
+                           "FlowControl=Custom", "", "[Remarks]", "kept as it is", ""})
     file.push_back(line);
   WriteConfigs(file);
   ComSetup::ReadPortConfigs({"COM1", "COM3"}, configs);
 
-  const Lines sections = {"[COM1]",         "BaudRate=19200",  "StopBits=1.5",
-                          "DataBits=5",     "ParityBits=Mark", "FlowControl=Custom",
-                          "",               "[COM3]",          "BaudRate=9600",
-                          "StopBits=1",     "DataBits=8",      "ParityBits=None",
-                          "FlowControl=None", "",              "[COM5]",
-                          "BaudRate=1200",  "FlowControl=None", "",
-                          "[Remarks]",      "kept as it is",   ""};
+  const Lines sections = {"[COM1]",
+                          "BaudRate=19200",
+                          "StopBits=1.5",
+                          "DataBits=5",
+                          "ParityBits=Mark",
+                          "FlowControl=Custom",
+                          "",
+                          "[COM3]",
+                          "BaudRate=9600",
+                          "StopBits=1",
+                          "DataBits=8",
+                          "ParityBits=None",
+                          "FlowControl=None",
+                          "",
+                          "[COM5]",
+                          "BaudRate=1200",
+                          "FlowControl=None",
+                          "",
+                          "[Remarks]",
+                          "kept as it is",
+                          ""};
   EXPECT_EQ(ComSetup::PortSectionLines(), sections);
 
   // As the settings file writes it: general sections, port sections, one more empty line.
@@ -232,8 +246,8 @@ TEST_F(ComSetupTest, DialogEditsAWorkingCopy) {
   view.answer = false;
   view.whileShown = [&] {
     EXPECT_EQ(view.port, 0);
-    EXPECT_EQ(view.selected, (std::array<int, 5>{br19200, dbEight, sbOneStopBit, prNone,
-                                                 fcHardware}));
+    EXPECT_EQ(view.selected,
+              (std::array<int, 5>{br19200, dbEight, sbOneStopBit, prNone, fcHardware}));
     form.SettingListClick(TComSetting::BaudRate, br600);
   };
   form.Execute();
@@ -243,8 +257,7 @@ TEST_F(ComSetupTest, DialogEditsAWorkingCopy) {
   view.answer = true;
   view.whileShown = [&] {
     form.PortListClick(1);
-    EXPECT_EQ(view.selected, (std::array<int, 5>{br1200, dbFive, sbOne5StopBits, prSpace,
-                                                 fcNone}));
+    EXPECT_EQ(view.selected, (std::array<int, 5>{br1200, dbFive, sbOne5StopBits, prSpace, fcNone}));
     form.SettingListClick(TComSetting::Parity, prEven);
     form.SettingListClick(TComSetting::FlowControl, fcSoftware);
     form.PortListClick(-1);

@@ -9,6 +9,7 @@
 
 #include "link/com_setup.h"
 #include "link/shared_utils.h"
+#include "platform/key_store.h"
 #include "tests/link/net_test_support.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_prompter.h"
@@ -92,7 +93,13 @@ TEST_F(NetFormTest, FramesEachRequestLineAndLogsIt) {
       {"", true, "Dummy", "Dummy\r", "Dummy\r"},
       // A value that happens to be a command name goes by number too.
       {"07", true, "Clear", ":07*9\r", ":07*9 (Clear)"},
-      {"", true, "Bad \xB5" "A\xFF", "Bad \xB5" "A\xFF\r", "Bad \xB5" "A\xFF\r"},
+      {"", true,
+       "Bad \xB5"
+       "A\xFF",
+       "Bad \xB5"
+       "A\xFF\r",
+       "Bad \xB5"
+       "A\xFF\r"},
   };
   std::string wire;
   Lines monitor;
@@ -107,7 +114,9 @@ TEST_F(NetFormTest, FramesEachRequestLineAndLogsIt) {
   ASSERT_TRUE(line.WaitForLines(std::size(cases)));
   EXPECT_EQ(line.Received(), wire);
   EXPECT_EQ(Texts(true), monitor);
-  EXPECT_EQ(NetMain::LastRequestLine, "Bad \xB5" "A\xFF\r");
+  EXPECT_EQ(NetMain::LastRequestLine,
+            "Bad \xB5"
+            "A\xFF\r");
   EXPECT_TRUE(prompter.shown.empty());
 }
 
@@ -432,6 +441,43 @@ TEST_F(NetFormLogTest, UnwritableLogIsReportedOnceAndTheMonitorStillClears) {
   EXPECT_EQ(form.Monitor().LineCount(), 1u);
   form.SendCommand("", "Ping", "\r");
   EXPECT_EQ(prompter.shown.size(), 1u);
+}
+
+TEST(NetFormLife, LoadsThePortsSettingsAtCreationAndStoresThemAndTheLogAtTheEnd) {
+  TempProgramFolder home;
+  SharedUtilsScope shared;
+  ScriptedPrompter prompter;
+  NetMain::Initialization();
+  {
+    std::ofstream store(home / "registry.cfg", std::ios::binary);
+    store << "[HKEY_LOCAL_MACHINE\\Software\\Kestrum\\ComPort]\r\nPort=sz:COM4\r\n"
+             "BaudRate=sz:2400\r\nStopBits=sz:2\r\nDataBits=sz:7\r\nParity=sz:Odd\r\n"
+             "FlowControl=sz:None\r\n";
+  }
+  TNetSettingDefaults settings;
+  settings.logAllCommunication = true;
+  {
+    TNetForm form;
+    form.SetSettings(&settings);
+    EXPECT_EQ(NetMain::NetForm, &form);
+    EXPECT_EQ(form.ComPort().Port(), "COM4");
+    EXPECT_EQ(form.ComPort().BaudRate(), br2400);
+    EXPECT_EQ(form.ComPort().StopBits(), sbTwoStopBits);
+    EXPECT_EQ(form.ComDataPacket1().StopString(), "\r");
+    EXPECT_EQ(form.ComDataPacket1().MaxBufferSize(), 2048);
+    EXPECT_FALSE(form.ComPort().Connected());
+    form.ComPort().SetBaudRate(br57600);
+    form.Monitor().AddReply("last words");
+  }
+  EXPECT_EQ(NetMain::NetForm, nullptr);
+  KeyStore store;
+  std::string baud;
+  auto key = store.OpenKey(KeyRoot::LocalMachine, "Software\\Kestrum\\ComPort", false);
+  ASSERT_TRUE(key);
+  key->ReadText("BaudRate", baud);
+  EXPECT_EQ(baud, "57600");
+  ASSERT_EQ(std::distance(fs::directory_iterator(home / "logs"), fs::directory_iterator()), 1);
+  EXPECT_TRUE(prompter.shown.empty());
 }
 
 }  // namespace

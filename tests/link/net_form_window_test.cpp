@@ -1,4 +1,6 @@
 // The "ComDDE" window and the "Communication setup" dialog, offscreen.
+#include "link/ui/net_form_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -14,9 +16,9 @@
 
 #include "link/com_setup.h"
 #include "link/net_form.h"
-#include "platform/key_store.h"
 #include "link/ui/com_setup_dialog.h"
-#include "link/ui/net_form_window.h"
+#include "platform/key_store.h"
+#include "serial/com_hooks.h"
 #include "tests/link/net_test_support.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
@@ -91,9 +93,15 @@ TEST_F(NetFormWindowTest, ShowsTheMonitorAndCopiesAndClearsIt) {
   EXPECT_TRUE(monitor->toPlainText().isEmpty());
 }
 
-TEST_F(NetFormWindowTest, OpenTogglesThePort) {
+TEST_F(NetFormWindowTest, OpenTogglesThePortAndSettingsShowsItsDialog) {
   NetFormWindow window(form);
   form.ComPort().SetPort("COM7");
+  TCustomComPort* shownFor = nullptr;
+  ComPortHooks::SetSetupDialog([&](TCustomComPort& port) { shownFor = &port; });
+  Child<QPushButton>(window, "Button_Settings")->click();
+  ComPortHooks::SetSetupDialog(nullptr);
+  EXPECT_EQ(shownFor, &form.ComPort());
+
   auto* open = Child<QPushButton>(window, "Button_Open");
   open->click();
   EXPECT_TRUE(form.ComPort().Connected());
@@ -157,20 +165,26 @@ TEST_F(ComSetupDialogTest, OkTakesTheChoicesAndCancelDropsThem) {
   EXPECT_EQ(dialog.SettingLists[0]->count(), 16);
 
   const TPortTable before = ComSetup::PortSettings;
-  Run(dialog, [&] {
-    EXPECT_EQ(dialog.PortList->currentText(), "COM1");
-    EXPECT_EQ(dialog.SettingLists[0]->currentText(), "19200");
-    Pick(dialog.SettingLists[0], br600);
-  }, dialog.CancelButton);
+  Run(
+      dialog,
+      [&] {
+        EXPECT_EQ(dialog.PortList->currentText(), "COM1");
+        EXPECT_EQ(dialog.SettingLists[0]->currentText(), "19200");
+        Pick(dialog.SettingLists[0], br600);
+      },
+      dialog.CancelButton);
   EXPECT_EQ(ComSetup::PortSettings, before);
 
-  Run(dialog, [&] {
-    EXPECT_EQ(dialog.SettingLists[0]->currentText(), "19200");
-    Pick(dialog.PortList, 1);
-    EXPECT_EQ(dialog.SettingLists[0]->currentText(), "4800");
-    Pick(dialog.SettingLists[3], prEven);
-    Pick(dialog.SettingLists[4], fcHardware);
-  }, dialog.OkButton);
+  Run(
+      dialog,
+      [&] {
+        EXPECT_EQ(dialog.SettingLists[0]->currentText(), "19200");
+        Pick(dialog.PortList, 1);
+        EXPECT_EQ(dialog.SettingLists[0]->currentText(), "4800");
+        Pick(dialog.SettingLists[3], prEven);
+        Pick(dialog.SettingLists[4], fcHardware);
+      },
+      dialog.OkButton);
   EXPECT_EQ(ComSetup::PortSettings[1], before[1]);
   EXPECT_EQ(ComSetup::PortSettings[2].Parity, prEven);
   EXPECT_EQ(ComSetup::PortSettings[2].FlowControl, fcHardware);

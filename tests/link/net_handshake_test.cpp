@@ -138,8 +138,8 @@ TEST_F(HandshakeTest, FirmwareRangeAndRestart) {
 }
 
 TEST_F(HandshakeTest, ReadsTheIdentityAndLearnsTheSerialNumber) {
-  StartEmulator({"--version", "3.30", "--sysname", "KR 30", "--sysdate", "2025-11-02",
-                 "--sysart", "4711", "--serial", "SN-77"});
+  StartEmulator({"--version", "3.30", "--sysname", "KR 30", "--sysdate", "2025-11-02", "--sysart",
+                 "4711", "--serial", "SN-77"});
   rectifier.NetAddress = "00";
   rectifier.SerialNumber = "old";
   rectifier.SamplerChannels[3].Present = true;
@@ -258,8 +258,8 @@ TEST_F(HandshakeTest, KeyedLinesAndValuesThatAreNoNumbers) {
   };
   const Case cases[] = {
       // The first key found in a line decides, and that many characters go from its start.
-      {"SysName:SysVersion:9\rSysVersion: 3.10 \rSysDate:d\rSysArt:70000\r", true,
-       "SysVersion:9", 3.10, 4464},
+      {"SysName:SysVersion:9\rSysVersion: 3.10 \rSysDate:d\rSysArt:70000\r", true, "SysVersion:9",
+       3.10, 4464},
       // A version or article that is no number counts as 0: too old.
       {"SysName:n\rSysVersion:abc\rSysDate:d\rSysArt:12x\r", false, "n", 0, 0},
       // Three keyed lines of four: flashable is still asked, the serial number is not.

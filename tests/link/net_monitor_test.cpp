@@ -33,7 +33,9 @@ TEST(NetMonitor, RichTextColoursRequestsAndEscapesEveryOddByte) {
 TEST(NetMonitor, TellsItsWindowOfEachChange) {
   TNetMonitor monitor;
   std::vector<std::string> seen;
-  monitor.OnAdd = [&](const TMonitorLine& line) { seen.push_back((line.sent ? "> " : "< ") + line.text); };
+  monitor.OnAdd = [&](const TMonitorLine& line) {
+    seen.push_back((line.sent ? "> " : "< ") + line.text);
+  };
   monitor.OnClear = [&] { seen.push_back("clear"); };
   monitor.AddRequest("*1 (Run)");
   monitor.AddReply("Ok");
@@ -70,8 +72,8 @@ class NetLogTest : public testing::Test {
 TEST_F(NetLogTest, NamesByLocalTimeAndNeverOverwrites) {
   TNetMonitor monitor;
   monitor.AddRequest("Dummy\r");
-  for (const char* expected : {"Log310126-130509.rtf", "Log310126-130509-2.rtf",
-                               "Log310126-130509-3.rtf"}) {
+  for (const char* expected :
+       {"Log310126-130509.rtf", "Log310126-130509-2.rtf", "Log310126-130509-3.rtf"}) {
     NetLog::SaveResult result = NetLog::Save(monitor, home.path(), time);
     EXPECT_EQ(result.outcome, NetLog::SaveOutcome::Saved);
     EXPECT_EQ(result.file, home / expected);
