@@ -9,10 +9,15 @@
 
 #include "app/kestrum_form.h"
 #include "app/mult_inst.h"
+#include "app/ui/engine_hooks.h"
 #include "app/ui/instance_listener.h"
 #include "app/ui/kestrum_application.h"
 #include "app/ui/kestrum_form_window.h"
+#include "link/com_setup.h"
+#include "link/net_form.h"
 #include "link/shared_utils.h"
+#include "link/ui/com_setup_dialog.h"
+#include "link/ui/net_form_window.h"
 #include "platform/cp1252.h"
 #include "platform/port_names.h"
 #include "platform/signal_watch.h"
@@ -36,9 +41,13 @@ void LinkUnlinkedSerialDevices() {
 // Steps that the parts still to come fill in, each at its place in the order.
 
 // The port table takes its presets, the installed ports and the port sections of configs.cfg.
-void InitPortTable() {}
+void InitPortTable() {
+  ComSetup::Initialization();
+}
 // The command engine's current-process text starts as "No process".
-void InitCommandEngine() {}
+void InitCommandEngine() {
+  NetMain::Initialization();
+}
 // The element types "Waveform" and "Serial device" register.
 void RegisterWaveformAndSerialDevice() {
   WFLink::Initialization();
@@ -111,10 +120,21 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(ProductName);
     LinkForms::RegisterBuiltIn();
     {
-      KestrumFormWindow window({}, CommandLineFile(argc, argv));
-      // The element editors, made once the settings are loaded (they name the outputs).
-      LinkEditors linkEditors(&window);
+      TKestrumFormHooks hooks;
+      hooks.PortSectionLines = [] { return ComSetup::PortSectionLines(); };
+      hooks.ResetPortHold = [] { NetMain::ResetPortHold(); };
+      KestrumFormWindow window(std::move(hooks), CommandLineFile(argc, argv));
       if (MultInst::Role() != MultInst::TInstanceRole::Second) {
+        // The forms that live until exit, after the main window.
+        TOptionsNetSettings netSettings;
+        EngineHooks engineHooks(window);
+        TNetForm netForm;
+        netForm.SetSettings(&netSettings);
+        netForm.SetMainWindow(&engineHooks);
+        NetFormWindow netFormWindow(netForm);
+        ComSetupDialog comSetupDialog(&window);
+        // The element editors, once the settings are loaded (they name the outputs).
+        LinkEditors linkEditors(&window);
         status = RunFirstInstance(application, window, signalWatch ? &*signalWatch : nullptr);
       } else if (!MultInst::Answered()) {
         // The running instance never answered: say so rather than linger unseen.
