@@ -6,10 +6,13 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/kestrum_form.h"
 #include "app/mult_inst.h"
+#include "app/object_lists.h"
 #include "app/ui/instance_listener.h"
+#include "app/ui/item_dialogs.h"
 #include "app/ui/kestrum_application.h"
 #include "app/ui/kestrum_form_window.h"
 #include "link/shared_utils.h"
@@ -97,7 +100,10 @@ int main(int argc, char** argv) {
 
     QCoreApplication::setApplicationName(ProductName);
     {
-      KestrumFormWindow window({}, CommandLineFile(argc, argv));
+      TKestrumFormHooks hooks;
+      ObjectLists::Install(hooks);
+      KestrumFormWindow window(std::move(hooks), CommandLineFile(argc, argv));
+      const ItemDialogs itemDialogs(&window);
       if (MultInst::Role() != MultInst::TInstanceRole::Second) {
         status = RunFirstInstance(application, window, signalWatch ? &*signalWatch : nullptr);
       } else if (!MultInst::Answered()) {
