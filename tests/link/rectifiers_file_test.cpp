@@ -1,29 +1,16 @@
 // rectifiers.cfg: the bytes written, the reader's rules, missing and unreadable files.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "link/log_list.h"
 #include "link/objects_tree.h"
 #include "link/options.h"
 #include "link/rectifier.h"
 #include "link/rectifiers_file.h"
 #include "tests/support/failing_list_file.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_program_folder.h"
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
 
 // The lines of one rectifier with every field at its default, as the file has them.
 std::string DefaultBlock(int number, bool isDefault = false) {
@@ -111,7 +98,7 @@ TEST_F(RectifiersFileTest, WritesEveryFieldInItsOrder) {
     expected += k == 2 ? "Channel=2\r\nName=pH\r\nEnabled=TRUE\r\nUnit=-\r\n"
                        : "Channel=" + std::to_string(k) + "\r\nName=n/a\r\nEnabled=FALSE\r\nUnit=n/a\r\n";
   expected += "\r\n";
-  EXPECT_EQ(ReadFile(file()), expected);
+  EXPECT_EQ(ReadFileBytes(file()), expected);
   EXPECT_EQ(SharedUtils::LogList, std::vector<std::string>{"SaveRectifiers......Success"});
 
   // And back: every stored field, nothing reported, the channel's presence not stored.
@@ -147,12 +134,12 @@ TEST_F(RectifiersFileTest, WritesEveryFieldInItsOrder) {
   EXPECT_EQ(root()->Item(1)->ImageIndex(), 0);
   EXPECT_EQ(root()->Item(1)->OverlayIndex(), 0);
   ASSERT_TRUE(Rectifiers::SaveRectifiers(*root()));
-  EXPECT_EQ(ReadFile(file()), expected);
+  EXPECT_EQ(ReadFileBytes(file()), expected);
 }
 
 TEST_F(RectifiersFileTest, ReaderTakesWhatItFindsAndKeepsDefaultsForTheRest) {
   const std::string longNote(300, 'x');
-  WriteFile(file(),
+  WriteFileBytes(file(),
             "\xEF\xBB\xBF[Samplers]\n"
             "Channel=1\nName=orphan\n\n"
             "[Rectifier]\n"
@@ -199,13 +186,13 @@ TEST_F(RectifiersFileTest, MissingFileLeavesAnEmptyBranch) {
 
   // Nothing was there to lose: the save writes no backup.
   EXPECT_TRUE(Rectifiers::SaveRectifiers(*root()));
-  EXPECT_EQ(ReadFile(file()), "");
+  EXPECT_EQ(ReadFileBytes(file()), "");
   EXPECT_FALSE(std::filesystem::exists(folder / "rectifiers.cfg.bak"));
 }
 
 TEST_F(RectifiersFileTest, UnreadableFileKeepsWhatWasReadAndIsBackedUpBeforeTheNextSave) {
   const std::string original = DefaultBlock(1) + DefaultBlock(2) + DefaultBlock(3);
-  WriteFile(file(), original);
+  WriteFileBytes(file(), original);
   {
     // The reading fails inside the second block.
     FailingListFiles failing(70);
@@ -218,17 +205,17 @@ TEST_F(RectifiersFileTest, UnreadableFileKeepsWhatWasReadAndIsBackedUpBeforeTheN
   // A backup that cannot be written stops the save: the whole file stays.
   std::filesystem::create_directory(folder / "rectifiers.cfg.bak");
   EXPECT_FALSE(Rectifiers::SaveRectifiers(*root()));
-  EXPECT_EQ(ReadFile(file()), original);
+  EXPECT_EQ(ReadFileBytes(file()), original);
   std::filesystem::remove(folder / "rectifiers.cfg.bak");
 
   EXPECT_TRUE(Rectifiers::SaveRectifiers(*root()));
-  EXPECT_EQ(ReadFile(folder / "rectifiers.cfg.bak"), original);
-  EXPECT_EQ(ReadFile(file()), DefaultBlock(1));
+  EXPECT_EQ(ReadFileBytes(folder / "rectifiers.cfg.bak"), original);
+  EXPECT_EQ(ReadFileBytes(file()), DefaultBlock(1));
 
   // Once saved, the file is whole again: later saves leave the backup alone.
   Add(5);
   EXPECT_TRUE(Rectifiers::SaveRectifiers(*root()));
-  EXPECT_EQ(ReadFile(folder / "rectifiers.cfg.bak"), original);
+  EXPECT_EQ(ReadFileBytes(folder / "rectifiers.cfg.bak"), original);
   EXPECT_EQ(SharedUtils::LogList,
             (std::vector<std::string>{"LoadRectifiers......Failed", "SaveRectifiers......Failed",
                                       "SaveRectifiers......Success",
