@@ -19,8 +19,8 @@ class TElectrolyte : public TTreeChild {
   void UpdateNode(std::uint8_t flags, TTreeNode* node) override;
 
   std::string Metal;
-  float Density = 1.0f;        // g/cm3
-  float AtomicWeight = 1.0f;   // g/mol
+  float Density = 1.0f;       // g/cm3
+  float AtomicWeight = 1.0f;  // g/mol
   std::int8_t OxidationState = 1;
-  float Efficiency = 100.0f;   // per cent
+  float Efficiency = 100.0f;  // per cent
 };

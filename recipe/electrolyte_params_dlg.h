@@ -18,8 +18,8 @@ class TElectrolyteParamsDlg final : public IPropertiesDialog<TElectrolyte> {
     std::string Number;  // shown beside "Key-ID:"
     std::string Note;
     std::string Metal;
-    std::string Density;       // three decimals
-    std::string AtomicWeight;  // three decimals
+    std::string Density;                       // three decimals
+    std::string AtomicWeight;                  // three decimals
     std::vector<std::string> OxidationStates;  // "+1" to "+4"
     std::string OxidationState;                // the combo's text, typed or picked
     std::string Efficiency;                    // one decimal

@@ -20,8 +20,7 @@ TNumberCheck CheckNumber(const TTreeNode* branch, std::string_view text) {
     const TObjectsTree& tree = branch->Tree();
     if (branch == tree.DevicesNode() && BranchItems::Find<TDevice>(branch, number) != nullptr)
       return {number, "The device number already exists."};
-    if (branch == tree.RectifiersNode() &&
-        BranchItems::Find<TRectifier>(branch, number) != nullptr)
+    if (branch == tree.RectifiersNode() && BranchItems::Find<TRectifier>(branch, number) != nullptr)
       return {number, "The rectifier number already exists."};
   }
   return {number, ""};

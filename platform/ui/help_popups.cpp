@@ -44,7 +44,8 @@ class WhatsThisFilter final : public QObject {
 void SetHelpContext(QWidget* control, std::uint32_t context) {
   if (control == nullptr)
     return;
-  if (control->findChild<WhatsThisFilter*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
+  // The first context given to a control installs its filter.
+  if (!control->property(ContextProperty).isValid())
     control->installEventFilter(new WhatsThisFilter(control));
   control->setProperty(ContextProperty, QVariant::fromValue<quint32>(context));
 }

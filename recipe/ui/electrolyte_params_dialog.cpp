@@ -21,8 +21,7 @@ QLineEdit* NewEdit(QWidget* parent, const char* name) {
 
 }  // namespace
 
-ElectrolyteParamsDialog::ElectrolyteParamsDialog(QWidget* parent)
-    : QDialog(parent), logic_(*this) {
+ElectrolyteParamsDialog::ElectrolyteParamsDialog(QWidget* parent) : QDialog(parent), logic_(*this) {
   setObjectName("ElectrolyteParamsDlg");
   setWindowTitle(tr("Electrolyte setup"));
   // The title bar's "?" starts what's-this, which shows each control's help pop-up.

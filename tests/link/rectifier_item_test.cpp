@@ -52,7 +52,9 @@ TEST_F(RectifierItemTest, LabelShowsNumberDefaultMarkAndRatings) {
     const char* label;
   };
   const Case cases[] = {
-      {true, true, polBipolar, true, true, "2: [\xB1" "10V 100A New]"},
+      {true, true, polBipolar, true, true,
+       "2: [\xB1"
+       "10V 100A New]"},
       {true, false, polUnipolar, false, true, "2: 100A New"},
       {true, false, polUnipolar, true, false, "2: 10V New"},
       {true, false, polBipolar, false, false, "2: \xB1New"},
@@ -93,11 +95,10 @@ TEST_F(RectifierItemTest, IconFollowsConnectionAlarmAndRunState) {
     int overlay;
   };
   const Case cases[] = {
-      {false, false, Running, 0, 0},   {false, true, Paused, 0, 0},
-      {true, false, Passive, 0, -1},   {true, false, Stopped, 0, -1},
-      {true, false, Ended, 0, -1},     {true, false, Running, 5, -1},
-      {true, false, AntiBurning, 5, -1}, {true, false, Paused, 5, 2},
-      {true, true, Paused, 6, -1},     {true, true, Stopped, 6, -1},
+      {false, false, Running, 0, 0},     {false, true, Paused, 0, 0}, {true, false, Passive, 0, -1},
+      {true, false, Stopped, 0, -1},     {true, false, Ended, 0, -1}, {true, false, Running, 5, -1},
+      {true, false, AntiBurning, 5, -1}, {true, false, Paused, 5, 2}, {true, true, Paused, 6, -1},
+      {true, true, Stopped, 6, -1},
   };
   TRectifier& rectifier = Add(1);
   const std::string label = NodeOf(rectifier).Text();

@@ -1,11 +1,12 @@
 // rectifiers.cfg: the bytes written, the reader's rules, missing and unreadable files.
+#include "link/rectifiers_file.h"
+
 #include <gtest/gtest.h>
 
 #include "link/log_list.h"
 #include "link/objects_tree.h"
 #include "link/options.h"
 #include "link/rectifier.h"
-#include "link/rectifiers_file.h"
 #include "tests/support/failing_list_file.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_program_folder.h"
@@ -85,18 +86,20 @@ TEST_F(RectifiersFileTest, WritesEveryFieldInItsOrder) {
   second.SamplerChannels[2] = {true, true, "pH", "-"};
 
   ASSERT_TRUE(Rectifiers::SaveRectifiers(*root()));
-  std::string expected = DefaultBlock(1) +
-                         "[Rectifier]\r\nNumber=12\r\nNote=Bath \xB5\r\nDefault=TRUE\r\n"
-                         "Asymmetrical=TRUE\r\nMaxUc=8\r\nMaxUa=-4\r\nUUnit=mV\r\nMaxIc=2000\r\n"
-                         "MaxIa=500\r\nIUnit=mA\r\nMaxRefc=1500\r\nMaxRefa=750\r\nRefUnit=V\r\n"
-                         "CurrentMode=FALSE\r\nVoltageMode=TRUE\r\nRefMode=TRUE\r\nBothMode=TRUE\r\n"
-                         "Polarity=Unipolar\r\nEndMode=Zero\r\nMinTimeScale=50\r\n"
-                         "MinTimeUnit=\xB5s\r\nReversePause=65535\r\nPCPort=COM3\r\n"
-                         "NetAddress=07\r\nSerialNumber=SN-1\r\nUseSerialNumber=TRUE\r\n\r\n"
-                         "[Samplers]\r\n";
+  std::string expected =
+      DefaultBlock(1) +
+      "[Rectifier]\r\nNumber=12\r\nNote=Bath \xB5\r\nDefault=TRUE\r\n"
+      "Asymmetrical=TRUE\r\nMaxUc=8\r\nMaxUa=-4\r\nUUnit=mV\r\nMaxIc=2000\r\n"
+      "MaxIa=500\r\nIUnit=mA\r\nMaxRefc=1500\r\nMaxRefa=750\r\nRefUnit=V\r\n"
+      "CurrentMode=FALSE\r\nVoltageMode=TRUE\r\nRefMode=TRUE\r\nBothMode=TRUE\r\n"
+      "Polarity=Unipolar\r\nEndMode=Zero\r\nMinTimeScale=50\r\n"
+      "MinTimeUnit=\xB5s\r\nReversePause=65535\r\nPCPort=COM3\r\n"
+      "NetAddress=07\r\nSerialNumber=SN-1\r\nUseSerialNumber=TRUE\r\n\r\n"
+      "[Samplers]\r\n";
   for (int k = 0; k < 8; ++k)
-    expected += k == 2 ? "Channel=2\r\nName=pH\r\nEnabled=TRUE\r\nUnit=-\r\n"
-                       : "Channel=" + std::to_string(k) + "\r\nName=n/a\r\nEnabled=FALSE\r\nUnit=n/a\r\n";
+    expected +=
+        k == 2 ? "Channel=2\r\nName=pH\r\nEnabled=TRUE\r\nUnit=-\r\n"
+               : "Channel=" + std::to_string(k) + "\r\nName=n/a\r\nEnabled=FALSE\r\nUnit=n/a\r\n";
   expected += "\r\n";
   EXPECT_EQ(ReadFileBytes(file()), expected);
   EXPECT_EQ(SharedUtils::LogList, std::vector<std::string>{"SaveRectifiers......Success"});
@@ -139,17 +142,20 @@ TEST_F(RectifiersFileTest, WritesEveryFieldInItsOrder) {
 
 TEST_F(RectifiersFileTest, ReaderTakesWhatItFindsAndKeepsDefaultsForTheRest) {
   const std::string longNote(300, 'x');
-  WriteFileBytes(file(),
-            "\xEF\xBB\xBF[Samplers]\n"
-            "Channel=1\nName=orphan\n\n"
-            "[Rectifier]\n"
-            "Number=3\nDefault=TRUE\nNetAddress=123\nPolarity=unipolar\nColour=red\n"
-            "MaxIc = 7\nmaxuc=7\nEndMode=Sleep\nNote=" + longNote + "\n\n"
-            "[Samplers]\n"
-            "Name=zero\nChannel=9\nName=lost\nEnabled=TRUE\nChannel=4\nName=four\nEnabled=TRUE\n"
-            "\n"
-            "[Rectifier]\r\nNumber=2\r\nDefault=TRUE\r\nMinTimeScale=5\r\n\r\n"
-            "[Samplers]\r\nChannel=1\r\nName=one\r\n");
+  WriteFileBytes(
+      file(),
+      "\xEF\xBB\xBF[Samplers]\n"
+      "Channel=1\nName=orphan\n\n"
+      "[Rectifier]\n"
+      "Number=3\nDefault=TRUE\nNetAddress=123\nPolarity=unipolar\nColour=red\n"
+      "MaxIc = 7\nmaxuc=7\nEndMode=Sleep\nNote=" +
+          longNote +
+          "\n\n"
+          "[Samplers]\n"
+          "Name=zero\nChannel=9\nName=lost\nEnabled=TRUE\nChannel=4\nName=four\nEnabled=TRUE\n"
+          "\n"
+          "[Rectifier]\r\nNumber=2\r\nDefault=TRUE\r\nMinTimeScale=5\r\n\r\n"
+          "[Samplers]\r\nChannel=1\r\nName=one\r\n");
   // Items already in the branch go first.
   Add(9);
 
@@ -216,10 +222,10 @@ TEST_F(RectifiersFileTest, UnreadableFileKeepsWhatWasReadAndIsBackedUpBeforeTheN
   Add(5);
   EXPECT_TRUE(Rectifiers::SaveRectifiers(*root()));
   EXPECT_EQ(ReadFileBytes(folder / "rectifiers.cfg.bak"), original);
-  EXPECT_EQ(SharedUtils::LogList,
-            (std::vector<std::string>{"LoadRectifiers......Failed", "SaveRectifiers......Failed",
-                                      "SaveRectifiers......Success",
-                                      "SaveRectifiers......Success"}));
+  EXPECT_EQ(
+      SharedUtils::LogList,
+      (std::vector<std::string>{"LoadRectifiers......Failed", "SaveRectifiers......Failed",
+                                "SaveRectifiers......Success", "SaveRectifiers......Success"}));
 }
 
 TEST_F(RectifiersFileTest, FailedSaveKeepsTheOldFileAndRaisesNothing) {

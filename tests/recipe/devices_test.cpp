@@ -1,9 +1,10 @@
 // Serial devices: the item, its numbering and devices.cfg.
+#include "recipe/devices.h"
+
 #include <gtest/gtest.h>
 
 #include "link/log_list.h"
 #include "link/objects_tree.h"
-#include "recipe/devices.h"
 #include "recipe/devices_file.h"
 #include "tests/support/failing_list_file.h"
 #include "tests/support/file_bytes.h"
@@ -112,8 +113,10 @@ TEST_F(DevicesTest, ReaderCases) {
                  "[SerialDevice]\nNumber=12x\nNetAddress=123\nCommandEndChars=LF+CR\n"
                  "Default=TRUE\nBaud=9600\nNote = spaced\nReplyTimeout=5\n\n"
                  "[SerialDevice]\r\nNumber=4\r\nCommandEndChars=CRLF\r\nDefault=true\r\n"
-                 "Note=" + std::string(300, 'n') + "\r\n\r\n"
-                 "[SerialDevice]\nCommandEndChars=lf\nDefault=FALSE");
+                 "Note=" +
+                     std::string(300, 'n') +
+                     "\r\n\r\n"
+                     "[SerialDevice]\nCommandEndChars=lf\nDefault=FALSE");
   ASSERT_TRUE(Devices::LoadDevices(*root()));
   ASSERT_EQ(root()->Count(), 3);
   EXPECT_EQ(At(0).Number, 12) << "the digits before the bad character";

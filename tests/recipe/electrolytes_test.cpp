@@ -1,10 +1,11 @@
 // Electrolytes: the item, its numbering, the recipe windows it refreshes and electrolytes.cfg.
+#include "recipe/electrolytes.h"
+
 #include <gtest/gtest.h>
 
 #include "link/log_list.h"
 #include "link/objects_tree.h"
 #include "link/properties_dialog.h"
-#include "recipe/electrolytes.h"
 #include "recipe/electrolytes_file.h"
 #include "tests/support/failing_list_file.h"
 #include "tests/support/file_bytes.h"
@@ -29,9 +30,7 @@ class ElectrolytesTest : public testing::Test {
     return electrolyte;
   }
   TTreeNode* root() { return tree.ElectrolytesNode(); }
-  TElectrolyte& At(int index) {
-    return *dynamic_cast<TElectrolyte*>(root()->Item(index)->Data());
-  }
+  TElectrolyte& At(int index) { return *dynamic_cast<TElectrolyte*>(root()->Item(index)->Data()); }
   std::filesystem::path file() const { return folder / "electrolytes.cfg"; }
 
   TempProgramFolder folder;
@@ -122,10 +121,9 @@ TEST_F(ElectrolytesTest, WritesNumbersWithAPointAndReadsThemBack) {
   EXPECT_EQ(root()->Item(1)->Text(), "2: [Watts \xB5]");
   ASSERT_TRUE(Electrolytes::SaveElectrolytes(*root()));
   EXPECT_EQ(ReadFileBytes(file()), expected);
-  EXPECT_EQ(SharedUtils::LogList,
-            (std::vector<std::string>{"SaveElectrolytes......Success",
-                                      "LoadElectrolytes......Success",
-                                      "SaveElectrolytes......Success"}));
+  EXPECT_EQ(SharedUtils::LogList, (std::vector<std::string>{"SaveElectrolytes......Success",
+                                                            "LoadElectrolytes......Success",
+                                                            "SaveElectrolytes......Success"}));
 }
 
 TEST_F(ElectrolytesTest, ReaderCases) {
@@ -134,7 +132,8 @@ TEST_F(ElectrolytesTest, ReaderCases) {
                  "Default=TRUE\nColour=blue\n\n"
                  "[Electrolyte]\r\nNumber=2\r\nOxidationState=3x\r\nAtomicWeight=1.5E1\r\n"
                  "Default=TRUE\r\nEfficiency = 50\r\n\r\n"
-                 "[Electrolyte]\nName=" + std::string(300, 'e') + "\n");
+                 "[Electrolyte]\nName=" +
+                     std::string(300, 'e') + "\n");
   ASSERT_TRUE(Electrolytes::LoadElectrolytes(*root()));
   ASSERT_EQ(root()->Count(), 3);
   EXPECT_EQ(At(0).OxidationState, 2) << "the low 8 bits";
@@ -163,10 +162,9 @@ TEST_F(ElectrolytesTest, MissingAndUnreadableFiles) {
   EXPECT_EQ(At(0).Number, 1);
   EXPECT_TRUE(Electrolytes::SaveElectrolytes(*root()));
   EXPECT_EQ(ReadFileBytes(folder / "electrolytes.cfg.bak"), original);
-  EXPECT_EQ(SharedUtils::LogList,
-            (std::vector<std::string>{"LoadElectrolytes......Failed",
-                                      "LoadElectrolytes......Failed",
-                                      "SaveElectrolytes......Success"}));
+  EXPECT_EQ(SharedUtils::LogList, (std::vector<std::string>{"LoadElectrolytes......Failed",
+                                                            "LoadElectrolytes......Failed",
+                                                            "SaveElectrolytes......Success"}));
 }
 
 }  // namespace

@@ -263,8 +263,8 @@ TEST_F(ItemDialogsTest, ElectrolyteDialogShowsAndStores) {
     int after;
   };
   const Case cases[] = {
-      {2, "+5", "+2", 0}, {2, "3", "+2", 0}, {2, "+4", "+2", 4},
-      {7, nullptr, "+7", 7}, {0, nullptr, "0", 0}, {-2, nullptr, "-2", -2}, {7, "+3", "+7", 3},
+      {2, "+5", "+2", 0},   {2, "3", "+2", 0},       {2, "+4", "+2", 4}, {7, nullptr, "+7", 7},
+      {0, nullptr, "0", 0}, {-2, nullptr, "-2", -2}, {7, "+3", "+7", 3},
   };
   for (const Case& c : cases) {
     copper.OxidationState = static_cast<std::int8_t>(c.before);
