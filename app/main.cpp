@@ -20,6 +20,7 @@
 #include "platform/port_names.h"
 #include "platform/signal_watch.h"
 #include "platform/ui/message_box_prompter.h"
+#include "serial/ui/com_setup_frm_dialog.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ int main(int argc, char** argv) {
   KestrumApplication application(argc, argv);
   MessageBoxPrompter prompter;
   Prompter::SetCurrent(&prompter);
+  // A port's ShowSetupDialog opens the "Setup" dialog.
+  SerialPortSetup::InstallSetupDialog();
 
   int status = 0;
   try {

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <charconv>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/line_reader.h"
@@ -126,6 +128,26 @@ void AppendSection(std::vector<std::string>& lines, std::string_view section) {
   lines.push_back("[" + std::string(section) + "]");
 }
 
+// Replaces the value line of name in section, or adds it to the section (created when missing).
+void Put(std::vector<std::string>& lines, std::string_view section, std::string_view name,
+         const std::string& taggedValue) {
+  std::string line = std::string(TrimBlanks(name)) + "=" + taggedValue;
+  std::vector<SectionSpan> spans = SectionsNamed(lines, section);
+  size_t at = FindValue(lines, spans, name);
+  if (at != lines.size()) {
+    lines[at] = line;
+  } else if (!spans.empty()) {
+    // After the section's last line that is not blank, so a blank line between sections stays.
+    size_t insert = spans.front().end;
+    while (insert > spans.front().header + 1 && TrimBlanks(lines[insert - 1]).empty())
+      --insert;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert), line);
+  } else {
+    AppendSection(lines, section);
+    lines.push_back(line);
+  }
+}
+
 }  // namespace
 
 KeyStore::KeyStore() : file_(ProgramFolder::Get() / "registry.cfg") {}
@@ -200,37 +222,35 @@ KeyStore::ReadResult KeyStore::Key::ReadNumber(std::string_view name, std::int32
 }
 
 IoStatus KeyStore::Key::WriteText(std::string_view name, std::string_view value) const {
-  if (HasLineBreak(value))
-    return IoStatus::Failure(EINVAL);
-  return Write(name, std::string(TextTag) + std::string(value));
+  return WriteValues({{std::string(name), std::string(value)}});
 }
 
 IoStatus KeyStore::Key::WriteNumber(std::string_view name, std::int32_t value) const {
-  return Write(name, std::string(NumberTag) + std::to_string(value));
+  return WriteValues({{std::string(name), value}});
 }
 
-IoStatus KeyStore::Key::Write(std::string_view name, const std::string& taggedValue) const {
-  if (HasLineBreak(name) || name.find('=') != name.npos)
-    return IoStatus::Failure(EINVAL);
+bool KeyStore::Key::CanStore(const Value& value) {
+  const std::string* text = std::get_if<std::string>(&value.value);
+  return !HasLineBreak(value.name) && value.name.find('=') == std::string::npos &&
+         !(text && HasLineBreak(*text));
+}
+
+IoStatus KeyStore::Key::WriteValues(const std::vector<Value>& values) const {
+  std::vector<std::pair<std::string_view, std::string>> tagged;
+  for (const Value& value : values) {
+    if (!CanStore(value))
+      return IoStatus::Failure(EINVAL);
+    if (const std::string* text = std::get_if<std::string>(&value.value))
+      tagged.emplace_back(value.name, std::string(TextTag) + *text);
+    else
+      tagged.emplace_back(
+          value.name, std::string(NumberTag) + std::to_string(std::get<std::int32_t>(value.value)));
+  }
+
   StoreLines store = Load(file_);
   if (!store.status)
     return store.status;  // never overwrite a file that could not be read whole
-
-  std::vector<std::string>& lines = store.lines;
-  std::string line = std::string(TrimBlanks(name)) + "=" + taggedValue;
-  std::vector<SectionSpan> spans = SectionsNamed(lines, section_);
-  size_t at = FindValue(lines, spans, name);
-  if (at != lines.size()) {
-    lines[at] = line;
-  } else if (!spans.empty()) {
-    // After the section's last line that is not blank, so a blank line between sections stays.
-    size_t insert = spans.front().end;
-    while (insert > spans.front().header + 1 && TrimBlanks(lines[insert - 1]).empty())
-      --insert;
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert), line);
-  } else {
-    AppendSection(lines, section_);
-    lines.push_back(line);
-  }
-  return LineWriter::WriteAll(file_, lines);
+  for (const auto& [name, taggedValue] : tagged)
+    Put(store.lines, section_, name, taggedValue);
+  return LineWriter::WriteAll(file_, store.lines);
 }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "platform/io_status.h"
 
@@ -72,12 +74,21 @@ class KeyStore::Key {
   IoStatus WriteText(std::string_view name, std::string_view value) const;
   IoStatus WriteNumber(std::string_view name, std::int32_t value) const;
 
+  // One value of a batch: a text or a number.
+  struct Value {
+    std::string name;
+    std::variant<std::string, std::int32_t> value;
+  };
+  // Writes the values in order with one save of the file: all of them or, when one cannot be
+  // stored or the save fails, none.
+  IoStatus WriteValues(const std::vector<Value>& values) const;
+  // Whether the store can hold the value (see WriteText).
+  static bool CanStore(const Value& value);
+
  private:
   friend class KeyStore;
   Key(std::filesystem::path file, std::string section)
       : file_(std::move(file)), section_(std::move(section)) {}
-
-  IoStatus Write(std::string_view name, const std::string& taggedValue) const;
 
   std::filesystem::path file_;
   std::string section_;

@@ -179,11 +179,30 @@ int Resolve(const std::string& name, fs::path& entry) {
   }
 }
 
+Listing ListInstalled(const Roots& roots) {
+  Listing listing;
+  std::error_code error;
+  fs::directory_iterator it(roots.ports, error);
+  if (error) {
+    if (error == std::errc::no_such_file_or_directory)
+      return listing;
+    listing.opened = false;
+    listing.status = IoStatus::Failure(error.value());
+    return listing;
+  }
+  for (fs::directory_iterator end; !error && it != end; it.increment(error)) {
+    std::string name = it->path().filename().string();
+    if (!name.starts_with(".") && IsCharacterDevice(roots.ports / name))
+      listing.names.push_back(name);
+  }
+  if (error)
+    listing.status = IoStatus::Failure(error.value());
+  return listing;
+}
+
 std::vector<std::string> Installed(const Roots& roots) {
-  std::vector<std::string> names;
-  for (const std::string& name : EntryNames(roots.ports))
-    if (IsCharacterDevice(roots.ports / name))
-      names.push_back(name);
+  std::vector<std::string> names = ListInstalled(roots).names;
+  std::sort(names.begin(), names.end());
   return names;
 }
 

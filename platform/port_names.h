@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/io_status.h"
+
 // The ports/ folder of the program folder maps port names ("COM3") to devices: each entry is a
 // symbolic link named after the port, pointing at a device (/dev/ttyUSB0, better a stable
 // /dev/serial/by-id/... path, or a pseudo-terminal). Main thread; never opens a device.
@@ -29,7 +31,18 @@ bool IsValidName(const std::string& name);
 int Resolve(const std::string& name, std::filesystem::path& entry, const Roots& roots);
 int Resolve(const std::string& name, std::filesystem::path& entry);
 
-// The installed ports: names whose entry resolves to a character device, in name order.
+// The installed ports: the names of entries that resolve to a character device, leaving out
+// names that start with "." (lock files and other helpers), in the order the folder lists them.
+// A missing folder has no ports. `opened` is false when the folder exists but cannot be read;
+// `status` is a failure when reading stopped part-way, with the names found before it kept.
+struct Listing {
+  bool opened = true;
+  std::vector<std::string> names;
+  IoStatus status;
+};
+Listing ListInstalled(const Roots& roots);
+
+// The installed ports (ListInstalled) in byte order of their names; what could be read.
 std::vector<std::string> Installed(const Roots& roots);
 std::vector<std::string> Installed();
 

@@ -432,6 +432,16 @@ void TCustomComPort::ShowSetupDialog() {
   ComPortHooks::ShowSetupDialog(*this);
 }
 
+// --- Stored settings (com_port_settings.cpp)
+
+void TCustomComPort::StoreSettings(TSettingsStore storeType, const std::string& storeTo) {
+  Guarded([&] { StoreSettingsSteps(storeType, storeTo); });
+}
+
+void TCustomComPort::LoadSettings(TSettingsStore storeType, const std::string& loadFrom) {
+  Guarded([&] { LoadSettingsSteps(storeType, loadFrom); });
+}
+
 // --- Links and watchers
 
 void TCustomComPort::RegisterLink(TComLink* link) {

@@ -14,6 +14,8 @@
 #include "serial/com_types.h"
 
 class EComPort;
+class IniFile;
+class Registry;
 class TComThread;
 class MainThreadCalls;
 
@@ -124,6 +126,17 @@ class TCustomComPort {
   TComErrors LastErrors();
 
   void ShowSetupDialog();
+
+  // --- Stored settings: the StoredProps groups, one value each.
+  // For ssRegistry, storeTo names a key: "HKEY_LOCAL_MACHINE\Software\Kestrum" keeps the values
+  // in the key Software\Kestrum\<Name> under HKEY_LOCAL_MACHINE. Any other store type writes the
+  // INI file storeTo (relative to the program folder), section <Name>. The file is saved once,
+  // at the end. Failure: error 16.
+  void StoreSettings(TSettingsStore storeType, const std::string& storeTo);
+  // Reads them back inside one BeginUpdate/EndUpdate batch, so an open port takes them at once at
+  // the end. Failure: error 17; what was read before it stays set and the batch is always ended.
+  void LoadSettings(TSettingsStore storeType, const std::string& loadFrom);
+
   void RegisterLink(TComLink* link);
   void UnregisterLink(TComLink* link);
 
@@ -163,6 +176,12 @@ class TCustomComPort {
   TComExceptionEvent OnException;
 
  protected:
+  // The halves of storing and loading that write or read the values on an open key or INI file;
+  // a failure of any kind may leave them.
+  virtual void StoreRegistry(Registry& registry);
+  virtual void StoreIniFile(IniFile& iniFile);
+  virtual void LoadRegistry(Registry& registry);
+  virtual void LoadIniFile(IniFile& iniFile);
   virtual void CreateHandle();
   virtual void DestroyHandle();
   virtual void DoAfterClose();
@@ -197,6 +216,8 @@ class TCustomComPort {
 
   void OpenSteps();
   void CloseSteps();
+  void StoreSettingsSteps(TSettingsStore storeType, const std::string& storeTo);
+  void LoadSettingsSteps(TSettingsStore storeType, const std::string& loadFrom);
   int WriteBytes(const std::string& bytes);
   int ReadBytes(char* buffer, int count);
   int QueuedBytes();

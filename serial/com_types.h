@@ -50,6 +50,10 @@ enum TStoredProp : std::uint8_t {
   spOthers
 };
 
+// Where a port's settings are stored: the key store (the registry) or, for any other value, an
+// INI file.
+enum TSettingsStore : std::uint8_t { ssRegistry, ssIniFile };
+
 // Names of the port's error codes 1 to 24, in code order.
 enum TComExceptions : std::uint8_t {
   CE_OpenFailed,
