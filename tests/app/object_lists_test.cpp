@@ -120,4 +120,17 @@ TEST_F(ObjectLists, LoadedSortedAndShownAtStartUpAndSavedAtClose) {
   EXPECT_TRUE(prompter.shown.empty());
 }
 
+TEST_F(ObjectLists, ClosedBeforeTheStartUpRanLeavesTheFilesAlone) {
+  const std::string rectifiers = Rectifier(1, "Bath A");
+  WriteFileBytes(folder / "rectifiers.cfg", rectifiers);
+  TKestrumFormHooks hooks;
+  ::ObjectLists::Install(hooks);
+  {
+    KestrumFormWindow window(std::move(hooks));
+    window.Form().FormClose();
+  }
+  EXPECT_EQ(ReadFileBytes(folder / "rectifiers.cfg"), rectifiers);
+  EXPECT_FALSE(std::filesystem::exists(folder / "devices.cfg"));
+}
+
 }  // namespace
