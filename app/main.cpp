@@ -11,11 +11,16 @@
 #include "app/kestrum_form.h"
 #include "app/mult_inst.h"
 #include "app/object_lists.h"
+#include "app/ui/engine_hooks.h"
 #include "app/ui/instance_listener.h"
 #include "app/ui/item_dialogs.h"
 #include "app/ui/kestrum_application.h"
 #include "app/ui/kestrum_form_window.h"
+#include "link/com_setup.h"
+#include "link/net_form.h"
 #include "link/shared_utils.h"
+#include "link/ui/com_setup_dialog.h"
+#include "link/ui/net_form_window.h"
 #include "platform/cp1252.h"
 #include "platform/port_names.h"
 #include "platform/signal_watch.h"
@@ -34,9 +39,13 @@ void LinkUnlinkedSerialDevices() {
 // Steps that the parts still to come fill in, each at its place in the order.
 
 // The port table takes its presets, the installed ports and the port sections of configs.cfg.
-void InitPortTable() {}
+void InitPortTable() {
+  ComSetup::Initialization();
+}
 // The command engine's current-process text starts as "No process".
-void InitCommandEngine() {}
+void InitCommandEngine() {
+  NetMain::Initialization();
+}
 // The element types "Waveform" and "Serial device" register.
 void RegisterWaveformAndSerialDevice() {}
 // The element type "Immediate output" registers.
@@ -104,10 +113,20 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(ProductName);
     {
       TKestrumFormHooks hooks;
+      hooks.PortSectionLines = [] { return ComSetup::PortSectionLines(); };
+      hooks.ResetPortHold = [] { NetMain::ResetPortHold(); };
       ObjectLists::Install(hooks);
       KestrumFormWindow window(std::move(hooks), CommandLineFile(argc, argv));
       const ItemDialogs itemDialogs(&window);
       if (MultInst::Role() != MultInst::TInstanceRole::Second) {
+        // The forms that live until exit, after the main window.
+        TOptionsNetSettings netSettings;
+        EngineHooks engineHooks(window);
+        TNetForm netForm;
+        netForm.SetSettings(&netSettings);
+        netForm.SetMainWindow(&engineHooks);
+        NetFormWindow netFormWindow(netForm);
+        ComSetupDialog comSetupDialog(&window);
         status = RunFirstInstance(application, window, signalWatch ? &*signalWatch : nullptr);
       } else if (!MultInst::Answered()) {
         // The running instance never answered: say so rather than linger unseen.

@@ -15,6 +15,7 @@
 #include "app/config_file.h"
 #include "app/mult_inst.h"
 #include "platform/instance_guard.h"
+#include "serial/port_list.h"
 #include "tests/support/temp_program_folder.h"
 
 namespace {
@@ -76,6 +77,22 @@ class Program : public testing::Test {
 
   std::string StartLog() { return ReadFile(folder / "logs" / "LogStart.txt"); }
 
+  // The ports the program found (it links this machine's serial devices into ports/).
+  static std::vector<std::string> Ports() {
+    std::vector<std::string> ports;
+    SerialPort::EnumComPorts(ports);
+    if (ports.size() > 12)
+      ports.resize(12);
+    return ports;
+  }
+
+  // The port table's start-log line.
+  static std::string PortsFound() {
+    std::vector<std::string> ports;
+    SerialPort::EnumComPorts(ports);
+    return "NoOfComPorts found: " + std::to_string(ports.size()) + "\r\n";
+  }
+
   TempProgramFolder folder;
   InstanceGuard guard;
 };
@@ -87,14 +104,23 @@ TEST_F(Program, SigtermClosesLikeExitAndSavesTheSettingsAndTheStartLog) {
 
   std::string expected;
   std::vector<std::string> lines = ConfigFile::GeneralSectionLines(TOptions{});
+  // Each port found, without a section of its own, with the fallback settings.
+  for (const std::string& port : Ports())
+    for (const std::string& line :
+         {"[" + port + "]", std::string("BaudRate=9600"), std::string("StopBits=1"),
+          std::string("DataBits=8"), std::string("ParityBits=None"),
+          std::string("FlowControl=None"), std::string()})
+      lines.push_back(line);
   lines.emplace_back();
   for (const std::string& line : lines)
     expected += line + "\r\n";
   EXPECT_EQ(ReadFile(folder / "configs.cfg"), expected);
   // The signal may come before or after the deferred start-up loaded the (missing) lists; the
   // lists are saved only once loaded.
-  const std::string beforeStartUp = "LoadConfigFile......Failed\r\nSaveConfigFile......Success\r\n";
+  const std::string beforeStartUp =
+      PortsFound() + "LoadConfigFile......Failed\r\nSaveConfigFile......Success\r\n";
   const std::string afterStartUp =
+      PortsFound() +
       "LoadConfigFile......Failed\r\nLoadRectifiers......Failed\r\nLoadDevices......Failed\r\n"
       "LoadElectrolytes......Failed\r\nSaveConfigFile......Success\r\n"
       "SaveRectifiers......Success\r\nSaveDevices......Success\r\nSaveElectrolytes......"
@@ -112,7 +138,7 @@ TEST_F(Program, ASecondStartHandsOverAndEndsWithoutSaving) {
 
   EXPECT_EQ(first->state(), QProcess::Running);
   EXPECT_FALSE(fs::exists(folder / "configs.cfg"));
-  EXPECT_EQ(StartLog(), "LoadConfigFile......Failed\r\n");
+  EXPECT_EQ(StartLog(), PortsFound() + "LoadConfigFile......Failed\r\n");
   EXPECT_EQ(Terminate(*first), 0);
   EXPECT_TRUE(fs::exists(folder / "configs.cfg"));
 }

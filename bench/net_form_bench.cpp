@@ -1,0 +1,230 @@
+// The command engine against an emulated rectifier on a pseudo-terminal: the time of one exchange
+// beside a bare pseudo-terminal echo measured in the same run, and the CPU time the main thread
+// spends waiting for a late reply or a time-out.
+//
+//   build/rel/bench/kestrum_bench --benchmark_filter=Net
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "emulator/emulated_line.h"
+#include "link/com_setup.h"
+#include "link/net_form.h"
+#include "platform/clock.h"
+#include "platform/program_folder.h"
+#include "platform/pty_pair.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A program folder of its own for the length of a benchmark.
+class BenchFolder {
+ public:
+  BenchFolder() {
+    char folder[] = "/tmp/kestrum-bench-XXXXXX";
+    folder_ = mkdtemp(folder);
+    ProgramFolder::SetOverride(folder_);
+  }
+  ~BenchFolder() {
+    ProgramFolder::SetOverride({});
+    std::error_code error;
+    fs::remove_all(folder_, error);
+  }
+
+ private:
+  fs::path folder_;
+};
+
+// An emulated rectifier on a pseudo-terminal linked as `name`: requests are answered on the
+// pair's reader thread as they come, replies that are due later by a thread of its own.
+class EmulatorOnPty {
+ public:
+  EmulatorOnPty(const std::string& name, const UnitOptions& unit)
+      : line_({unit}, 1.0, Clock::Current()), pair_(name) {
+    pair_.SetOnReceive([this](std::string_view bytes) {
+      std::string out;
+      {
+        std::lock_guard lock(mutex_);
+        line_.Receive(bytes);
+        line_.Poll();
+        out = line_.TakeOutput();
+      }
+      changed_.notify_one();
+      if (!out.empty())
+        pair_.Write(out);
+    });
+    later_ = std::thread([this] { ServeLater(); });
+  }
+  ~EmulatorOnPty() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_one();
+    later_.join();
+    pair_.SetOnReceive({});
+  }
+
+ private:
+  void ServeLater() {
+    std::unique_lock lock(mutex_);
+    while (!stop_) {
+      line_.Poll();
+      std::string out = line_.TakeOutput();
+      if (!out.empty()) {
+        lock.unlock();
+        pair_.Write(out);
+        lock.lock();
+        continue;
+      }
+      if (std::optional<std::int64_t> due = line_.NextDueMs())
+        changed_.wait_for(lock, std::chrono::milliseconds(std::max<std::int64_t>(
+                                    0, *due - Clock::Current().MonotonicMs())));
+      else
+        changed_.wait(lock);
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool stop_ = false;
+  EmulatedLine line_;
+  PtyPair pair_;
+  std::thread later_;
+};
+
+// A raw descriptor on the terminal of a pair whose far end echoes every byte.
+class BareEcho {
+ public:
+  BareEcho() : pair_("COM2") {
+    pair_.SetOnReceive([this](std::string_view bytes) { pair_.Write(bytes); });
+    fd_ = open(pair_.TerminalPath().c_str(), O_RDWR | O_NOCTTY);
+    termios settings;
+    tcgetattr(fd_, &settings);
+    cfmakeraw(&settings);
+    tcsetattr(fd_, TCSANOW, &settings);
+  }
+  ~BareEcho() {
+    close(fd_);
+    pair_.SetOnReceive({});
+  }
+
+  bool RoundTrip(const std::string& bytes) {
+    if (write(fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+      return false;
+    char buffer[64];
+    for (std::size_t got = 0; got < bytes.size();) {
+      pollfd entry{fd_, POLLIN, 0};
+      poll(&entry, 1, -1);
+      ssize_t n = read(fd_, buffer, sizeof buffer);
+      if (n <= 0)
+        return false;
+      got += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+
+ private:
+  PtyPair pair_;
+  int fd_ = -1;
+};
+
+double Seconds(clockid_t clock) {
+  timespec now;
+  clock_gettime(clock, &now);
+  return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+double Median(std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  return samples[samples.size() / 2];
+}
+
+double Percentile99(std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  return samples[static_cast<std::size_t>(0.99 * static_cast<double>(samples.size() - 1))];
+}
+
+// One exchange (a request, the wait for its one-line answer, taking it) beside the bare echo of
+// a request of the same length, sample by sample in turn.
+void BM_NetExchange(benchmark::State& state) {
+  BenchFolder folder;
+  ComSetup::InitPortTable();
+  NetMain::Initialization();
+  EmulatorOnPty emulator("COM1", UnitOptions{});
+  BareEcho echo;
+  TNetForm net;
+  TNetForm::PortHold hold = net.OpenPort("COM1", "");
+
+  std::vector<double> exchanges, echoes;
+  std::string reply;
+  for (auto _ : state) {
+    double start = Seconds(CLOCK_MONOTONIC);
+    if (!echo.RoundTrip("*27\r"))
+      state.SkipWithError("echo failed");
+    echoes.push_back((Seconds(CLOCK_MONOTONIC) - start) * 1e6);
+
+    start = Seconds(CLOCK_MONOTONIC);
+    net.SendCommand(hold.Prefix(), "RunStatus", "\r");
+    if (!net.WaitForLines(1, 500) || !net.PopReply(reply))
+      state.SkipWithError("no reply");
+    exchanges.push_back((Seconds(CLOCK_MONOTONIC) - start) * 1e6);
+    // The monitor is cleared now and then by the engine itself; keep its cost out of the
+    // samples' spread by clearing it here.
+    if (net.Monitor().LineCount() > 1000)
+      net.Monitor().Clear();
+  }
+  state.counters["exchange_median_us"] = Median(exchanges);
+  state.counters["exchange_p99_us"] = Percentile99(exchanges);
+  state.counters["echo_median_us"] = Median(echoes);
+  state.counters["ratio"] = Median(exchanges) / Median(echoes);
+}
+
+// Main-thread CPU time of one wait: a reply the rectifier sends 100 ms late (range 0), or none
+// at all so that a 500 ms wait times out (range 1).
+void BM_NetWaitCpu(benchmark::State& state) {
+  const bool timeOut = state.range(0) == 1;
+  BenchFolder folder;
+  ComSetup::InitPortTable();
+  NetMain::Initialization();
+  UnitOptions unit;
+  unit.commandDelays = {{"RunStatus", 100}};
+  EmulatorOnPty emulator("COM1", unit);
+  TNetForm net;
+  TNetForm::PortHold hold = net.OpenPort("COM1", "");
+
+  std::vector<double> cpu;
+  std::string reply;
+  for (auto _ : state) {
+    net.SendCommand(hold.Prefix(), timeOut ? "Dummy" : "RunStatus", "\r");
+    const double start = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    const bool answered = net.WaitForLines(1, 500);
+    cpu.push_back((Seconds(CLOCK_THREAD_CPUTIME_ID) - start) * 1e3);
+    if (answered == timeOut)
+      state.SkipWithError("unexpected outcome of the wait");
+    net.PopReply(reply);
+  }
+  state.counters["cpu_ms_median"] = Median(cpu);
+  state.counters["cpu_ms_max"] = *std::max_element(cpu.begin(), cpu.end());
+}
+
+}  // namespace
+
+BENCHMARK(BM_NetExchange)->Iterations(5000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NetWaitCpu)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(10)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);

@@ -1,0 +1,220 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "link/net_host.h"
+#include "link/net_monitor.h"
+#include "link/reply_queue.h"
+#include "serial/com_data_packet.h"
+#include "serial/com_link.h"
+#include "serial/com_port.h"
+
+class SerialDevice;
+class TRectifier;
+class TNetForm;
+
+// The command engine's program-wide state: which operation holds the shared port, the refusal
+// switch, and the state of the running wait. Main thread, except the two flags marked shared.
+namespace NetMain {
+
+// The operation that holds the port or took it last; it names both sides of a refusal.
+extern std::string ProcessName;
+// ProcessName as it was at the last granted open.
+extern std::string PrevProcessName;
+// An operation holds the port. The main window skips its rectifier actions while it is set.
+extern bool PortInUse;
+// A second open while the port is held is refused; cleared only around the poll's re-selection
+// of a running element, whose serial-device commands then go out inside the poll's hold.
+extern bool ComplainOnReopen;
+extern bool WaitingForReply;
+extern std::uint16_t ExpectedLines;
+// Shared with the port's event thread: the running wait ends on an "EndOfInfo" line.
+extern std::atomic<bool> WaitEndOfInfo;
+// Shared with the port's event thread, which sets it when "EndOfInfo" arrives during such a wait.
+extern std::atomic<bool> EndOfInfoSeen;
+// The last request line written, for the stale-reply report.
+extern std::string LastRequestLine;
+
+// The communication window's engine while it exists.
+extern TNetForm* NetForm;
+
+// Start values: "No process", no hold, refusing a second open, no wait running.
+void Initialization();
+// The hold starts free and refusing a second open (the main window, when created and closed).
+void ResetPortHold();
+
+}  // namespace NetMain
+
+// The command/reply engine of the communication window ("ComDDE"): it owns the program's one
+// serial port with its line cutter, the queue of reply lines and the monitor of all traffic. It
+// frames request lines (net-address prefix, quick-command numbers), waits for replies, hands them
+// out, and gives the port to one operation at a time. Created once at start-up and kept until
+// exit; everything runs on the main thread except the receive handler, which runs on the port's
+// event thread and shares only the reply queue and two flags with it.
+class TNetForm {
+ public:
+  class PortHold;
+  class SettingOverride;
+
+  // The registry key the port's start-up settings are kept under, and the one of the window's
+  // Store and Load buttons.
+  static constexpr char SettingsKey[] = "HKEY_LOCAL_MACHINE\\Software\\Kestrum";
+  static constexpr char ManualSettingsKey[] = "HKEY_LOCAL_MACHINE\\Software\\ZVK";
+
+  // Sets up the port as the window's layout does (closed), with its stop string of one carriage
+  // return, and loads its stored start-up settings. `device` drives the line (default: this
+  // machine's serial devices).
+  explicit TNetForm(std::unique_ptr<SerialDevice> device = nullptr);
+  // Saves the log when logging, stores the port's settings and closes the port.
+  ~TNetForm();
+  TNetForm(const TNetForm&) = delete;
+  TNetForm& operator=(const TNetForm&) = delete;
+
+  // What the engine reads and touches around it (not owned; nullptr: the defaults).
+  void SetSettings(INetSettings* settings);
+  void SetMainWindow(INetMainWindow* mainWindow);
+
+  // --- One exchange: name the operation in NetMain::ProcessName, OpenPort, SendCommand, a wait,
+  // PopReply or TakeAllReplies; the hold ends with the PortHold.
+
+  // Points the port at `pcPort` with that port's line settings from the port table, takes the
+  // hold and opens the port. Refused while another operation holds the port (and
+  // ComplainOnReopen is set): the refusal box, and nothing of the holder changes. A port that
+  // fails to open is reported once and the hold is still granted; its writes fail and waits time
+  // out.
+  [[nodiscard]] PortHold OpenPort(const std::string& pcPort, const std::string& netAddress);
+  // Ends a hold before its scope does. Releasing a refused or released hold does nothing.
+  void ReleasePort(PortHold& hold);
+
+  // Writes one request line, prefix + command (or "*" and its quick-command number) + suffix,
+  // and logs it in the monitor. Errors are reported, never passed on.
+  void SendCommand(const std::string& prefix, const std::string& command,
+                   const std::string& suffix);
+  // True when the queue holds exactly `count` lines within `timeout` + 1 ms. The lines stay
+  // queued; on success they are copied to the monitor.
+  bool WaitForLines(std::uint16_t count, std::uint16_t timeout);
+  // True when an "EndOfInfo" line is queued (also one that came before the wait) within
+  // `timeout` + 1 ms; that line is then taken out and the lines before and after it stay.
+  bool WaitForEndOfInfo(std::uint16_t timeout);
+  // The oldest queued line; false with `line` untouched when there is none.
+  bool PopReply(std::string& line);
+  // Every queued line, in order, in place of `lines`' contents; the queue is then empty.
+  void TakeAllReplies(std::vector<std::string>& lines);
+
+  // Saves the monitor as a log file when the disk has room; a failed write is reported.
+  void SaveLog();
+
+  // The connection handshake and its firmware check.
+  bool EstablishComm(TRectifier& rectifier);
+  bool CheckFirmware(const TRectifier& rectifier);
+
+  // The two settings as the engine uses them now, and switches of them for the length of a
+  // scope that never touch the stored setting.
+  bool UseQuickCommands() const;
+  bool IgnoreBufferChars() const;
+  [[nodiscard]] SettingOverride OverrideQuickCommands(bool value);
+  [[nodiscard]] SettingOverride OverrideIgnoreBufferChars(bool value);
+
+  // --- The window's controls
+  // "Send": the text as it is, then a carriage return when `newLine` is set (no prefix, no
+  // quick command, no log).
+  void Button_SendClick(const std::string& text, bool newLine);
+  // "Open": opens a closed port, closes an open one.
+  void Button_OpenClick();
+  // "Settings": the port's own setup dialog.
+  void Button_SettingsClick();
+  // "Store" and "Load": the port's settings under ManualSettingsKey.
+  void Bt_StoreClick();
+  void Bt_LoadClick();
+  // "Clear Memo".
+  void Button1Click();
+
+  TComPort& ComPort() { return comPort_; }
+  TComDataPacket& ComDataPacket1() { return comDataPacket1_; }
+  TNetMonitor& Monitor() { return monitor_; }
+  const TNetMonitor& Monitor() const { return monitor_; }
+  std::size_t QueuedReplies() const { return replyList_.Count(); }
+
+ private:
+  struct PortState;
+  struct HoldRecord;
+
+  // Event thread: one line cut from the received bytes.
+  void ComDataPacket1Packet(const std::string& str);
+  // Event thread: every line of the received chunk is cut; the waiting thread may judge them.
+  void ChunkReceived();
+
+  INetSettings& Settings() const;
+  INetMainWindow& MainWindow() const;
+  void ShowRefusal();
+  // A box for the first port failure of a hold; later ones pass silently.
+  void ReportPortError(const char* text);
+  void Release(std::uint64_t holdId);
+  PortState CurrentPortState() const;
+  void Restore(const PortState& state);
+  void ReportStaleReplies(const std::string& request);
+  void WriteRequest(const std::string& request);
+  void ShowPortError(const std::exception& error);
+
+  // Declared in this order: the cutter and the wake link register with the port in turn, and the
+  // port stops its event thread before the queue goes.
+  TReplyQueue replyList_;
+  TComPort comPort_;
+  TComDataPacket comDataPacket1_;
+  TComLink chunkLink_;
+  TNetMonitor monitor_;
+  INetSettings* settings_ = nullptr;
+  INetMainWindow* mainWindow_ = nullptr;
+  std::optional<bool> quickCommandsOverride_;
+  std::optional<bool> ignoreBufferCharsOverride_;
+  std::vector<std::unique_ptr<HoldRecord>> holds_;
+  std::uint64_t nextHoldId_ = 1;
+  bool holdErrorShown_ = false;
+};
+
+// A granted or refused hold of the shared port; a granted one ends (ReleasePort) when it goes
+// out of scope. Move only.
+class TNetForm::PortHold {
+ public:
+  PortHold() = default;
+  PortHold(PortHold&& other) noexcept;
+  PortHold& operator=(PortHold&& other) noexcept;
+  ~PortHold() { Release(); }
+
+  bool Granted() const { return form_ != nullptr; }
+  explicit operator bool() const { return Granted(); }
+  // The line prefix of the net address: empty for none or "00", else ":" and the address.
+  const std::string& Prefix() const { return prefix_; }
+  void Release();
+
+ private:
+  friend class TNetForm;
+  PortHold(TNetForm& form, std::uint64_t id, std::string prefix)
+      : form_(&form), id_(id), prefix_(std::move(prefix)) {}
+
+  TNetForm* form_ = nullptr;
+  std::uint64_t id_ = 0;
+  std::string prefix_;
+};
+
+// A setting switched for the length of a scope; the switch before it comes back at its end.
+class TNetForm::SettingOverride {
+ public:
+  SettingOverride(SettingOverride&& other) noexcept;
+  SettingOverride& operator=(SettingOverride&&) = delete;
+  ~SettingOverride() { Restore(); }
+  // Ends the switch before the scope does; once only.
+  void Restore();
+
+ private:
+  friend class TNetForm;
+  SettingOverride(std::optional<bool>& slot, bool value);
+
+  std::optional<bool>* slot_;
+  std::optional<bool> previous_;
+};

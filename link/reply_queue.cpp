@@ -1,0 +1,80 @@
+#include "link/reply_queue.h"
+
+#include <algorithm>
+
+void TReplyQueue::Stage(std::string line) {
+  staged_.push_back(std::move(line));
+}
+
+bool TReplyQueue::Publish(const std::string& marker) {
+  if (staged_.empty())
+    return false;
+  bool sawMarker = false;
+  {
+    std::lock_guard lock(mutex_);
+    for (std::string& line : staged_) {
+      sawMarker = sawMarker || line == marker;
+      lines_.push_back(std::move(line));
+    }
+  }
+  staged_.clear();
+  published_.notify_all();
+  return sawMarker;
+}
+
+std::size_t TReplyQueue::Count() const {
+  std::lock_guard lock(mutex_);
+  return lines_.size();
+}
+
+bool TReplyQueue::PopFront(std::string& line) {
+  std::lock_guard lock(mutex_);
+  if (lines_.empty())
+    return false;
+  line = std::move(lines_.front());
+  lines_.pop_front();
+  return true;
+}
+
+std::vector<std::string> TReplyQueue::TakeAll() {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> all(std::make_move_iterator(lines_.begin()),
+                               std::make_move_iterator(lines_.end()));
+  lines_.clear();
+  return all;
+}
+
+void TReplyQueue::Clear() {
+  std::lock_guard lock(mutex_);
+  lines_.clear();
+}
+
+std::vector<std::string> TReplyQueue::Copy() const {
+  std::lock_guard lock(mutex_);
+  return {lines_.begin(), lines_.end()};
+}
+
+bool TReplyQueue::RemoveFirst(const std::string& text) {
+  std::lock_guard lock(mutex_);
+  auto found = std::find(lines_.begin(), lines_.end(), text);
+  if (found == lines_.end())
+    return false;
+  lines_.erase(found);
+  return true;
+}
+
+bool TReplyQueue::Contains(const std::string& text) const {
+  std::lock_guard lock(mutex_);
+  return std::find(lines_.begin(), lines_.end(), text) != lines_.end();
+}
+
+bool TReplyQueue::WaitUntil(const std::function<bool(const Lines&)>& done,
+                            Clock::time_point deadline, std::vector<std::string>& copy) {
+  std::unique_lock lock(mutex_);
+  // Only a publication changes the queue while the main thread waits here, so each wake-up
+  // after one is the moment to judge it again.
+  if (!published_.wait_until(lock, deadline, [&] { return done(lines_); }))
+    return false;
+  copy.assign(lines_.begin(), lines_.end());
+  return true;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+class TNetForm;
+struct TMonitorLine;
+
+// The communication window "ComDDE": the monitor of all traffic under "All communication",
+// requests in red, and the controls to use the port by hand (send a raw line, open or close the
+// port, its setup dialog, store and load its settings, clear and copy the monitor). It shows the
+// engine it is given and forwards its controls to it; the engine outlives it. Main thread only.
+class NetFormWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit NetFormWindow(TNetForm& form, QWidget* parent = nullptr);
+  ~NetFormWindow() override;
+
+  TNetForm& Form() { return form_; }
+
+ private:
+  void AppendLine(const TMonitorLine& line);
+  void Button_SendClick();
+  void Button2Click();
+
+  TNetForm& form_;
+  QTextEdit* RichEdit1;
+  QLineEdit* Edit_Data;
+  QPushButton* Button_Send;
+  QCheckBox* NewLine_CB;
+  QPushButton* Button_Open;
+  QPushButton* Button_Settings;
+  QPushButton* Bt_Store;
+  QPushButton* Bt_Load;
+  QPushButton* Button1;
+  QPushButton* Button2;
+};

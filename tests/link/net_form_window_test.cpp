@@ -1,0 +1,194 @@
+// The "ComDDE" window and the "Communication setup" dialog, offscreen.
+#include "link/ui/net_form_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "link/com_setup.h"
+#include "link/net_form.h"
+#include "link/ui/com_setup_dialog.h"
+#include "platform/key_store.h"
+#include "serial/com_hooks.h"
+#include "tests/link/net_test_support.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/temp_program_folder.h"
+
+namespace {
+
+template <typename T>
+T* Child(QWidget& window, const char* name) {
+  T* child = window.findChild<T*>(name);
+  EXPECT_NE(child, nullptr) << name;
+  return child;
+}
+
+// Saves a picture of the window when KESTRUM_SNAPSHOTS names a folder (to look at by eye).
+void Snapshot(QWidget& window, const char* name) {
+  if (const char* folder = std::getenv("KESTRUM_SNAPSHOTS"))
+    window.grab().save(QString(folder) + "/" + name + ".png");
+}
+
+class NetFormWindowTest : public testing::Test {
+ protected:
+  NetFormWindowTest() { NetMain::Initialization(); }
+
+  TempProgramFolder home;
+  ScriptedPrompter prompter;
+  ScriptedLine line{"COM7"};
+  TNetForm form;
+};
+
+TEST_F(NetFormWindowTest, SendWritesTheTextRawWithOrWithoutANewLine) {
+  TNetForm::PortHold hold = form.OpenPort("COM7", "05");
+  NetFormWindow window(form);
+  window.show();
+  EXPECT_EQ(window.windowTitle(), "ComDDE");
+  EXPECT_EQ(window.pos(), QPoint(10, 10));
+  auto* edit = Child<QLineEdit>(window, "Edit_Data");
+  auto* newLine = Child<QCheckBox>(window, "NewLine_CB");
+  EXPECT_TRUE(newLine->isChecked());
+
+  edit->setText("Run");
+  Child<QPushButton>(window, "Button_Send")->click();
+  newLine->setChecked(false);
+  edit->setText("Caf\u00e9");
+  QTest::keyClick(edit, Qt::Key_Return);
+  ASSERT_TRUE(line.WaitForLines(1));
+  ASSERT_TRUE(Eventually([&] { return line.Received().size() >= 8; })) << line.Received();
+  // No prefix, no quick number, nothing in the monitor.
+  EXPECT_EQ(line.Received(), "Run\rCaf\xE9");
+  EXPECT_EQ(form.Monitor().LineCount(), 0u);
+}
+
+TEST_F(NetFormWindowTest, ShowsTheMonitorAndCopiesAndClearsIt) {
+  line.Answer("*31", "Ok\r");
+  TNetForm::PortHold hold = form.OpenPort("COM7", "");
+  form.SendCommand("", "Ping", "\r");
+  NetFormWindow window(form);
+  window.show();
+  ASSERT_TRUE(form.WaitForLines(1, 5000));
+  form.SendCommand("", "SetChainName", "\r");
+  form.SendCommand("", "Bath 1", "\r");
+  auto* monitor = Child<QTextEdit>(window, "RichEdit1");
+  EXPECT_EQ(monitor->toPlainText(), "*31 (Ping)\nOk\n*21 (SetChainName)\nBath 1");
+  QTextCursor first(monitor->document()->firstBlock());
+  first.movePosition(QTextCursor::NextCharacter);
+  EXPECT_EQ(first.charFormat().foreground().color(), QColor(Qt::red));
+  Snapshot(window, "comdde");
+
+  Child<QPushButton>(window, "Button2")->click();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "*31 (Ping)\nOk\n*21 (SetChainName)\nBath 1");
+  Child<QPushButton>(window, "Button1")->click();
+  EXPECT_EQ(form.Monitor().LineCount(), 0u);
+  EXPECT_TRUE(monitor->toPlainText().isEmpty());
+}
+
+TEST_F(NetFormWindowTest, OpenTogglesThePortAndSettingsShowsItsDialog) {
+  NetFormWindow window(form);
+  form.ComPort().SetPort("COM7");
+  TCustomComPort* shownFor = nullptr;
+  ComPortHooks::SetSetupDialog([&](TCustomComPort& port) { shownFor = &port; });
+  Child<QPushButton>(window, "Button_Settings")->click();
+  ComPortHooks::SetSetupDialog(nullptr);
+  EXPECT_EQ(shownFor, &form.ComPort());
+
+  auto* open = Child<QPushButton>(window, "Button_Open");
+  open->click();
+  EXPECT_TRUE(form.ComPort().Connected());
+  open->click();
+  EXPECT_FALSE(form.ComPort().Connected());
+  // A port that is not there: the port's own error, shown once.
+  form.ComPort().SetPort("COM9");
+  open->click();
+  EXPECT_FALSE(form.ComPort().Connected());
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].text, "Unable to open com port (Error: 2)");
+}
+
+TEST_F(NetFormWindowTest, StoreAndLoadUseTheirOwnKey) {
+  NetFormWindow window(form);
+  form.ComPort().SetPort("COM7");
+  form.ComPort().SetBaudRate(br2400);
+  Child<QPushButton>(window, "Bt_Store")->click();
+  form.ComPort().SetBaudRate(br110);
+  Child<QPushButton>(window, "Bt_Load")->click();
+  EXPECT_EQ(form.ComPort().BaudRate(), br2400);
+  KeyStore store;
+  std::string baud;
+  ASSERT_TRUE(store.OpenKey(KeyRoot::LocalMachine, "Software\\ZVK\\ComPort", false));
+  store.OpenKey(KeyRoot::LocalMachine, "Software\\ZVK\\ComPort", false)->ReadText("BaudRate", baud);
+  EXPECT_EQ(baud, "2400");
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
+class ComSetupDialogTest : public testing::Test {
+ protected:
+  ComSetupDialogTest() {
+    ComSetup::InitPortTable();
+    ComSetup::NoOfComPorts = 2;
+    ComSetup::PortSettings[1].Name = "COM1";
+    ComSetup::PortSettings[1].BaudRate = br19200;
+    ComSetup::PortSettings[2].Name = "COM3";
+  }
+
+  // Runs the dialog; `act` plays the user while it is shown, then `button` closes it.
+  void Run(ComSetupDialog& dialog, std::function<void()> act, QPushButton* button) {
+    QTimer::singleShot(0, &dialog, [&dialog, act, button] {
+      Snapshot(dialog, "communication_setup");
+      act();
+      button->click();
+    });
+    dialog.Execute();
+  }
+
+  // The user picks an item of a list.
+  static void Pick(QComboBox* list, int index) {
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+  }
+};
+
+TEST_F(ComSetupDialogTest, OkTakesTheChoicesAndCancelDropsThem) {
+  ComSetupDialog dialog;
+  EXPECT_EQ(dialog.windowTitle(), "Communication setup");
+  EXPECT_EQ(dialog.PortList->count(), 2);
+  EXPECT_EQ(dialog.SettingLists[0]->count(), 16);
+
+  const TPortTable before = ComSetup::PortSettings;
+  Run(
+      dialog,
+      [&] {
+        EXPECT_EQ(dialog.PortList->currentText(), "COM1");
+        EXPECT_EQ(dialog.SettingLists[0]->currentText(), "19200");
+        Pick(dialog.SettingLists[0], br600);
+      },
+      dialog.CancelButton);
+  EXPECT_EQ(ComSetup::PortSettings, before);
+
+  Run(
+      dialog,
+      [&] {
+        EXPECT_EQ(dialog.SettingLists[0]->currentText(), "19200");
+        Pick(dialog.PortList, 1);
+        EXPECT_EQ(dialog.SettingLists[0]->currentText(), "4800");
+        Pick(dialog.SettingLists[3], prEven);
+        Pick(dialog.SettingLists[4], fcHardware);
+      },
+      dialog.OkButton);
+  EXPECT_EQ(ComSetup::PortSettings[1], before[1]);
+  EXPECT_EQ(ComSetup::PortSettings[2].Parity, prEven);
+  EXPECT_EQ(ComSetup::PortSettings[2].FlowControl, fcHardware);
+  EXPECT_EQ(ComSetup::PortSettings[2].BaudRate, br4800);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "link/net_host.h"
+#include "platform/pty_pair.h"
+
+// The main window as the engine sees it, recording what a send did to it.
+class FakeMainWindow final : public INetMainWindow {
+ public:
+  bool TaskTimerEnabled() const override { return timerEnabled; }
+  void SetTaskTimerEnabled(bool enabled) override {
+    timerEnabled = enabled;
+    timerWrites.push_back(enabled);
+  }
+  bool ProgressVisible() const override { return progressVisible; }
+  void StepProgress() override { ++progressSteps; }
+  void AddMessage(const std::string& line) override { messages.push_back(line); }
+  void ClearMessages() override {
+    clearedMessages.insert(clearedMessages.end(), messages.begin(), messages.end());
+    messages.clear();
+  }
+
+  bool timerEnabled = true;
+  std::vector<bool> timerWrites;
+  bool progressVisible = false;
+  int progressSteps = 0;
+  std::vector<std::string> messages;
+  std::vector<std::string> clearedMessages;
+};
+
+// The far end of a port in engine tests: a pseudo-terminal pair linked into ports/ under a name.
+// It records every byte the port sends and answers each request line (without its CR) that it
+// has a reply for, the whole reply in one write.
+class ScriptedLine {
+ public:
+  explicit ScriptedLine(const std::string& name) : pair_(name) {
+    pair_.SetOnReceive([this](std::string_view bytes) { Receive(bytes); });
+  }
+  void Answer(const std::string& request, const std::string& reply) {
+    std::lock_guard lock(mutex_);
+    answers_[request] = reply;
+  }
+  // Bytes sent to the port unasked.
+  void Send(const std::string& bytes) { pair_.Write(bytes); }
+
+  std::string Received() {
+    std::lock_guard lock(mutex_);
+    return received_;
+  }
+  // Waits (within a generous safety limit) until `count` request lines have come.
+  bool WaitForLines(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return lines_ >= count; });
+  }
+  PtyPair& Pair() { return pair_; }
+
+ private:
+  void Receive(std::string_view bytes) {
+    std::string reply;
+    {
+      std::lock_guard lock(mutex_);
+      received_.append(bytes);
+      pending_.append(bytes);
+      for (std::size_t end; (end = pending_.find('\r')) != std::string::npos;) {
+        auto found = answers_.find(pending_.substr(0, end));
+        if (found != answers_.end())
+          reply += found->second;
+        pending_.erase(0, end + 1);
+        ++lines_;
+      }
+    }
+    if (!reply.empty())
+      pair_.Write(reply);
+    changed_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::map<std::string, std::string> answers_;
+  std::string received_;
+  std::string pending_;
+  std::size_t lines_ = 0;
+  // Last: its reader thread stops before the state it calls into goes.
+  PtyPair pair_;
+};
+
+// Waits for `condition` on another thread's work, within a generous safety limit.
+template <typename Condition>
+bool Eventually(Condition condition) {
+  for (int i = 0; i < 10000; ++i) {
+    if (condition())
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return condition();
+}
