@@ -1,9 +1,7 @@
 #include "app/kestrum_form.h"
 
-#include <charconv>
 #include <cstdio>
 #include <exception>
-#include <string_view>
 
 #include "app/config_file.h"
 #include "app/old_logs.h"
@@ -36,20 +34,6 @@ void ShowMessage(const std::string& text) {
   request.icon = MessageIcon::None;
   request.buttons = mbOk;
   Prompter::Current().Message(request);
-}
-
-// The whole text as a signed 32-bit decimal number.
-std::optional<std::int32_t> WholeNumber(std::string_view text) {
-  if (!text.empty() && text.front() == '+') {
-    text.remove_prefix(1);
-    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
-      return std::nullopt;
-  }
-  std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size())
-    return std::nullopt;
-  return value;
 }
 
 // Turns the task timer on when it goes out of scope, also when a step before it threw.
@@ -88,6 +72,7 @@ void TKestrumForm::FormCreate() {
   // Caption and help file.
   frame_.SetCaption(ProductName);
   HelpFile = ProgramFolder::Get() / "Kestrum.hlp";
+  Help::SetApplicationHelpFile(HelpFile);
 
   // The designer's zoom cursor, and the overlay marks of the tree items.
   frame_.InstallCursors();
@@ -315,10 +300,5 @@ void TKestrumForm::TaskTimerTimer() {
 }
 
 int TKestrumForm::TreeView1Compare(const TTreeNode& a, const TTreeNode& b) {
-  const std::optional<std::int32_t> numberA = WholeNumber(a.Text());
-  const std::optional<std::int32_t> numberB = WholeNumber(b.Text());
-  if (numberA && numberB)
-    return *numberA < *numberB ? -1 : (*numberA > *numberB ? 1 : 0);
-  const int order = a.Text().compare(b.Text());
-  return order < 0 ? -1 : (order > 0 ? 1 : 0);
+  return ObjectsTree::CompareNodes(a, b);
 }

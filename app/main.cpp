@@ -6,11 +6,14 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/kestrum_form.h"
 #include "app/mult_inst.h"
+#include "app/object_lists.h"
 #include "app/ui/engine_hooks.h"
 #include "app/ui/instance_listener.h"
+#include "app/ui/item_dialogs.h"
 #include "app/ui/kestrum_application.h"
 #include "app/ui/kestrum_form_window.h"
 #include "link/com_setup.h"
@@ -123,7 +126,9 @@ int main(int argc, char** argv) {
       TKestrumFormHooks hooks;
       hooks.PortSectionLines = [] { return ComSetup::PortSectionLines(); };
       hooks.ResetPortHold = [] { NetMain::ResetPortHold(); };
+      ObjectLists::Install(hooks);
       KestrumFormWindow window(std::move(hooks), CommandLineFile(argc, argv));
+      const ItemDialogs itemDialogs(&window);
       if (MultInst::Role() != MultInst::TInstanceRole::Second) {
         // The forms that live until exit, after the main window.
         TOptionsNetSettings netSettings;

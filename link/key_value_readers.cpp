@@ -256,4 +256,19 @@ bool ReadIntTriple(std::string_view key, std::string_view line, IntTriple& targe
   return true;
 }
 
+bool TextToInteger(std::string_view text, std::int32_t& target) {
+  const std::optional<std::int32_t> value = WholeInteger(text);
+  if (value)
+    target = *value;
+  return value.has_value();
+}
+
+bool TextToSingle(std::string_view text, float& target) {
+  return ParseFloat(text, target);
+}
+
+bool TextToDouble(std::string_view text, double& target) {
+  return ParseFloat(text, target);
+}
+
 }  // namespace SharedUtils

@@ -66,4 +66,10 @@ bool ReadIntPair(std::string_view key, std::string_view line, IntPair& target);
 // bits.
 bool ReadIntTriple(std::string_view key, std::string_view line, IntTriple& target);
 
+// A whole text as the readers take a value: leading blanks, an optional sign, then the number
+// and nothing after it. True with the number stored; false with the target unchanged.
+bool TextToInteger(std::string_view text, std::int32_t& target);
+bool TextToSingle(std::string_view text, float& target);
+bool TextToDouble(std::string_view text, double& target);
+
 }  // namespace SharedUtils

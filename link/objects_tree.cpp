@@ -1,7 +1,10 @@
 #include "link/objects_tree.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "link/tree_child.h"
 
@@ -131,6 +134,10 @@ void TObjectsTree::SortChildren(
     view_->ChildrenReordered(*parent);
 }
 
+void TObjectsTree::AlphaSort(TTreeNode* parent) {
+  SortChildren(parent, ObjectsTree::CompareNodes);
+}
+
 void TObjectsTree::RepaintNow() {
   if (view_)
     view_->RepaintNow();
@@ -143,7 +150,32 @@ void TObjectsTree::Changed(TTreeNode& node) {
 
 namespace ObjectsTree {
 namespace {
+
 TObjectsTree* current = nullptr;
+
+// The whole text as a signed 32-bit decimal number.
+std::optional<std::int32_t> WholeNumber(std::string_view text) {
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+      return std::nullopt;
+  }
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size())
+    return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+int CompareNodes(const TTreeNode& a, const TTreeNode& b) {
+  const std::optional<std::int32_t> numberA = WholeNumber(a.Text());
+  const std::optional<std::int32_t> numberB = WholeNumber(b.Text());
+  if (numberA && numberB)
+    return *numberA < *numberB ? -1 : (*numberA > *numberB ? 1 : 0);
+  const int order = a.Text().compare(b.Text());
+  return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 TObjectsTree* Current() {

@@ -95,6 +95,8 @@ class TObjectsTree {
   // Stable sort of parent's children (not recursive); compare returns <0, 0 or >0.
   void SortChildren(TTreeNode* parent,
                     const std::function<int(const TTreeNode&, const TTreeNode&)>& compare);
+  // The tree's own sort of parent's children: SortChildren with ObjectsTree::CompareNodes.
+  void AlphaSort(TTreeNode* parent);
 
   void SetView(IObjectsTreeView* view) { view_ = view; }
   void RepaintNow();
@@ -109,6 +111,11 @@ class TObjectsTree {
 };
 
 namespace ObjectsTree {
+
+// The tree's order of two nodes (-1, 0, 1): when both texts are whole decimal integers, by their
+// numbers; otherwise the texts ordinally, case included. Item labels ("10: Bath") are not whole
+// integers, so they sort as text.
+int CompareNodes(const TTreeNode& a, const TTreeNode& b);
 
 // The program's objects tree (the main window's), or nullptr before it exists.
 TObjectsTree* Current();

@@ -6,19 +6,6 @@
 namespace SharedUtils {
 namespace {
 
-// Fixed-point text with the given number of decimals; a value that rounds to zero loses its sign.
-std::string Fixed(double value, int decimals) {
-  char buffer[400];
-  const auto [end, error] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  if (error != std::errc())
-    return "?";
-  std::string text(buffer, end);
-  if (!text.empty() && text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos)
-    text.erase(0, 1);
-  return text;
-}
-
 std::string Padded2(std::int64_t value) {
   std::string text = std::to_string(value);
   return text.size() < 2 ? "0" + text : text;
@@ -39,12 +26,12 @@ const char* const MicroSeconds =
 std::string ChargeToText(double coulombs) {
   const double size = std::fabs(coulombs);
   if (size >= 1'000'000)
-    return Fixed(coulombs / 1'000'000, 3) + " MC";
+    return FixedText(coulombs / 1'000'000, 3) + " MC";
   if (size >= 1000)
-    return Fixed(coulombs, 0) + " C";
+    return FixedText(coulombs, 0) + " C";
   if (size >= 1)
-    return Fixed(coulombs, 1) + " C";
-  return Fixed(coulombs * 1000, 1) + " mC";
+    return FixedText(coulombs, 1) + " C";
+  return FixedText(coulombs * 1000, 1) + " mC";
 }
 
 std::string DurationToText(std::int64_t u) {
@@ -62,6 +49,18 @@ std::string DurationToText(std::int64_t u) {
   if (u > Millisecond)
     return to_string(u / Millisecond) + "ms " + to_string(u % Millisecond) + MicroSeconds;
   return to_string(u) + MicroSeconds;
+}
+
+std::string FixedText(double value, int decimals) {
+  char buffer[400];
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  if (error != std::errc())
+    return "?";
+  std::string text(buffer, end);
+  if (!text.empty() && text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos)
+    text.erase(0, 1);
+  return text;
 }
 
 }  // namespace SharedUtils

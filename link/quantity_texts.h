@@ -7,6 +7,10 @@
 // separator, whatever the user's locale.
 namespace SharedUtils {
 
+// A number with a fixed count of decimals and no field width: "8.960", "100.0". A value that
+// rounds to zero loses its sign.
+std::string FixedText(double value, int decimals);
+
 // A charge in coulombs: "2.500 MC", "1000 C", "999.9 C", "0.5 mC" (a blank before the unit).
 std::string ChargeToText(double coulombs);
 

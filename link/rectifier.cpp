@@ -3,9 +3,90 @@
 #include <cmath>
 #include <limits>
 
+#include "link/objects_tree.h"
+#include "link/options.h"
+#include "link/properties_dialog.h"
+#include "link/recipe_windows.h"
+
+namespace {
+
+// Images of the objects tree's image list and its overlays (see the main window's tree images).
+constexpr int ImageRectifier = 0;
+constexpr int ImageRunning = 5;
+constexpr int ImageAlarm = 6;
+constexpr int NoOverlay = -1;
+constexpr int OverlayDisconnected = 0;
+constexpr int OverlayPaused = 2;
+
+// "±" in the program's code page.
+constexpr char PlusMinus[] = "\xB1";
+
+}  // namespace
+
 TRectifier::TRectifier() {
   Name = "New";
   ClearSystemInfo();
+}
+
+void TRectifier::Delete() {
+  for (IRecipeWindow* window : RecipeWindows::LastToFirst())
+    if (window->RectifierNumber() == Number || window->Rectifier() == this) {
+      window->BindRectifier(0);
+      window->RefreshRectifierBinding();
+    }
+  TTreeChild::Delete();
+}
+
+void TRectifier::Properties() {
+  IPropertiesDialog<TRectifier>* dialog = IPropertiesDialog<TRectifier>::Current();
+  if (dialog != nullptr && dialog->Execute(*this))
+    RefreshRecipeWindows();
+}
+
+void TRectifier::UpdateNode(std::uint8_t flags, TTreeNode* node) {
+  if (node == nullptr)
+    node = TreeChildUnit::FindNode(this);
+  if (node == nullptr)
+    return;
+
+  if (flags & 1) {
+    int image = ImageRectifier;
+    int overlay = OverlayDisconnected;
+    if (Connected) {
+      overlay = NoOverlay;
+      if (Alarm) {
+        image = ImageAlarm;
+      } else if (RunState == Running || RunState == AntiBurning) {
+        image = ImageRunning;
+      } else if (RunState == Paused) {
+        image = ImageRunning;
+        overlay = OverlayPaused;
+      }
+    }
+    node->SetImageIndex(image);
+    node->SetSelectedIndex(image);
+    node->SetOverlayIndex(overlay);
+    StatusPollDue = false;
+    node->Tree().RepaintNow();
+  }
+
+  if (flags & 2) {
+    std::string text = std::to_string(Number) + ": ";
+    if (Default)
+      text += "[";
+    if (Options.ShowMaxRatingInTree) {
+      if (Polarity == polBipolar)
+        text += PlusMinus;
+      if (VoltageMode)
+        text += std::to_string(MaxUc) + UUnit + " ";
+      if (CurrentMode)
+        text += std::to_string(MaxIc) + IUnit + " ";
+    }
+    text += Name;
+    if (Default)
+      text += "]";
+    node->SetText(text);
+  }
 }
 
 void TRectifier::ClearSystemInfo() {
@@ -22,6 +103,65 @@ void TRectifier::ClearSystemInfo() {
   for (TSamplerChannel& channel : SamplerChannels)
     channel.Present = false;
   HasScope = false;
+}
+
+void TRectifier::SetRunState(TRunState state) {
+  if (RunState == state)
+    return;
+  RunState = state;
+  UpdateNode(1, nullptr);
+  RefreshRecipeWindows();
+}
+
+void TRectifier::SetAlarm(bool flag) {
+  if (Alarm == flag)
+    return;
+  Alarm = flag;
+  UpdateNode(1, nullptr);
+  RefreshRecipeWindows();
+}
+
+void TRectifier::SetConnected(bool flag) {
+  if (Connected == flag)
+    return;
+  Connected = flag;
+  UpdateNode(1, nullptr);
+  RefreshRecipeWindows();
+}
+
+void TRectifier::RefreshRecipeWindows() {
+  for (IRecipeWindow* window : RecipeWindows::LastToFirst())
+    if (window->RectifierNumber() == Number)
+      window->RefreshRectifierBinding();
+}
+
+void TRectifier::Disconnect() {
+  SetConnected(false);
+}
+
+void TRectifier::ApplyFlashParams() {
+  const TFlashData& reported = FlashData;
+  Asymmetrical = reported.Asymmetrical;
+  MaxUc = reported.MaxUc;
+  MaxUa = reported.MaxUa;
+  UUnit = reported.UUnit;
+  MaxIc = reported.MaxIc;
+  MaxIa = reported.MaxIa;
+  IUnit = reported.IUnit;
+  MaxRefc = reported.MaxRefc;
+  MaxRefa = reported.MaxRefa;
+  RefUnit = reported.RefUnit;
+  CurrentMode = (reported.ControlModeOptions & 1) != 0;
+  VoltageMode = (reported.ControlModeOptions & 2) != 0;
+  RefMode = (reported.ControlModeOptions & 4) != 0;
+  BothMode = (reported.ControlModeOptions & 8) != 0;
+  // A value the enumeration does not have would be written out as an empty name.
+  if (reported.Polarity <= polBipolar)
+    Polarity = static_cast<TPolarity>(reported.Polarity);
+  MinTimeScale = reported.MinTimeScaleValue;
+  if (reported.MinTimeScaleUnit <= tuDays)
+    MinTimeUnit = static_cast<TTimeUnit>(reported.MinTimeScaleUnit);
+  ReversePause = static_cast<std::uint16_t>(reported.ReversePause & 0xFFFF);
 }
 
 std::int32_t TRectifier::RefToDac(double potential) const {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "link/name_tables.h"
 #include "link/tree_child.h"
@@ -63,16 +64,74 @@ class TRectifier : public TTreeChild {
  public:
   TRectifier();
 
+  // --- Item slots
+  // Unbinds the recipe windows bound to this rectifier (by number, or holding this object), then
+  // frees it.
+  void Delete() override;
+  // The parameters dialog; on OK the bound recipe windows are refreshed.
+  void Properties() override;
+  // Flags bit 0: icon and overlay by connection, alarm and run state (and StatusPollDue is
+  // cleared); bit 1: the label. Node nullptr: the rectifier's own node; none, nothing.
+  void UpdateNode(std::uint8_t flags, TTreeNode* node) override;
+
   // Empties what the rectifier reported about itself: identity, firmware, the reported block
   // (its unit texts stay), the channels' Present marks and the scope. The user's channel
   // settings (Enabled, Name, Unit), which rectifiers.cfg keeps, stay as they are.
   void ClearSystemInfo();
+
+  // The only writers of RunState, Alarm and Connected: a change is stored, the icon refreshed and
+  // the bound recipe windows told; the same value again does nothing.
+  void SetRunState(TRunState state);
+  void SetAlarm(bool flag);
+  void SetConnected(bool flag);
+  // RefreshRectifierBinding on every recipe window bound to this rectifier's number.
+  void RefreshRecipeWindows();
+
+  // Connects through the handshake unless connected already; node nullptr: the rectifier's own.
+  void Connect(TTreeNode* node);
+  // Marks the rectifier disconnected; nothing is sent to it.
+  void Disconnect();
+  // A reply did not come in time: disconnects, beeps and shows the communication-lost box naming
+  // the current process.
+  void CommunicationLost();
+  // Copies the reported limits, units and modes into the configuration. A reported polarity or
+  // time unit outside its enumeration leaves that field as it is; EndMode is never touched.
+  void ApplyFlashParams();
+
+  // --- Single-command operations; each names itself, holds the port for its exchange and gives
+  // its failure result when the port is refused or the reply does not come.
+  // Asks "RunStatus" and stores the parsed state; Running on any failure (a time-out also
+  // reports the lost communication).
+  TRunState GetRunStatus();
+  // The name and date of the recipe in the rectifier; empty on failure (a time-out also reports
+  // the lost communication).
+  std::string GetChainName();
+  std::string GetChainDate();
+  // Free memory; 0 on failure or a reply that is not a whole number.
+  std::uint16_t GetMemory();
+  // The files stored in the rectifier, into list (emptied first).
+  void Dir(std::vector<std::string>& list);
+  // Whether a recipe file is stored in the rectifier.
+  bool IsExpPresent();
+  // RAM in use, per cent; 25 when no reply comes, 0 for a reply that is not a number.
+  std::uint8_t GetRamUsage();
+  // The reference voltage after "SetIdle"; 0 when not connected, while a recipe runs, on failure
+  // or for a reply that is not a number.
+  double GetVref();
+  // Sends "Stop"; the run state becomes Stopped when the port was granted.
+  void Stop();
+
+  // Reads one run-status line: sets or clears the alarm ("!" first), takes a front-panel recipe
+  // request ("LoadRecipe") or panel take-over ("ForcePanel"), else the state word (any case).
+  // Stores nothing else; the caller stores the state.
+  TRunState ParseRunStatus(std::string line);
 
   // The per-mille value of a reference potential in mV: bipolar 1000 / MaxRefc * potential,
   // unipolar 2000 / MaxRefc * potential - 1000, rounded half to even in extended precision.
   // MaxRefc 0, or a value that does not fit in 32 bits, gives 0.
   std::int32_t RefToDac(double potential) const;
 
+  // Written only through SetRunState, SetAlarm and SetConnected.
   TRunState RunState = Passive;
   bool Alarm = false;
   bool Connected = false;

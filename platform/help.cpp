@@ -7,10 +7,23 @@ IHelpViewer* viewer = nullptr;
 int popupX = 0;
 int popupY = 0;
 
+std::filesystem::path& HelpFile() {
+  static std::filesystem::path file;
+  return file;
+}
+
 }  // namespace
 
 void SetViewer(IHelpViewer* newViewer) {
   viewer = newViewer;
+}
+
+void SetApplicationHelpFile(const std::filesystem::path& helpFile) {
+  HelpFile() = helpFile;
+}
+
+std::filesystem::path ApplicationHelpFile() {
+  return HelpFile();
 }
 
 bool Request(const std::filesystem::path& helpFile, unsigned command, std::uintptr_t data) {

@@ -29,6 +29,11 @@ class IHelpViewer {
 // Installs the viewer (not owned); nullptr: no help.
 void SetViewer(IHelpViewer* viewer);
 
+// The application's help file, which the windows pass with their requests; set by the main
+// window when it is created.
+void SetApplicationHelpFile(const std::filesystem::path& helpFile);
+std::filesystem::path ApplicationHelpFile();
+
 // Hands one command to the viewer; true when it was carried out. A position set by SetPopupPos
 // is used by the next ContextPopup. Unknown commands answer false.
 bool Request(const std::filesystem::path& helpFile, unsigned command, std::uintptr_t data);

@@ -115,8 +115,18 @@ TEST_F(Program, SigtermClosesLikeExitAndSavesTheSettingsAndTheStartLog) {
   for (const std::string& line : lines)
     expected += line + "\r\n";
   EXPECT_EQ(ReadFile(folder / "configs.cfg"), expected);
-  EXPECT_EQ(StartLog(),
-            PortsFound() + "LoadConfigFile......Failed\r\nSaveConfigFile......Success\r\n");
+  // The signal may come before or after the deferred start-up loaded the (missing) lists; the
+  // lists are saved only once loaded.
+  const std::string beforeStartUp =
+      PortsFound() + "LoadConfigFile......Failed\r\nSaveConfigFile......Success\r\n";
+  const std::string afterStartUp =
+      PortsFound() +
+      "LoadConfigFile......Failed\r\nLoadRectifiers......Failed\r\nLoadDevices......Failed\r\n"
+      "LoadElectrolytes......Failed\r\nSaveConfigFile......Success\r\n"
+      "SaveRectifiers......Success\r\nSaveDevices......Success\r\nSaveElectrolytes......"
+      "Success\r\n";
+  const std::string log = StartLog();
+  EXPECT_TRUE(log == beforeStartUp || log == afterStartUp) << log;
   EXPECT_FALSE(fs::exists(guard.SocketFile()));
 }
 

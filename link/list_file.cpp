@@ -1,0 +1,112 @@
+#include "link/list_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <set>
+
+#include "link/key_value_readers.h"
+#include "platform/atomic_save.h"
+#include "platform/line_reader.h"
+#include "platform/line_writer.h"
+
+namespace ListFile {
+namespace {
+
+class FileLines final : public IListLines {
+ public:
+  explicit FileLines(const std::filesystem::path& file) : reader_(file) {}
+
+  bool Next(std::string& line) override {
+    if (!reader_.Next(line))
+      return false;
+    if (line.size() > SharedUtils::MaxKeyValueLength)
+      line.resize(SharedUtils::MaxKeyValueLength);
+    return true;
+  }
+  bool Ok() const override { return reader_.status().ok; }
+
+ private:
+  LineReader reader_;
+};
+
+TOpener& Opener() {
+  static TOpener opener;
+  return opener;
+}
+
+// Files read only in part since their last save.
+std::set<std::filesystem::path>& NeedBackup() {
+  static std::set<std::filesystem::path> files;
+  return files;
+}
+
+// The whole file as bytes; false when it cannot be read.
+bool ReadBytes(const std::filesystem::path& file, std::string& bytes) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  bytes.clear();
+  char buffer[64 * 1024];
+  bool ok = true;
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return ok;
+}
+
+bool Backup(const std::filesystem::path& file) {
+  std::error_code error;
+  if (!std::filesystem::exists(file, error) && !error)
+    return true;  // gone since: nothing to keep
+  std::string bytes;
+  if (!ReadBytes(file, bytes))
+    return false;
+  std::filesystem::path backup = file;
+  backup += ".bak";
+  return AtomicSave::Save(backup, bytes).ok;
+}
+
+}  // namespace
+
+std::unique_ptr<IListLines> Open(const std::filesystem::path& file) {
+  if (Opener())
+    return Opener()(file);
+  return std::make_unique<FileLines>(file);
+}
+
+void SetOpener(TOpener opener) {
+  Opener() = std::move(opener);
+}
+
+void ReadFinished(const std::filesystem::path& file, bool readWhole) {
+  std::error_code error;
+  // When it cannot be told whether the file exists, it is kept as if it did.
+  const bool exists = std::filesystem::exists(file, error) || error;
+  if (readWhole || !exists)
+    NeedBackup().erase(file);
+  else
+    NeedBackup().insert(file);
+}
+
+bool Save(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+  if (NeedBackup().count(file) != 0) {
+    if (!Backup(file))
+      return false;
+  }
+  if (!LineWriter::WriteAll(file, lines).ok)
+    return false;
+  NeedBackup().erase(file);
+  return true;
+}
+
+}  // namespace ListFile

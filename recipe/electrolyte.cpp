@@ -1,0 +1,34 @@
+#include "recipe/electrolyte.h"
+
+#include "link/objects_tree.h"
+#include "link/properties_dialog.h"
+#include "recipe/electrolytes.h"
+
+namespace {
+
+constexpr int ImageElectrolyte = 7;
+
+}  // namespace
+
+TElectrolyte::TElectrolyte() {
+  Name = "??";
+}
+
+void TElectrolyte::Properties() {
+  IPropertiesDialog<TElectrolyte>* dialog = IPropertiesDialog<TElectrolyte>::Current();
+  if (dialog != nullptr && dialog->Execute(*this))
+    Electrolytes::RefreshRecipes(*this);
+}
+
+void TElectrolyte::UpdateNode(std::uint8_t flags, TTreeNode* node) {
+  if (node == nullptr)
+    node = TreeChildUnit::FindNode(this);
+  if (node == nullptr)
+    return;
+  if (flags & 1) {
+    node->SetImageIndex(ImageElectrolyte);
+    node->SetSelectedIndex(ImageElectrolyte);
+  }
+  if (flags & 2)
+    node->SetText(std::to_string(Number) + ": " + (Default ? "[" + Name + "]" : Name));
+}
