@@ -4,10 +4,12 @@
 
 #include "link/key_value_readers.h"
 #include "link/link_types.h"
+#include "link/net_form.h"
 #include "link/objects_tree.h"
 #include "link/tree_child.h"
 #include "platform/line_writer.h"
 #include "recipe/binary_records.h"
+#include "recipe/devices.h"
 
 namespace {
 
@@ -20,10 +22,19 @@ std::string DeviceLabel(std::uint16_t number) {
   return "Device no: " + std::to_string(number);
 }
 
-// The device with that number in the objects tree's devices branch.
-bool DeviceExists(std::uint16_t number) {
-  // Placeholder until the devices branch has its look-up.
-  return number > 0;
+// The characters that end each command line for a device.
+std::string LineEndChars(TLineEnd end) {
+  switch (end) {
+    case leLF:
+      return "\n";
+    case leLFCR:
+      return "\n\r";
+    case leCRLF:
+      return "\r\n";
+    case leCR:
+      break;
+  }
+  return "\r";
 }
 
 }  // namespace
@@ -60,7 +71,32 @@ void TDeviceLink::CopyFrom(const TStdLink& source) {
   Changed();
 }
 
-void TDeviceLink::RunSelectedAction() {}
+void TDeviceLink::RunSelectedAction() {
+  // The device and the engine; without either there is nothing to talk to.
+  const TDevice* device = Devices::FindDevice(DeviceNumber);
+  TNetForm* net = NetMain::NetForm;
+  if (device == nullptr || net == nullptr)
+    return;
+
+  // Take the device's port; a refused one sends nothing (the engine has said so).
+  NetMain::ProcessName = "RunSelectedAction";
+  TNetForm::PortHold hold = net->OpenPort(device->PCPort, device->NetAddress);
+  if (!hold)
+    return;
+
+  // An instrument knows nothing of the rectifier's stale replies or quick-command numbers: drop
+  // the one silently and send every line as it is written.
+  TNetForm::SettingOverride ignoreStale = net->OverrideIgnoreBufferChars(true);
+  TNetForm::SettingOverride byName = net->OverrideQuickCommands(false);
+  const std::string end = LineEndChars(device->CommandEndChars);
+  for (const std::string& line : CommandMemo)
+    net->SendCommand(hold.Prefix(), line, end);
+
+  // Whatever the device said by its end mark, or by the time-out, is its reply.
+  net->WaitForEndOfInfo(static_cast<std::uint16_t>(device->ReplyTimeout));
+  net->TakeAllReplies(ReceiveMemo);
+  Changed();
+}
 
 std::int32_t TDeviceLink::DownloadLineCount() const {
   return 1;
@@ -113,7 +149,7 @@ void TDeviceLink::SetDescription(std::string_view text) {
 
 void TDeviceLink::SetDeviceNumber(std::uint16_t number) {
   DeviceNumber = number;
-  DeviceNumberLabel = DeviceExists(number) ? DeviceLabel(number) : "No device";
+  DeviceNumberLabel = Devices::FindDevice(number) != nullptr ? DeviceLabel(number) : "No device";
   Changed();
 }
 

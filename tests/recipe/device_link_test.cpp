@@ -6,6 +6,7 @@
 #include "link/rectifier.h"
 #include "platform/line_writer.h"
 #include "recipe/binary_records.h"
+#include "recipe/device.h"
 #include "recipe/device_links.h"
 #include "recipe/out_link.h"
 #include "tests/recipe/link_owner_fake.h"
@@ -38,7 +39,7 @@ class DeviceLink : public testing::Test {
   }
 
   TTreeNode* AddDevice(std::uint16_t number, bool isDefault = false) {
-    auto device = std::make_unique<TTreeChild>();
+    auto device = std::make_unique<TDevice>();
     device->Number = number;
     device->Default = isDefault;
     return tree.AddChild(tree.DevicesNode(), std::to_string(number), std::move(device));

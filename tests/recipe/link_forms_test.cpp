@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDragEnterEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 
 #include "link/objects_tree.h"
+#include "link/tree_drag.h"
 #include "platform/ui/qt_text.h"
+#include "recipe/device.h"
 #include "recipe/device_links.h"
 #include "recipe/out_link.h"
 #include "recipe/ui/device_link_form.h"
@@ -199,6 +203,31 @@ TEST_F(LinkForm, TheDeviceFrameShowsItsLabelsAndTakesDropsEverywhere) {
   QEvent enter(QEvent::Enter);
   QCoreApplication::sendEvent(form->TxLabel(), &enter);
   EXPECT_EQ(form->TxLabel()->toolTip(), "Start\nStop");
+
+  // A device dragged from the tree is taken; a rectifier is refused.
+  auto device = std::make_unique<TDevice>();
+  device->Number = 6;
+  TTreeNode* deviceNode = tree.AddChild(tree.DevicesNode(), "6", std::move(device));
+  TTreeNode* rectifierNode =
+      tree.AddChild(tree.RectifiersNode(), "1", std::make_unique<TRectifier>());
+  auto drag = [&](const TTreeNode& node) {
+    QMimeData data;
+    data.setData(TreeDrag::MimeType, QByteArray::fromStdString(TreeDrag::Encode(node)));
+    const QPoint onMemo = form->Memo2()->mapTo(form, QPoint(5, 5));
+    QDragEnterEvent enter(onMemo, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form, &enter);
+    if (!enter.isAccepted())
+      return false;
+    QDropEvent drop(QPointF(onMemo), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form, &drop);
+    return drop.isAccepted();
+  };
+  EXPECT_FALSE(drag(*rectifierNode));
+  EXPECT_TRUE(owner.modified.empty());
+  EXPECT_TRUE(drag(*deviceNode));
+  EXPECT_EQ(link.DeviceNumber, 6);
+  EXPECT_EQ(form->DeviceNumberLabel()->text(), "Device no: 6");
+  EXPECT_EQ(owner.modified, std::vector<bool>{true});
 
   // Only the frame takes drops: Qt hands a drop on any control to it.
   EXPECT_TRUE(form->acceptDrops());
