@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/critical_actions.h"
 #include "app/kestrum_frame.h"
 #include "link/objects_tree.h"
+
+class TRectifier;
 
 // The product's name: the main window's caption and the caption of the program's own boxes.
 inline constexpr char ProductName[] = "Kestrum";
@@ -46,6 +49,15 @@ struct TKestrumFormHooks {
   std::function<void()> StopSimulator;
   // Give the plug-in library back to the system.
   std::function<void(void* handle)> ReleasePlugin;
+  // Serve a rectifier's front-panel request for a recipe.
+  std::function<void(TRectifier& rectifier)> LoadRemotePanelRecipe;
+  // The firmware flash procedure for a rectifier.
+  std::function<void(TRectifier& rectifier)> Flash;
+  // The flash-data dialog for a rectifier.
+  std::function<void(TRectifier& rectifier)> FlashDataDialog;
+  // The parameters dialog's read and write of the reported block, for the rectifier it shows.
+  std::function<void()> GetRectifierInfo;
+  std::function<void()> SetRectifierInfo;
 };
 
 // A panel of the main window's status bar.
@@ -106,7 +118,42 @@ class TKestrumForm {
   void Objects1Click();
   void Log1Click();
   void Link1Click(int typeIndex);
+
+  // The critical action list: its execute event sets Handled while an operation holds the port.
+  void CriticalActionListExecute(TCriticalAction action, bool& Handled);
+  // Runs an action of the list through its execute event; true when the handler ran.
+  bool Execute(TCriticalAction action);
+
+  // The task timer: one tick runs one poll step (TaskTimerAction) with the timer off.
   void TaskTimerTimer();
+  void TaskTimerActionExecute();
+
+  // Operating commands on the selected rectifier; each pauses the task timer for its length and
+  // does nothing more without a selected rectifier.
+  void StopNowActionExecute();
+  void LocalOperationActionExecute();
+  void SetIdleActionExecute();
+  void ZeroOutputActionExecute();
+  void SoftResetActionExecute();
+  void SetImmediateOutputActionExecute();
+  void FlashActionExecute();
+  void FlashDataActionExecute();
+  // The parameters dialog's rectifier.
+  void UploadFlashDataExecute();
+  void DownloadFlashDataExecute();
+  // The selected node's rectifier; all rectifiers.
+  void ConnectCmdExecute();
+  void ConnectAllActionExecute();
+  // Does nothing.
+  void AntiBurnCmdExecute();
+
+  // True and the rectifier when the selected node is one of the Rectifiers branch.
+  bool GetSelectedRectifier(TRectifier*& rectifier) const;
+  // The number of nodes in the Rectifiers branch.
+  int RectifierCount() const;
+  // Takes off-line every recipe window that shows this rectifier's recipe: bound to its number, or
+  // to a rectifier at the same PC port and net address.
+  void ClearDownloadedForRectifier(const TRectifier& rectifier);
 
   // The objects tree's order: two whole numbers by value, otherwise the texts ordinally.
   static int TreeView1Compare(const TTreeNode& a, const TTreeNode& b);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+class TTreeNode;
+
 // Menu items of the main window that the logic reads or sets one by one.
 enum class TMainMenuItem {
   AutoStartSampler1,  // Options|AutoStart Sampler (hidden)
@@ -43,6 +45,25 @@ class IKestrumFrame {
   virtual bool TaskTimerEnabled() const = 0;
   virtual void SetTaskTimerEnabled(bool enabled) = 0;
   virtual void SetTaskTimerInterval(int ms) = 0;
+
+  // Gauge2, the poll's sign of activity: a position from 0 to 100.
+  virtual int ActivityGauge() const = 0;
+  virtual void SetActivityGauge(int position) = 0;
+  // Gauge1, the progress of a long operation: shown from 0 up to maximum (each line sent steps
+  // it), hidden when the operation ends.
+  virtual void ShowProgress(int maximum) = 0;
+  virtual void HideProgress() = 0;
+  // Paints the status bar at once: a long exchange keeps the event loop from doing it.
+  virtual void RepaintStatusBar() = 0;
+
+  // The hourglass over the whole program, or over the main window only.
+  virtual void SetScreenCursorBusy(bool busy) = 0;
+  virtual void SetWindowCursorBusy(bool busy) = 0;
+
+  // The objects tree's selected node; nullptr for none.
+  virtual TTreeNode* SelectedNode() const = 0;
+  // Opens a node of the objects tree; its children stay as they are.
+  virtual void ExpandNode(TTreeNode* node) = 0;
 
   virtual bool MenuItemEnabled(TMainMenuItem item) const = 0;
   virtual void SetMenuItemEnabled(TMainMenuItem item, bool enabled) = 0;

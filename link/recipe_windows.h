@@ -27,6 +27,8 @@ class IRecipeWindow {
   virtual void BindRectifier(std::uint16_t number) = 0;
   // Redraws the electrolyte display.
   virtual void ShowElectrolyte() = 0;
+  // Whether the window shows the recipe downloaded into its rectifier.
+  virtual void SetOnline(bool online) = 0;
 };
 
 namespace RecipeWindows {

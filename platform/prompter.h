@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 // The logic's one way to the user: message boxes and the beep. Logic never shows a window
@@ -32,6 +34,20 @@ struct MessageRequest {
   int helpContext = 0;              // 0: no help
 };
 
+// A one-line text to type, such as a password.
+struct TextRequest {
+  std::string caption;  // CP1252 bytes
+  std::string prompt;   // the label above the edit
+  std::string text;     // what the edit starts with
+  bool masked = false;  // each typed character shows as "*"
+};
+
+// The name of a file to write.
+struct SaveFileRequest {
+  std::string caption;   // CP1252 bytes
+  std::string fileName;  // the name the question starts with
+};
+
 class IPrompter {
  public:
   virtual ~IPrompter() = default;
@@ -40,6 +56,11 @@ class IPrompter {
   // (mbAbort in an abort/retry/ignore box), else its only button; other boxes stay open.
   virtual MessageButton Message(const MessageRequest& request) = 0;
   virtual void Beep() = 0;
+  // Asks for one line of text; none when the user cancels. The default asks nobody: none.
+  virtual std::optional<std::string> AskText(const TextRequest& request);
+  // Asks where to write a file; the chosen path, none when the user cancels. The user is not asked
+  // here whether an existing file may be replaced. The default asks nobody: none.
+  virtual std::optional<std::filesystem::path> AskSaveFileName(const SaveFileRequest& request);
 };
 
 namespace Prompter {

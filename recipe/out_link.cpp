@@ -123,4 +123,8 @@ void SetOutDialog(TExecuteOutDialog dialog) {
   OutDialog() = std::move(dialog);
 }
 
+bool ExecuteOutDialog(TOutStates& states) {
+  return OutDialog() && OutDialog()(states);
+}
+
 }  // namespace OutLink

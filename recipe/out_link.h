@@ -54,5 +54,7 @@ void Initialization();
 // True. Until the dialog installs itself, Edit changes nothing.
 using TExecuteOutDialog = std::function<bool(TOutStates& states)>;
 void SetOutDialog(TExecuteOutDialog dialog);
+// Runs the installed dialog on states; false, as Cancel, when none is installed.
+bool ExecuteOutDialog(TOutStates& states);
 
 }  // namespace OutLink

@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -38,6 +39,7 @@ KestrumFormWindow::KestrumFormWindow(TKestrumFormHooks hooks,
     : form_(*this, std::move(hooks)) {
   setObjectName("KestrumForm");
   resize(1000, 700);
+  BuildActions();
   BuildMenus();
   BuildToolBar();
   BuildObjectsPanel();
@@ -91,8 +93,28 @@ void KestrumFormWindow::BuildMenus() {
   connect(log, &QAction::triggered, this, [this] { form_.Log1Click(); });
 
   topMenu("Reference1", tr("Re&ference"));
-  topMenu("Rectifier1", tr("&Rectifier"));
-  topMenu("Run1", tr("R&un"));
+  QMenu* rectifier = topMenu("Rectifier1", tr("&Rectifier"));
+  for (TCriticalAction action :
+       {TCriticalAction::LocalOperationAction, TCriticalAction::SetIdleAction,
+        TCriticalAction::ZeroOutputAction, TCriticalAction::SoftResetAction})
+    rectifier->addAction(actions_.at(action));
+  rectifier->addSeparator();
+  rectifier->addAction(actions_.at(TCriticalAction::ConnectAllAction));
+  rectifier->addAction(actions_.at(TCriticalAction::SetImmediateOutputAction));
+  // The service commands come with the procedures they start.
+  if (form_.Hooks().Flash) {
+    rectifier->addSeparator();
+    rectifier->addAction(actions_.at(TCriticalAction::FlashAction));
+  }
+  if (form_.Hooks().FlashDataDialog) {
+    rectifier->addAction(actions_.at(TCriticalAction::FlashDataAction));
+    actions_.at(TCriticalAction::FlashDataAction)->setVisible(false);  // the service view's
+  }
+
+  QMenu* run = topMenu("Run1", tr("R&un"));
+  for (TCriticalAction action : {TCriticalAction::DownloadCmd, TCriticalAction::RunCmd,
+                                 TCriticalAction::PauseCmd, TCriticalAction::StopCmd})
+    run->addAction(actions_.at(action));
 
   QMenu* options = topMenu("Options1", tr("&Options"));
   QAction* autoStartSampler = options->addAction(tr("AutoStart Sampler"));
@@ -121,6 +143,44 @@ void KestrumFormWindow::BuildMenus() {
       {TMainMenuItem::Objects1, objects},
       {TMainMenuItem::Log1, log},
   };
+}
+
+void KestrumFormWindow::BuildActions() {
+  struct Definition {
+    TCriticalAction action;
+    const char* name;
+    const char* caption;
+  };
+  const Definition definitions[] = {
+      {TCriticalAction::DownloadCmd, "DownloadCmd", "Download"},
+      {TCriticalAction::StopCmd, "StopCmd", "&Stop"},
+      {TCriticalAction::PauseCmd, "PauseCmd", "&Pause"},
+      {TCriticalAction::RunCmd, "RunCmd", "&Run"},
+      {TCriticalAction::AntiBurnCmd, "AntiBurnCmd", "AntiBurn"},
+      {TCriticalAction::TaskTimerAction, "TaskTimerAction", "TaskTimerAction"},
+      {TCriticalAction::ConnectCmd, "ConnectCmd", "Connect"},
+      {TCriticalAction::FlashAction, "FlashAction", "Flash firmware"},
+      {TCriticalAction::SetIdleAction, "SetIdleAction", "&Set idle"},
+      {TCriticalAction::ZeroOutputAction, "ZeroOutputAction", "&Zero output"},
+      {TCriticalAction::LocalOperationAction, "LocalOperationAction", "&Local operation"},
+      {TCriticalAction::SoftResetAction, "SoftResetAction", "Soft reset"},
+      {TCriticalAction::ConnectAllAction, "ConnectAllAction", "&Connect all"},
+      {TCriticalAction::StopNowAction, "StopNowAction", "Stop!"},
+      {TCriticalAction::FlashDataAction, "FlashDataAction", "Flash data"},
+      {TCriticalAction::UploadFlashData, "UploadFlashData", "Read data"},
+      {TCriticalAction::DownloadFlashData, "DownloadFlashData", "Write data"},
+      {TCriticalAction::SetImmediateOutputAction, "SetImmediateOutputAction",
+       "Set immediate output"},
+      {TCriticalAction::GetMemory, "GetMemory", "GetMemory"},
+      {TCriticalAction::IRCompAction, "IRCompAction", "IR drop compensation"},
+  };
+  for (const Definition& definition : definitions) {
+    auto* action = new QAction(tr(definition.caption), this);
+    action->setObjectName(definition.name);
+    const TCriticalAction which = definition.action;
+    connect(action, &QAction::triggered, this, [this, which] { form_.Execute(which); });
+    actions_[which] = action;
+  }
 }
 
 void KestrumFormWindow::BuildToolBar() {
@@ -345,6 +405,56 @@ void KestrumFormWindow::SetTaskTimerEnabled(bool enabled) {
 
 void KestrumFormWindow::SetTaskTimerInterval(int ms) {
   taskTimer_->setInterval(ms);
+}
+
+int KestrumFormWindow::ActivityGauge() const {
+  return gauge2_->value();
+}
+
+void KestrumFormWindow::SetActivityGauge(int position) {
+  gauge2_->setValue(std::clamp(position, gauge2_->minimum(), gauge2_->maximum()));
+}
+
+void KestrumFormWindow::ShowProgress(int maximum) {
+  gauge1_->setRange(0, std::max(0, maximum));
+  gauge1_->setValue(0);
+  gauge1_->setVisible(true);
+}
+
+void KestrumFormWindow::HideProgress() {
+  gauge1_->setVisible(false);
+}
+
+void KestrumFormWindow::RepaintStatusBar() {
+  statusBar()->repaint();
+  gauge1_->repaint();
+}
+
+void KestrumFormWindow::SetScreenCursorBusy(bool busy) {
+  // One override at a time: nested busy scopes of one command do not stack.
+  if (busy == screenCursorBusy_)
+    return;
+  screenCursorBusy_ = busy;
+  if (busy)
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void KestrumFormWindow::SetWindowCursorBusy(bool busy) {
+  if (busy)
+    setCursor(Qt::WaitCursor);
+  else
+    unsetCursor();
+}
+
+TTreeNode* KestrumFormWindow::SelectedNode() const {
+  return treeView_->SelectedNode();
+}
+
+void KestrumFormWindow::ExpandNode(TTreeNode* node) {
+  if (QTreeWidgetItem* item = treeView_->ItemOf(node))
+    item->setExpanded(true);
 }
 
 bool KestrumFormWindow::MenuItemEnabled(TMainMenuItem item) const {

@@ -41,6 +41,8 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   // Controls by their names, for the program's other windows and for tests.
   QMenu* Menu(const char* name) const;
   QAction* MenuItem(TMainMenuItem item) const { return items_.at(item); }
+  // The action of the critical action list.
+  QAction* Action(TCriticalAction action) const { return actions_.at(action); }
   QWidget* DevicesPanel() const { return devicesPanel_; }
   QSplitter* DevicesSplitter() const { return devicesSplitter_; }
   ObjectsTreeView* TreeView1() const { return treeView_; }
@@ -56,6 +58,7 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
 
  private:
   void BuildMenus();
+  void BuildActions();
   void BuildToolBar();
   void BuildObjectsPanel();
   void BuildStatusBar();
@@ -77,6 +80,15 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   bool TaskTimerEnabled() const override;
   void SetTaskTimerEnabled(bool enabled) override;
   void SetTaskTimerInterval(int ms) override;
+  int ActivityGauge() const override;
+  void SetActivityGauge(int position) override;
+  void ShowProgress(int maximum) override;
+  void HideProgress() override;
+  void RepaintStatusBar() override;
+  void SetScreenCursorBusy(bool busy) override;
+  void SetWindowCursorBusy(bool busy) override;
+  TTreeNode* SelectedNode() const override;
+  void ExpandNode(TTreeNode* node) override;
   bool MenuItemEnabled(TMainMenuItem item) const override;
   void SetMenuItemEnabled(TMainMenuItem item, bool enabled) override;
   bool MenuItemChecked(TMainMenuItem item) const override;
@@ -90,6 +102,7 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
 
   TreeImageList images_;
   std::map<TMainMenuItem, QAction*> items_;
+  std::map<TCriticalAction, QAction*> actions_;
   QMenu* addMenu_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QProgressBar* gauge1_ = nullptr;
@@ -104,6 +117,7 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   int devicesWidth_ = 200;  // as the user left it; kept while the panel is hidden
   bool startUpQueued_ = false;
   bool closed_ = false;
+  bool screenCursorBusy_ = false;
 
   TKestrumForm form_;
 };

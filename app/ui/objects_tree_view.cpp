@@ -39,6 +39,20 @@ QTreeWidgetItem* ObjectsTreeView::ItemOf(const TTreeNode* node) const {
   return found == items_.end() ? nullptr : found->second;
 }
 
+TTreeNode* ObjectsTreeView::NodeOf(const QTreeWidgetItem* item) const {
+  if (item == nullptr)
+    return nullptr;
+  for (const auto& [node, shown] : items_)
+    if (shown == item)
+      return const_cast<TTreeNode*>(node);
+  return nullptr;
+}
+
+TTreeNode* ObjectsTreeView::SelectedNode() const {
+  const QList<QTreeWidgetItem*> selected = selectedItems();
+  return selected.isEmpty() ? nullptr : NodeOf(selected.front());
+}
+
 QTreeWidgetItem* ObjectsTreeView::AddItem(TTreeNode& node) {
   auto* item = new QTreeWidgetItem;
   Show(node, *item);

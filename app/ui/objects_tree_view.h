@@ -22,6 +22,10 @@ class ObjectsTreeView final : public QTreeWidget, public IObjectsTreeView {
 
   // The item showing node; nullptr when none does.
   QTreeWidgetItem* ItemOf(const TTreeNode* node) const;
+  // The node an item shows; nullptr for none.
+  TTreeNode* NodeOf(const QTreeWidgetItem* item) const;
+  // The node of the selected item; nullptr when none is selected.
+  TTreeNode* SelectedNode() const;
 
   void NodeAdded(TTreeNode& node) override;
   void NodeRemoving(TTreeNode& node) override;

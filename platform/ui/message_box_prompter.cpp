@@ -1,6 +1,9 @@
 #include "platform/ui/message_box_prompter.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <map>
@@ -91,4 +94,28 @@ MessageButton MessageBoxPrompter::Message(const MessageRequest& request) {
 
 void MessageBoxPrompter::Beep() {
   QApplication::beep();
+}
+
+std::optional<std::string> MessageBoxPrompter::AskText(const TextRequest& request) {
+  QInputDialog dialog(QApplication::activeWindow());
+  dialog.setWindowTitle(QtText::ToQString(request.caption));
+  dialog.setLabelText(QtText::ToQString(request.prompt));
+  dialog.setTextValue(QtText::ToQString(request.text));
+  dialog.setTextEchoMode(request.masked ? QLineEdit::Password : QLineEdit::Normal);
+  if (dialog.exec() != QDialog::Accepted)
+    return std::nullopt;
+  return QtText::FromQString(dialog.textValue());
+}
+
+std::optional<std::filesystem::path> MessageBoxPrompter::AskSaveFileName(
+    const SaveFileRequest& request) {
+  QFileDialog dialog(QApplication::activeWindow(), QtText::ToQString(request.caption));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // The caller asks about replacing a file itself, in its own words.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.selectFile(QtText::ToQString(request.fileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  return std::filesystem::path(dialog.selectedFiles().front().toStdString());
 }

@@ -13,110 +13,12 @@
 #include "link/shared_utils.h"
 #include "link/tree_child.h"
 #include "platform/help.h"
+#include "tests/app/fake_frame.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
 
 namespace {
-
-const char* ItemName(TMainMenuItem item) {
-  switch (item) {
-    case TMainMenuItem::AutoStartSampler1:
-      return "AutoStartSampler1";
-    case TMainMenuItem::AutoStartQPT1:
-      return "AutoStartQPT1";
-    case TMainMenuItem::Web1:
-      return "Web1";
-    case TMainMenuItem::Objects1:
-      return "Objects1";
-    case TMainMenuItem::Log1:
-      return "Log1";
-  }
-  return "?";
-}
-
-// A main window without widgets: keeps what the logic sets and records the calls in order, in
-// one list with the hooks' calls.
-class FakeFrame final : public IKestrumFrame {
- public:
-  explicit FakeFrame(std::vector<std::string>& calls) : calls_(calls) {}
-
-  void SetCaption(const std::string& caption) override { Record("SetCaption " + caption); }
-  void InstallCursors() override { Record("InstallCursors"); }
-  void SetUpTreeImages() override { Record("SetUpTreeImages"); }
-  void SetStatusText(int panel, const std::string& text) override { status[panel] = text; }
-  std::string StatusText(int panel) const override {
-    return status.count(panel) ? status.at(panel) : "";
-  }
-  void SetLogLines(const std::vector<std::string>& lines) override {
-    logLines = lines;
-    Record("SetLogLines " + std::to_string(lines.size()));
-  }
-  void SetLogVisible(bool visible) override { logVisible = visible; }
-  bool DevicesPanelVisible() const override { return panelVisible; }
-  void SetDevicesPanelVisible(bool visible) override {
-    panelVisible = visible;
-    Record("SetDevicesPanelVisible " + std::to_string(visible));
-  }
-  int DevicesPanelWidth() const override { return panelWidth; }
-  void SetDevicesPanelWidth(int width) override {
-    panelWidth = width;
-    Record("SetDevicesPanelWidth " + std::to_string(width));
-  }
-  bool TaskTimerEnabled() const override { return timerEnabled; }
-  void SetTaskTimerEnabled(bool enabled) override {
-    timerEnabled = enabled;
-    Record("SetTaskTimerEnabled " + std::to_string(enabled));
-  }
-  void SetTaskTimerInterval(int ms) override {
-    timerInterval = ms;
-    Record("SetTaskTimerInterval " + std::to_string(ms));
-  }
-  bool MenuItemEnabled(TMainMenuItem item) const override { return !disabled.count(item); }
-  void SetMenuItemEnabled(TMainMenuItem item, bool enabled) override {
-    if (enabled)
-      disabled.erase(item);
-    else
-      disabled.insert(item);
-    Record(std::string("SetMenuItemEnabled ") + ItemName(item) + " " + std::to_string(enabled));
-  }
-  bool MenuItemChecked(TMainMenuItem item) const override { return checked.count(item); }
-  void SetMenuItemChecked(TMainMenuItem item, bool check) override {
-    if (check)
-      checked.insert(item);
-    else
-      checked.erase(item);
-  }
-  void SetMenuItemCaption(TMainMenuItem item, const std::string& caption) override {
-    Record(std::string("SetMenuItemCaption ") + ItemName(item) + " " + caption);
-  }
-  void AddLinkTypeItem(int index, const std::string& name) override {
-    Record("AddLinkTypeItem " + std::to_string(index) + " " + name);
-  }
-  void EnableMainUI(bool enable) override {
-    mainUIEnabled = enable;
-    Record("EnableMainUI " + std::to_string(enable));
-  }
-  int ScreenWidth() const override { return 1280; }
-  int ScreenHeight() const override { return 1024; }
-  void Close() override { Record("Close"); }
-
-  std::map<int, std::string> status;
-  std::vector<std::string> logLines;
-  bool logVisible = false;
-  bool panelVisible = true;
-  int panelWidth = 0;
-  bool timerEnabled = false;
-  int timerInterval = 0;
-  std::set<TMainMenuItem> disabled;
-  std::set<TMainMenuItem> checked = {TMainMenuItem::AutoStartQPT1,
-                                     TMainMenuItem::AutoStartSampler1};
-  bool mainUIEnabled = true;
-
- private:
-  void Record(const std::string& call) { calls_.push_back(call); }
-  std::vector<std::string>& calls_;
-};
 
 // An item that notes when it is released.
 class NotedItem final : public TTreeChild {

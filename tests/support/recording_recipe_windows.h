@@ -25,10 +25,15 @@ class RecordingRecipeWindows {
       rectifier = nullptr;
     }
     void ShowElectrolyte() override { Record("ShowElectrolyte"); }
+    void SetOnline(bool value) override {
+      Record("SetOnline " + std::to_string(value));
+      online = value;
+    }
 
     std::uint16_t rectifierNumber = 0;
     const TRectifier* rectifier = nullptr;
     std::uint16_t electrolyteNumber = 0;
+    bool online = false;
 
    private:
     void Record(const std::string& call) { log_.push_back(std::to_string(id_) + " " + call); }

@@ -1,8 +1,12 @@
 #include "tests/support/scripted_prompter.h"
 
-ScriptedPrompter::ScriptedPrompter() { Prompter::SetCurrent(this); }
+ScriptedPrompter::ScriptedPrompter() {
+  Prompter::SetCurrent(this);
+}
 
-ScriptedPrompter::~ScriptedPrompter() { Prompter::SetCurrent(nullptr); }
+ScriptedPrompter::~ScriptedPrompter() {
+  Prompter::SetCurrent(nullptr);
+}
 
 MessageButton ScriptedPrompter::Message(const MessageRequest& request) {
   shown.push_back(request);
@@ -17,4 +21,23 @@ MessageButton ScriptedPrompter::Message(const MessageRequest& request) {
     if (request.buttons & bit)
       return static_cast<MessageButton>(bit);
   return mbOk;
+}
+
+std::optional<std::string> ScriptedPrompter::AskText(const TextRequest& request) {
+  textsAsked.push_back(request);
+  if (textAnswers_.empty())
+    return std::nullopt;
+  std::optional<std::string> answer = std::move(textAnswers_.front());
+  textAnswers_.pop_front();
+  return answer;
+}
+
+std::optional<std::filesystem::path> ScriptedPrompter::AskSaveFileName(
+    const SaveFileRequest& request) {
+  filesAsked.push_back(request);
+  if (fileAnswers_.empty())
+    return std::nullopt;
+  std::optional<std::filesystem::path> answer = std::move(fileAnswers_.front());
+  fileAnswers_.pop_front();
+  return answer;
 }
