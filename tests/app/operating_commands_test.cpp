@@ -4,76 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "app/kestrum_form.h"
-#include "link/com_setup.h"
-#include "link/connect_actions.h"
-#include "link/net_form.h"
-#include "link/options.h"
-#include "link/rectifier.h"
 #include "link/str_to_int.h"
-#include "recipe/out_link.h"
-#include "tests/app/fake_frame.h"
+#include "tests/app/main_window_rig.h"
 #include "tests/link/net_test_support.h"
-#include "tests/support/emulator_rig.h"
-#include "tests/support/fake_clock.h"
 #include "tests/support/recording_recipe_windows.h"
-#include "tests/support/scripted_prompter.h"
-#include "tests/support/temp_program_folder.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-// The main window's logic on a fake frame, with rectifiers in its tree and the engine on the
-// emulator's line.
-class CommandsTest : public testing::Test {
- protected:
-  CommandsTest() {
-    NetMain::Initialization();
-    ComSetup::InitPortTable();
-    net.SetSettings(&settings);
-    form.RectifiersNode = form.Tree().RectifiersNode();
-    frame.timerEnabled = true;
-  }
-  ~CommandsTest() override {
-    OutLink::SetOutDialog(nullptr);
-    Options = TOptions();
-  }
-
-  TRectifier& AddRectifier(std::uint16_t number, const std::string& address = "") {
-    auto item = std::make_unique<TRectifier>();
-    item->Number = number;
-    item->PCPort = "COM6";
-    item->NetAddress = address;
-    TRectifier& rectifier = *item;
-    TTreeNode* node = form.Tree().AddChild(form.RectifiersNode, "New", std::move(item));
-    rectifier.UpdateNode(3, node);
-    return rectifier;
-  }
-  TTreeNode* NodeOf(const TRectifier& rectifier) { return TreeChildUnit::FindNode(&rectifier); }
-  void Select(const TRectifier& rectifier) { frame.selected = NodeOf(rectifier); }
-  void StartEmulator(const std::vector<std::string>& options = {}) {
-    emulator = std::make_unique<EmulatorRig>(KESTRUM_RECTIFIER_PATH, home.path(), "COM6", options);
-  }
-  std::string Show() { return emulator->Say("show"); }
-  // The timer was off while the command ran and is back on.
-  void ExpectTimerPausedAndRestored() {
-    EXPECT_TRUE(frame.timerEnabled);
-    ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ(calls.front(), "SetTaskTimerEnabled 0");
-    EXPECT_EQ(calls.back(), "SetTaskTimerEnabled 1");
-  }
-
-  TempProgramFolder home;
-  FakeClock clock;
-  ScriptedPrompter prompter;
-  TNetSettingDefaults settings;
-  std::unique_ptr<EmulatorRig> emulator;
-  TNetForm net;
-  Lines calls;
-  FakeFrame frame{calls};
-  TKestrumForm form{frame};
-};
+using CommandsTest = MainWindowRig;
 
 TEST_F(CommandsTest, SingleCommandsNameTheirProcessAndReachTheRectifier) {
   StartEmulator({"--address", "05"});

@@ -1,0 +1,66 @@
+#include "recipe/voc_dlg.h"
+
+#include "link/quantity_texts.h"
+#include "link/rectifier.h"
+
+namespace {
+
+VocDlg::TShowDialog& ShowDialog() {
+  static VocDlg::TShowDialog show;
+  return show;
+}
+
+}  // namespace
+
+const std::array<const char*, 6> TVocDlg::TextLines = {
+    "Your experiment uses a reference electrode.",
+    "",
+    "The open circuit potential (Voc) will be added to the ",
+    "relevant waveforms.",
+    "",
+    "Here's your chance to change Voc.",
+};
+
+bool TVocDlg::Execute(TRectifier* rectifier, double voc,
+                      const std::function<void(double)>& setVoc) {
+  if (rectifier == nullptr)
+    return false;
+  ActualVoc = rectifier->GetVref();
+  StoredVoc = voc;
+  const TVocChoice choice = ShowDialog() ? ShowDialog()(*this) : TVocChoice::Cancel;
+  switch (choice) {
+    case TVocChoice::AddOnlineVoc:
+      setVoc(ActualVoc);
+      return true;
+    case TVocChoice::AddExpVoc:
+      setVoc(StoredVoc);
+      return true;
+    case TVocChoice::DontAddAnything:
+      setVoc(0);
+      return true;
+    case TVocChoice::Cancel:
+      break;
+  }
+  return false;
+}
+
+std::string TVocDlg::AddOnlineVocCaption() const {
+  return "Update Voc to actual value = " + SharedUtils::FixedText(ActualVoc, 0) + " mV";
+}
+
+std::string TVocDlg::AddExpVocCaption() const {
+  return "Keep Voc = " + SharedUtils::FixedText(StoredVoc, 0) + " mV";
+}
+
+namespace VocDlg {
+
+void SetShowDialog(TShowDialog show) {
+  ShowDialog() = std::move(show);
+}
+
+TVocDlg& Instance() {
+  static TVocDlg dialog;
+  return dialog;
+}
+
+}  // namespace VocDlg

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+class TRectifier;
+
+// What the user chose in the "Update Voc" dialog.
+enum class TVocChoice { AddOnlineVoc, AddExpVoc, DontAddAnything, Cancel };
+
+// "Update Voc": before a recipe that uses a reference electrode goes down, the user keeps the
+// open circuit potential (Voc) the recipe holds, takes the one the rectifier measures now, or
+// adds none. This is the dialog's logic; its window shows the texts and gives the choice back
+// (VocDlg::SetShowDialog). Made once; main thread only.
+class TVocDlg {
+ public:
+  // The text above the buttons, line by line.
+  static const std::array<const char*, 6> TextLines;
+
+  // Without a rectifier the result is false and nothing is shown. Otherwise ActualVoc is what
+  // the rectifier measures now (0 when it cannot be read), StoredVoc the recipe's voc; each
+  // button but "Cancel download" sets the recipe's Voc through setVoc, and only then is the
+  // result true.
+  bool Execute(TRectifier* rectifier, double voc, const std::function<void(double)>& setVoc);
+
+  // The captions of the first two buttons, with the values in whole mV.
+  std::string AddOnlineVocCaption() const;
+  std::string AddExpVocCaption() const;
+
+  double ActualVoc = 0;  // mV
+  double StoredVoc = 0;  // mV
+};
+
+namespace VocDlg {
+
+// The window that shows a filled dialog and answers the choice. Until one is installed the
+// download is cancelled.
+using TShowDialog = std::function<TVocChoice(const TVocDlg& dialog)>;
+void SetShowDialog(TShowDialog show);
+
+// The program's one dialog.
+TVocDlg& Instance();
+
+}  // namespace VocDlg

@@ -1,0 +1,105 @@
+// The task timer's tick and poll step, against the rectifier emulator: what each tick sends and
+// what it leaves in the rectifiers and on the main window.
+#include "app/status_poll.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "tests/app/main_window_rig.h"
+#include "tests/support/recording_recipe_windows.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using PollTest = MainWindowRig;
+
+TEST_F(PollTest, ATickStepsTheActivityGaugeAndRunsThePollStepWithTheTimerOff) {
+  Lines seen;
+  form.Hooks().TaskTimerTick = [&] {
+    seen.push_back(std::to_string(frame.activity) + (frame.timerEnabled ? " on" : " off"));
+  };
+  frame.activity = 90;
+  for (int tick = 0; tick < 3; ++tick)
+    form.TaskTimerTimer();
+  EXPECT_EQ(seen, (Lines{"95 off", "100 off", "5 off"}));
+  EXPECT_TRUE(frame.timerEnabled);
+
+  // The timer runs again after a tick also when the tick's work throws.
+  form.Hooks().TaskTimerTick = [] { throw std::runtime_error("late"); };
+  EXPECT_THROW(form.TaskTimerTimer(), std::runtime_error);
+  EXPECT_TRUE(frame.timerEnabled);
+}
+
+TEST_F(PollTest, TheSystemRoundAsksConnectedRectifiersWhoseStatusIsDue) {
+  StartEmulator({"--address", "01", "--unit", "--address", "02", "--unit", "--address", "03"});
+  emulator->Say("@01 state Paused");
+  TRectifier& due = AddRectifier(4, "01");
+  TRectifier& heard = AddRectifier(5, "02");
+  TRectifier& disconnected = AddRectifier(6, "03");
+  Connect(due);
+  Connect(heard);
+  heard.StatusPollDue = false;  // a recipe window's "Info" told its state
+  form.PollIndex = 0;
+
+  EXPECT_TRUE(form.Execute(TCriticalAction::TaskTimerAction));
+  EXPECT_EQ(frame.status[1], "Task: System");
+  EXPECT_EQ(emulator->ReceivedRaw(), Lines{":01*27"});
+  EXPECT_EQ(due.RunState, Paused);
+  EXPECT_EQ(NodeOf(due)->OverlayIndex(), 2);
+  for (const TRectifier* rectifier : {&due, &heard, &disconnected})
+    EXPECT_TRUE(rectifier->StatusPollDue) << rectifier->Number;
+  EXPECT_EQ(form.PollIndex, 0) << "without recipe windows every tick is a system pass";
+
+  // The next tick asks both connected rectifiers.
+  emulator->ClearTranscript();
+  form.TaskTimerActionExecute();
+  EXPECT_EQ(emulator->ReceivedRaw(), (Lines{":01*27", ":02*27"}));
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(PollTest, FrontPanelRequestsAreServedOnTheTickThatHearsThem) {
+  StartEmulator();
+  TRectifier& rectifier = AddRectifier(4);
+  Connect(rectifier);
+  RecordingRecipeWindows windows;
+  windows.Add(4);
+  Lines served;
+  form.Hooks().LoadRemotePanelRecipe = [&](TRectifier& asking) {
+    served.push_back(std::to_string(asking.Number) + " " + asking.LoadRecipeFile +
+                     (asking.LoadRecipePending ? " pending" : ""));
+  };
+
+  emulator->Say("panel load Bath 1");
+  form.TaskTimerActionExecute();
+  EXPECT_EQ(served, Lines{"4 Bath 1 pending"});
+  EXPECT_FALSE(rectifier.LoadRecipePending);
+  EXPECT_EQ(rectifier.RunState, Passive);
+  EXPECT_NE(std::find(windows.log.begin(), windows.log.end(), "1 RefreshRectifierBinding"),
+            windows.log.end());
+
+  windows.log.clear();
+  emulator->Say("panel force");
+  form.TaskTimerActionExecute();
+  EXPECT_FALSE(rectifier.ForcePanel);
+  EXPECT_EQ(windows.log, Lines{"1 RefreshRectifierBinding"});
+  EXPECT_EQ(served.size(), 1u);
+
+  // A disconnected rectifier's requests wait.
+  rectifier.SetConnected(false);
+  rectifier.LoadRecipePending = true;
+  form.TaskTimerActionExecute();
+  EXPECT_EQ(served.size(), 1u);
+  EXPECT_TRUE(rectifier.LoadRecipePending);
+
+  // A failing request ends the tick quietly; the request is not served twice.
+  Connect(rectifier);
+  form.Hooks().LoadRemotePanelRecipe = [](TRectifier&) { throw std::runtime_error("no file"); };
+  form.PollIndex = 1;
+  EXPECT_NO_THROW(form.TaskTimerActionExecute());
+  EXPECT_EQ(form.PollIndex, 0);
+  EXPECT_FALSE(rectifier.LoadRecipePending);
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
+}  // namespace

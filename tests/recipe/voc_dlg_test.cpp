@@ -1,0 +1,132 @@
+// "Update Voc": its logic against a scripted rectifier line, and its window offscreen.
+#include "recipe/voc_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "link/com_setup.h"
+#include "link/net_form.h"
+#include "link/rectifier.h"
+#include "recipe/ui/voc_dialog.h"
+#include "tests/link/net_test_support.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/temp_program_folder.h"
+
+namespace {
+
+class VocDlgTest : public testing::Test {
+ protected:
+  VocDlgTest() {
+    NetMain::Initialization();
+    ComSetup::InitPortTable();
+    settings.useQuickCommands = false;
+    net.SetSettings(&settings);
+    rectifier.PCPort = "COM7";
+    rectifier.SetConnected(true);
+    rectifier.SetRunState(Stopped);
+    line.Answer("GetVref", "512.4\r");
+  }
+  ~VocDlgTest() override { VocDlg::SetShowDialog(nullptr); }
+
+  TempProgramFolder home;
+  ScriptedPrompter prompter;
+  TNetSettingDefaults settings;
+  ScriptedLine line{"COM7"};
+  TNetForm net;
+  TRectifier rectifier;
+  TVocDlg dialog;
+};
+
+TEST_F(VocDlgTest, EachButtonSetsItsVocAndOnlyCancelStopsTheDownload) {
+  std::vector<std::string> captions;
+  TVocChoice answer = TVocChoice::Cancel;
+  VocDlg::SetShowDialog([&](const TVocDlg& shown) {
+    captions = {shown.AddOnlineVocCaption(), shown.AddExpVocCaption()};
+    return answer;
+  });
+  const std::pair<TVocChoice, std::optional<double>> cases[] = {
+      {TVocChoice::AddOnlineVoc, 512.4},
+      {TVocChoice::AddExpVoc, 250.5},
+      {TVocChoice::DontAddAnything, 0.0},
+      {TVocChoice::Cancel, std::nullopt},
+  };
+  for (const auto& [choice, voc] : cases) {
+    answer = choice;
+    std::optional<double> set;
+    EXPECT_EQ(dialog.Execute(&rectifier, 250.5, [&](double value) { set = value; }),
+              voc.has_value());
+    EXPECT_EQ(set, voc);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Update Voc to actual value = 512 mV",
+                                                  "Keep Voc = 250 mV"}));
+  }
+  // The measurement comes after the rectifier is set idle.
+  std::string expected;
+  for (int i = 0; i < 4; ++i)
+    expected += "SetIdle\rGetVref\r";
+  EXPECT_EQ(line.Received(), expected);
+}
+
+TEST_F(VocDlgTest, WithoutARectifierNothingIsShownAndWithoutAMeasurementTheActualVocIsZero) {
+  int shown = 0;
+  VocDlg::SetShowDialog([&](const TVocDlg&) {
+    ++shown;
+    return TVocChoice::AddOnlineVoc;
+  });
+  bool set = false;
+  EXPECT_FALSE(dialog.Execute(nullptr, 100, [&](double) { set = true; }));
+  EXPECT_EQ(shown, 0);
+  EXPECT_FALSE(set);
+
+  rectifier.SetConnected(false);
+  double voc = -1;
+  EXPECT_TRUE(dialog.Execute(&rectifier, 100, [&](double value) { voc = value; }));
+  EXPECT_EQ(dialog.ActualVoc, 0);
+  EXPECT_EQ(voc, 0);
+  EXPECT_TRUE(line.Received().empty());
+
+  // No window to show it: the download is cancelled.
+  VocDlg::SetShowDialog(nullptr);
+  EXPECT_FALSE(dialog.Execute(&rectifier, 100, [&](double) { set = true; }));
+  EXPECT_FALSE(set);
+}
+
+TEST(VocDialog, ShowsTheTextAndTheValuesAndAnswersTheButtonPressed) {
+  TVocDialog window;
+  TVocDlg dialog;
+  dialog.ActualVoc = -12.5;
+  dialog.StoredVoc = 1499.5;
+  EXPECT_EQ(window.windowTitle(), "Update Voc");
+  EXPECT_EQ(window.TextLabel()->text(),
+            "Your experiment uses a reference electrode.\n\n"
+            "The open circuit potential (Voc) will be added to the \nrelevant waveforms.\n\n"
+            "Here's your chance to change Voc.");
+  EXPECT_EQ(window.DontAddAnythingButton()->text(), "Set Voc = 0");
+  EXPECT_EQ(window.CancelButton()->text(), "Cancel download");
+
+  const std::pair<QPushButton*, TVocChoice> presses[] = {
+      {window.AddOnlineVocButton(), TVocChoice::AddOnlineVoc},
+      {window.AddExpVocButton(), TVocChoice::AddExpVoc},
+      {window.DontAddAnythingButton(), TVocChoice::DontAddAnything},
+      {window.CancelButton(), TVocChoice::Cancel},
+  };
+  for (const auto& [button, choice] : presses) {
+    QString online, stored;
+    QTimer::singleShot(0, [&, button = button] {
+      online = window.AddOnlineVocButton()->text();
+      stored = window.AddExpVocButton()->text();
+      button->click();
+    });
+    EXPECT_EQ(window.Show(dialog), choice);
+    EXPECT_EQ(online, "Update Voc to actual value = -12 mV");
+    EXPECT_EQ(stored, "Keep Voc = 1500 mV");
+  }
+  // Installed while it lives.
+  QTimer::singleShot(0, [&] { window.reject(); });
+  TRectifier rectifier;
+  EXPECT_FALSE(dialog.Execute(&rectifier, 0, [](double) {}));
+}
+
+}  // namespace
