@@ -8,6 +8,7 @@
 #include "app/old_logs.h"
 #include "app/operating_commands.h"
 #include "app/status_poll.h"
+#include "app/stored_recipe_file.h"
 #include "link/chain_layout.h"
 #include "link/link_types.h"
 #include "link/log_list.h"
@@ -422,6 +423,11 @@ void TKestrumForm::ClearDownloadedForRectifier(const TRectifier& rectifier) {
         bound->NetAddress == rectifier.NetAddress)
       window->SetOnline(false);
   }
+}
+
+void TKestrumForm::CreateMDIFromRectifier(TRectifier& rectifier) {
+  const TTaskTimerPause pause(frame_);
+  StoredRecipeFile::FetchToDisk(rectifier);
 }
 
 void TKestrumForm::StopNowActionExecute() {

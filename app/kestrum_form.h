@@ -154,6 +154,8 @@ class TKestrumForm {
   // Takes off-line every recipe window that shows this rectifier's recipe: bound to its number, or
   // to a rectifier at the same PC port and net address.
   void ClearDownloadedForRectifier(const TRectifier& rectifier);
+  // Writes the recipe file stored in the rectifier back to disk.
+  void CreateMDIFromRectifier(TRectifier& rectifier);
 
   // The objects tree's order: two whole numbers by value, otherwise the texts ordinally.
   static int TreeView1Compare(const TTreeNode& a, const TTreeNode& b);

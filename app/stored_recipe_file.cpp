@@ -1,0 +1,110 @@
+#include "app/stored_recipe_file.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "link/error_box.h"
+#include "link/firmware_gates.h"
+#include "link/net_form.h"
+#include "link/rectifier.h"
+#include "platform/cp1252.h"
+#include "platform/line_reader.h"
+#include "platform/line_writer.h"
+#include "platform/prompter.h"
+
+namespace StoredRecipeFile {
+namespace {
+
+const std::string Cr = "\r";
+const std::string EndMark = "\x1A";
+constexpr std::uint16_t LineTimeoutMs = 500;
+constexpr std::uint16_t GetFileTimeoutMs = 20000;
+
+// One line of the file and its acknowledgement: after the first answer, every "Ok" that follows
+// is taken, and the first other line is taken and dropped. A missing answer is let go.
+void SendAcknowledged(TNetForm& net, const std::string& prefix, const std::string& line) {
+  net.SendCommand(prefix, line, Cr);
+  if (!net.WaitForLines(1, LineTimeoutMs))
+    return;
+  std::string reply;
+  while (net.PopReply(reply) && reply == "Ok") {
+  }
+}
+
+bool MayReplace(const std::filesystem::path& file) {
+  MessageRequest request;
+  request.caption = "Confirm";
+  request.text = Cp1252::FromUtf8(file.string()) + " already exists.\rDo you want to replace it?";
+  request.icon = MessageIcon::Question;
+  request.buttons = mbYes | mbNo;
+  request.defaultButton = mbNo;
+  return Prompter::Current().Message(request) == mbYes;
+}
+
+}  // namespace
+
+void Store(TNetForm& net, const std::string& prefix, const std::string& fileName) {
+  net.SendCommand(prefix, "Format", Cr);
+  LineReader::Lines file = LineReader::ReadAll(Cp1252::ToUtf8(fileName));
+  if (!file.status)
+    return;
+  std::vector<std::string> lines = std::move(file.lines);
+  lines.insert(lines.begin(), fileName);
+
+  net.SendCommand(prefix, "PutFile", Cr);
+  std::string reply;
+  if (!net.WaitForLines(1, LineTimeoutMs) || !net.PopReply(reply) || reply != "Ok")
+    return;
+  for (const std::string& line : lines)
+    SendAcknowledged(net, prefix, line);
+  net.SendCommand(prefix, EndMark, Cr);
+}
+
+std::optional<std::string> SafeFileName(const std::string& reported) {
+  const std::size_t separator = reported.find_last_of("\\/");
+  std::string name = separator == std::string::npos ? reported : reported.substr(separator + 1);
+  if (name.empty() || name == "." || name == "..")
+    return std::nullopt;
+  return name;
+}
+
+void FetchToDisk(TRectifier& rectifier) {
+  NetMain::ProcessName = "CreateMDIFromRectifier";
+  TNetForm* net = NetMain::NetForm;
+  if (net == nullptr || !FirmwareGates::G1(rectifier.SysVersion) || !rectifier.Connected ||
+      !rectifier.IsExpPresent())
+    return;
+  NetMain::ProcessName = "CreateMDIFromRectifier";  // the question above named itself
+
+  std::vector<std::string> lines;
+  {
+    TNetForm::PortHold hold = net->OpenPort(rectifier.PCPort, rectifier.NetAddress);
+    if (!hold)
+      return;
+    net->SendCommand(hold.Prefix(), "GetFile", Cr);
+    net->SendCommand(hold.Prefix(), "1", Cr);
+    if (!net->WaitForEndOfInfo(GetFileTimeoutMs))
+      return;
+    net->TakeAllReplies(lines);
+  }  // the user is asked with the port free
+  if (lines.empty())
+    return;
+
+  // The name comes from the rectifier: only its last part is used, and the user decides where.
+  const std::optional<std::string> name = SafeFileName(lines.front());
+  if (!name)
+    return;
+  lines.erase(lines.begin());
+  SaveFileRequest request;
+  request.caption = "Save recipe from rectifier";
+  request.fileName = *name;
+  const std::optional<std::filesystem::path> chosen = Prompter::Current().AskSaveFileName(request);
+  if (!chosen)
+    return;
+  if (std::filesystem::exists(*chosen) && !MayReplace(*chosen))
+    return;
+  if (!LineWriter::WriteAll(*chosen, lines))
+    Error::ShowError(1, Cp1252::FromUtf8(chosen->string()));
+}
+
+}  // namespace StoredRecipeFile
