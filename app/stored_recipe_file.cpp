@@ -96,9 +96,10 @@ void FetchToDisk(TRectifier& rectifier) {
     return;
   lines.erase(lines.begin());
   SaveFileRequest request;
-  request.caption = "Save recipe from rectifier";
+  request.title = "Save recipe from rectifier";
   request.fileName = *name;
-  const std::optional<std::filesystem::path> chosen = Prompter::Current().AskSaveFileName(request);
+  request.overwritePrompt = false;  // asked below, in this command's words
+  const std::optional<std::filesystem::path> chosen = Prompter::Current().SaveFileName(request);
   if (!chosen)
     return;
   if (std::filesystem::exists(*chosen) && !MayReplace(*chosen))

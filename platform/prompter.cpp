@@ -4,14 +4,6 @@
 
 #include "platform/cp1252.h"
 
-std::optional<std::string> IPrompter::AskText(const TextRequest&) {
-  return std::nullopt;
-}
-
-std::optional<std::filesystem::path> IPrompter::AskSaveFileName(const SaveFileRequest&) {
-  return std::nullopt;
-}
-
 namespace Prompter {
 namespace {
 

@@ -55,6 +55,17 @@ QAbstractButton* AddButton(QMessageBox& box, MessageButton button) {
   return nullptr;
 }
 
+// "Kestrum file|*.vorn|All files|*" as the dialog's name filters ("Kestrum file (*.vorn)").
+QStringList NameFilters(const std::string& filter) {
+  const QStringList parts = QtText::ToQString(filter).split('|');
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString patterns = QString(parts[i + 1]).replace(';', ' ');
+    filters << (parts[i].contains('(') ? parts[i] : parts[i] + " (" + patterns + ")");
+  }
+  return filters;
+}
+
 }  // namespace
 
 MessageButton MessageBoxPrompter::Message(const MessageRequest& request) {
@@ -71,6 +82,9 @@ MessageButton MessageBoxPrompter::Message(const MessageRequest& request) {
     if (!(buttons & bit))
       continue;
     QAbstractButton* added = AddButton(box, static_cast<MessageButton>(bit));
+    if (const auto caption = request.buttonCaptions.find(static_cast<MessageButton>(bit));
+        caption != request.buttonCaptions.end())
+      added->setText(QtText::ToQString(caption->second));
     answers[added] = static_cast<MessageButton>(bit);
     if (!first)
       first = added;
@@ -96,6 +110,25 @@ void MessageBoxPrompter::Beep() {
   QApplication::beep();
 }
 
+std::optional<std::filesystem::path> MessageBoxPrompter::SaveFileName(
+    const SaveFileRequest& request) {
+  QFileDialog dialog(QApplication::activeWindow(), QtText::ToQString(request.title));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(NameFilters(request.filter));
+  QString suffix = QtText::ToQString(request.defaultExt);
+  if (suffix.startsWith('.'))
+    suffix.remove(0, 1);
+  dialog.setDefaultSuffix(suffix);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+  if (!request.initialFolder.empty())
+    dialog.setDirectory(QString::fromStdString(request.initialFolder.string()));
+  dialog.selectFile(QtText::ToQString(request.fileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+}
+
 std::optional<std::string> MessageBoxPrompter::AskText(const TextRequest& request) {
   QInputDialog dialog(QApplication::activeWindow());
   dialog.setWindowTitle(QtText::ToQString(request.caption));
@@ -105,17 +138,4 @@ std::optional<std::string> MessageBoxPrompter::AskText(const TextRequest& reques
   if (dialog.exec() != QDialog::Accepted)
     return std::nullopt;
   return QtText::FromQString(dialog.textValue());
-}
-
-std::optional<std::filesystem::path> MessageBoxPrompter::AskSaveFileName(
-    const SaveFileRequest& request) {
-  QFileDialog dialog(QApplication::activeWindow(), QtText::ToQString(request.caption));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  // The caller asks about replacing a file itself, in its own words.
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  dialog.selectFile(QtText::ToQString(request.fileName));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-    return std::nullopt;
-  return std::filesystem::path(dialog.selectedFiles().front().toStdString());
 }

@@ -36,8 +36,8 @@ TEST_F(StoredFileTest, AStoredFileComesBackUnderItsOwnNameWhereTheUserChooses) {
     StoredRecipeFile::Store(net, hold.Prefix(), fileName);
   }
   EXPECT_EQ(emulator->ReceivedAtLeast(9),
-            (Lines{"Format", "PutFile", fileName, "[Header]", "Version=3.1.0.16", "",
-                   "[Link]", "Art=Waveform", "\x1A"}));
+            (Lines{"Format", "PutFile", fileName, "[Header]", "Version=3.1.0.16", "", "[Link]",
+                   "Art=Waveform", "\x1A"}));
   EXPECT_NE(Show().find("file=" + fileName + "(5 lines)"), std::string::npos);
 
   emulator->ClearTranscript();
@@ -47,8 +47,8 @@ TEST_F(StoredFileTest, AStoredFileComesBackUnderItsOwnNameWhereTheUserChooses) {
   prompter.AnswerFileName(chosen);
   form.CreateMDIFromRectifier(rectifier);
   EXPECT_EQ(emulator->Received(), (Lines{"IsExpPresent", "GetFile", "1"}));
-  ASSERT_EQ(prompter.filesAsked.size(), 1u);
-  EXPECT_EQ(prompter.filesAsked[0].fileName, "Bath.vorn");
+  ASSERT_EQ(prompter.fileQuestions.size(), 1u);
+  EXPECT_EQ(prompter.fileQuestions[0].fileName, "Bath.vorn");
   EXPECT_EQ(Contents(chosen), "[Header]\r\nVersion=3.1.0.16\r\n\r\n[Link]\r\nArt=Waveform\r\n");
   EXPECT_EQ(NetMain::ProcessName, "CreateMDIFromRectifier");
   EXPECT_FALSE(NetMain::PortInUse);
@@ -60,8 +60,9 @@ TEST_F(StoredFileTest, AStoredFileComesBackUnderItsOwnNameWhereTheUserChooses) {
     prompter.AnswerFileName(chosen);
     prompter.Answer(answer);
     form.CreateMDIFromRectifier(rectifier);
-    EXPECT_EQ(prompter.shown.back().text, chosen.string() + " already exists.\r"
-                                                            "Do you want to replace it?");
+    EXPECT_EQ(prompter.shown.back().text, chosen.string() +
+                                              " already exists.\r"
+                                              "Do you want to replace it?");
     EXPECT_EQ(Contents(chosen) == "mine", answer == mbNo);
   }
   // Cancel writes nothing.
@@ -84,7 +85,7 @@ TEST_F(StoredFileTest, NothingIsFetchedFromOldFirmwareADisconnectedRectifierOrAn
   Connect(rectifier);
   form.CreateMDIFromRectifier(rectifier);
   EXPECT_EQ(emulator->Received(), Lines{"IsExpPresent"});
-  EXPECT_TRUE(prompter.filesAsked.empty());
+  EXPECT_TRUE(prompter.fileQuestions.empty());
 }
 
 TEST_F(StoredFileTest, StoringEndsQuietlyWithoutAnOkToPutFileOrWithoutTheFile) {
@@ -113,6 +114,7 @@ TEST_F(StoredFileTest, TheEndMarkFollowsALineThatWentUnanswered) {
     StoredRecipeFile::Store(net, hold.Prefix(), fileName);
     EXPECT_EQ(net.QueuedReplies(), 0u);
   }
+  ASSERT_TRUE(line.WaitForLines(6));
   EXPECT_EQ(line.Received(), "Format\rPutFile\r" + fileName + "\rA=1\rB=2\r\x1A\r");
 }
 
@@ -141,7 +143,8 @@ TEST_F(StoredFileTest, AnUnsafeNameFromTheRectifierWritesNothing) {
   line.Answer("IsExpPresent", "Yes\r");
   line.Answer("1", "..\r[Header]\rEndOfInfo\r");
   form.CreateMDIFromRectifier(rectifier);
-  EXPECT_TRUE(prompter.filesAsked.empty());
+  EXPECT_TRUE(prompter.fileQuestions.empty());
+  ASSERT_TRUE(line.WaitForLines(3));
   EXPECT_EQ(line.Received(), "IsExpPresent\rGetFile\r1\r");
   EXPECT_FALSE(NetMain::PortInUse);
 }

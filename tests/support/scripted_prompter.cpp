@@ -23,21 +23,21 @@ MessageButton ScriptedPrompter::Message(const MessageRequest& request) {
   return mbOk;
 }
 
+std::optional<std::filesystem::path> ScriptedPrompter::SaveFileName(
+    const SaveFileRequest& request) {
+  fileQuestions.push_back(request);
+  if (fileAnswers_.empty())
+    return std::nullopt;
+  std::optional<std::filesystem::path> answer = fileAnswers_.front();
+  fileAnswers_.pop_front();
+  return answer;
+}
+
 std::optional<std::string> ScriptedPrompter::AskText(const TextRequest& request) {
   textsAsked.push_back(request);
   if (textAnswers_.empty())
     return std::nullopt;
-  std::optional<std::string> answer = std::move(textAnswers_.front());
+  std::optional<std::string> answer = textAnswers_.front();
   textAnswers_.pop_front();
-  return answer;
-}
-
-std::optional<std::filesystem::path> ScriptedPrompter::AskSaveFileName(
-    const SaveFileRequest& request) {
-  filesAsked.push_back(request);
-  if (fileAnswers_.empty())
-    return std::nullopt;
-  std::optional<std::filesystem::path> answer = std::move(fileAnswers_.front());
-  fileAnswers_.pop_front();
   return answer;
 }
