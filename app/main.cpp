@@ -29,6 +29,7 @@
 #include "recipe/out_link.h"
 #include "recipe/ui/link_editors.h"
 #include "recipe/ui/link_forms.h"
+#include "recipe/ui/voc_dialog.h"
 #include "recipe/wf_link.h"
 #include "serial/ui/com_setup_frm_dialog.h"
 
@@ -140,6 +141,8 @@ int main(int argc, char** argv) {
         ComSetupDialog comSetupDialog(&window);
         // The element editors, once the settings are loaded (they name the outputs).
         LinkEditors linkEditors(&window);
+        // The download's Voc question.
+        TVocDialog vocDialog(&window);
         status = RunFirstInstance(application, window, signalWatch ? &*signalWatch : nullptr);
       } else if (!MultInst::Answered()) {
         // The running instance never answered: say so rather than linger unseen.

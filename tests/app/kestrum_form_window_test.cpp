@@ -21,6 +21,7 @@
 #include "app/ui/instance_listener.h"
 #include "app/ui/objects_tree_view.h"
 #include "link/options.h"
+#include "link/rectifier.h"
 #include "link/shared_utils.h"
 #include "link/tree_child.h"
 #include "platform/instance_guard.h"
@@ -247,6 +248,66 @@ TEST_F(MainWindow, ARunningInstanceComesForwardAndAnswersOnlyItsRequest) {
   EXPECT_TRUE(window.isMinimized());
   EXPECT_EQ(ask("1", 5000), std::optional<std::string>("2"));
   EXPECT_FALSE(window.isMinimized());
+}
+
+TEST_F(MainWindow, TheRunAndRectifierMenusOfferTheOperatingCommands) {
+  auto captions = [](QMenu* menu) {
+    QStringList texts;
+    for (QAction* item : menu->actions())
+      if (item->isVisible())
+        texts << (item->isSeparator() ? "-" : item->text());
+    return texts;
+  };
+  {
+    KestrumFormWindow window;
+    EXPECT_EQ(captions(window.Menu("Run1")), (QStringList{"Download", "&Run", "&Pause", "&Stop"}));
+    EXPECT_EQ(captions(window.Menu("Rectifier1")),
+              (QStringList{"&Local operation", "&Set idle", "&Zero output", "Soft reset", "-",
+                           "&Connect all", "Set immediate output"}));
+    EXPECT_EQ(window.Action(TCriticalAction::StopNowAction)->text(), "Stop!");
+    EXPECT_EQ(window.Action(TCriticalAction::ConnectCmd)->text(), "Connect");
+    EXPECT_EQ(window.Action(TCriticalAction::UploadFlashData)->text(), "Read data");
+    EXPECT_EQ(window.Action(TCriticalAction::DownloadFlashData)->text(), "Write data");
+    EXPECT_EQ(window.Action(TCriticalAction::SoftResetAction)->objectName(), "SoftResetAction");
+  }
+  // The firmware commands come with their procedures; Flash data stays for the service view.
+  TKestrumFormHooks hooks;
+  hooks.Flash = [](TRectifier&) {};
+  hooks.FlashDataDialog = [](TRectifier&) {};
+  KestrumFormWindow window(std::move(hooks));
+  EXPECT_EQ(captions(window.Menu("Rectifier1")).mid(7), (QStringList{"-", "Flash firmware"}));
+  EXPECT_TRUE(window.Menu("Rectifier1")->actions().contains(
+      window.Action(TCriticalAction::FlashDataAction)));
+  EXPECT_FALSE(window.Action(TCriticalAction::FlashDataAction)->isVisible());
+}
+
+TEST_F(MainWindow, AnActionRunsItsHandlerThroughTheCriticalList) {
+  KestrumFormWindow window;
+  TTreeNode* root = window.Form().Tree().RectifiersNode();
+  auto* rectifier = new TRectifier;
+  rectifier->Number = 3;
+  TTreeNode* node =
+      window.Form().Tree().AddChild(root, "3: Bath", std::unique_ptr<TTreeChild>(rectifier));
+  window.TreeView1()->setCurrentItem(window.TreeView1()->ItemOf(node));
+  ASSERT_EQ(window.TreeView1()->SelectedNode(), node);
+  TRectifier* selected = nullptr;
+  EXPECT_TRUE(window.Form().GetSelectedRectifier(selected));
+  EXPECT_EQ(selected, rectifier);
+
+  ScriptedPrompter prompter;
+  prompter.Answer(mbNo);
+  window.Action(TCriticalAction::StopNowAction)->trigger();
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].caption, "Stop rectifier!");
+
+  // The tick and the root's expansion reach the widgets.
+  window.Gauge2()->setValue(100);
+  window.Form().TaskTimerTimer();
+  EXPECT_EQ(window.Gauge2()->value(), 5);
+  EXPECT_TRUE(window.TaskTimer()->isActive());
+  window.Action(TCriticalAction::ConnectAllAction)->trigger();
+  EXPECT_TRUE(window.TreeView1()->ItemOf(root)->isExpanded());
+  EXPECT_TRUE(window.TaskTimer()->isActive()) << "back as it was before the command";
 }
 
 }  // namespace
