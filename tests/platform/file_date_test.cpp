@@ -2,42 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cstdlib>
-#include <ctime>
 #include <fstream>
 
+#include "tests/support/scoped_zone.h"
 #include "tests/support/temp_program_folder.h"
 
 namespace {
 
 using namespace std::chrono;
-
-// One time zone and the C locale's date and time forms for one test; the old ones come back.
-class ScopedZoneAndLocale {
- public:
-  explicit ScopedZoneAndLocale(const char* zone) {
-    if (const char* old = std::getenv("TZ"))
-      oldZone_ = old, hadZone_ = true;
-    setenv("TZ", zone, 1);
-    tzset();
-    oldLocale_ = std::setlocale(LC_TIME, nullptr);
-    std::setlocale(LC_TIME, "C");
-  }
-  ~ScopedZoneAndLocale() {
-    if (hadZone_)
-      setenv("TZ", oldZone_.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-    std::setlocale(LC_TIME, oldLocale_.c_str());
-  }
-
- private:
-  std::string oldZone_;
-  bool hadZone_ = false;
-  std::string oldLocale_;
-};
 
 system_clock::time_point Utc(int y, unsigned m, unsigned d, int h, int min, int s, int ms = 0) {
   return sys_days{year{y} / month{m} / day{d}} + hours{h} + minutes{min} + seconds{s} +
