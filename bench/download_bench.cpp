@@ -182,7 +182,7 @@ void BM_Download(benchmark::State& state) {
   const int delayMs = static_cast<int>(state.range(0));
   BenchFolder folder;
   const fs::path transcript = folder.path() / "transcript.txt";
-  std::vector<std::string> options = {"--max-links", "100000", "--transcript",
+  std::vector<std::string> options = {"--max-links", "65535", "--transcript",
                                       transcript.string()};
   if (delayMs > 0)
     options.insert(options.end(), {"--delay", "LoadLink=" + std::to_string(delayMs)});
