@@ -22,7 +22,7 @@
 // The main window's logic on a fake frame, with rectifiers in its tree and the engine on the
 // emulator's line (started by the test, on COM6 of the test's program folder).
 class MainWindowRig : public testing::Test {
- protected:
+ public:
   MainWindowRig() {
     NetMain::Initialization();
     ComSetup::InitPortTable();
@@ -77,4 +77,3 @@ class MainWindowRig : public testing::Test {
   FakeFrame frame{calls};
   TKestrumForm form{frame};
 };
-

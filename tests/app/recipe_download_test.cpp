@@ -48,7 +48,7 @@ Lines PulseLines(double version) {
 }
 
 class DownloadTest : public MainWindowRig {
- protected:
+ public:
   DownloadTest() {
     StartEmulator();
     rectifier = &AddRectifier(4);
@@ -312,6 +312,34 @@ TEST_F(DownloadTest, AModeTheRectifierLacksOrAWaveformItCannotPlayIsRefusedBefor
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_NE(prompter.shown[0].text.find("longer than 65535 ticks"), std::string::npos);
   EXPECT_TRUE(emulator->Received().empty());
+}
+
+// An element that is never acknowledged: the rectifier is lost with one box, nothing more is
+// sent, the run state stays.
+void ExpectLostAtFirstElement(DownloadTest& test, const std::string& fault) {
+  test.emulator.reset();
+  test.StartEmulator({"--fault", fault + "=LoadLink"});
+  test.rectifier->SysVersion = 3.3;
+  test.Connect(*test.rectifier);
+  test.rectifier->SetRunState(Ended);
+  test.Chain({test.Pulse(), test.Pulse()});
+  EXPECT_FALSE(test.Send());
+  ASSERT_EQ(test.prompter.shown.size(), 1u);
+  const std::string& text = test.prompter.shown[0].text;
+  EXPECT_EQ(text.substr(text.rfind('\r') + 1), "Exit process: SaveToRectifier");
+  EXPECT_FALSE(test.rectifier->Connected);
+  EXPECT_EQ(test.rectifier->RunState, Ended);
+  EXPECT_EQ(test.progress.log.back(), "End");
+  EXPECT_FALSE(NetMain::PortInUse);
+}
+
+TEST_F(DownloadTest, ASilentRectifierIsLostAtTheFirstElement) {
+  ExpectLostAtFirstElement(*this, "silent");
+  EXPECT_EQ(emulator->Received().back(), PulseLines(3.3).back()) << "one element only";
+}
+
+TEST_F(DownloadTest, ALineThatHangsUpIsLostAtTheFirstElement) {
+  ExpectLostAtFirstElement(*this, "hangup");
 }
 
 // A link whose line count the test sets.
