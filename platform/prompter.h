@@ -1,11 +1,14 @@
 #pragma once
 
+#include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 
-// The logic's one way to the user: message boxes and the beep. Logic never shows a window
-// itself; it asks the current prompter. The application installs a QMessageBox prompter at
-// start; the headless default writes to standard error and answers with the first button;
-// tests install a scripted, recording one. Main thread only.
+// The logic's one way to the user: message boxes, file-name questions and the beep. Logic never
+// shows a window itself; it asks the current prompter. The application installs a QMessageBox
+// prompter at start; the headless default writes to standard error and answers with the first
+// button; tests install a scripted, recording one. Main thread only.
 
 enum class MessageIcon { None, Information, Exclamation, Error, Question };
 
@@ -30,6 +33,19 @@ struct MessageRequest {
   unsigned buttons = mbOk;
   unsigned defaultButton = mbNone;  // mbNone: the first button of the set
   int helpContext = 0;              // 0: no help
+  // Captions in place of a button's usual one ("Stop" on the Yes button); CP1252 bytes.
+  std::map<MessageButton, std::string> buttonCaptions = {};
+};
+
+// A question for a file name to save under, as the save dialogs ask it.
+struct SaveFileRequest {
+  std::string title;                    // CP1252 bytes
+  std::string fileName;                 // the name offered, without folder; CP1252 bytes
+  std::filesystem::path initialFolder;  // empty: the dialog's own choice
+  std::string defaultExt;               // added when the name typed has none (".vorn")
+  // Pairs of description and pattern joined by "|": "Kestrum file|*.vorn"; CP1252 bytes.
+  std::string filter;
+  bool overwritePrompt = true;  // ask before replacing an existing file
 };
 
 class IPrompter {
@@ -40,6 +56,12 @@ class IPrompter {
   // (mbAbort in an abort/retry/ignore box), else its only button; other boxes stay open.
   virtual MessageButton Message(const MessageRequest& request) = 0;
   virtual void Beep() = 0;
+  // Asks for the file to save under: the chosen path as the file system names it, or nothing
+  // when the user cancels. A prompter that cannot ask answers nothing.
+  virtual std::optional<std::filesystem::path> SaveFileName(const SaveFileRequest& request) {
+    (void)request;
+    return std::nullopt;
+  }
 };
 
 namespace Prompter {

@@ -1,6 +1,7 @@
 #include "platform/ui/message_box_prompter.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <map>
@@ -52,6 +53,17 @@ QAbstractButton* AddButton(QMessageBox& box, MessageButton button) {
   return nullptr;
 }
 
+// "Kestrum file|*.vorn|All files|*" as the dialog's name filters ("Kestrum file (*.vorn)").
+QStringList NameFilters(const std::string& filter) {
+  const QStringList parts = QtText::ToQString(filter).split('|');
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString patterns = QString(parts[i + 1]).replace(';', ' ');
+    filters << (parts[i].contains('(') ? parts[i] : parts[i] + " (" + patterns + ")");
+  }
+  return filters;
+}
+
 }  // namespace
 
 MessageButton MessageBoxPrompter::Message(const MessageRequest& request) {
@@ -68,6 +80,9 @@ MessageButton MessageBoxPrompter::Message(const MessageRequest& request) {
     if (!(buttons & bit))
       continue;
     QAbstractButton* added = AddButton(box, static_cast<MessageButton>(bit));
+    if (const auto caption = request.buttonCaptions.find(static_cast<MessageButton>(bit));
+        caption != request.buttonCaptions.end())
+      added->setText(QtText::ToQString(caption->second));
     answers[added] = static_cast<MessageButton>(bit);
     if (!first)
       first = added;
@@ -91,4 +106,23 @@ MessageButton MessageBoxPrompter::Message(const MessageRequest& request) {
 
 void MessageBoxPrompter::Beep() {
   QApplication::beep();
+}
+
+std::optional<std::filesystem::path> MessageBoxPrompter::SaveFileName(
+    const SaveFileRequest& request) {
+  QFileDialog dialog(QApplication::activeWindow(), QtText::ToQString(request.title));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(NameFilters(request.filter));
+  QString suffix = QtText::ToQString(request.defaultExt);
+  if (suffix.startsWith('.'))
+    suffix.remove(0, 1);
+  dialog.setDefaultSuffix(suffix);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+  if (!request.initialFolder.empty())
+    dialog.setDirectory(QString::fromStdString(request.initialFolder.string()));
+  dialog.selectFile(QtText::ToQString(request.fileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  return std::filesystem::path(dialog.selectedFiles().front().toStdString());
 }

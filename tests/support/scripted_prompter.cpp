@@ -1,8 +1,12 @@
 #include "tests/support/scripted_prompter.h"
 
-ScriptedPrompter::ScriptedPrompter() { Prompter::SetCurrent(this); }
+ScriptedPrompter::ScriptedPrompter() {
+  Prompter::SetCurrent(this);
+}
 
-ScriptedPrompter::~ScriptedPrompter() { Prompter::SetCurrent(nullptr); }
+ScriptedPrompter::~ScriptedPrompter() {
+  Prompter::SetCurrent(nullptr);
+}
 
 MessageButton ScriptedPrompter::Message(const MessageRequest& request) {
   shown.push_back(request);
@@ -17,4 +21,14 @@ MessageButton ScriptedPrompter::Message(const MessageRequest& request) {
     if (request.buttons & bit)
       return static_cast<MessageButton>(bit);
   return mbOk;
+}
+
+std::optional<std::filesystem::path> ScriptedPrompter::SaveFileName(
+    const SaveFileRequest& request) {
+  fileQuestions.push_back(request);
+  if (fileAnswers_.empty())
+    return std::nullopt;
+  std::optional<std::filesystem::path> answer = fileAnswers_.front();
+  fileAnswers_.pop_front();
+  return answer;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <deque>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/prompter.h"
@@ -14,13 +16,20 @@ class ScriptedPrompter final : public IPrompter {
   ~ScriptedPrompter() override;
 
   void Answer(MessageButton button) { answers_.push_back(button); }
+  // The next file-name question's answer; nullopt cancels it.
+  void AnswerFileName(std::optional<std::filesystem::path> path) {
+    fileAnswers_.push_back(std::move(path));
+  }
 
   MessageButton Message(const MessageRequest& request) override;
   void Beep() override { ++beeps; }
+  std::optional<std::filesystem::path> SaveFileName(const SaveFileRequest& request) override;
 
   std::vector<MessageRequest> shown;
+  std::vector<SaveFileRequest> fileQuestions;
   int beeps = 0;
 
  private:
   std::deque<MessageButton> answers_;
+  std::deque<std::optional<std::filesystem::path>> fileAnswers_;
 };
