@@ -9,6 +9,7 @@
 #include "link/link_types.h"
 #include "link/log_list.h"
 #include "link/options.h"
+#include "link/recipe_windows.h"
 #include "link/shared_utils.h"
 #include "link/tree_child.h"
 #include "platform/clock.h"
@@ -18,6 +19,7 @@
 #include "platform/local_days.h"
 #include "platform/program_folder.h"
 #include "platform/prompter.h"
+#include "recipe/mdi_child.h"
 
 TKestrumForm* KestrumForm = nullptr;
 
@@ -54,11 +56,20 @@ TKestrumForm::TKestrumForm(IKestrumFrame& frame, TKestrumFormHooks hooks)
     : frame_(frame), hooks_(std::move(hooks)) {
   if (!hooks_.ReleasePlugin)
     hooks_.ReleasePlugin = [](void* handle) { DynamicLibrary::Release(handle); };
+  if (!hooks_.CloseRecipeWindows)
+    hooks_.CloseRecipeWindows = [this] { return CloseQueryChildren(); };
   ObjectsTree::SetCurrent(&tree_);
+  RecipeWindows::SetSource(
+      [this] { return std::vector<IRecipeWindow*>(children_.begin(), children_.end()); });
+  RecipeHost::SetCurrent(this);
   KestrumForm = this;
 }
 
 TKestrumForm::~TKestrumForm() {
+  if (RecipeHost::Current() == this) {
+    RecipeHost::SetCurrent(nullptr);
+    RecipeWindows::SetSource({});
+  }
   if (KestrumForm == this)
     KestrumForm = nullptr;
 }

@@ -47,6 +47,11 @@ TMDIChild::~TMDIChild() {
   FreeAllLinks();
 }
 
+void TMDIChild::SetCaption(const std::string& caption) {
+  Caption = caption;
+  Show();
+}
+
 void TMDIChild::Show() {
   if (view_ != nullptr)
     view_->StateChanged();

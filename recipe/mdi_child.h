@@ -208,6 +208,8 @@ class TMDIChild : public ILinkOwner, public TRecipeWindowBinding {
   void LinkClick(int kind, TStdLink& link) override { WMLinkClick(kind, link); }
 
   void SetView(IMDIChildView* view) { view_ = view; }
+  // The window's caption: its file name without folder.
+  void SetCaption(const std::string& caption);
 
   // --- The window's own fields
   std::uint16_t RectifierNumber = 0;

@@ -7,7 +7,8 @@
 #include "link/objects_tree.h"
 
 // TreeView1: shows the main window's objects tree (TObjectsTree) and follows its changes, one
-// widget item per node. The tree stays the model; this view holds nothing but the items.
+// widget item per node. The tree stays the model; this view holds nothing but the items. A node
+// can be dragged onto recipe windows and elements: the drag carries its TreeDrag payload.
 // A child of the main window; main thread only.
 class ObjectsTreeView final : public QTreeWidget, public IObjectsTreeView {
   Q_OBJECT
@@ -22,12 +23,18 @@ class ObjectsTreeView final : public QTreeWidget, public IObjectsTreeView {
 
   // The item showing node; nullptr when none does.
   QTreeWidgetItem* ItemOf(const TTreeNode* node) const;
+  // The node an item shows; nullptr for none.
+  TTreeNode* NodeOf(const QTreeWidgetItem* item) const;
 
   void NodeAdded(TTreeNode& node) override;
   void NodeRemoving(TTreeNode& node) override;
   void NodeChanged(TTreeNode& node) override;
   void ChildrenReordered(TTreeNode& parent) override;
   void RepaintNow() override;
+
+ protected:
+  QStringList mimeTypes() const override;
+  QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
 
  private:
   QTreeWidgetItem* AddItem(TTreeNode& node);
