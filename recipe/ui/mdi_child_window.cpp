@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -46,7 +47,7 @@ QPixmap Image(int index) {
 
 // The electrolyte's picture in the main window's image list.
 constexpr int ElectrolyteImage = 7;
-constexpr int Panel5Width = 190;
+constexpr int Panel5Width = 210;
 
 const char* const TimeBaseNames[] = {"TB250", "TB1", "TB5", "TB10", "TB50"};
 const char* const TimeBaseCaptions[] = {"4k", "1k", "200", "100", "20"};
@@ -140,6 +141,10 @@ QWidget* MDIChildWindow::BuildPanel5() {
 
   pages_ = new QTabWidget(panel);
   pages_->setObjectName("Design_OnlinePageControl");
+  // The four page tabs side by side in the narrow panel.
+  pages_->tabBar()->setUsesScrollButtons(false);
+  pages_->tabBar()->setExpanding(false);
+  pages_->tabBar()->setStyleSheet("QTabBar::tab { padding: 2px 4px; }");
   pages_->addTab(BuildDesignPage(), tr("Design"));
   pages_->addTab(BuildOnlinePage(), tr("On-line"));
   pages_->addTab(BuildSamplesPage(), tr("Samples"));
@@ -289,16 +294,16 @@ QWidget* MDIChildWindow::BuildScopePage() {
   panelLayout->addLayout(captions);
   layout->addWidget(panel, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(2);
+  auto* buttons = new QGridLayout;
+  buttons->setHorizontalSpacing(2);
   for (int i = 0; i < 5; ++i) {
     timeBaseButtons_[i] = new QRadioButton(tr(TimeBaseCaptions[i]), page);
     timeBaseButtons_[i]->setObjectName(TimeBaseNames[i]);
     timeBaseButtons_[i]->setAutoExclusive(false);
     ShowOnly(timeBaseButtons_[i]);
-    buttons->addWidget(timeBaseButtons_[i]);
+    buttons->addWidget(timeBaseButtons_[i], i / 3, i % 3);
   }
-  buttons->addWidget(new QLabel(tr("sps"), page));
+  buttons->addWidget(new QLabel(tr("sps"), page), 1, 2);
   layout->addLayout(buttons);
   return page;
 }
