@@ -83,6 +83,7 @@ MDIChildWindow& KestrumFormWindow::AddRecipeWindow() {
           [this, child] { form_.RemoveMDIChild(*child); });
   QMdiSubWindow* sub = mdiArea_->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->resize(720, 420);
   sub->show();
   return *window;
 }

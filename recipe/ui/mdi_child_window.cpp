@@ -23,6 +23,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -357,7 +358,10 @@ void MDIChildWindow::BuildStatusBar() {
   for (int i = 0; i < 4; ++i) {
     statusPanels_[i] = new QLabel(statusBar_);
     statusPanels_[i]->setObjectName(QString("StatusPanel%1").arg(i));
-    statusPanels_[i]->setFixedWidth(Widths[i]);
+    // The first panel is as wide as "Modified" in this font, should that be wider.
+    const int wanted =
+        i == 0 ? statusPanels_[i]->fontMetrics().horizontalAdvance("Modified") + 8 : 0;
+    statusPanels_[i]->setFixedWidth(std::max(Widths[i], wanted));
     statusPanels_[i]->setFrameShape(QFrame::Panel);
     statusPanels_[i]->setFrameShadow(QFrame::Sunken);
     if (i == 2)
