@@ -7,9 +7,11 @@
 #include <set>
 
 #include "link/key_value_readers.h"
+#include "link/log_list.h"
 #include "platform/atomic_save.h"
 #include "platform/line_reader.h"
 #include "platform/line_writer.h"
+#include "platform/program_folder.h"
 
 namespace ListFile {
 namespace {
@@ -107,6 +109,33 @@ bool Save(const std::filesystem::path& file, const std::vector<std::string>& lin
     return false;
   NeedBackup().erase(file);
   return true;
+}
+
+bool LoadList(TTreeNode& root, const char* fileName, const char* logName,
+              bool (*read)(TTreeNode& root, IListLines& lines)) {
+  root.Tree().DeleteChildren(&root);
+  bool loaded = false;
+  try {
+    const std::filesystem::path file = ProgramFolder::Get() / fileName;
+    loaded = read(root, *Open(file));
+    ReadFinished(file, loaded);
+  } catch (const std::exception&) {
+    loaded = false;
+  }
+  SharedUtils::LogList.push_back(logName + SharedUtils::SuccessText(loaded));
+  return loaded;
+}
+
+bool SaveList(const TTreeNode& root, const char* fileName, const char* logName,
+              std::vector<std::string> (*lines)(const TTreeNode& root)) {
+  bool saved = false;
+  try {
+    saved = Save(ProgramFolder::Get() / fileName, lines(root));
+  } catch (const std::exception&) {
+    saved = false;
+  }
+  SharedUtils::LogList.push_back(logName + SharedUtils::SuccessText(saved));
+  return saved;
 }
 
 }  // namespace ListFile

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "link/objects_tree.h"
+
 // The lines of a list file as its loader reads them.
 class IListLines {
  public:
@@ -37,5 +39,38 @@ void ReadFinished(const std::filesystem::path& file, bool readWhole);
 // Saves lines to file; a file marked by ReadFinished is first copied to "<name>.bak" (when that
 // copy fails, nothing is saved). True when the file was saved.
 bool Save(const std::filesystem::path& file, const std::vector<std::string>& lines);
+
+// Loads the list kept in fileName in the program folder into root's branch, which is emptied
+// first: read takes the file's lines and adds the items it reads. A file not read to its end
+// keeps the items read before the failure and is marked for the backup. The start log gets
+// logName with the result.
+bool LoadList(TTreeNode& root, const char* fileName, const char* logName,
+              bool (*read)(TTreeNode& root, IListLines& lines));
+
+// Saves the lines that make up root's branch to fileName in the program folder; the start log
+// gets logName with the result. Never throws.
+bool SaveList(const TTreeNode& root, const char* fileName, const char* logName,
+              std::vector<std::string> (*lines)(const TTreeNode& root));
+
+// Reads the blocks of a list whose every item is one block: a line that is exactly header opens
+// a new item, the lines after it up to an empty line go to readLine, and the item is added under
+// root as "New" and drawn. An item whose block a read failure cuts short is freed.
+template <class Item>
+bool ReadItemBlocks(TTreeNode& root, IListLines& lines, const std::string& header,
+                    void (*readLine)(const std::string& line, Item& item)) {
+  std::string line;
+  while (lines.Next(line)) {
+    if (line != header)
+      continue;
+    auto item = std::make_unique<Item>();
+    while (lines.Next(line) && !line.empty())
+      readLine(line, *item);
+    if (!lines.Ok())
+      break;
+    Item* raw = item.get();
+    raw->UpdateNode(3, root.Tree().AddChild(&root, "New", std::move(item)));
+  }
+  return lines.Ok();
+}
 
 }  // namespace ListFile

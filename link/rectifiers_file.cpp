@@ -1,16 +1,13 @@
 #include "link/rectifiers_file.h"
 
-#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "link/key_value_readers.h"
 #include "link/list_file.h"
-#include "link/log_list.h"
 #include "link/name_tables.h"
 #include "link/rectifier.h"
-#include "platform/program_folder.h"
 
 namespace Rectifiers {
 namespace {
@@ -73,28 +70,27 @@ void ReadSamplerLine(const std::string& line, TRectifier& r, std::int32_t& chann
   ReadStringValue("Unit", line, selected.Unit, MaxText);
 }
 
-bool Load(TTreeNode& root, const std::filesystem::path& file) {
+bool Load(TTreeNode& root, IListLines& lines) {
   TObjectsTree& tree = root.Tree();
-  const std::unique_ptr<IListLines> lines = ListFile::Open(file);
   TRectifier* last = nullptr;  // the rectifier a "[Samplers]" block belongs to
   std::string line;
-  while (lines->Next(line)) {
+  while (lines.Next(line)) {
     if (line == "[Rectifier]") {
       auto rectifier = std::make_unique<TRectifier>();
-      while (lines->Next(line) && !line.empty())
+      while (lines.Next(line) && !line.empty())
         ReadRectifierLine(line, *rectifier);
-      if (!lines->Ok())
+      if (!lines.Ok())
         break;  // the half-read rectifier goes
       last = rectifier.get();
       TTreeNode* node = tree.AddChild(&root, "New", std::move(rectifier));
       last->UpdateNode(3, node);
     } else if (line == "[Samplers]" && last != nullptr) {
       std::int32_t channel = 0;
-      while (lines->Next(line) && !line.empty())
+      while (lines.Next(line) && !line.empty())
         ReadSamplerLine(line, *last, channel);
     }
   }
-  return lines->Ok();
+  return lines.Ok();
 }
 
 std::vector<std::string> FileLines(const TTreeNode& root) {
@@ -149,28 +145,11 @@ std::vector<std::string> FileLines(const TTreeNode& root) {
 }  // namespace
 
 bool LoadRectifiers(TTreeNode& root) {
-  root.Tree().DeleteChildren(&root);
-  bool loaded = false;
-  try {
-    const std::filesystem::path file = ProgramFolder::Get() / FileName;
-    loaded = Load(root, file);
-    ListFile::ReadFinished(file, loaded);
-  } catch (const std::exception&) {
-    loaded = false;
-  }
-  SharedUtils::LogList.push_back("LoadRectifiers" + SharedUtils::SuccessText(loaded));
-  return loaded;
+  return ListFile::LoadList(root, FileName, "LoadRectifiers", Load);
 }
 
 bool SaveRectifiers(const TTreeNode& root) {
-  bool saved = false;
-  try {
-    saved = ListFile::Save(ProgramFolder::Get() / FileName, FileLines(root));
-  } catch (const std::exception&) {
-    saved = false;
-  }
-  SharedUtils::LogList.push_back("SaveRectifiers" + SharedUtils::SuccessText(saved));
-  return saved;
+  return ListFile::SaveList(root, FileName, "SaveRectifiers", FileLines);
 }
 
 }  // namespace Rectifiers

@@ -1,15 +1,12 @@
 #include "recipe/devices_file.h"
 
-#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "link/key_value_readers.h"
 #include "link/list_file.h"
-#include "link/log_list.h"
 #include "link/name_tables.h"
-#include "platform/program_folder.h"
 #include "recipe/device.h"
 
 namespace Devices {
@@ -31,21 +28,8 @@ void ReadDeviceLine(const std::string& line, TDevice& device) {
     device.SetDefault(true);  // not in the tree yet: no other device loses its mark
 }
 
-bool Load(TTreeNode& root, const std::filesystem::path& file) {
-  const std::unique_ptr<IListLines> lines = ListFile::Open(file);
-  std::string line;
-  while (lines->Next(line)) {
-    if (line != "[SerialDevice]")
-      continue;
-    auto device = std::make_unique<TDevice>();
-    while (lines->Next(line) && !line.empty())
-      ReadDeviceLine(line, *device);
-    if (!lines->Ok())
-      break;  // the half-read device goes
-    TDevice* raw = device.get();
-    raw->UpdateNode(3, root.Tree().AddChild(&root, "New", std::move(device)));
-  }
-  return lines->Ok();
+bool Load(TTreeNode& root, IListLines& lines) {
+  return ListFile::ReadItemBlocks<TDevice>(root, lines, "[SerialDevice]", ReadDeviceLine);
 }
 
 std::vector<std::string> FileLines(const TTreeNode& root) {
@@ -70,28 +54,11 @@ std::vector<std::string> FileLines(const TTreeNode& root) {
 }  // namespace
 
 bool LoadDevices(TTreeNode& root) {
-  root.Tree().DeleteChildren(&root);
-  bool loaded = false;
-  try {
-    const std::filesystem::path file = ProgramFolder::Get() / FileName;
-    loaded = Load(root, file);
-    ListFile::ReadFinished(file, loaded);
-  } catch (const std::exception&) {
-    loaded = false;
-  }
-  SharedUtils::LogList.push_back("LoadDevices" + SharedUtils::SuccessText(loaded));
-  return loaded;
+  return ListFile::LoadList(root, FileName, "LoadDevices", Load);
 }
 
 bool SaveDevices(const TTreeNode& root) {
-  bool saved = false;
-  try {
-    saved = ListFile::Save(ProgramFolder::Get() / FileName, FileLines(root));
-  } catch (const std::exception&) {
-    saved = false;
-  }
-  SharedUtils::LogList.push_back("SaveDevices" + SharedUtils::SuccessText(saved));
-  return saved;
+  return ListFile::SaveList(root, FileName, "SaveDevices", FileLines);
 }
 
 }  // namespace Devices

@@ -1,15 +1,12 @@
 #include "recipe/electrolytes_file.h"
 
-#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "link/key_value_readers.h"
 #include "link/list_file.h"
-#include "link/log_list.h"
 #include "link/quantity_texts.h"
-#include "platform/program_folder.h"
 #include "recipe/electrolyte.h"
 
 namespace Electrolytes {
@@ -33,21 +30,8 @@ void ReadElectrolyteLine(const std::string& line, TElectrolyte& e) {
     e.SetDefault(true);  // not in the tree yet: no other electrolyte loses its mark
 }
 
-bool Load(TTreeNode& root, const std::filesystem::path& file) {
-  const std::unique_ptr<IListLines> lines = ListFile::Open(file);
-  std::string line;
-  while (lines->Next(line)) {
-    if (line != "[Electrolyte]")
-      continue;
-    auto electrolyte = std::make_unique<TElectrolyte>();
-    while (lines->Next(line) && !line.empty())
-      ReadElectrolyteLine(line, *electrolyte);
-    if (!lines->Ok())
-      break;  // the half-read electrolyte goes
-    TElectrolyte* raw = electrolyte.get();
-    raw->UpdateNode(3, root.Tree().AddChild(&root, "New", std::move(electrolyte)));
-  }
-  return lines->Ok();
+bool Load(TTreeNode& root, IListLines& lines) {
+  return ListFile::ReadItemBlocks<TElectrolyte>(root, lines, "[Electrolyte]", ReadElectrolyteLine);
 }
 
 std::vector<std::string> FileLines(const TTreeNode& root) {
@@ -75,28 +59,11 @@ std::vector<std::string> FileLines(const TTreeNode& root) {
 }  // namespace
 
 bool LoadElectrolytes(TTreeNode& root) {
-  root.Tree().DeleteChildren(&root);
-  bool loaded = false;
-  try {
-    const std::filesystem::path file = ProgramFolder::Get() / FileName;
-    loaded = Load(root, file);
-    ListFile::ReadFinished(file, loaded);
-  } catch (const std::exception&) {
-    loaded = false;
-  }
-  SharedUtils::LogList.push_back("LoadElectrolytes" + SharedUtils::SuccessText(loaded));
-  return loaded;
+  return ListFile::LoadList(root, FileName, "LoadElectrolytes", Load);
 }
 
 bool SaveElectrolytes(const TTreeNode& root) {
-  bool saved = false;
-  try {
-    saved = ListFile::Save(ProgramFolder::Get() / FileName, FileLines(root));
-  } catch (const std::exception&) {
-    saved = false;
-  }
-  SharedUtils::LogList.push_back("SaveElectrolytes" + SharedUtils::SuccessText(saved));
-  return saved;
+  return ListFile::SaveList(root, FileName, "SaveElectrolytes", FileLines);
 }
 
 }  // namespace Electrolytes
