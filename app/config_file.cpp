@@ -1,11 +1,10 @@
 #include "app/config_file.h"
 
-#include <charconv>
-#include <cmath>
 #include <exception>
 #include <string_view>
 
 #include "link/key_value_readers.h"
+#include "link/quantity_texts.h"
 #include "platform/line_reader.h"
 
 namespace ConfigFile {
@@ -128,33 +127,7 @@ bool Load(const std::filesystem::path& file, TOptions& options) {
 }
 
 std::string AreaText(float area) {
-  const double value = area;
-  if (std::isnan(value))
-    return "NAN";
-  if (std::isinf(value))
-    return value < 0 ? "-INF" : "INF";
-  // to_chars gives "d.ddddddddddddddde±xx" whatever the locale; only the exponent is reshaped.
-  char buffer[40];
-  const auto [end, error] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-  if (error != std::errc())
-    return std::string();
-  std::string_view digits(buffer, static_cast<std::size_t>(end - buffer));
-  std::string text;
-  if (digits.front() == '-') {
-    text = "-";
-    digits.remove_prefix(1);
-  } else {
-    text = " ";
-  }
-  const std::size_t e = digits.find('e');
-  text.append(digits.substr(0, e));
-  text += 'E';
-  text += digits[e + 1];  // the exponent's sign
-  const std::string_view exponent = digits.substr(e + 2);
-  text.append(4 - std::min<std::size_t>(4, exponent.size()), '0');
-  text.append(exponent);
-  return text;
+  return SharedUtils::ScientificText(area);
 }
 
 std::vector<std::string> GeneralSectionLines(const TOptions& o) {

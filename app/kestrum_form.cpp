@@ -26,6 +26,7 @@
 #include "platform/program_folder.h"
 #include "platform/prompter.h"
 #include "recipe/out_link.h"
+#include "recipe/mdi_child.h"
 
 TKestrumForm* KestrumForm = nullptr;
 
@@ -71,11 +72,20 @@ TKestrumForm::TKestrumForm(IKestrumFrame& frame, TKestrumFormHooks hooks)
     hooks_.ConnectAllAction = [this] { Execute(TCriticalAction::ConnectAllAction); };
   if (!hooks_.TaskTimerTick)
     hooks_.TaskTimerTick = [this] { Execute(TCriticalAction::TaskTimerAction); };
+  if (!hooks_.CloseRecipeWindows)
+    hooks_.CloseRecipeWindows = [this] { return CloseQueryChildren(); };
   ObjectsTree::SetCurrent(&tree_);
+  RecipeWindows::SetSource(
+      [this] { return std::vector<IRecipeWindow*>(children_.begin(), children_.end()); });
+  RecipeHost::SetCurrent(this);
   KestrumForm = this;
 }
 
 TKestrumForm::~TKestrumForm() {
+  if (RecipeHost::Current() == this) {
+    RecipeHost::SetCurrent(nullptr);
+    RecipeWindows::SetSource({});
+  }
   if (KestrumForm == this)
     KestrumForm = nullptr;
 }

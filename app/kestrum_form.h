@@ -10,6 +10,9 @@
 #include "app/critical_actions.h"
 #include "app/kestrum_frame.h"
 #include "link/objects_tree.h"
+#include "recipe/recipe_host.h"
+
+class TMDIChild;
 
 class TRectifier;
 
@@ -35,8 +38,11 @@ struct TKestrumFormHooks {
   TObjectListHooks Devices;
   TObjectListHooks Electrolytes;
   // Asks every recipe window whether it may close (each may ask the user); false when one
-  // refuses.
+  // refuses. Default: each recipe window's close guard, in the frame's child order.
   std::function<bool()> CloseRecipeWindows;
+  // Stops the recipe a window runs in its rectifier (the Stop command for that window); true
+  // when the port was taken and what the run state needs was sent. Empty: nothing is stopped.
+  std::function<bool(TMDIChild& window)> StopCmd;
   // Connect all rectifiers.
   std::function<void()> ConnectAllAction;
   // Find or start the QPT tool.
@@ -78,13 +84,14 @@ class TStatusPanel {
 };
 
 // The main window's logic: its start-up, the deferred start-up at the first idle moment, the
-// settings file, the objects tree it owns, and saving everything when it closes. Its window
-// (KestrumFormWindow) owns it and forwards the window's events; the program reaches it through
-// KestrumForm. Main thread only.
-class TKestrumForm {
+// settings file, the objects tree it owns, the list of its recipe windows with their saves, and
+// saving everything when it closes. Its window (KestrumFormWindow) owns it and forwards the
+// window's events; the program reaches it through KestrumForm, the recipe windows through
+// RecipeHost. Main thread only.
+class TKestrumForm : public IRecipeHost {
  public:
   explicit TKestrumForm(IKestrumFrame& frame, TKestrumFormHooks hooks = {});
-  ~TKestrumForm();
+  ~TKestrumForm() override;
   TKestrumForm(const TKestrumForm&) = delete;
   TKestrumForm& operator=(const TKestrumForm&) = delete;
 
@@ -157,6 +164,31 @@ class TKestrumForm {
   // Writes the recipe file stored in the rectifier back to disk.
   void CreateMDIFromRectifier(TRectifier& rectifier);
 
+  // The recipe windows, in the frame's child order. The window that makes a recipe window adds
+  // it, and removes it before it goes; the frame tells which one is active.
+  const std::vector<TMDIChild*>& MDIChildren() const { return children_; }
+  void AddMDIChild(TMDIChild& child);
+  void RemoveMDIChild(TMDIChild& child);
+  void SetActiveChild(TMDIChild* child);
+  // The active recipe window; false when there is none.
+  bool GetActiveChild(TMDIChild*& child) const;
+
+  // Saves Window (nullptr: the active one). KeepName False sends a window never named (its file
+  // name holds "Noname") to the Save as question. True when it was saved.
+  bool SaveChild(bool KeepName, TMDIChild* Window = nullptr) override;
+  // The Save as question for Window (nullptr: the active one); True when it was saved.
+  bool SaveChildAs(TMDIChild* Window = nullptr);
+  // Writes Window to FileName; on success the window carries that name, is not modified and is
+  // off-line.
+  bool SaveChildToFile(TMDIChild& Window, const std::string& FileName);
+
+  // What the recipe windows ask of the main window.
+  bool StopRecipe(TMDIChild& window) override;
+  void Description2Click() override;
+  void Edit2Click(TMDIChild& window) override;
+  void Properties1Click() override;
+  void ShowMessageText(const std::string& text) override;
+
   // The objects tree's order: two whole numbers by value, otherwise the texts ordinally.
   static int TreeView1Compare(const TTreeNode& a, const TTreeNode& b);
 
@@ -177,10 +209,14 @@ class TKestrumForm {
  private:
   bool SaveAndRelease(const TObjectListHooks& list, TTreeNode& root);
   void ReleaseItems(TTreeNode& root);
+  bool CloseQueryChildren();
+  bool OtherChildHasCaption(const TMDIChild& window, const std::string& caption) const;
 
   IKestrumFrame& frame_;
   TKestrumFormHooks hooks_;
   TObjectsTree tree_;
+  std::vector<TMDIChild*> children_;
+  TMDIChild* activeChild_ = nullptr;
 };
 
 // The main window's logic while it exists.

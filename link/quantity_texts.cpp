@@ -1,7 +1,9 @@
 #include "link/quantity_texts.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace SharedUtils {
 namespace {
@@ -22,6 +24,35 @@ const char* const MicroSeconds =
     "s";
 
 }  // namespace
+
+std::string ScientificText(double value) {
+  if (std::isnan(value))
+    return "NAN";
+  if (std::isinf(value))
+    return value < 0 ? "-INF" : "INF";
+  // to_chars gives "d.ddddddddddddddde±xx" whatever the locale; only the exponent is reshaped.
+  char buffer[40];
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+  if (error != std::errc())
+    return std::string();
+  std::string_view digits(buffer, static_cast<std::size_t>(end - buffer));
+  std::string text;
+  if (digits.front() == '-') {
+    text = "-";
+    digits.remove_prefix(1);
+  } else {
+    text = " ";
+  }
+  const std::size_t e = digits.find('e');
+  text.append(digits.substr(0, e));
+  text += 'E';
+  text += digits[e + 1];  // the exponent's sign
+  const std::string_view exponent = digits.substr(e + 2);
+  text.append(4 - std::min<std::size_t>(4, exponent.size()), '0');
+  text.append(exponent);
+  return text;
+}
 
 std::string ChargeToText(double coulombs) {
   const double size = std::fabs(coulombs);

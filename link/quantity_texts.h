@@ -11,6 +11,11 @@ namespace SharedUtils {
 // rounds to zero loses its sign.
 std::string FixedText(double value, int decimals);
 
+// A floating value as the files write one on its own, in 23 characters: a blank or "-", one
+// digit, ".", 14 digits, "E", the exponent's sign and 4 digits (" 2.22000000000000E+0002").
+// Infinities and NaN are written "INF", "-INF" and "NAN".
+std::string ScientificText(double value);
+
 // A charge in coulombs: "2.500 MC", "1000 C", "999.9 C", "0.5 mC" (a blank before the unit).
 std::string ChargeToText(double coulombs);
 

@@ -109,6 +109,21 @@ void TStdLink::TopPanelMouseDown(TMouseButton button, bool ctrl, bool doubleClic
     owner_->LinkClick(StdLink::ClickKind(button, ctrl, doubleClick), *this);
 }
 
+void TStdLink::SetBounds(std::int32_t left, std::int32_t top) {
+  if (left == Left && top == Top)
+    return;
+  Left = left;
+  Top = top;
+  Changed();
+}
+
+void TStdLink::SetVisible(bool visible) {
+  if (visible == Visible)
+    return;
+  Visible = visible;
+  Changed();
+}
+
 void TStdLink::Changed() {
   if (view_ != nullptr)
     view_->LinkChanged();

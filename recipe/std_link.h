@@ -74,6 +74,10 @@ class TStdLink {
   void UpdateTopPanel();
   // A mouse press on the title strip: tells the window the click kind and this element.
   void TopPanelMouseDown(TMouseButton button, bool ctrl, bool doubleClick);
+  // Where the frame stands in the recipe window's chain area, and whether it is shown; the
+  // window decides both.
+  void SetBounds(std::int32_t left, std::int32_t top);
+  void SetVisible(bool visible);
 
   ILinkOwner* Owner() const { return owner_; }
   // The frame showing the element (not owned); nullptr for none.
@@ -86,6 +90,9 @@ class TStdLink {
   std::string Hint;
   std::int32_t Width = FrameWidth;
   std::int32_t Height = FrameHeight;
+  std::int32_t Left = 0;  // in the chain area's visible part, scrolling taken off
+  std::int32_t Top = 0;
+  bool Visible = true;
 
   bool Selected = false;
   std::int32_t Number = 0;

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -24,6 +25,7 @@
 #include "app/ui/objects_tree_view.h"
 #include "app/ui/screen_cursors.h"
 #include "platform/ui/qt_text.h"
+#include "recipe/ui/mdi_child_window.h"
 
 namespace {
 
@@ -53,14 +55,39 @@ KestrumFormWindow::KestrumFormWindow(TKestrumFormHooks hooks,
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
           &KestrumFormWindow::OnIdle);
 
+  // The recipe windows show the pictures of the objects tree.
+  MDIChildWindow::SetImageSource([](int index) { return TreeImageList::Image(index); });
+  connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+    auto* window = sub != nullptr ? qobject_cast<MDIChildWindow*>(sub->widget()) : nullptr;
+    form_.SetActiveChild(window != nullptr ? &window->Child() : nullptr);
+    if (window != nullptr)
+      window->Child().FormActivate();
+  });
+
   treeView_->Attach(form_.Tree());
   form_.CommandLineFile = std::move(commandLineFile);
   form_.FormCreate();
 }
 
 KestrumFormWindow::~KestrumFormWindow() {
+  // The recipe windows go while the logic that lists them is still there.
+  for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+    delete sub;
   treeView_->Detach();
   form_.FormDestroy();
+}
+
+MDIChildWindow& KestrumFormWindow::AddRecipeWindow() {
+  auto* window = new MDIChildWindow;
+  TMDIChild* child = &window->Child();
+  form_.AddMDIChild(*child);
+  connect(window, &MDIChildWindow::Destroying, this,
+          [this, child] { form_.RemoveMDIChild(*child); });
+  QMdiSubWindow* sub = mdiArea_->addSubWindow(window);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->resize(720, 420);
+  sub->show();
+  return *window;
 }
 
 void KestrumFormWindow::BuildMenus() {

@@ -18,6 +18,7 @@ class QProgressBar;
 class QSplitter;
 class QTimer;
 class QToolBar;
+class MDIChildWindow;
 class ObjectsTreeView;
 
 // The main window: menus, tool bar with the activity and progress gauges, the objects panel
@@ -37,6 +38,10 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
 
   // A new instance asked for the running one: out of the task bar and to the front.
   void ComeForward();
+
+  // A new recipe window in the recipe area, created (FormCreate has run) and shown; the logic
+  // lists it among its recipe windows until it goes.
+  MDIChildWindow& AddRecipeWindow();
 
   // Controls by their names, for the program's other windows and for tests.
   QMenu* Menu(const char* name) const;

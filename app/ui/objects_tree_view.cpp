@@ -1,7 +1,9 @@
 #include "app/ui/objects_tree_view.h"
 
 #include <QHeaderView>
+#include <QMimeData>
 
+#include "link/tree_drag.h"
 #include "platform/ui/qt_text.h"
 
 ObjectsTreeView::ObjectsTreeView(const TreeImageList& images, QWidget* parent)
@@ -12,6 +14,9 @@ ObjectsTreeView::ObjectsTreeView(const TreeImageList& images, QWidget* parent)
   setIconSize(QSize(TreeImageList::ImageSize, TreeImageList::ImageSize));
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
+  setDragEnabled(true);
+  setDragDropMode(QAbstractItemView::DragOnly);
+  setDefaultDropAction(Qt::CopyAction);
 }
 
 ObjectsTreeView::~ObjectsTreeView() {
@@ -51,6 +56,19 @@ TTreeNode* ObjectsTreeView::NodeOf(const QTreeWidgetItem* item) const {
 TTreeNode* ObjectsTreeView::SelectedNode() const {
   const QList<QTreeWidgetItem*> selected = selectedItems();
   return selected.isEmpty() ? nullptr : NodeOf(selected.front());
+}
+
+QStringList ObjectsTreeView::mimeTypes() const {
+  return {TreeDrag::MimeType};
+}
+
+QMimeData* ObjectsTreeView::mimeData(const QList<QTreeWidgetItem*>& items) const {
+  const TTreeNode* node = items.isEmpty() ? nullptr : NodeOf(items.front());
+  if (node == nullptr)
+    return nullptr;
+  auto* data = new QMimeData;
+  data->setData(TreeDrag::MimeType, QByteArray::fromStdString(TreeDrag::Encode(*node)));
+  return data;
 }
 
 QTreeWidgetItem* ObjectsTreeView::AddItem(TTreeNode& node) {

@@ -7,7 +7,8 @@
 #include "link/objects_tree.h"
 
 // TreeView1: shows the main window's objects tree (TObjectsTree) and follows its changes, one
-// widget item per node. The tree stays the model; this view holds nothing but the items.
+// widget item per node. The tree stays the model; this view holds nothing but the items. A node
+// can be dragged onto recipe windows and elements: the drag carries its TreeDrag payload.
 // A child of the main window; main thread only.
 class ObjectsTreeView final : public QTreeWidget, public IObjectsTreeView {
   Q_OBJECT
@@ -32,6 +33,10 @@ class ObjectsTreeView final : public QTreeWidget, public IObjectsTreeView {
   void NodeChanged(TTreeNode& node) override;
   void ChildrenReordered(TTreeNode& parent) override;
   void RepaintNow() override;
+
+ protected:
+  QStringList mimeTypes() const override;
+  QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
 
  private:
   QTreeWidgetItem* AddItem(TTreeNode& node);

@@ -111,6 +111,8 @@ void TStdLinkForm::ShowLink(const TStdLink& link) {
   topLabel_->setPalette(text);
   topLabel_->setText(QtText::ToQString(link.TopLabel));
   setToolTip(QtText::ToQString(link.Hint));
+  move(link.Left, link.Top);
+  setVisible(link.Visible);
   update();
 }
 

@@ -1,0 +1,151 @@
+// The main window's recipe windows: its list of them, saving one, and what the recipe windows
+// ask of the main window.
+#include <algorithm>
+#include <filesystem>
+
+#include "app/kestrum_form.h"
+#include "link/error_box.h"
+#include "link/name_tables.h"
+#include "link/shared_texts.h"
+#include "platform/cp1252.h"
+#include "platform/prompter.h"
+#include "recipe/mdi_child.h"
+
+namespace {
+
+std::filesystem::path PathOf(const std::string& fileName) {
+  return std::filesystem::path(Cp1252::ToUtf8(fileName));
+}
+
+// A window named "Noname..." in any letter case has never been saved under a name of its own.
+bool NeverNamed(const std::string& fileName) {
+  const std::string mark = SharedUtils::DefaultRecipeName;
+  for (std::size_t at = 0; at + mark.size() <= fileName.size(); ++at)
+    if (SharedUtils::SameTextAscii(std::string_view(fileName).substr(at, mark.size()), mark))
+      return true;
+  return false;
+}
+
+// Recipe windows keep their file names as CP1252 text; a path with other characters could not
+// be named again.
+void RefuseFileName(const std::string& shown) {
+  MessageRequest box;
+  box.caption = "Save as";
+  box.text = "The file name " + shown +
+             " holds characters that a recipe window cannot keep.\r"
+             "Please choose a name of Western European characters only.";
+  box.icon = MessageIcon::Exclamation;
+  box.buttons = mbOk;
+  Prompter::Current().Message(box);
+}
+
+}  // namespace
+
+void TKestrumForm::AddMDIChild(TMDIChild& child) {
+  if (std::find(children_.begin(), children_.end(), &child) == children_.end())
+    children_.push_back(&child);
+}
+
+void TKestrumForm::RemoveMDIChild(TMDIChild& child) {
+  std::erase(children_, &child);
+  if (activeChild_ == &child)
+    activeChild_ = nullptr;
+}
+
+void TKestrumForm::SetActiveChild(TMDIChild* child) {
+  activeChild_ = child;
+}
+
+bool TKestrumForm::GetActiveChild(TMDIChild*& child) const {
+  child = activeChild_;
+  return child != nullptr;
+}
+
+bool TKestrumForm::CloseQueryChildren() {
+  const std::vector<TMDIChild*> children = children_;  // a guard may change the list
+  for (TMDIChild* child : children)
+    if (!child->FormCloseQuery())
+      return false;
+  return true;
+}
+
+bool TKestrumForm::OtherChildHasCaption(const TMDIChild& window, const std::string& caption) const {
+  return std::any_of(children_.begin(), children_.end(), [&](const TMDIChild* child) {
+    return child != &window && child->Caption == caption;
+  });
+}
+
+bool TKestrumForm::SaveChild(bool KeepName, TMDIChild* Window) {
+  TMDIChild* window = Window != nullptr ? Window : activeChild_;
+  if (window == nullptr)
+    return false;
+  if (!KeepName && NeverNamed(window->FileName))
+    return SaveChildAs(window);
+  return SaveChildToFile(*window, window->FileName);
+}
+
+bool TKestrumForm::SaveChildAs(TMDIChild* Window) {
+  TMDIChild* window = Window != nullptr ? Window : activeChild_;
+  if (window == nullptr)
+    return false;
+
+  const std::filesystem::path current = PathOf(window->FileName);
+  SaveFileRequest request;
+  request.title = "Save as";
+  request.fileName = Cp1252::FromUtf8(current.filename().string());
+  request.initialFolder = current.parent_path();
+  request.defaultExt = SharedUtils::RecipeExt;
+  request.filter = std::string("Kestrum file|*") + SharedUtils::RecipeExt;
+  request.overwritePrompt = true;
+  const std::optional<std::filesystem::path> chosen = Prompter::Current().SaveFileName(request);
+  if (!chosen)
+    return false;
+
+  // The path as chosen, letter case included: on this system another case names another file.
+  const std::string native = chosen->string();
+  const std::string fileName = Cp1252::FromUtf8(native);
+  if (Cp1252::ToUtf8(fileName) != native) {
+    RefuseFileName(fileName);
+    return false;
+  }
+  const std::string name = Cp1252::FromUtf8(chosen->filename().string());
+  if (OtherChildHasCaption(*window, name)) {
+    Error::ShowError(2, name);
+    return false;
+  }
+  if (!SaveChildToFile(*window, fileName))
+    return false;
+  window->SetCaption(name);
+  return true;
+}
+
+bool TKestrumForm::SaveChildToFile(TMDIChild& Window, const std::string& FileName) {
+  if (!Window.SaveToFile(FileName))
+    return false;
+  Window.FileName = FileName;
+  Window.SetModified(false);
+  // A saved window no longer counts as the recipe its rectifier holds.
+  Window.SetOnline(false);
+  return true;
+}
+
+bool TKestrumForm::StopRecipe(TMDIChild& window) {
+  return hooks_.StopCmd ? hooks_.StopCmd(window) : false;
+}
+
+void TKestrumForm::Description2Click() {
+  // The element description command comes with the recipe editing commands.
+}
+
+void TKestrumForm::Edit2Click(TMDIChild& window) {
+  // The element edit command comes with the recipe editing commands.
+  (void)window;
+}
+
+void TKestrumForm::Properties1Click() {
+  // The file properties dialog comes with the recipe property dialogs.
+}
+
+void TKestrumForm::ShowMessageText(const std::string& text) {
+  MessagePanel.SetText(text);
+}

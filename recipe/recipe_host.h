@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+class TMDIChild;
+
+// What a recipe window needs of the main window: its save and stop commands for a given window,
+// the element and file-property commands its clicks lead to, and the main status bar's message
+// panel. The main window implements it and installs itself; without one the commands do nothing
+// and the save and the stop report failure. Main thread only.
+class IRecipeHost {
+ public:
+  virtual ~IRecipeHost() = default;
+
+  // Saves window; KeepName False lets a never-named window go through the save-as question.
+  // True when it was saved.
+  virtual bool SaveChild(bool KeepName, TMDIChild* Window) = 0;
+  // Stops the recipe window's run in its rectifier; True when the port was taken and what the
+  // run state needs was sent.
+  virtual bool StopRecipe(TMDIChild& window) = 0;
+  // The element description command (the element's right click).
+  virtual void Description2Click() = 0;
+  // The element edit command for window (a double click).
+  virtual void Edit2Click(TMDIChild& window) = 0;
+  // The file properties command (a click on the area).
+  virtual void Properties1Click() = 0;
+  // The text of the main status bar's message panel.
+  virtual void ShowMessageText(const std::string& text) = 0;
+};
+
+namespace RecipeHost {
+
+// The installed main window; nullptr when none.
+IRecipeHost* Current();
+void SetCurrent(IRecipeHost* host);
+
+}  // namespace RecipeHost

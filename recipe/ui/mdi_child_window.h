@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "recipe/mdi_child.h"
+
+class ChainScrollBox;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QRadioButton;
+class QStatusBar;
+class QTabWidget;
+class QTableWidget;
+class QTimer;
+class TStdLinkForm;
+
+// A recipe window: the chain area with the element frames and their loops, the page control
+// (Design, On-line, Samples, Scope), the "Relations" group with the bound rectifier, electrolyte
+// and area, "Repeat forever" and the status bar. It owns its logic (TMDIChild), shows what the
+// logic decides and forwards the window's events to it; element frames come from LinkForms, and
+// a frame's title strip starts drags of its element. Lives in the main window's recipe area (or
+// alone); frees itself once closed. Main thread only.
+class MDIChildWindow final : public QWidget, private IMDIChildView {
+  Q_OBJECT
+
+ public:
+  // The pictures of the main window's image list, by index.
+  using TImageSource = std::function<QPixmap(int index)>;
+  static void SetImageSource(TImageSource source);
+
+  // Builds the window and runs the logic's creation; not shown yet.
+  explicit MDIChildWindow(QWidget* parent = nullptr);
+  ~MDIChildWindow() override;
+
+  TMDIChild& Child() { return child_; }
+
+  // Starts the drag of an element whose frame's title strip was pressed and moved past the
+  // drag distance. The default is a move drag of the window's element format; tests replace it.
+  std::function<void(TStdLinkForm& frame)> DragStarter;
+  // The element being dragged from this window; nullptr when none.
+  TStdLink* DraggedLink() const;
+  // The format an element drag is offered under.
+  static constexpr char ElementMimeType[] = "application/x-kestrum-chain-element";
+
+  // Controls by their names, for the program's other windows and for tests.
+  ChainScrollBox* ScrollBox1() const { return scrollBox_; }
+  QTabWidget* Design_OnlinePageControl() const { return pages_; }
+  QLabel* Label(const char* name) const;
+  QCheckBox* RepeatForeverCheckBox() const { return repeatForever_; }
+  QStatusBar* StatusBar1() const { return statusBar_; }
+  QTableWidget* VinStringGrid() const { return vinGrid_; }
+  QTimer* SCCloseTimer() const { return closeTimer_; }
+  QMenu* ElectrolytePopupMenu() const { return electrolyteMenu_; }
+  // The frame showing link; nullptr for none.
+  TStdLinkForm* FrameOf(const TStdLink* link) const;
+
+ signals:
+  // The window is going; its logic is still whole.
+  void Destroying();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* BuildPanel5();
+  QWidget* BuildDesignPage();
+  QWidget* BuildOnlinePage();
+  QWidget* BuildSamplesPage();
+  QWidget* BuildScopePage();
+  QWidget* BuildRelations();
+  void BuildStatusBar();
+  QLabel* AddLabel(QWidget* parent, const char* name, const QString& text = QString());
+
+  bool ChainAreaEvent(QEvent* event);
+  bool TitleStripEvent(TStdLinkForm& frame, QEvent* event);
+  void StartDrag(TStdLinkForm& frame);
+  TChainDragSource SourceOf(const QDropEvent& event) const;
+  void CloseWindow();
+
+  // IMDIChildView
+  void LinkCreated(TStdLink& link) override;
+  std::int32_t HorzScrollPosition() const override;
+  std::int32_t VertScrollPosition() const override;
+  void ChainAreaChanged() override;
+  void StateChanged() override;
+  void Repaint() override;
+  void SetCloseTimer(bool enabled) override;
+  void PostClose() override;
+  void TakeFocus() override;
+  void ClearActiveControl() override;
+
+  ChainScrollBox* scrollBox_ = nullptr;
+  QTabWidget* pages_ = nullptr;
+  QCheckBox* repeatForever_ = nullptr;
+  QStatusBar* statusBar_ = nullptr;
+  std::array<QLabel*, 4> statusPanels_{};
+  QTableWidget* vinGrid_ = nullptr;
+  std::array<QCheckBox*, 8> xlBoxes_{};
+  std::array<QRadioButton*, 8> scopeButtons_{};
+  std::array<QRadioButton*, 5> timeBaseButtons_{};
+  QLabel* image1_ = nullptr;
+  QLabel* image2_ = nullptr;
+  QMenu* electrolyteMenu_ = nullptr;
+  QTimer* closeTimer_ = nullptr;
+  std::vector<QPointer<TStdLinkForm>> frames_;
+  QPointer<TStdLinkForm> pressedFrame_;
+  QPoint pressPosition_;
+  QPointer<TStdLinkForm> draggedFrame_;
+  int shownImage_ = -1;
+  bool showing_ = false;
+
+  TMDIChild child_;
+};

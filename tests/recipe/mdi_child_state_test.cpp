@@ -1,0 +1,454 @@
+// A recipe window's life apart from its chain: a new recipe, bindings and their texts, the
+// modified and on-line states, the run state, tree drops, on-line values and the close guard.
+#include <gtest/gtest.h>
+
+#include "tests/recipe/recipe_window_fixture.h"
+
+namespace {
+
+// Records what the logic asks of its window.
+class RecordingView final : public IMDIChildView {
+ public:
+  void LinkCreated(TStdLink&) override {}
+  std::int32_t HorzScrollPosition() const override { return 0; }
+  std::int32_t VertScrollPosition() const override { return 0; }
+  void ChainAreaChanged() override {}
+  void StateChanged() override {}
+  void Repaint() override { calls.push_back("Repaint"); }
+  void SetCloseTimer(bool enabled) override {
+    calls.push_back(enabled ? "CloseTimer on" : "CloseTimer off");
+  }
+  void PostClose() override { calls.push_back("PostClose"); }
+  void TakeFocus() override { calls.push_back("TakeFocus"); }
+  void ClearActiveControl() override { calls.push_back("ClearActiveControl"); }
+  std::vector<std::string> calls;
+};
+
+using StateTest = RecipeWindowTest;
+
+TEST_F(StateTest, ANewWindowHoldsANewRecipe) {
+  Options.DefaultCreator = "Ann";
+  Options.DefaultArea = 2.5f;
+  AddRectifier(3);
+  AddRectifier(4).SetDefault(true);
+  AddElectrolyte(2, "Copper").SetDefault(true);
+  TMDIChild& w = NewWindow();
+  EXPECT_EQ(w.FileName, "Not Valid Filename");
+  EXPECT_EQ(w.Creator, "Ann");
+  EXPECT_EQ(w.Description, "");
+  EXPECT_EQ(w.Area, 2.5f);
+  EXPECT_EQ(w.AreaLabel, "2.50 cm2");
+  EXPECT_EQ(w.RefElectrodeName, "(None)");
+  EXPECT_EQ(w.RectifierNumber, 4);
+  EXPECT_EQ(w.RectifierLabel, "#4");
+  EXPECT_EQ(w.Image1Index, 0);
+  EXPECT_EQ(w.ElectrolyteNumber, 2);
+  EXPECT_EQ(w.ElectrolyteLabel, " Copper");
+  EXPECT_EQ(w.ProcessParams.RecipeName, "Unknown");
+  EXPECT_FALSE(w.Modified);
+  EXPECT_FALSE(w.Online);
+  EXPECT_FALSE(w.OnlineTabSheetEnabled);
+  EXPECT_FALSE(w.RepeatForever);
+  EXPECT_EQ(w.LinkCount, 0);
+  EXPECT_EQ(w.ActivePage, 0);
+  EXPECT_EQ(w.ChainDurationLabel, "-");
+  EXPECT_EQ(w.OnLineQcLabel, "-");
+  EXPECT_EQ(w.ChainRemainsLabel, "");
+  // Sampling every minute; the time base the download sends is the one shown.
+  EXPECT_EQ(w.SampleInterval, 2);
+  EXPECT_EQ(w.XLTimerInterval, 60000);
+  EXPECT_EQ(w.TimeBase, 0);
+  EXPECT_EQ(w.CheckedTimeBase, 0);
+  EXPECT_EQ(w.TimeLabel, "25 ms");
+  EXPECT_TRUE(w.ChannelControls[0].ScopeButton.Checked);
+  EXPECT_EQ(w.StatusBar1[0], "");
+
+  // Without defaults, and with a default area of 0: nothing bound, area 0.
+  tree.DeleteChildren(tree.RectifiersNode());
+  tree.DeleteChildren(tree.ElectrolytesNode());
+  Options.DefaultArea = 0;
+  TMDIChild& bare = NewWindow();
+  EXPECT_EQ(bare.RectifierLabel, "None");
+  EXPECT_EQ(bare.ElectrolyteLabel, "  None");
+  EXPECT_EQ(bare.Area, 0.0f);
+  EXPECT_EQ(bare.WindowRunState(), Passive);
+}
+
+TEST_F(StateTest, ModifiedTakesTheWindowOffLineAndClearsItsOnLineValues) {
+  RecordingView view;
+  TMDIChild& w = NewWindow(&view);
+  AddStep(2);
+  w.SetOnline(true);
+  EXPECT_TRUE(w.OnlineTabSheetEnabled);
+  w.VinStringGrid[3] = {"Bath", "5.0", "V"};
+  w.SetOnlineQc(2);
+  w.SetVoc(222);  // modified, still on-line
+  EXPECT_TRUE(w.Modified);
+  EXPECT_TRUE(w.Online);
+  EXPECT_EQ(w.StatusBar1[0], "");
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"Repaint"}));
+
+  w.DesignDuration.Valid = false;
+  w.SetModified(true);
+  EXPECT_EQ(w.StatusBar1[0], "Modified");
+  EXPECT_FALSE(w.Online);
+  EXPECT_FALSE(w.OnlineTabSheetEnabled);
+  EXPECT_EQ(w.VinStringGrid[3], (std::array<std::string, 3>{"Bath", "", "V"}));
+  EXPECT_EQ(w.OnLineQcLabel, "-");
+  EXPECT_FALSE(w.OnlineCharge.Valid);
+  EXPECT_TRUE(w.DesignDuration.Valid);  // the totals follow every change
+  w.SetModified(false);
+  EXPECT_EQ(w.StatusBar1[0], "");
+
+  Options.UseVoc = true;
+  w.FormPaint();
+  EXPECT_EQ(w.StatusBar1[1], "Preset Voc: 222 mV");
+  Options.UseVoc = false;
+  w.FormPaint();
+  EXPECT_EQ(w.StatusBar1[1], "");
+}
+
+TEST_F(StateTest, RunStateFollowsTheRectifierOnlyWhileOnLine) {
+  TRectifier& rectifier = AddRectifier(5);
+  TMDIChild& w = NewWindow();
+  w.RepeatForeverCheckBox.Enabled = false;
+  EXPECT_EQ(w.WindowRunState(), Passive);  // no rectifier: the box is left as it is
+  EXPECT_FALSE(w.RepeatForeverCheckBox.Enabled);
+  w.BindRectifier(5);
+  for (TRunState state : {Running, Paused, Stopped, Ended, AntiBurning, Passive}) {
+    SCOPED_TRACE(RunStateNames[state]);
+    rectifier.SetRunState(state);
+    const bool editable = state == Stopped || state == Ended || state == Passive;
+    w.Online = false;
+    EXPECT_EQ(w.WindowRunState(), Passive);
+    EXPECT_EQ(w.RepeatForeverCheckBox.Enabled, editable);  // by the rectifier's own state
+    w.Online = true;
+    EXPECT_EQ(w.WindowRunState(), state);
+    EXPECT_EQ(w.Editable(), editable);
+  }
+}
+
+TEST_F(StateTest, BindingsShowTheirNumbersAndStates) {
+  TRectifier& rectifier = AddRectifier(3, false);
+  TMDIChild& w = NewWindow();
+  w.Online = true;
+  w.BindRectifier(3);
+  EXPECT_EQ(w.Rectifier, &rectifier);
+  EXPECT_EQ(w.RectifierLabel, "#3: Disconnected");
+  EXPECT_EQ(w.Image1Index, 8);
+  EXPECT_FALSE(w.Online);
+
+  rectifier.SetConnected(true);
+  w.RefreshRectifierBinding();
+  EXPECT_EQ(w.RectifierLabel, "#3");
+  EXPECT_EQ(w.Image1Index, 0);
+  w.Online = true;
+  rectifier.SetRunState(Running);
+  w.RefreshRectifierBinding();
+  EXPECT_EQ(w.RectifierLabel, "#3: Running");
+
+  // Renumbered away: the binding keeps its text until it is bound again.
+  rectifier.Number = 9;
+  w.RefreshRectifierBinding();
+  EXPECT_EQ(w.RectifierLabel, "#3: Running");
+  w.BindRectifier(3);
+  EXPECT_EQ(w.RectifierNumber, 0);
+  EXPECT_EQ(w.Rectifier, nullptr);
+  EXPECT_EQ(w.RectifierLabel, "None");
+
+  AddElectrolyte(7, "Gold");
+  w.BindElectrolyte(7);
+  EXPECT_EQ(w.ElectrolyteLabel, " Gold");
+  w.BindElectrolyte(8);
+  EXPECT_EQ(w.ElectrolyteNumber, 0);
+  EXPECT_EQ(w.ElectrolyteLabel, "  None");
+  w.BindElectrolyte(7);
+  w.SetModified(false);
+  w.Remove1Click();
+  EXPECT_EQ(w.ElectrolyteNumber, 0);
+  EXPECT_TRUE(w.Modified);
+}
+
+TEST_F(StateTest, SettingsOfTheWindow) {
+  RecordingView view;
+  TMDIChild& w = NewWindow(&view);
+  w.SetArea(3);
+  for (float ignored : {0.0f, -1.0f})
+    w.SetArea(ignored);
+  EXPECT_EQ(w.Area, 3.0f);
+  EXPECT_EQ(w.AreaLabel, "3.00 cm2");
+
+  // Setting the mark runs the box's click, as the user's click does.
+  w.SetRepeatForever(true);
+  EXPECT_TRUE(w.RepeatForever);
+  EXPECT_TRUE(w.RepeatForeverCheckBox.Checked);
+  EXPECT_TRUE(w.Modified);
+  w.SetModified(false);
+  w.SetRepeatForever(true);  // no change, no click
+  EXPECT_FALSE(w.Modified);
+  w.RepeatForeverCheckBoxClick(false);
+  EXPECT_FALSE(w.RepeatForever);
+  EXPECT_TRUE(w.Modified);
+  EXPECT_EQ(view.calls.back(), "ClearActiveControl");
+
+  w.Description = "Bright nickel";
+  w.FormActivate();
+  w.AreaLabelClick();
+  EXPECT_EQ(host.messages, (std::vector<std::string>{"Bright nickel"}));
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"Properties1Click"}));
+}
+
+TEST_F(StateTest, TreeDropsBindRectifiersAndElectrolytesInEditableStates) {
+  TRectifier& first = AddRectifier(1);
+  AddRectifier(2);
+  AddElectrolyte(4, "Tin");
+  auto device = tree.AddChild(tree.DevicesNode(), "d", std::make_unique<TTreeChild>());
+  TMDIChild& w = NewWindow();
+  TestStep& step = AddStep(1);
+  w.BindRectifier(1);
+  w.SetModified(false);
+  TTreeNode* rectifierNode = tree.RectifiersNode()->Item(1);
+  TTreeNode* electrolyteNode = tree.ElectrolytesNode()->Item(0);
+
+  EXPECT_TRUE(w.FormDragOver(rectifierNode));
+  EXPECT_TRUE(w.FormDragOver(electrolyteNode));
+  EXPECT_FALSE(w.FormDragOver(device));
+  EXPECT_FALSE(w.FormDragOver(tree.RectifiersNode()));
+  EXPECT_FALSE(w.FormDragOver(nullptr));
+
+  // The rectifier already bound: nothing.
+  w.Online = true;
+  w.FormDragDrop(tree.RectifiersNode()->Item(0));
+  EXPECT_FALSE(w.Modified);
+  EXPECT_TRUE(w.Online);
+
+  const int before = step.recalculated;
+  w.FormDragDrop(rectifierNode);
+  EXPECT_EQ(w.RectifierNumber, 2);
+  EXPECT_GT(step.recalculated, before);
+  EXPECT_FALSE(w.Online);
+  EXPECT_TRUE(w.Modified);
+
+  w.SetModified(false);
+  w.FormDragDrop(electrolyteNode);
+  EXPECT_EQ(w.ElectrolyteNumber, 4);
+  EXPECT_TRUE(w.Modified);
+
+  // A window showing a run takes no drop.
+  w.BindRectifier(1);
+  w.Online = true;
+  first.SetRunState(Running);
+  EXPECT_FALSE(w.FormDragOver(rectifierNode));
+  w.PaintBox1DragDrop({nullptr, rectifierNode}, 50, 20);
+  EXPECT_EQ(w.RectifierNumber, 1);
+}
+
+TEST_F(StateTest, OnLineChargesAndRemainingTime) {
+  AddElectrolyte(1, "Copper");
+  TMDIChild& w = NewWindow();
+  w.BindElectrolyte(1);
+  w.SetOnlineQc(2);
+  w.SetOnlineQa(0.5);
+  EXPECT_EQ(w.OnLineQcLabel, "2.0 C");
+  EXPECT_EQ(w.OnLineQaLabel, "500.0 mC");
+  EXPECT_EQ(w.OnLineQtotalLabel, "1.5 C");
+  EXPECT_EQ(w.OnLineThicknessLabel, "0.2 \xB5");
+  w.SetOnlineQtotal(3);  // the rectifier's own total
+  EXPECT_EQ(w.OnLineQtotalLabel, "3.0 C");
+  w.SetOnlineQa(1);  // computed here again
+  EXPECT_EQ(w.OnLineQtotalLabel, "1.0 C");
+  w.ClearOnlineValues();
+  EXPECT_EQ(w.OnLineQcLabel, "-");
+  EXPECT_EQ(w.OnLineQaLabel, "-");
+  EXPECT_EQ(w.OnLineQtotalLabel, "-");
+  EXPECT_EQ(w.OnLineThicknessLabel, "0.1 \xB5");  // keeps its last text
+  w.SetOnlineValues({true, 1, 4, 0}, true);
+  EXPECT_EQ(w.OnLineQtotalLabel, "3.0 C");
+
+  w.SetRemainingTime({true, 90'000'000});
+  EXPECT_EQ(w.ChainRemainsLabel, "1:30");
+  w.RepeatForever = true;
+  w.SetRemainingTime({true, 5});
+  EXPECT_EQ(w.ChainRemainsLabel, "Forever");
+  w.SetRemainingTime({false, 5});
+  EXPECT_EQ(w.ChainRemainsLabel, "");
+}
+
+TEST_F(StateTest, SamplesAndScopeSettings) {
+  TRectifier& rectifier = AddRectifier(1);
+  rectifier.SamplerChannels[2].Name = "Bath temperature";
+  TMDIChild& w = NewWindow();
+  w.SetXLInterval(0);
+  EXPECT_EQ(w.XLTimerInterval, 1000);
+  w.SetXLInterval(7);  // stops the timer; a later valid index does not start it
+  EXPECT_FALSE(w.XLTimerEnabled);
+  w.SetXLInterval(4);
+  EXPECT_EQ(w.XLTimerInterval, 3600000);
+  EXPECT_FALSE(w.XLTimerEnabled);
+
+  w.SetScopeTime(3);
+  EXPECT_EQ(w.TimeLabel, "1 s");
+  w.SetScopeTime(9);  // only stored
+  EXPECT_EQ(w.TimeBase, 9);
+  EXPECT_EQ(w.CheckedTimeBase, 3);
+
+  w.SampleMask = 0b101;
+  w.ChannelControls[2].XLBox.Enabled = false;
+  w.ApplyXLMask();
+  EXPECT_TRUE(w.ChannelControls[0].XLBox.Checked);
+  EXPECT_FALSE(w.ChannelControls[2].XLBox.Checked);
+
+  w.ScopeChannel = 2;
+  w.ApplyScopeChannel();
+  EXPECT_TRUE(w.ChannelControls[2].ScopeButton.Checked);
+  EXPECT_FALSE(w.ChannelControls[0].ScopeButton.Checked);
+  EXPECT_EQ(w.ScopeChannelLabel, "Channel");  // no rectifier bound
+  w.BindRectifier(1);
+  w.ChannelControls[2].ScopeButton.Enabled = false;
+  w.ApplyScopeChannel();
+  EXPECT_FALSE(w.ChannelControls[2].ScopeButton.Checked);
+  EXPECT_EQ(w.ScopeChannelLabel, "Bath temperature");
+}
+
+struct CloseCase {
+  const char* name;
+  bool portBusy = false;
+  bool running = false;
+  bool modified = false;
+  std::vector<MessageButton> answers = {};
+  bool stopSent = true;
+  bool saveSucceeds = true;
+  bool closes = false;
+  std::vector<std::string> hostCalls = {};
+  bool disconnected = false;
+};
+
+TEST_F(StateTest, CloseGuard) {
+  const std::vector<CloseCase> cases = {
+      {.name = "port busy", .portBusy = true, .running = true, .modified = true},
+      {.name = "clean", .closes = true},
+      {.name = "modified, Yes",
+       .modified = true,
+       .answers = {mbYes},
+       .closes = true,
+       .hostCalls = {"SaveChild ask"}},
+      {.name = "modified, Yes, save fails",
+       .modified = true,
+       .answers = {mbYes},
+       .saveSucceeds = false,
+       .hostCalls = {"SaveChild ask"}},
+      {.name = "modified, No", .modified = true, .answers = {mbNo}, .closes = true},
+      {.name = "modified, Cancel", .modified = true, .answers = {mbCancel}},
+      {.name = "running, Cancel", .running = true, .answers = {mbCancel}},
+      {.name = "running, Stop",
+       .running = true,
+       .answers = {mbYes},
+       .closes = true,
+       .hostCalls = {"StopRecipe"}},
+      {.name = "running, Stop not sent",
+       .running = true,
+       .modified = true,
+       .answers = {mbYes},
+       .stopSent = false,
+       .hostCalls = {"StopRecipe"}},
+      {.name = "running modified, Stop",
+       .running = true,
+       .modified = true,
+       .answers = {mbYes},
+       .closes = true,
+       .hostCalls = {"StopRecipe", "SaveChild keep"}},
+      {.name = "running modified, Stop, save fails",
+       .running = true,
+       .modified = true,
+       .answers = {mbYes},
+       .saveSucceeds = false,
+       .hostCalls = {"StopRecipe", "SaveChild keep"}},
+      {.name = "running, Keep active",
+       .running = true,
+       .answers = {mbNo},
+       .closes = true,
+       .disconnected = true},
+      {.name = "running modified, Keep active, save fails",
+       .running = true,
+       .modified = true,
+       .answers = {mbNo},
+       .saveSucceeds = false,
+       .hostCalls = {"SaveChild keep"},
+       .disconnected = true},
+  };
+  for (const CloseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    tree.DeleteChildren(tree.RectifiersNode());
+    TRectifier& rectifier = AddRectifier(6);
+    RecordingView view;
+    TMDIChild& w = NewWindow(&view);
+    w.Caption = "plate.vorn";
+    w.BindRectifier(6);
+    w.SetModified(c.modified);
+    if (c.running) {
+      w.Online = true;  // a download after the change
+      rectifier.SetRunState(Running);
+    }
+    NetMain::PortInUse = c.portBusy;
+    host.calls.clear();
+    host.stopSent = c.stopSent;
+    host.saveSucceeds = c.saveSucceeds;
+    prompter.shown.clear();
+    for (MessageButton answer : c.answers)
+      prompter.Answer(answer);
+
+    EXPECT_EQ(w.FormCloseQuery(), c.closes);
+    EXPECT_EQ(host.calls, c.hostCalls);
+    EXPECT_EQ(rectifier.Connected, !c.disconnected);
+    EXPECT_EQ(prompter.shown.size(), c.answers.size());
+    if (c.portBusy) {
+      EXPECT_TRUE(w.SCCloseTimerEnabled);
+      EXPECT_EQ(view.calls, (std::vector<std::string>{"CloseTimer on"}));
+      NetMain::PortInUse = false;
+      w.SCCloseTimerTimer();
+      EXPECT_FALSE(w.SCCloseTimerEnabled);
+      EXPECT_EQ(view.calls.back(), "PostClose");
+    } else if (c.running) {
+      ASSERT_FALSE(prompter.shown.empty());
+      const MessageRequest& box = prompter.shown[0];
+      EXPECT_EQ(box.caption, "Rectifier action");
+      EXPECT_EQ(box.text,
+                "You are about to close the recipe window 'plate.vorn' which is active in "
+                "rectifier 6.\rDo you want to stop the recipe running in the rectifier as the "
+                "window closes?");
+      EXPECT_EQ(box.buttonCaptions.at(mbYes), "Stop");
+      EXPECT_EQ(box.buttonCaptions.at(mbNo), "Keep active");
+      EXPECT_EQ(view.calls.front(), "TakeFocus");
+    } else if (c.modified) {
+      ASSERT_FALSE(prompter.shown.empty());
+      const MessageRequest& box = prompter.shown[0];
+      EXPECT_EQ(box.caption, "plate.vorn has been modified");
+      EXPECT_EQ(box.text, "Save file before closing?");
+      EXPECT_EQ(box.buttons, static_cast<unsigned>(mbYes | mbNo | mbCancel));
+      EXPECT_EQ(box.icon, MessageIcon::Question);
+    }
+    if (!c.closes && c.modified) {
+      EXPECT_TRUE(w.Modified);
+    }
+    NetMain::PortInUse = false;
+  }
+}
+
+TEST_F(StateTest, TheRectifierActionDialogAnswersWhenInstalled) {
+  std::string asked;
+  StopRectQuestion::SetDialog([&asked](const std::string& text) {
+    asked = text;
+    return StopRectQuestion::KeepActiveAnswer;
+  });
+  TRectifier& rectifier = AddRectifier(2);
+  TMDIChild& w = NewWindow();
+  w.BindRectifier(2);
+  w.Online = true;
+  rectifier.SetRunState(Paused);
+  EXPECT_TRUE(w.FormCloseQuery());
+  EXPECT_NE(asked.find("active in rectifier 2."), std::string::npos);
+  EXPECT_TRUE(prompter.shown.empty());
+  EXPECT_FALSE(rectifier.Connected);
+}
+
+}  // namespace

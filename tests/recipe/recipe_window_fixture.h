@@ -1,0 +1,147 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/chain_layout.h"
+#include "link/link_types.h"
+#include "link/net_form.h"
+#include "link/objects_tree.h"
+#include "link/options.h"
+#include "link/rectifier.h"
+#include "recipe/device_links.h"
+#include "recipe/electrolyte.h"
+#include "recipe/mdi_child.h"
+#include "recipe/out_link.h"
+#include "recipe/recipe_host.h"
+#include "recipe/stop_rect_question.h"
+#include "recipe/wf_link.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/temp_program_folder.h"
+
+// An element whose duration and charge a test sets; Recalculate leaves them.
+class TestStep final : public TStdLink {
+ public:
+  explicit TestStep(ILinkOwner* owner) : TStdLink(owner) {
+    Art = "Test step";
+    HasDuration = true;
+    Charge.Valid = true;
+  }
+  TStdLink* NewLink(ILinkOwner* owner) override { return new TestStep(owner); }
+  int recalculated = 0;
+  void Recalculate() override { ++recalculated; }
+
+  static TStdLink* Create(ILinkOwner* owner) { return new TestStep(owner); }
+};
+
+// The main window as a recipe window sees it, recording what it is asked in one list.
+class FakeRecipeHost final : public IRecipeHost {
+ public:
+  FakeRecipeHost() { RecipeHost::SetCurrent(this); }
+  ~FakeRecipeHost() override { RecipeHost::SetCurrent(nullptr); }
+
+  bool SaveChild(bool KeepName, TMDIChild* Window) override {
+    calls.push_back(std::string("SaveChild ") + (KeepName ? "keep" : "ask"));
+    if (saveSucceeds && Window != nullptr)
+      Window->SetModified(false);
+    return saveSucceeds;
+  }
+  bool StopRecipe(TMDIChild&) override {
+    calls.push_back("StopRecipe");
+    return stopSent;
+  }
+  void Description2Click() override { calls.push_back("Description2Click"); }
+  void Edit2Click(TMDIChild&) override { calls.push_back("Edit2Click"); }
+  void Properties1Click() override { calls.push_back("Properties1Click"); }
+  void ShowMessageText(const std::string& text) override { messages.push_back(text); }
+
+  bool saveSucceeds = true;
+  bool stopSent = true;
+  std::vector<std::string> calls;
+  std::vector<std::string> messages;
+};
+
+// A program with an objects tree, the element types (with "Test step"), default settings, a
+// scripted prompter, a recording main window and its own program folder; the chain measures of
+// a 1920 x 1200 screen.
+class RecipeWindowTest : public testing::Test {
+ protected:
+  RecipeWindowTest() {
+    Options = TOptions{};
+    ObjectsTree::SetCurrent(&tree);
+    NetMain::Initialization();
+    NetMain::ResetPortHold();
+    SharedUtils::LinkTypeList.Clear();
+    WFLink::Initialization();
+    DeviceLinks::Initialization();
+    OutLink::Initialization();
+    SharedUtils::LinkTypeList.Add("Test step", TestStep::Create);
+    savedLayout_ = SharedUtils::ChainLayout;
+    savedUnit_ = SharedUtils::ScreenWidthUnit;
+    SharedUtils::InitScreenMetrics(1920, 1200);
+  }
+  ~RecipeWindowTest() override {
+    window.reset();
+    SharedUtils::ChainLayout = savedLayout_;
+    SharedUtils::ScreenWidthUnit = savedUnit_;
+    SharedUtils::LinkTypeList.Clear();
+    StopRectQuestion::SetDialog({});
+    NetMain::ResetPortHold();
+    ObjectsTree::SetCurrent(nullptr);
+    Options = TOptions{};
+  }
+
+  // A created recipe window (FormCreate has run).
+  TMDIChild& NewWindow(IMDIChildView* view = nullptr) {
+    window = std::make_unique<TMDIChild>(view);
+    window->FormCreate();
+    window->Caption = "noname1.vorn";
+    return *window;
+  }
+
+  TRectifier& AddRectifier(std::uint16_t number, bool connected = true) {
+    auto item = std::make_unique<TRectifier>();
+    item->Number = number;
+    TRectifier& rectifier = *item;
+    tree.AddChild(tree.RectifiersNode(), "r", std::move(item));
+    rectifier.SetConnected(connected);
+    return rectifier;
+  }
+
+  TElectrolyte& AddElectrolyte(std::uint16_t number, const std::string& name) {
+    auto item = std::make_unique<TElectrolyte>();
+    item->Number = number;
+    item->Name = name;
+    TElectrolyte& electrolyte = *item;
+    tree.AddChild(tree.ElectrolytesNode(), "e", std::move(item));
+    return electrolyte;
+  }
+
+  // Appends a test step of the given seconds and charges (Qc, Qa; Q = Qc - Qa).
+  TestStep& AddStep(double seconds, double qc = 0, double qa = 0) {
+    auto* step = static_cast<TestStep*>(window->AddLink("Test step", nullptr));
+    step->Duration = static_cast<std::int64_t>(seconds * 1e6);
+    step->Charge = {true, qa, qc, qc - qa};
+    return *step;
+  }
+
+  TempProgramFolder folder;
+  ScriptedPrompter prompter;
+  FakeRecipeHost host;
+  TObjectsTree tree;
+  std::unique_ptr<TMDIChild> window;
+
+ private:
+  TChainLayout savedLayout_;
+  std::int32_t savedUnit_ = 0;
+};
+
+// Loops by 1-based positions.
+inline void SetLoop(TMDIChild& window, std::uint16_t end, std::uint16_t target,
+                    std::int32_t count) {
+  window.LinkAt(end)->LoopTarget = window.LinkAt(target);
+  window.LinkAt(end)->LoopCount = count;
+}
