@@ -25,8 +25,8 @@
 #include "platform/local_days.h"
 #include "platform/program_folder.h"
 #include "platform/prompter.h"
-#include "recipe/out_link.h"
 #include "recipe/mdi_child.h"
+#include "recipe/out_link.h"
 
 TKestrumForm* KestrumForm = nullptr;
 
@@ -34,6 +34,11 @@ namespace {
 
 constexpr int MessagePanelIndex = 0;
 constexpr int TaskPanelIndex = 1;
+
+// The recipe window's Scope page.
+constexpr int ScopePage = 3;
+// Rectifiers of this type have no converter readings to ask for.
+constexpr std::uint16_t NoAdcSysArt = 22;
 
 // Gauge2 moves by this much each tick and starts again once full.
 constexpr int ActivityStep = 5;
@@ -72,6 +77,8 @@ TKestrumForm::TKestrumForm(IKestrumFrame& frame, TKestrumFormHooks hooks)
     hooks_.ConnectAllAction = [this] { Execute(TCriticalAction::ConnectAllAction); };
   if (!hooks_.TaskTimerTick)
     hooks_.TaskTimerTick = [this] { Execute(TCriticalAction::TaskTimerAction); };
+  if (!hooks_.StopCmd)
+    hooks_.StopCmd = [this](TMDIChild& window) { return StopCmd(window); };
   if (!hooks_.CloseRecipeWindows)
     hooks_.CloseRecipeWindows = [this] { return CloseQueryChildren(); };
   ObjectsTree::SetCurrent(&tree_);
@@ -376,9 +383,17 @@ bool TKestrumForm::Execute(TCriticalAction action) {
       AntiBurnCmdExecute();
       break;
     case TCriticalAction::DownloadCmd:
+      DownloadCmdExecute();
+      break;
     case TCriticalAction::StopCmd:
+      StopCmdExecute();
+      break;
     case TCriticalAction::PauseCmd:
+      PauseCmdExecute();
+      break;
     case TCriticalAction::RunCmd:
+      RunCmdExecute();
+      break;
     case TCriticalAction::GetMemory:
     case TCriticalAction::IRCompAction:
       break;
@@ -404,11 +419,47 @@ void TKestrumForm::TaskTimerActionExecute() {
       TaskPanel.SetText("Task: System");
       StatusPoll::SystemRound(*RectifiersNode);
     }
-    PollIndex = 0;
+    // One recipe window per tick, in the order they were opened; one tick more closes the cycle.
+    const std::vector<TMDIChild*> windows = MDIChildren();
+    if (!windows.empty() && PollIndex < windows.size()) {
+      ++PollIndex;
+      TMDIChild& window = *windows[PollIndex - 1];
+      TaskPanel.SetText("Task: " + window.Caption);
+      if (window.Online) {
+        GetInterfaceStatus(window);
+        if (!window.PostList.empty())
+          SendPostList(window);
+        if (const TRectifier* rectifier = window.Rectifier) {
+          if (window.ActivePage == ScopePage && rectifier->HasScope)
+            GetScope(window);
+          if (rectifier->FlashData.HasVin && rectifier->SysArt != NoAdcSysArt)
+            GetADC(window);
+        }
+      }
+    } else {
+      PollIndex = 0;
+    }
     StatusPoll::ServeFrontPanels(*RectifiersNode, hooks_.LoadRemotePanelRecipe);
   } catch (...) {
     PollIndex = 0;
   }
+}
+
+void TKestrumForm::GetInterfaceStatus(TMDIChild& Window) {
+  StatusPoll::GetInterfaceStatus(Window);
+}
+
+void TKestrumForm::SendPostList(TMDIChild& Window) {
+  const TTaskTimerPause pause(frame_);
+  StatusPoll::SendPostList(Window);
+}
+
+void TKestrumForm::GetScope(TMDIChild& Window) {
+  StatusPoll::GetScope(Window);
+}
+
+void TKestrumForm::GetADC(TMDIChild& Window) {
+  StatusPoll::GetADC(Window);
 }
 
 bool TKestrumForm::GetSelectedRectifier(TRectifier*& rectifier) const {

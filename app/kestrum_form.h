@@ -15,6 +15,7 @@
 class TMDIChild;
 
 class TRectifier;
+class TStdLink;
 
 // The product's name: the main window's caption and the caption of the program's own boxes.
 inline constexpr char ProductName[] = "Kestrum";
@@ -153,6 +154,27 @@ class TKestrumForm : public IRecipeHost {
   void ConnectAllActionExecute();
   // Does nothing.
   void AntiBurnCmdExecute();
+
+  // Recipe commands on the active recipe window; each pauses the task timer for its length and
+  // does nothing more without an active window or without a rectifier bound to it.
+  void DownloadCmdExecute();
+  void RunCmdExecute();
+  void PauseCmdExecute();
+  void StopCmdExecute();
+  // Stops the run of a recipe window in its rectifier: true when the port was taken and what
+  // the window's state needed was sent.
+  bool StopCmd(TMDIChild& Window);
+  // The download's parts: the ".run" copy beside the program, named by the rectifier's number,
+  // and the chain sent into the rectifier.
+  bool SaveRunCopy(TMDIChild& Window);
+  bool SaveToRectifier(TMDIChild& Window);
+  static std::uint16_t RecipeSize(const TStdLink* first);
+
+  // The poll's exchanges for one recipe window.
+  void GetInterfaceStatus(TMDIChild& Window);
+  void SendPostList(TMDIChild& Window);
+  void GetScope(TMDIChild& Window);
+  void GetADC(TMDIChild& Window);
 
   // True and the rectifier when the selected node is one of the Rectifiers branch.
   bool GetSelectedRectifier(TRectifier*& rectifier) const;

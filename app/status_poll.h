@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class TMDIChild;
 class TRectifier;
 class TTreeNode;
 
@@ -19,5 +20,18 @@ void SystemRound(TTreeNode& rectifiersRoot);
 // cleared), and a panel take-over refreshes its recipe windows (then is cleared).
 void ServeFrontPanels(TTreeNode& rectifiersRoot,
                       const std::function<void(TRectifier&)>& loadRemotePanelRecipe);
+
+// A window's turn, for its bound rectifier (none: nothing). "Info": the run state (stored in the
+// rectifier), the running element, which is marked and takes its own lines, and the charges and
+// channel readings that follow. No end of the answer within 500 ms: the rectifier is lost. An
+// answer of fewer than two lines throws, as does a position that is not a number.
+void GetInterfaceStatus(TMDIChild& window);
+// The lines the window queued, each as its own request; a refused port keeps them.
+void SendPostList(TMDIChild& window);
+// One scope sweep into the window's trace; no answer: nothing. A sample that is not a whole
+// number, or no sample at all, throws.
+void GetScope(TMDIChild& window);
+// The eight converter readings into the channel grid; no answer: nothing.
+void GetADC(TMDIChild& window);
 
 }  // namespace StatusPoll

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "recipe/link_owner.h"
 #include "recipe/loop_list.h"
 #include "recipe/process_params.h"
+#include "recipe/scope_trace.h"
 #include "recipe/std_link.h"
 
 class TTreeNode;
@@ -188,6 +190,20 @@ class TMDIChild : public ILinkOwner, public TRecipeWindowBinding {
   void SetOnlineValues(const TChargeData& charge, bool derived);
   void ClearOnlineValues();
   void UpdateOnlineCharges();
+  // The running element's marker: selects the element at a 1-based position, and only it
+  // (nullptr when the chain is shorter); while a recipe runs the element then acts (a
+  // serial-device element talks to its instrument).
+  TStdLink* SelectLinkAt(std::uint16_t position);
+  // Takes the marker away: the first selected element with a red title strip is deselected.
+  void ResetMarkedLink();
+  // A sampler channel's reading: its cell in the channel grid, and its value when it is one.
+  void SetChannelReading(int channel, const std::string& text, std::optional<double> value);
+  // The scope's latest sweep, drawn for the paint box's size.
+  void SetScopeTrace(TScopeTrace trace);
+  // A run starts with spreadsheet sampling wanted.
+  void OpenExcelSheet();
+  // The page control shows a page (0 Design, 1 On-line, 2 Samples, 3 Scope).
+  void SetActivePage(int page);
 
   // --- Samples and scope settings
   void SetXLInterval(std::uint8_t index);
@@ -250,6 +266,7 @@ class TMDIChild : public ILinkOwner, public TRecipeWindowBinding {
   bool Sampling = false;
   std::uint8_t SampleMask = 0;
   std::uint8_t ScopeChannel = 0;
+  TScopeTrace ScopeTrace;  // the latest sweep; the window paints it
 
   // --- What the window shows
   std::string Caption;
@@ -276,6 +293,9 @@ class TMDIChild : public ILinkOwner, public TRecipeWindowBinding {
   std::string ScopeChannelLabel = "Channel";
   std::string TimeLabel = "Time";
   int CheckedTimeBase = 1;  // the time-base button checked, by index
+  // ScopePaintBox's size in pixels, as the window last laid it out.
+  std::int32_t ScopePaintBoxWidth = 0;
+  std::int32_t ScopePaintBoxHeight = 0;
   // The page control's page: 0 Design, 1 On-line, 2 Samples, 3 Scope.
   int ActivePage = 0;
   // Relations.

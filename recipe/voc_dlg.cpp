@@ -2,6 +2,7 @@
 
 #include "link/quantity_texts.h"
 #include "link/rectifier.h"
+#include "recipe/mdi_child.h"
 
 namespace {
 
@@ -42,6 +43,11 @@ bool TVocDlg::Execute(TRectifier* rectifier, double voc,
       break;
   }
   return false;
+}
+
+bool TVocDlg::Execute(TMDIChild& window) {
+  Window = &window;
+  return Execute(window.Rectifier, window.Voc, [&window](double voc) { window.SetVoc(voc); });
 }
 
 std::string TVocDlg::AddOnlineVocCaption() const {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+class TMDIChild;
 class TRectifier;
 
 // What the user chose in the "Update Voc" dialog.
@@ -23,13 +24,16 @@ class TVocDlg {
   // button but "Cancel download" sets the recipe's Voc through setVoc, and only then is the
   // result true.
   bool Execute(TRectifier* rectifier, double voc, const std::function<void(double)>& setVoc);
+  // For a recipe window: its bound rectifier and Voc; the choice goes through its SetVoc.
+  bool Execute(TMDIChild& window);
 
   // The captions of the first two buttons, with the values in whole mV.
   std::string AddOnlineVocCaption() const;
   std::string AddExpVocCaption() const;
 
-  double ActualVoc = 0;  // mV
-  double StoredVoc = 0;  // mV
+  TMDIChild* Window = nullptr;  // the window of the last Execute
+  double ActualVoc = 0;         // mV
+  double StoredVoc = 0;         // mV
 };
 
 namespace VocDlg {

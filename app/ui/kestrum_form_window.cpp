@@ -19,11 +19,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <stdexcept>
 
 #include "app/general_error.h"
 #include "app/ui/objects_tree_view.h"
 #include "app/ui/screen_cursors.h"
+#include "platform/cp1252.h"
 #include "platform/ui/qt_text.h"
 #include "recipe/ui/mdi_child_window.h"
 
@@ -64,6 +66,8 @@ KestrumFormWindow::KestrumFormWindow(TKestrumFormHooks hooks,
       window->Child().FormActivate();
   });
 
+  if (!form_.Hooks().OpenDocument)
+    form_.Hooks().OpenDocument = [this](const std::string& fileName) { OpenRecipeFile(fileName); };
   treeView_->Attach(form_.Tree());
   form_.CommandLineFile = std::move(commandLineFile);
   form_.FormCreate();
@@ -88,6 +92,19 @@ MDIChildWindow& KestrumFormWindow::AddRecipeWindow() {
   sub->resize(720, 420);
   sub->show();
   return *window;
+}
+
+void KestrumFormWindow::OpenRecipeFile(const std::string& fileName) {
+  MDIChildWindow& window = AddRecipeWindow();
+  TMDIChild& child = window.Child();
+  if (!child.LoadFromFile(fileName)) {
+    window.parentWidget()->close();
+    return;
+  }
+  child.FileName = fileName;
+  child.SetCaption(
+      Cp1252::FromUtf8(std::filesystem::path(Cp1252::ToUtf8(fileName)).filename().string()));
+  child.SetModified(false);
 }
 
 void KestrumFormWindow::BuildMenus() {

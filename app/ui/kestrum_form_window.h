@@ -42,6 +42,10 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   // A new recipe window in the recipe area, created (FormCreate has run) and shown; the logic
   // lists it among its recipe windows until it goes.
   MDIChildWindow& AddRecipeWindow();
+  // Opens a recipe file (CP1252 name) in a new recipe window captioned with the file's name; a
+  // file that cannot be read closes the window again (the reader has said why). The recipe file
+  // named on the command line opens this way.
+  void OpenRecipeFile(const std::string& fileName);
 
   // Controls by their names, for the program's other windows and for tests.
   QMenu* Menu(const char* name) const;

@@ -33,6 +33,7 @@
 #include "recipe/ui/chain_scroll_box.h"
 #include "recipe/ui/form_look.h"
 #include "recipe/ui/link_forms.h"
+#include "recipe/ui/scope_screen.h"
 #include "recipe/ui/std_link_form.h"
 
 namespace {
@@ -281,14 +282,10 @@ QWidget* MDIChildWindow::BuildScopePage() {
   panel->setObjectName("ScopePanel");
   auto* panelLayout = new QVBoxLayout(panel);
   panelLayout->setContentsMargins(0, 0, 0, 0);
-  auto* scope = new QWidget(panel);
-  scope->setObjectName("ScopePaintBox");
-  scope->setMinimumHeight(60);
-  scope->setAutoFillBackground(true);
-  QPalette black = scope->palette();
-  black.setColor(QPalette::Window, Qt::black);
-  scope->setPalette(black);
-  panelLayout->addWidget(scope, 1);
+  scopePaintBox_ = new ScopeScreen(child_.ScopeTrace, child_.ScopePaintBoxWidth,
+                                   child_.ScopePaintBoxHeight, panel);
+  scopePaintBox_->setMinimumHeight(60);
+  panelLayout->addWidget(scopePaintBox_, 1);
   auto* captions = new QHBoxLayout;
   captions->addWidget(AddLabel(panel, "ScopeChannelLabel"), 1);
   captions->addWidget(AddLabel(panel, "TimeLabel"));
@@ -429,6 +426,7 @@ void MDIChildWindow::StateChanged() {
   }
   for (int i = 0; i < 5; ++i)
     timeBaseButtons_[i]->setChecked(child_.CheckedTimeBase == i);
+  scopePaintBox_->update();
 
   if (shownImage_ != child_.Image1Index) {
     shownImage_ = child_.Image1Index;

@@ -16,6 +16,7 @@ class QStatusBar;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
+class ScopeScreen;
 class TStdLinkForm;
 
 // A recipe window: the chain area with the element frames and their loops, the page control
@@ -53,6 +54,7 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
   QCheckBox* RepeatForeverCheckBox() const { return repeatForever_; }
   QStatusBar* StatusBar1() const { return statusBar_; }
   QTableWidget* VinStringGrid() const { return vinGrid_; }
+  ScopeScreen* ScopePaintBox() const { return scopePaintBox_; }
   QTimer* SCCloseTimer() const { return closeTimer_; }
   QMenu* ElectrolytePopupMenu() const { return electrolyteMenu_; }
   // The frame showing link; nullptr for none.
@@ -104,6 +106,7 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
   QStatusBar* statusBar_ = nullptr;
   std::array<QLabel*, 4> statusPanels_{};
   QTableWidget* vinGrid_ = nullptr;
+  ScopeScreen* scopePaintBox_ = nullptr;
   std::array<QCheckBox*, 8> xlBoxes_{};
   std::array<QRadioButton*, 8> scopeButtons_{};
   std::array<QRadioButton*, 5> timeBaseButtons_{};

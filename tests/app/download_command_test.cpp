@@ -1,0 +1,246 @@
+// The Download command on the active recipe window, against the emulator: the whole transcript
+// by firmware and framing, and the state after; the refusals and their order.
+#include <gtest/gtest.h>
+
+#include "recipe/voc_dlg.h"
+#include "tests/app/recipe_window_rig.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class DownloadCommandTest : public RecipeWindowRig {
+ public:
+  ~DownloadCommandTest() override { VocDlg::SetShowDialog(nullptr); }
+
+  std::filesystem::path RunCopy() const { return home / "4.run"; }
+  // What the window saves, as the ".run" copy should hold it.
+  std::string Saved(TMDIChild& window) {
+    const std::string file = Cp1252::FromUtf8((home / "compare.vorn").string());
+    EXPECT_TRUE(window.SaveToFile(file));
+    return Contents(Cp1252::ToUtf8(file));
+  }
+};
+
+TEST_F(DownloadCommandTest, TheWholeDownloadByFirmwareAndFraming) {
+  struct Case {
+    double version;
+    bool quick;
+    const char* address;
+  };
+  const Case cases[] = {
+      {3.078, true, ""},    // no wait after Clear; three pauses
+      {3.079, true, ""},    // Clear answered; no pauses
+      {3.21, false, "05"},  // no panel lines, no simple name
+      {3.22, true, "05"},   // the panel is switched off around the download
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    emulator.reset();
+    StartEmulator(
+        {"--version", std::to_string(c.version), "--address", *c.address ? c.address : "00"});
+    ClearWindows();
+    form.Tree().DeleteChildren(form.RectifiersNode);
+    emulator->Say("state Stopped");  // a recipe went down before
+    settings.useQuickCommands = c.quick;
+    clock.sleeps.clear();
+    TRectifier& rectifier = AddReportingRectifier(c.version, c.address);
+    TMDIChild& other = AddWindow("Other.vorn", 4);
+    other.SetOnline(true);  // showed what the rectifier held before
+    TMDIChild& window = AddWindow("Bath.vorn", 4);
+    BuildChain(window);
+    Save(window);
+
+    EXPECT_TRUE(form.Execute(TCriticalAction::DownloadCmd));
+
+    const bool g1 = c.version >= 3.079, g2 = c.version > 3.21;
+    Lines expected = {"RunStatus", "Clear"};
+    if (g2)
+      expected.push_back("DisablePanel");
+    expected.insert(expected.end(),
+                    {"SetChainName", window.FileName, "SetChainDateTime", "01/02/26 10:00:05"});
+    if (g2) {
+      const auto seconds = static_cast<std::uint32_t>(window.DurationSeconds());
+      expected.insert(expected.end(),
+                      {"SetChainSimpleName", "Bath.vorn", "SetExpDuration",
+                       std::to_string(seconds & 0xFFFF), std::to_string(seconds >> 16)});
+    }
+    expected.insert(expected.end(), {"SetBipolar", "SetIRComp", "128", "SetYaxisTicks", "2000"});
+    const Lines chain = ChainLines(c.version);
+    expected.insert(expected.end(), chain.begin(), chain.end());
+    if (g2)
+      expected.push_back("EnablePanel");
+    EXPECT_EQ(emulator->ReceivedAtLeast(expected.size()), expected);
+
+    // Framing: the net address before every line, quick numbers for the table's commands.
+    const Lines raw = emulator->ReceivedRaw();
+    const std::string prefix = *c.address ? std::string(":") + c.address : "";
+    EXPECT_EQ(raw[0], prefix + (c.quick ? "*27" : "RunStatus"));
+    EXPECT_EQ(raw[1], prefix + (c.quick ? "*9" : "Clear"));
+    const std::vector<std::int64_t> pauses(g1 ? 0 : 3, 1000);
+    EXPECT_EQ(clock.sleeps, pauses);
+
+    EXPECT_EQ(rectifier.RunState, Stopped);
+    EXPECT_TRUE(window.Online);
+    EXPECT_EQ(window.ChainRemainsLabel, window.ChainDurationLabel);
+    EXPECT_EQ(window.ActivePage, 1) << "the On-line page";
+    EXPECT_FALSE(other.Online) << "another window of the rectifier no longer shows its recipe";
+    EXPECT_EQ(Contents(RunCopy()), Saved(window));
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_FALSE(NetMain::PortInUse);
+    EXPECT_TRUE(frame.timerEnabled);
+    EXPECT_NE(Show().find("state=Stopped element=0/4"), std::string::npos) << Show();
+  }
+}
+
+TEST_F(DownloadCommandTest, ARepeatingRecipeWithAScopeShowsForever) {
+  StartEmulator();
+  TRectifier& rectifier = AddReportingRectifier(3.3);
+  rectifier.HasScope = true;
+  TMDIChild& window = AddWindow("Bath.vorn", 4);
+  BuildChain(window);
+  window.SetRepeatForever(true);
+  window.ScopeChannel = 2;
+  window.SetScopeTime(3);
+  Save(window);
+  form.DownloadCmdExecute();
+  const Lines received = emulator->ReceivedAtLeast(73);
+  EXPECT_EQ(Lines(received.end() - 6, received.end()),
+            (Lines{"RepeatForever", "SetScopeByte", "2", "SetScopeTime", "10", "EnablePanel"}));
+  EXPECT_EQ(window.ChainRemainsLabel, "Forever");
+  EXPECT_TRUE(window.Online);
+}
+
+TEST_F(DownloadCommandTest, ABusyRectifierGetsNothingAndKeepsTheCopyOfItsOwnRecipe) {
+  StartEmulator();
+  AddReportingRectifier(3.3);
+  TMDIChild& window = AddWindow("Bath.vorn", 4);
+  BuildChain(window);
+  Save(window);
+  std::ofstream(RunCopy(), std::ios::binary) << "what the rectifier runs";
+  for (const char* state : {"Running", "Paused", "AntiBurning"}) {
+    emulator->Say(std::string("state ") + state);
+    emulator->ClearTranscript();
+    prompter.shown.clear();
+    form.DownloadCmdExecute();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].caption, "Warning");
+    EXPECT_EQ(prompter.shown[0].text,
+              "A recipe is currently running in the rectifier,\r"
+              "and you must stop this process before you can download.\r");
+    EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(emulator->Received(), Lines{"RunStatus"});
+    EXPECT_EQ(Contents(RunCopy()), "what the rectifier runs");
+    EXPECT_FALSE(window.Online);
+    EXPECT_EQ(window.ActivePage, 0) << "the command ends without the page switch";
+  }
+}
+
+TEST_F(DownloadCommandTest, AModeRefusalComesAfterTheStatusAndLeavesTheRectifierAsItWas) {
+  StartEmulator();
+  TRectifier& rectifier = AddReportingRectifier(3.3);
+  emulator->Say("state Stopped");
+  TMDIChild& shown = AddWindow("Shown.vorn", 4);
+  shown.SetOnline(true);
+  TMDIChild& window = AddWindow("Bath.vorn", 4);
+  BuildChain(window);
+  static_cast<TWaveformLink*>(window.LinkAt(1))->Waveform.FuncType = ftCurrentVoltage;
+  Save(window);
+  form.DownloadCmdExecute();
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].text.rfind("Rectifier number 4 doesn't support", 0), 0u);
+  EXPECT_EQ(emulator->Received(), Lines{"RunStatus"});
+  EXPECT_TRUE(shown.Online) << "the rectifier still holds that window's recipe";
+  EXPECT_FALSE(std::filesystem::exists(RunCopy()));
+  EXPECT_EQ(rectifier.RunState, Stopped);
+}
+
+TEST_F(DownloadCommandTest, NoAnswerToTheStatusQuestionCountsAsBusy) {
+  StartEmulator({"--fault", "silent=RunStatus"});
+  TRectifier& rectifier = AddReportingRectifier(3.3);
+  TMDIChild& window = AddWindow("Bath.vorn", 4);
+  BuildChain(window);
+  Save(window);
+  form.DownloadCmdExecute();
+  ASSERT_EQ(prompter.shown.size(), 2u);
+  EXPECT_NE(prompter.shown[0].text.find("Exit process: RunStatus"), std::string::npos);
+  EXPECT_EQ(prompter.shown[1].caption, "Warning");
+  EXPECT_EQ(emulator->Received(), Lines{"RunStatus"});
+  EXPECT_FALSE(rectifier.Connected);
+  EXPECT_FALSE(window.Online);
+}
+
+TEST_F(DownloadCommandTest, ClearAnsweredOtherwiseIsReportedAndTheDownloadGoesOn) {
+  StartEmulator({"--fault", "garbage=Clear"});
+  AddReportingRectifier(3.3);
+  TMDIChild& window = AddWindow("Bath.vorn", 4);
+  BuildChain(window);
+  Save(window);
+  form.DownloadCmdExecute();
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].text, "Could not clear rectifier");
+  EXPECT_TRUE(window.Online);
+  EXPECT_EQ(emulator->ReceivedAtLeast(68).back(), "EnablePanel");
+}
+
+TEST_F(DownloadCommandTest, AFailedChainStillTurnsThePanelBackOnAndLeavesTheWindowOffLine) {
+  StartEmulator({"--fault", "garbage=LoadLink"});
+  TRectifier& rectifier = AddReportingRectifier(3.3);
+  emulator->Say("state Ended");
+  TMDIChild& window = AddWindow("Bath.vorn", 4);
+  BuildChain(window);
+  Save(window);
+  form.DownloadCmdExecute();
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_NE(prompter.shown[0].text.find(" Result="), std::string::npos);
+  EXPECT_EQ(emulator->ReceivedAtLeast(37).back(), "EnablePanel");
+  EXPECT_FALSE(window.Online);
+  EXPECT_EQ(rectifier.RunState, Ended) << "as the status question left it";
+  EXPECT_EQ(window.ActivePage, 1);
+}
+
+TEST_F(DownloadCommandTest, TheVocQuestionAndTheSaveComeFirstAndMayEndTheCommand) {
+  StartEmulator({"--vref", "120"});
+  TRectifier& rectifier = AddReportingRectifier(3.3);
+  rectifier.SetRunState(Stopped);  // the Voc is measured only while no recipe runs
+  TMDIChild& window = AddWindow("Bath.vorn", 4);
+  BuildChain(window);
+  static_cast<TWaveformLink*>(window.LinkAt(1))->Waveform.FuncType = ftReference;
+  Save(window);
+  TVocChoice choice = TVocChoice::Cancel;
+  VocDlg::SetShowDialog([&](const TVocDlg&) { return choice; });
+
+  form.DownloadCmdExecute();
+  EXPECT_EQ(emulator->Received(), (Lines{"SetIdle", "GetVref"})) << "cancelled";
+  EXPECT_FALSE(window.Online);
+
+  // The chosen Voc marks the window modified: it is saved before the download.
+  choice = TVocChoice::AddOnlineVoc;
+  emulator->ClearTranscript();
+  form.DownloadCmdExecute();
+  EXPECT_EQ(window.Voc, 120);
+  EXPECT_FALSE(window.Modified);
+  EXPECT_TRUE(window.Online);
+  EXPECT_EQ(Contents(RunCopy()), Saved(window));
+
+  // Without the option no question is asked.
+  Options.UseVoc = false;
+  emulator->ClearTranscript();
+  form.DownloadCmdExecute();
+  EXPECT_EQ(emulator->ReceivedAtLeast(1).front(), "RunStatus");
+}
+
+TEST_F(DownloadCommandTest, WithoutAWindowOrARectifierNothingHappensBeyondTheTimer) {
+  StartEmulator();
+  form.DownloadCmdExecute();
+  TMDIChild& window = AddWindow("Bath.vorn", 0);
+  BuildChain(window);
+  calls.clear();
+  form.DownloadCmdExecute();
+  ExpectTimerPausedAndRestored();
+  EXPECT_EQ(calls.size(), 2u);
+  EXPECT_TRUE(emulator->Received().empty());
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
+}  // namespace
