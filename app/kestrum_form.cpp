@@ -425,16 +425,17 @@ void TKestrumForm::TaskTimerActionExecute() {
       ++PollIndex;
       TMDIChild& window = *windows[PollIndex - 1];
       TaskPanel.SetText("Task: " + window.Caption);
-      if (window.Online) {
+      // Only a rectifier still connected is talked to: one lost in this tick is not asked again.
+      const TRectifier* rectifier = window.Rectifier;
+      auto connected = [rectifier] { return rectifier != nullptr && rectifier->Connected; };
+      if (window.Online && connected()) {
         GetInterfaceStatus(window);
-        if (!window.PostList.empty())
+        if (!window.PostList.empty() && connected())
           SendPostList(window);
-        if (const TRectifier* rectifier = window.Rectifier) {
-          if (window.ActivePage == ScopePage && rectifier->HasScope)
-            GetScope(window);
-          if (rectifier->FlashData.HasVin && rectifier->SysArt != NoAdcSysArt)
-            GetADC(window);
-        }
+        if (window.ActivePage == ScopePage && rectifier->HasScope && connected())
+          GetScope(window);
+        if (rectifier->FlashData.HasVin && rectifier->SysArt != NoAdcSysArt && connected())
+          GetADC(window);
       }
     } else {
       PollIndex = 0;
