@@ -90,7 +90,26 @@ TEST_F(DownloadCommandTest, TheWholeDownloadByFirmwareAndFraming) {
     EXPECT_FALSE(NetMain::PortInUse);
     EXPECT_TRUE(frame.timerEnabled);
     EXPECT_NE(Show().find("state=Stopped element=0/4"), std::string::npos) << Show();
+    // The progress: hourglass, "Preparing" and the gauge up to the recipe's size, then gone.
+    const std::string gauge =
+        "ShowProgress " + std::to_string(TKestrumForm::RecipeSize(window.FirstLink));
+    EXPECT_NE(std::find(calls.begin(), calls.end(), gauge), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "HideProgress"), calls.end());
+    EXPECT_FALSE(frame.screenBusy);
+    EXPECT_FALSE(frame.progressVisible);
   }
+}
+
+TEST_F(DownloadCommandTest, AClearThatGoesUnansweredIsLetGo) {
+  StartEmulator({"--fault", "drop=Clear"});
+  AddReportingRectifier(3.3);
+  TMDIChild& window = AddWindow("Bath.vorn", 4);
+  BuildChain(window);
+  Save(window);
+  form.DownloadCmdExecute();
+  EXPECT_TRUE(prompter.shown.empty());
+  EXPECT_TRUE(window.Online);
+  EXPECT_EQ(emulator->ReceivedAtLeast(68).back(), "EnablePanel");
 }
 
 TEST_F(DownloadCommandTest, ARepeatingRecipeWithAScopeShowsForever) {

@@ -271,6 +271,14 @@ TEST_F(CommandsTest, ConnectTakesTheRectifierNamedByTheSelectedLabel) {
   EXPECT_TRUE(rectifier.Connected);
   EXPECT_EQ(emulator->Received(), (Lines{"Dummy", "SysInfo", "GetFlashable", "GetSerialNumber"}));
   ExpectTimerPausedAndRestored();
+
+  // Another branch's node that starts with the number: the marks stay on the rectifier's node.
+  rectifier.Disconnect();
+  frame.selected = form.Tree().AddChild(form.Tree().DevicesNode(), "4: Pump", nullptr);
+  form.ConnectCmdExecute();
+  EXPECT_TRUE(rectifier.Connected);
+  EXPECT_EQ(frame.selected->ImageIndex(), -1) << "untouched";
+  EXPECT_EQ(NodeOf(rectifier)->OverlayIndex(), -1);
 }
 
 TEST_F(CommandsTest, ConnectAllConnectsEveryRectifierThenCutsOffASerialNumberReachedTwice) {

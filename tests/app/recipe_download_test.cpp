@@ -227,6 +227,7 @@ TEST_F(DownloadTest, QuickCommandsNetAddressAndAValueNamedLikeACommand) {
   settings.useQuickCommands = false;
   emulator->ClearTranscript();
   EXPECT_TRUE(Send());
+  emulator->ReceivedAtLeast(11);
   EXPECT_EQ(emulator->ReceivedRaw().at(0), ":05SetChainName");
   EXPECT_EQ(emulator->ReceivedRaw().at(1), ":05Clear");
 }
