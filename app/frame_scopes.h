@@ -20,6 +20,18 @@ class TTaskTimerPause {
   bool wasEnabled_;
 };
 
+// The task timer on at the end of a scope, whatever happened in it.
+class TTaskTimerOnAtEnd {
+ public:
+  explicit TTaskTimerOnAtEnd(IKestrumFrame& frame) : frame_(frame) {}
+  ~TTaskTimerOnAtEnd() { frame_.SetTaskTimerEnabled(true); }
+  TTaskTimerOnAtEnd(const TTaskTimerOnAtEnd&) = delete;
+  TTaskTimerOnAtEnd& operator=(const TTaskTimerOnAtEnd&) = delete;
+
+ private:
+  IKestrumFrame& frame_;
+};
+
 // The hourglass over the whole program for the length of a scope.
 class TBusyScreenCursor {
  public:

@@ -158,7 +158,6 @@ void TKestrumForm::DownloadCmdExecute() {
       }
       // The front panel comes back whether or not the chain went down.
       if (newerPanel) {
-        NetMain::ProcessName = "Download";
         if (TNetForm::PortHold hold = net->OpenPort(rectifier.PCPort, rectifier.NetAddress))
           net->SendCommand(hold.Prefix(), "EnablePanel", Cr);
       }

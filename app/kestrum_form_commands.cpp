@@ -1,0 +1,276 @@
+// The main window's rectifier actions: the critical action list, the task timer's tick and poll
+// step, and the commands on the selected rectifier.
+#include "app/frame_scopes.h"
+#include "app/kestrum_form.h"
+#include "app/operating_commands.h"
+#include "app/status_poll.h"
+#include "app/stored_recipe_file.h"
+#include "link/net_form.h"
+#include "link/recipe_windows.h"
+#include "link/rectifier.h"
+#include "recipe/mdi_child.h"
+#include "recipe/out_link.h"
+
+namespace {
+
+// The recipe window's Scope page.
+constexpr int ScopePage = 3;
+// Rectifiers of this type have no converter readings to ask for.
+constexpr std::uint16_t NoAdcSysArt = 22;
+
+// Gauge2 moves by this much each tick and starts again once full.
+constexpr int ActivityStep = 5;
+constexpr int ActivityFull = 100;
+
+}  // namespace
+
+void TKestrumForm::CriticalActionListExecute(TCriticalAction /*action*/, bool& Handled) {
+  // An operation that waits for replies lets events through; none may start another exchange.
+  if (NetMain::PortInUse)
+    Handled = true;
+}
+
+bool TKestrumForm::Execute(TCriticalAction action) {
+  bool handled = false;
+  CriticalActionListExecute(action, handled);
+  if (handled)
+    return false;
+  switch (action) {
+    case TCriticalAction::TaskTimerAction:
+      TaskTimerActionExecute();
+      break;
+    case TCriticalAction::ConnectCmd:
+      ConnectCmdExecute();
+      break;
+    case TCriticalAction::ConnectAllAction:
+      ConnectAllActionExecute();
+      break;
+    case TCriticalAction::StopNowAction:
+      StopNowActionExecute();
+      break;
+    case TCriticalAction::LocalOperationAction:
+      LocalOperationActionExecute();
+      break;
+    case TCriticalAction::SetIdleAction:
+      SetIdleActionExecute();
+      break;
+    case TCriticalAction::ZeroOutputAction:
+      ZeroOutputActionExecute();
+      break;
+    case TCriticalAction::SoftResetAction:
+      SoftResetActionExecute();
+      break;
+    case TCriticalAction::SetImmediateOutputAction:
+      SetImmediateOutputActionExecute();
+      break;
+    case TCriticalAction::FlashAction:
+      FlashActionExecute();
+      break;
+    case TCriticalAction::FlashDataAction:
+      FlashDataActionExecute();
+      break;
+    case TCriticalAction::UploadFlashData:
+      UploadFlashDataExecute();
+      break;
+    case TCriticalAction::DownloadFlashData:
+      DownloadFlashDataExecute();
+      break;
+    case TCriticalAction::AntiBurnCmd:
+      AntiBurnCmdExecute();
+      break;
+    case TCriticalAction::DownloadCmd:
+      DownloadCmdExecute();
+      break;
+    case TCriticalAction::StopCmd:
+      StopCmdExecute();
+      break;
+    case TCriticalAction::PauseCmd:
+      PauseCmdExecute();
+      break;
+    case TCriticalAction::RunCmd:
+      RunCmdExecute();
+      break;
+    case TCriticalAction::GetMemory:
+    case TCriticalAction::IRCompAction:
+      break;
+  }
+  return true;
+}
+
+void TKestrumForm::TaskTimerTimer() {
+  // The interval counts from the end of one tick's work to the next tick.
+  frame_.SetTaskTimerEnabled(false);
+  const TTaskTimerOnAtEnd enableTimer(frame_);
+  if (frame_.ActivityGauge() >= ActivityFull)
+    frame_.SetActivityGauge(0);
+  frame_.SetActivityGauge(frame_.ActivityGauge() + ActivityStep);
+  if (hooks_.TaskTimerTick)
+    hooks_.TaskTimerTick();
+}
+
+void TKestrumForm::TaskTimerActionExecute() {
+  // A failing exchange ends the tick quietly; the next tick starts a new cycle.
+  try {
+    if (PollIndex == 0) {
+      TaskPanel.SetText("Task: System");
+      StatusPoll::SystemRound(*RectifiersNode);
+    }
+    // One recipe window per tick, in the order they were opened; one tick more closes the cycle.
+    const std::vector<TMDIChild*> windows = MDIChildren();
+    if (!windows.empty() && PollIndex < windows.size()) {
+      ++PollIndex;
+      TMDIChild& window = *windows[PollIndex - 1];
+      TaskPanel.SetText("Task: " + window.Caption);
+      // Only a rectifier still connected is talked to: one lost in this tick is not asked again.
+      const TRectifier* rectifier = window.Rectifier;
+      auto connected = [rectifier] { return rectifier != nullptr && rectifier->Connected; };
+      if (window.Online && connected()) {
+        GetInterfaceStatus(window);
+        if (!window.PostList.empty() && connected())
+          SendPostList(window);
+        if (window.ActivePage == ScopePage && rectifier->HasScope && connected())
+          GetScope(window);
+        if (rectifier->FlashData.HasVin && rectifier->SysArt != NoAdcSysArt && connected())
+          GetADC(window);
+      }
+    } else {
+      PollIndex = 0;
+    }
+    StatusPoll::ServeFrontPanels(*RectifiersNode, hooks_.LoadRemotePanelRecipe);
+  } catch (...) {
+    PollIndex = 0;
+  }
+}
+
+void TKestrumForm::GetInterfaceStatus(TMDIChild& Window) {
+  StatusPoll::GetInterfaceStatus(Window);
+}
+
+void TKestrumForm::SendPostList(TMDIChild& Window) {
+  const TTaskTimerPause pause(frame_);
+  StatusPoll::SendPostList(Window);
+}
+
+void TKestrumForm::GetScope(TMDIChild& Window) {
+  StatusPoll::GetScope(Window);
+}
+
+void TKestrumForm::GetADC(TMDIChild& Window) {
+  StatusPoll::GetADC(Window);
+}
+
+bool TKestrumForm::GetSelectedRectifier(TRectifier*& rectifier) const {
+  const TTreeNode* node = frame_.SelectedNode();
+  if (node == nullptr || node->Parent() != RectifiersNode)
+    return false;
+  rectifier = dynamic_cast<TRectifier*>(node->Data());
+  return rectifier != nullptr;
+}
+
+int TKestrumForm::RectifierCount() const {
+  return RectifiersNode != nullptr ? RectifiersNode->Count() : 0;
+}
+
+void TKestrumForm::ClearDownloadedForRectifier(const TRectifier& rectifier) {
+  for (IRecipeWindow* window : RecipeWindows::LastToFirst()) {
+    if (window->RectifierNumber() == rectifier.Number)
+      window->SetOnline(false);
+    // Another entry of the list may reach the same unit.
+    const TRectifier* bound = window->Rectifier();
+    if (bound != nullptr && bound->PCPort == rectifier.PCPort &&
+        bound->NetAddress == rectifier.NetAddress)
+      window->SetOnline(false);
+  }
+}
+
+void TKestrumForm::CreateMDIFromRectifier(TRectifier& rectifier) {
+  const TTaskTimerPause pause(frame_);
+  StoredRecipeFile::FetchToDisk(rectifier);
+}
+
+void TKestrumForm::StopNowActionExecute() {
+  const TTaskTimerPause pause(frame_);
+  if (TRectifier* rectifier = nullptr; GetSelectedRectifier(rectifier))
+    OperatingCommands::StopNow(*rectifier);
+}
+
+void TKestrumForm::LocalOperationActionExecute() {
+  const TTaskTimerPause pause(frame_);
+  if (TRectifier* rectifier = nullptr; GetSelectedRectifier(rectifier))
+    OperatingCommands::LocalOperation(*rectifier);
+}
+
+void TKestrumForm::SetIdleActionExecute() {
+  const TTaskTimerPause pause(frame_);
+  if (TRectifier* rectifier = nullptr; GetSelectedRectifier(rectifier))
+    OperatingCommands::SetIdle(*rectifier);
+}
+
+void TKestrumForm::ZeroOutputActionExecute() {
+  const TTaskTimerPause pause(frame_);
+  if (TRectifier* rectifier = nullptr; GetSelectedRectifier(rectifier))
+    OperatingCommands::ZeroOutput(*rectifier);
+}
+
+void TKestrumForm::SoftResetActionExecute() {
+  const TTaskTimerPause pause(frame_);
+  if (TRectifier* rectifier = nullptr; GetSelectedRectifier(rectifier))
+    OperatingCommands::SoftReset(*rectifier,
+                                 [this](TRectifier& reset) { ClearDownloadedForRectifier(reset); });
+}
+
+void TKestrumForm::SetImmediateOutputActionExecute() {
+  const TTaskTimerPause pause(frame_);
+  if (TRectifier* rectifier = nullptr; GetSelectedRectifier(rectifier))
+    OperatingCommands::SetImmediateOutput(*rectifier, OutLink::ExecuteOutDialog);
+}
+
+void TKestrumForm::FlashActionExecute() {
+  const TTaskTimerPause pause(frame_);
+  TRectifier* rectifier = nullptr;
+  if (!GetSelectedRectifier(rectifier))
+    return;
+  OperatingCommands::TFlashSteps steps;
+  steps.flash = hooks_.Flash;
+  steps.connectAll = [this] { Execute(TCriticalAction::ConnectAllAction); };
+  steps.busyCursor = [this](bool busy) { frame_.SetWindowCursorBusy(busy); };
+  OperatingCommands::FlashFirmware(*rectifier, steps);
+}
+
+void TKestrumForm::FlashDataActionExecute() {
+  const TTaskTimerPause pause(frame_);
+  TRectifier* rectifier = nullptr;
+  if (!GetSelectedRectifier(rectifier))
+    return;
+  rectifier->Disconnect();
+  if (hooks_.FlashDataDialog)
+    hooks_.FlashDataDialog(*rectifier);
+}
+
+void TKestrumForm::UploadFlashDataExecute() {
+  const TTaskTimerPause pause(frame_);
+  const TBusyScreenCursor cursor(frame_);
+  if (hooks_.GetRectifierInfo)
+    hooks_.GetRectifierInfo();
+}
+
+void TKestrumForm::DownloadFlashDataExecute() {
+  const TTaskTimerPause pause(frame_);
+  if (hooks_.SetRectifierInfo)
+    hooks_.SetRectifierInfo();
+}
+
+void TKestrumForm::ConnectCmdExecute() {
+  const TTaskTimerPause pause(frame_);
+  OperatingCommands::ConnectNode(frame_.SelectedNode());
+}
+
+void TKestrumForm::ConnectAllActionExecute() {
+  const TTaskTimerPause pause(frame_);
+  OperatingCommands::ConnectAll([this](TTreeNode* root) { frame_.ExpandNode(root); });
+}
+
+void TKestrumForm::AntiBurnCmdExecute() {
+  // Anti-burning is started by the rectifier itself; the command only keeps its place.
+  const TTaskTimerPause pause(frame_);
+}
