@@ -249,6 +249,43 @@ TEST_F(DownloadCommandTest, TheVocQuestionAndTheSaveComeFirstAndMayEndTheCommand
   EXPECT_EQ(emulator->ReceivedAtLeast(1).front(), "RunStatus");
 }
 
+// A window that, taken off-line, starts an exchange of its own and keeps the port.
+class PortTakingWindow final : public TMDIChild {
+ public:
+  void SetOnline(bool flag) override {
+    TMDIChild::SetOnline(flag);
+    if (armed && !flag && NetMain::NetForm != nullptr && !hold) {
+      NetMain::ProcessName = "Elsewhere";
+      hold = NetMain::NetForm->OpenPort("COM6", "");
+    }
+  }
+  bool armed = false;
+  TNetForm::PortHold hold;
+};
+
+TEST_F(DownloadCommandTest, ARefusedPortSkipsTheDownloadButNotThePageSwitch) {
+  StartEmulator();
+  AddReportingRectifier(3.3);
+  emulator->Say("state Stopped");
+  PortTakingWindow shown;
+  shown.FormCreate();
+  shown.BindRectifier(4);
+  form.AddMDIChild(shown);
+  TMDIChild& window = AddWindow("Bath.vorn", 4);
+  BuildChain(window);
+  Save(window);
+  shown.armed = true;
+  form.DownloadCmdExecute();
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_NE(prompter.shown[0].text.find("Tried to reopen port\rby: Download\rold: Elsewhere"),
+            std::string::npos);
+  EXPECT_EQ(emulator->Received(), Lines{"RunStatus"});
+  EXPECT_FALSE(window.Online);
+  EXPECT_EQ(window.ActivePage, 1);
+  shown.hold.Release();
+  form.RemoveMDIChild(shown);
+}
+
 TEST_F(DownloadCommandTest, WithoutAWindowOrARectifierNothingHappensBeyondTheTimer) {
   StartEmulator();
   form.DownloadCmdExecute();
