@@ -7,6 +7,7 @@
 #include "link/error_box.h"
 #include "link/name_tables.h"
 #include "link/shared_texts.h"
+#include "platform/ascii_text.h"
 #include "platform/cp1252.h"
 #include "platform/prompter.h"
 #include "recipe/mdi_child.h"
@@ -21,7 +22,7 @@ std::filesystem::path PathOf(const std::string& fileName) {
 bool NeverNamed(const std::string& fileName) {
   const std::string mark = SharedUtils::DefaultRecipeName;
   for (std::size_t at = 0; at + mark.size() <= fileName.size(); ++at)
-    if (SharedUtils::SameTextAscii(std::string_view(fileName).substr(at, mark.size()), mark))
+    if (AsciiText::SameText(std::string_view(fileName).substr(at, mark.size()), mark))
       return true;
   return false;
 }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "link/name_tables.h"
+#include "platform/ascii_text.h"
 #include "platform/local_days.h"
 
 namespace OldLogs {
@@ -16,7 +17,7 @@ bool IsCommunicationLog(const fs::directory_entry& entry) {
   if (!entry.is_regular_file(error) || entry.is_symlink(error))
     return false;
   const std::string name = entry.path().filename().string();
-  return name.size() >= 4 && SharedUtils::SameTextAscii(name.substr(name.size() - 4), ".rtf");
+  return name.size() >= 4 && AsciiText::SameText(name.substr(name.size() - 4), ".rtf");
 }
 
 }  // namespace

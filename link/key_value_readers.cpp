@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "link/name_tables.h"
+#include "platform/ascii_text.h"
 
 namespace SharedUtils {
 namespace {
@@ -182,7 +183,7 @@ bool ReadBoolValue(std::string_view key, std::string_view line, bool& target) {
   const std::optional<std::string_view> value = ValueForKey(key, line);
   if (!value)
     return false;
-  target = SameTextAscii(*value, "TRUE");
+  target = AsciiText::SameText(*value, "TRUE");
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "link/name_tables.h"
+#include "platform/ascii_text.h"
 
 void LinkTypeRegistry::Add(std::string name, TLinkFactory factory) {
   entries_.push_back({std::move(name), factory});
@@ -10,7 +11,7 @@ void LinkTypeRegistry::Add(std::string name, TLinkFactory factory) {
 
 int LinkTypeRegistry::IndexOf(std::string_view name) const {
   for (std::size_t i = 0; i < entries_.size(); ++i)
-    if (SharedUtils::SameTextAscii(entries_[i].name, name))
+    if (AsciiText::SameText(entries_[i].name, name))
       return static_cast<int>(i);
   return -1;
 }

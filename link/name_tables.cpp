@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/ascii_text.h"
+
 namespace SharedUtils {
 namespace {
 
@@ -25,10 +27,6 @@ constexpr std::array<const char*, 4> EndModeNames = {"Remote", "Local", "Idle", 
 constexpr std::array<const char*, 4> LineEndNames = {"CR", "LF", "LF+CR", "CR+LF"};
 constexpr std::array<const char*, 3> ConverterChipNames = {"AD7237", "AD7543", "AD7233"};
 
-char UpperAscii(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 template <std::size_t N>
 std::string NameOf(const std::array<const char*, N>& names, std::size_t value) {
   return value < N ? std::string(names[value]) : std::string();
@@ -37,21 +35,12 @@ std::string NameOf(const std::array<const char*, N>& names, std::size_t value) {
 template <typename Enum, std::size_t N>
 Enum ValueOf(const std::array<const char*, N>& names, std::string_view text) {
   for (std::size_t i = 0; i < N; ++i)
-    if (SameTextAscii(text, names[i]))
+    if (AsciiText::SameText(text, names[i]))
       return static_cast<Enum>(i);
   return static_cast<Enum>(0);
 }
 
 }  // namespace
-
-bool SameTextAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (UpperAscii(a[i]) != UpperAscii(b[i]))
-      return false;
-  return true;
-}
 
 std::string BaudRateName(TBaudRate value) {
   return NameOf(BaudRateTexts, value);

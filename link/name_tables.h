@@ -65,7 +65,4 @@ TEndMode StrToEndMode(std::string_view text);
 TLineEnd StrToLineEnd(std::string_view text);
 TConverterChip StrToConverterChip(std::string_view text);
 
-// True when the two texts are equal once ASCII letters are upper-cased; other bytes must match.
-bool SameTextAscii(std::string_view a, std::string_view b);
-
 }  // namespace SharedUtils

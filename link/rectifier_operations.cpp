@@ -6,6 +6,7 @@
 #include "link/name_tables.h"
 #include "link/net_form.h"
 #include "link/rectifier.h"
+#include "platform/ascii_text.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ TRunState TRectifier::ParseRunStatus(std::string line) {
     return Passive;
   }
   for (std::size_t state = 0; state < RunStateNames.size(); ++state)
-    if (SharedUtils::SameTextAscii(line, RunStateNames[state]))
+    if (AsciiText::SameText(line, RunStateNames[state]))
       return static_cast<TRunState>(state);
   return Passive;
 }

@@ -3,23 +3,11 @@
 #include <cerrno>
 #include <charconv>
 
+#include "platform/ascii_text.h"
 #include "platform/line_reader.h"
 #include "platform/line_writer.h"
 
 namespace {
-
-char UpperAscii(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (UpperAscii(a[i]) != UpperAscii(b[i]))
-      return false;
-  return true;
-}
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
@@ -67,7 +55,7 @@ bool IniFile::FindSection(std::string_view section, Span& span) const {
   section = Trim(section);
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     std::string_view name;
-    if (!HeaderOf(lines_[i], name) || !SameIgnoringCase(name, section))
+    if (!HeaderOf(lines_[i], name) || !AsciiText::SameText(name, section))
       continue;
     span = {i, lines_.size()};
     for (std::size_t j = i + 1; j < lines_.size(); ++j)
@@ -84,7 +72,7 @@ std::size_t IniFile::FindKey(const Span& span, std::string_view key) const {
   key = Trim(key);
   for (std::size_t i = span.header + 1; i < span.end; ++i) {
     std::string_view name, value;
-    if (EntryOf(lines_[i], name, value) && SameIgnoringCase(name, key))
+    if (EntryOf(lines_[i], name, value) && AsciiText::SameText(name, key))
       return i;
   }
   return lines_.size();

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/ascii_text.h"
 #include "platform/line_reader.h"
 #include "platform/line_writer.h"
 #include "platform/program_folder.h"
@@ -15,21 +16,8 @@ namespace {
 constexpr std::string_view TextTag = "sz:";
 constexpr std::string_view NumberTag = "dword:";
 
-char UpperAscii(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (UpperAscii(a[i]) != UpperAscii(b[i]))
-      return false;
-  return true;
-}
-
 bool StartsIgnoringCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && SameIgnoringCase(text.substr(0, prefix.size()), prefix);
+  return text.size() >= prefix.size() && AsciiText::SameText(text.substr(0, prefix.size()), prefix);
 }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -80,7 +68,7 @@ std::vector<SectionSpan> SectionsNamed(const std::vector<std::string>& lines,
       continue;
     if (!spans.empty() && spans.back().end == lines.size())
       spans.back().end = i;
-    if (SameIgnoringCase(*header, section))
+    if (AsciiText::SameText(*header, section))
       spans.push_back({i, lines.size()});
   }
   return spans;
@@ -90,7 +78,7 @@ std::vector<SectionSpan> SectionsNamed(const std::vector<std::string>& lines,
 bool KeyExists(const std::vector<std::string>& lines, std::string_view section) {
   for (const std::string& line : lines) {
     std::optional<std::string_view> header = HeaderOf(line);
-    if (header && (SameIgnoringCase(*header, section) ||
+    if (header && (AsciiText::SameText(*header, section) ||
                    (header->size() > section.size() && StartsIgnoringCase(*header, section) &&
                     (*header)[section.size()] == '\\')))
       return true;
@@ -104,7 +92,7 @@ std::optional<std::string_view> ValueOf(std::string_view line, std::string_view 
   size_t equals = line.find('=');
   if (equals == line.npos || HeaderOf(line))
     return std::nullopt;
-  if (!SameIgnoringCase(TrimBlanks(line.substr(0, equals)), TrimBlanks(name)))
+  if (!AsciiText::SameText(TrimBlanks(line.substr(0, equals)), TrimBlanks(name)))
     return std::nullopt;
   std::string_view value = line.substr(equals + 1);
   while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))

@@ -1,5 +1,6 @@
 #include "serial/com_select.h"
 
+#include "platform/ascii_text.h"
 #include "serial/com_port.h"
 #include "serial/port_list.h"
 #include "serial/setting_texts.h"
@@ -100,7 +101,7 @@ void TComSelect::UpdateSettings() {
   const std::string value = ValueText();
   int found = -1;
   for (int i = 0; i < items_.Count() && found < 0; ++i)
-    if (SameText(items_.Item(i), value))
+    if (AsciiText::SameText(items_.Item(i), value))
       found = i;
   items_.SetItemIndex(found);
   if (found >= 0)
@@ -176,7 +177,7 @@ std::string TComSelect::Text() const {
 
 void TComSelect::SetText(const std::string& text) {
   for (int i = 0; i < items_.Count(); ++i) {
-    if (SameText(items_.Item(i), text)) {
+    if (AsciiText::SameText(items_.Item(i), text)) {
       items_.SetItemIndex(i);
       TakeSelected();
       return;

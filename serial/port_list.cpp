@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/ascii_text.h"
+
 namespace SerialPort {
 namespace {
 
-char UpperAscii(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool ComesBefore(const std::string& a, const std::string& b) {
   auto folded = [](unsigned char x, unsigned char y) {
-    return static_cast<unsigned char>(UpperAscii(static_cast<char>(x))) <
-           static_cast<unsigned char>(UpperAscii(static_cast<char>(y)));
+    return static_cast<unsigned char>(AsciiText::Upper(static_cast<char>(x))) <
+           static_cast<unsigned char>(AsciiText::Upper(static_cast<char>(y)));
   };
   if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), folded))
     return true;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "platform/ascii_text.h"
+
 namespace SerialPort {
 namespace {
 
@@ -15,25 +17,12 @@ std::string TextOf(const std::array<const char*, N>& texts, Enum value) {
 template <typename Enum, std::size_t N>
 Enum ValueOf(const std::array<const char*, N>& texts, std::string_view text, Enum fallback) {
   for (std::size_t i = 0; i < N; ++i)
-    if (SameText(texts[i], text))
+    if (AsciiText::SameText(texts[i], text))
       return static_cast<Enum>(i);
   return fallback;
 }
 
-char UpperAscii(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 }  // namespace
-
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (UpperAscii(a[i]) != UpperAscii(b[i]))
-      return false;
-  return true;
-}
 
 std::string BaudRateToStr(TBaudRate value) {
   return TextOf(BaudRateTexts, value);
@@ -82,7 +71,7 @@ TRTSFlowControl StrToRTS(std::string_view text) {
   return ValueOf(RTSTexts, text, rtsDisable);
 }
 bool StrToBool(std::string_view text) {
-  return SameText(text, "YES");
+  return AsciiText::SameText(text, "YES");
 }
 
 std::string CharToStr(char16_t value) {

@@ -49,7 +49,4 @@ std::string CharToStr(char16_t value);
 // 8 bits ("#300" gives 44; "#x" gives #0); any other text gives its first character's byte.
 char16_t StrToChar(std::string_view text);
 
-// Whether two texts are equal when a to z are taken as A to Z.
-bool SameText(std::string_view a, std::string_view b);
-
 }  // namespace SerialPort

@@ -1,5 +1,6 @@
 #include "serial/settings_key.h"
 
+#include "platform/ascii_text.h"
 #include "serial/setting_texts.h"
 
 namespace SerialPort {
@@ -9,7 +10,7 @@ SettingsKey SettingsKeyOf(std::string_view target, std::string_view portName) {
   std::size_t separator = target.find('\\');
   if (separator == std::string_view::npos)
     return key;
-  if (SameText(target.substr(0, separator), KeyStore::RootName(KeyRoot::LocalMachine)))
+  if (AsciiText::SameText(target.substr(0, separator), KeyStore::RootName(KeyRoot::LocalMachine)))
     key.root = KeyRoot::LocalMachine;
   std::string_view path = target.substr(separator + 1);
   if (path.empty()) {

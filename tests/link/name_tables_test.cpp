@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii_text.h"
+
 namespace {
 
 // One enumeration's table as the files store it, and its two conversions.
@@ -94,11 +96,11 @@ TEST(NameTables, MicrosecondsIsTheSingleByteMicroSign) {
             "s");
   // Only ASCII letters change case: bytes above 0x7F must match exactly.
   EXPECT_TRUE(
-      SharedUtils::SameTextAscii("\xB5"
-                                 "s",
-                                 "\xB5"
-                                 "S"));
-  EXPECT_FALSE(SharedUtils::SameTextAscii("\xE9", "\xC9"));
+      AsciiText::SameText("\xB5"
+                          "s",
+                          "\xB5"
+                          "S"));
+  EXPECT_FALSE(AsciiText::SameText("\xE9", "\xC9"));
 }
 
 TEST(NameTables, BaudRateNamesComeFromTheOneList) {
