@@ -17,6 +17,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -34,13 +35,6 @@ class NotedItem final : public TTreeChild {
  private:
   std::vector<std::string>& notes_;
 };
-
-std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 class KestrumFormLogic : public testing::Test {
  protected:
@@ -271,7 +265,7 @@ TEST_F(KestrumFormLogic, DestroyReleasesThePlugInBeforeWritingTheStartLog) {
   std::string seenAtRelease;
   form.Hooks().ReleasePlugin = [&](void* handle) {
     EXPECT_EQ(handle, &fakeLibrary);
-    seenAtRelease = ReadFile(startLog);
+    seenAtRelease = ReadFileBytes(startLog);
   };
   form.PluginHandle = &fakeLibrary;
   SharedUtils::LogList = {"LoadConfigFile......Failed", "SaveConfigFile......Success"};
@@ -280,7 +274,7 @@ TEST_F(KestrumFormLogic, DestroyReleasesThePlugInBeforeWritingTheStartLog) {
 
   EXPECT_EQ(seenAtRelease, "old contents that are longer than the new ones\n");
   EXPECT_EQ(form.PluginHandle, nullptr);
-  EXPECT_EQ(ReadFile(startLog), "LoadConfigFile......Failed\r\nSaveConfigFile......Success\r\n");
+  EXPECT_EQ(ReadFileBytes(startLog), "LoadConfigFile......Failed\r\nSaveConfigFile......Success\r\n");
 }
 
 TEST_F(KestrumFormLogic, LoadAppliesTheSettingsResetsAlarmsAndMendsTheInterval) {
@@ -327,7 +321,7 @@ TEST_F(KestrumFormLogic, SaveForcesItsFieldsAndAddsThePortSections) {
 
   EXPECT_TRUE(form.SaveConfigFile());
 
-  const std::string bytes = ReadFile(folder / "configs.cfg");
+  const std::string bytes = ReadFileBytes(folder / "configs.cfg");
   for (const char* line : {"\r\nAutoStartSampler=FALSE\r\n", "\r\nAutoStartQPT=FALSE\r\n",
                            "\r\nFrameElements=FALSE\r\n", "\r\nShowNumbers=TRUE\r\n",
                            "\r\nViewDevices=FALSE\r\n", "\r\nViewDevicesWidth=321\r\n"})

@@ -27,15 +27,9 @@
 #include "platform/instance_guard.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 class MainWindow : public testing::Test {
  protected:
@@ -205,7 +199,7 @@ TEST_F(MainWindow, OnlyADragOfTheSplitterChangesTheWidthThatIsSaved) {
   window.resize(600, 500);
   window.close();
 
-  const std::string saved = ReadFile(folder / "configs.cfg");
+  const std::string saved = ReadFileBytes(folder / "configs.cfg");
   EXPECT_NE(saved.find("\r\nViewDevices=FALSE\r\n"), std::string::npos);
   EXPECT_NE(saved.find("\r\nViewDevicesWidth=255\r\n"), std::string::npos);
 }

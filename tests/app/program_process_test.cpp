@@ -17,17 +17,11 @@
 #include "platform/instance_guard.h"
 #include "serial/port_list.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 bool WaitFor(const std::function<bool()>& done, int timeoutMs = 30000) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -75,7 +69,7 @@ class Program : public testing::Test {
     return Finish(process);
   }
 
-  std::string StartLog() { return ReadFile(folder / "logs" / "LogStart.txt"); }
+  std::string StartLog() { return ReadFileBytes(folder / "logs" / "LogStart.txt"); }
 
   // The ports the program found (it links this machine's serial devices into ports/).
   static std::vector<std::string> Ports() {
@@ -114,7 +108,7 @@ TEST_F(Program, SigtermClosesLikeExitAndSavesTheSettingsAndTheStartLog) {
   lines.emplace_back();
   for (const std::string& line : lines)
     expected += line + "\r\n";
-  EXPECT_EQ(ReadFile(folder / "configs.cfg"), expected);
+  EXPECT_EQ(ReadFileBytes(folder / "configs.cfg"), expected);
   // The signal may come before or after the deferred start-up loaded the (missing) lists; the
   // lists are saved only once loaded.
   const std::string beforeStartUp =

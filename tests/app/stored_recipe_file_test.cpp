@@ -9,28 +9,18 @@
 
 #include "tests/app/main_window_rig.h"
 #include "tests/link/net_test_support.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 using StoredFileTest = MainWindowRig;
 
-std::string Contents(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void Write(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
 TEST_F(StoredFileTest, AStoredFileComesBackUnderItsOwnNameWhereTheUserChooses) {
   StartEmulator();
   TRectifier& rectifier = AddRectifier(4);
   const std::string fileName = (home / "Bath.vorn").string();
-  Write(fileName, "[Header]\r\nVersion=3.1.0.16\r\n\r\n[Link]\r\nArt=Waveform\r\n");
+  WriteFileBytes(fileName, "[Header]\r\nVersion=3.1.0.16\r\n\r\n[Link]\r\nArt=Waveform\r\n");
   {
     TNetForm::PortHold hold = net.OpenPort("COM6", "");
     StoredRecipeFile::Store(net, hold.Prefix(), fileName);
@@ -49,13 +39,13 @@ TEST_F(StoredFileTest, AStoredFileComesBackUnderItsOwnNameWhereTheUserChooses) {
   EXPECT_EQ(emulator->Received(), (Lines{"IsExpPresent", "GetFile", "1"}));
   ASSERT_EQ(prompter.fileQuestions.size(), 1u);
   EXPECT_EQ(prompter.fileQuestions[0].fileName, "Bath.vorn");
-  EXPECT_EQ(Contents(chosen), "[Header]\r\nVersion=3.1.0.16\r\n\r\n[Link]\r\nArt=Waveform\r\n");
+  EXPECT_EQ(ReadFileBytes(chosen), "[Header]\r\nVersion=3.1.0.16\r\n\r\n[Link]\r\nArt=Waveform\r\n");
   EXPECT_EQ(NetMain::ProcessName, "CreateMDIFromRectifier");
   EXPECT_FALSE(NetMain::PortInUse);
   EXPECT_TRUE(frame.timerEnabled);
 
   // An existing file is replaced only when the user agrees.
-  Write(chosen, "mine");
+  WriteFileBytes(chosen, "mine");
   for (const MessageButton answer : {mbNo, mbYes}) {
     prompter.AnswerFileName(chosen);
     prompter.Answer(answer);
@@ -63,7 +53,7 @@ TEST_F(StoredFileTest, AStoredFileComesBackUnderItsOwnNameWhereTheUserChooses) {
     EXPECT_EQ(prompter.shown.back().text, chosen.string() +
                                               " already exists.\r"
                                               "Do you want to replace it?");
-    EXPECT_EQ(Contents(chosen) == "mine", answer == mbNo);
+    EXPECT_EQ(ReadFileBytes(chosen) == "mine", answer == mbNo);
   }
   // Cancel writes nothing.
   std::filesystem::remove(chosen);
@@ -91,7 +81,7 @@ TEST_F(StoredFileTest, NothingIsFetchedFromOldFirmwareADisconnectedRectifierOrAn
 TEST_F(StoredFileTest, StoringEndsQuietlyWithoutAnOkToPutFileOrWithoutTheFile) {
   StartEmulator({"--fault", "garbage=PutFile"});
   const std::string fileName = (home / "Bath.vorn").string();
-  Write(fileName, "[Header]\r\n");
+  WriteFileBytes(fileName, "[Header]\r\n");
   {
     TNetForm::PortHold hold = net.OpenPort("COM6", "");
     StoredRecipeFile::Store(net, hold.Prefix(), fileName);
@@ -108,7 +98,7 @@ TEST_F(StoredFileTest, TheEndMarkFollowsALineThatWentUnanswered) {
   line.Answer("PutFile", "Ok\r");
   const std::string fileName = (home / "Bath.vorn").string();
   line.Answer("A=1", "Error\r");  // taken and dropped; "B=2" gets no answer at all
-  Write(fileName, "A=1\r\nB=2\r\n");
+  WriteFileBytes(fileName, "A=1\r\nB=2\r\n");
   {
     TNetForm::PortHold hold = net.OpenPort("COM7", "");
     StoredRecipeFile::Store(net, hold.Prefix(), fileName);

@@ -7,27 +7,13 @@
 
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/file_bytes.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string Contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void Put(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
-}  // namespace
-
 TEST(IniFile, ReadsSectionsAndKeysWhateverTheirCase) {
   TempProgramFolder folder;
-  Put(folder / "port.ini",
+  WriteFileBytes(folder / "port.ini",
       "; ComPort=comment\n"
       "[Other]\r\n"
       "Port=COM9\r\n"
@@ -60,7 +46,7 @@ TEST(IniFile, NumbersThatAreNoNumbersGiveTheDefault) {
       {"2147483648", -5}, {"-2147483648", INT32_MIN},
       {"1 000", -5}};
   for (const auto& [text, expected] : cases) {
-    Put(folder / "n.ini", std::string("[S]\r\nN=") + text + "\r\n");
+    WriteFileBytes(folder / "n.ini", std::string("[S]\r\nN=") + text + "\r\n");
     EXPECT_EQ(IniFile(folder / "n.ini").ReadInteger("S", "N", -5), expected) << text;
   }
   EXPECT_EQ(IniFile(folder / "n.ini").ReadInteger("S", "Missing", 9600), 9600);
@@ -69,7 +55,7 @@ TEST(IniFile, NumbersThatAreNoNumbersGiveTheDefault) {
 TEST(IniFile, WritesInPlaceOrAtTheEndOfTheSectionAndKeepsEverythingElse) {
   TempProgramFolder folder;
   fs::path path = folder / "port.ini";
-  Put(path,
+  WriteFileBytes(path,
       "; settings\n"
       "[ComPort]\n"
       "Port=COM1\n"
@@ -81,10 +67,10 @@ TEST(IniFile, WritesInPlaceOrAtTheEndOfTheSectionAndKeepsEverythingElse) {
   ASSERT_TRUE(file.WriteString("comport", "PORT", "COM2"));
   ASSERT_TRUE(file.WriteInteger("ComPort", "CustomBaudRate", -1));
   ASSERT_TRUE(file.WriteString("New", "Unit", "\xB5s"));
-  EXPECT_EQ(Contents(path), "; settings\n[ComPort]\nPort=COM1\njunk line\n\n[Other]\nPort=COM7\n")
+  EXPECT_EQ(ReadFileBytes(path), "; settings\n[ComPort]\nPort=COM1\njunk line\n\n[Other]\nPort=COM7\n")
       << "nothing is saved before UpdateFile";
   ASSERT_TRUE(file.UpdateFile());
-  EXPECT_EQ(Contents(path),
+  EXPECT_EQ(ReadFileBytes(path),
             "; settings\r\n"
             "[ComPort]\r\n"
             "PORT=COM2\r\n"
@@ -104,7 +90,7 @@ TEST(IniFile, WritesInPlaceOrAtTheEndOfTheSectionAndKeepsEverythingElse) {
 TEST(IniFile, WhatCannotBeWrittenOrSavedIsReportedAndTheOldFileStays) {
   TempProgramFolder folder;
   fs::path path = folder / "port.ini";
-  Put(path, "[ComPort]\r\nPort=COM1\r\n");
+  WriteFileBytes(path, "[ComPort]\r\nPort=COM1\r\n");
   IniFile file(path);
   EXPECT_EQ(file.WriteString("ComPort", "Port", "two\nlines").code, EINVAL);
   EXPECT_EQ(file.WriteString("ComPort", "A=B", "x").code, EINVAL);
@@ -117,7 +103,7 @@ TEST(IniFile, WhatCannotBeWrittenOrSavedIsReportedAndTheOldFileStays) {
     FileSizeLimit limit(64);
     EXPECT_EQ(file.UpdateFile().code, EFBIG);
   }
-  EXPECT_EQ(Contents(path), "[ComPort]\r\nPort=COM1\r\n");
+  EXPECT_EQ(ReadFileBytes(path), "[ComPort]\r\nPort=COM1\r\n");
 
   // A file that cannot be read is never overwritten.
   fs::create_directory(folder / "folder.ini");
@@ -133,5 +119,5 @@ TEST(IniFile, WhatCannotBeWrittenOrSavedIsReportedAndTheOldFileStays) {
   EXPECT_TRUE(fresh.status());
   ASSERT_TRUE(fresh.WriteString("ComPort", "Port", "COM1"));
   ASSERT_TRUE(fresh.UpdateFile());
-  EXPECT_EQ(Contents(folder / "fresh.ini"), "[ComPort]\r\nPort=COM1\r\n");
+  EXPECT_EQ(ReadFileBytes(folder / "fresh.ini"), "[ComPort]\r\nPort=COM1\r\n");
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/file_bytes.h"
 
 namespace fs = std::filesystem;
 using Read = KeyStore::ReadResult;
@@ -14,17 +15,6 @@ namespace {
 
 constexpr const char* ComPortPath = "Software\\Kestrum\\ComPort";
 
-std::string Contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void Put(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
 class KeyStoreTest : public testing::Test {
  protected:
   KeyStore::Key Open(KeyRoot root, const char* path) {
@@ -32,7 +22,7 @@ class KeyStoreTest : public testing::Test {
     EXPECT_TRUE(key);
     return *key;
   }
-  std::string File() { return Contents(folder_ / "registry.cfg"); }
+  std::string File() { return ReadFileBytes(folder_ / "registry.cfg"); }
 
   TempProgramFolder folder_;
 };
@@ -90,7 +80,7 @@ TEST_F(KeyStoreTest, ValuesRoundTripThroughTheFile) {
 }
 
 TEST_F(KeyStoreTest, AbsentAndWrongKindAreToldApart) {
-  Put(folder_ / "registry.cfg",
+  WriteFileBytes(folder_ / "registry.cfg",
       "[HKEY_LOCAL_MACHINE\\Software\\Kestrum\\ComPort]\r\n"
       "Text=sz:9600\r\n"
       "Untagged=9600\r\n"
@@ -127,13 +117,13 @@ TEST_F(KeyStoreTest, PathsAndNamesMatchWhateverTheirCase) {
             "BAUDRATE=sz:19200\r\n");
 
   // A header written in other case by hand is the same key.
-  Put(folder_ / "registry.cfg", "[hkey_local_machine\\software\\KESTRUM\\ComPort]\nPort=COM4\n");
+  WriteFileBytes(folder_ / "registry.cfg", "[hkey_local_machine\\software\\KESTRUM\\ComPort]\nPort=COM4\n");
   EXPECT_EQ(Open(KeyRoot::LocalMachine, ComPortPath).ReadText("PORT", text), Read::Ok);
   EXPECT_EQ(text, "COM4");
 }
 
 TEST_F(KeyStoreTest, AHandEditedFileKeepsEverythingNotWritten) {
-  Put(folder_ / "registry.cfg",
+  WriteFileBytes(folder_ / "registry.cfg",
       "; settings kept by hand\n"
       "[HKEY_LOCAL_MACHINE\\Software\\Kestrum\\ComPort]\n"
       "Port = sz:COM3\n"

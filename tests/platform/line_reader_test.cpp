@@ -7,24 +7,10 @@
 
 #include "platform/line_writer.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/file_bytes.h"
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
-
-namespace {
-
-void Put(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::string Contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-}  // namespace
 
 TEST(LineReader, SplitsFilesAsEveryLoaderExpects) {
   struct Case {
@@ -52,7 +38,7 @@ TEST(LineReader, SplitsFilesAsEveryLoaderExpects) {
   };
   TempProgramFolder folder;
   for (const Case& c : cases) {
-    Put(folder / "file.txt", c.bytes);
+    WriteFileBytes(folder / "file.txt", c.bytes);
     LineReader::Lines read = LineReader::ReadAll(folder / "file.txt");
     EXPECT_TRUE(read.status) << c.bytes;
     EXPECT_EQ(read.lines, c.lines) << c.bytes;
@@ -69,7 +55,7 @@ TEST(LineReader, LongFilesReadWholeAcrossItsBuffer) {
   }
   lines.push_back(std::string(200000, 'x'));  // one line longer than any buffer
   bytes += lines.back();
-  Put(folder / "big.cfg", bytes);
+  WriteFileBytes(folder / "big.cfg", bytes);
 
   LineReader::Lines read = LineReader::ReadAll(folder / "big.cfg");
   EXPECT_TRUE(read.status);
@@ -95,7 +81,7 @@ TEST(LineWriter, WritesCrLfLinesThatReadBack) {
   TempProgramFolder folder;
   Lines lines = {"[General]", "Name=\xB5s", "", "last"};
   ASSERT_TRUE(LineWriter::WriteAll(folder / "out.cfg", lines));
-  EXPECT_EQ(Contents(folder / "out.cfg"), "[General]\r\nName=\xB5s\r\n\r\nlast\r\n");
+  EXPECT_EQ(ReadFileBytes(folder / "out.cfg"), "[General]\r\nName=\xB5s\r\n\r\nlast\r\n");
   EXPECT_EQ(LineReader::ReadAll(folder / "out.cfg").lines, lines);
 
   LineWriter writer;

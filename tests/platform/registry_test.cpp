@@ -7,36 +7,26 @@
 
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/file_bytes.h"
 
 namespace fs = std::filesystem;
 using Read = Registry::ReadResult;
-
-namespace {
-
-std::string Contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-}  // namespace
 
 TEST(Registry, WritesWaitForOneCommitAndKeepTheirKind) {
   TempProgramFolder folder;
   Registry registry;
   ASSERT_TRUE(registry.OpenKey(KeyRoot::LocalMachine, "Software\\Kestrum\\ComPort", true));
   EXPECT_EQ(registry.KeyName(), "HKEY_LOCAL_MACHINE\\Software\\Kestrum\\ComPort");
-  const std::string created = Contents(folder / "registry.cfg");
+  const std::string created = ReadFileBytes(folder / "registry.cfg");
   EXPECT_EQ(created, "[HKEY_LOCAL_MACHINE\\Software\\Kestrum\\ComPort]\r\n");
 
   ASSERT_TRUE(registry.WriteText("Port", "COM1"));
   ASSERT_TRUE(registry.WriteNumber("CustomBaudRate", -1));
   ASSERT_TRUE(registry.WriteText("Digits", "123"));
   EXPECT_EQ(registry.WriteText("Bad", "two\r\nlines").code, EINVAL);
-  EXPECT_EQ(Contents(folder / "registry.cfg"), created);
+  EXPECT_EQ(ReadFileBytes(folder / "registry.cfg"), created);
   ASSERT_TRUE(registry.Commit());
-  EXPECT_EQ(Contents(folder / "registry.cfg"),
+  EXPECT_EQ(ReadFileBytes(folder / "registry.cfg"),
             "[HKEY_LOCAL_MACHINE\\Software\\Kestrum\\ComPort]\r\n"
             "Port=sz:COM1\r\n"
             "CustomBaudRate=dword:-1\r\n"
@@ -71,7 +61,7 @@ TEST(Registry, AFailedCommitWritesNothing) {
   ASSERT_TRUE(registry.OpenKey(KeyRoot::CurrentUser, "Software\\Kestrum\\ComPort", true));
   ASSERT_TRUE(registry.WriteText("Port", "COM1"));
   ASSERT_TRUE(registry.Commit());
-  const std::string before = Contents(folder / "registry.cfg");
+  const std::string before = ReadFileBytes(folder / "registry.cfg");
 
   ASSERT_TRUE(registry.WriteText("Port", "COM2"));
   ASSERT_TRUE(registry.WriteText("Padding", std::string(200, 'x')));
@@ -79,5 +69,5 @@ TEST(Registry, AFailedCommitWritesNothing) {
     FileSizeLimit limit(static_cast<rlim_t>(before.size()));
     EXPECT_EQ(registry.Commit().code, EFBIG);
   }
-  EXPECT_EQ(Contents(folder / "registry.cfg"), before);
+  EXPECT_EQ(ReadFileBytes(folder / "registry.cfg"), before);
 }

@@ -13,6 +13,7 @@
 #include "tests/support/fake_serial_device.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/file_bytes.h"
 
 namespace fs = std::filesystem;
 using Snapshot = std::map<std::string, std::string>;
@@ -20,17 +21,6 @@ using Snapshot = std::map<std::string, std::string>;
 namespace {
 
 constexpr TStoredProps AllGroups{spBasic, spFlowControl, spBuffer, spTimeouts, spParity, spOthers};
-
-std::string Contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void Put(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
 
 // Every stored setting of a port, as the test reads it through the port's getters.
 Snapshot Settings(const TCustomComPort& port) {
@@ -147,7 +137,7 @@ class StoredSettingsTest : public ::testing::Test {
     port->SetStoredProps(groups);
     return port;
   }
-  std::string Registry() { return Contents(folder / "registry.cfg"); }
+  std::string Registry() { return ReadFileBytes(folder / "registry.cfg"); }
 
   TempProgramFolder folder;
   FakeDevice* fake = nullptr;
@@ -224,7 +214,7 @@ TEST_F(StoredSettingsTest, EveryGroupRoundTripsInOrderThroughBothStores) {
     for (const StoredValue& value : EverythingStored)
       expected += std::string(value.name) + "=" +
                   (s.tagged ? (value.number ? "dword:" : "sz:") : "") + value.text + "\r\n";
-    EXPECT_EQ(Contents(folder / s.file), expected);
+    EXPECT_EQ(ReadFileBytes(folder / s.file), expected);
 
     auto loaded = NewPort();
     loaded->LoadSettings(s.store, s.target);
@@ -233,7 +223,7 @@ TEST_F(StoredSettingsTest, EveryGroupRoundTripsInOrderThroughBothStores) {
 }
 
 TEST_F(StoredSettingsTest, AnEmptyKeyOrNoKeyReadsEveryTextAsEmpty) {
-  Put(folder / "registry.cfg", "[HKEY_LOCAL_MACHINE\\Software\\Kestrum\\ComPort]\r\n");
+  WriteFileBytes(folder / "registry.cfg", "[HKEY_LOCAL_MACHINE\\Software\\Kestrum\\ComPort]\r\n");
   for (const char* source : {"HKEY_LOCAL_MACHINE\\Software\\Kestrum", "Kestrum"}) {
     SCOPED_TRACE(source);
     auto port = NewPort(TStoredProps{spBasic});
@@ -266,12 +256,12 @@ TEST_F(StoredSettingsTest, AnIniFileChangesOnlyWhatItHolds) {
   // No file, and a file without the port's section.
   port->LoadSettings(ssIniFile, "port.ini");
   EXPECT_EQ(Settings(*port), before);
-  Put(folder / "port.ini", "[Other]\r\nPort=COM9\r\nBaudRate=110\r\n");
+  WriteFileBytes(folder / "port.ini", "[Other]\r\nPort=COM9\r\nBaudRate=110\r\n");
   port->LoadSettings(ssIniFile, "port.ini");
   EXPECT_EQ(Settings(*port), before);
 
   // A custom rate without its number takes 9600; a number that is none keeps the setting.
-  Put(folder / "port.ini",
+  WriteFileBytes(folder / "port.ini",
       "[Other]\nPort=COM9\n[comport]\nbaudrate=custom\nBuffer.InputSize=lots\nParity=EVEN\n");
   port->LoadSettings(ssIniFile, (folder / "port.ini").string());
   Snapshot expected = before;
@@ -323,7 +313,7 @@ TEST_F(StoredSettingsTest, AFailedLoadKeepsWhatWasReadAndEndsTheBatch) {
                          "Buffer.InputSize"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Put(folder / "registry.cfg", c.file);
+    WriteFileBytes(folder / "registry.cfg", c.file);
     auto port = NewPort(TStoredProps{spBasic, spBuffer});
     port->SetEvents({});
     port->Open();
@@ -342,7 +332,7 @@ TEST_F(StoredSettingsTest, AFailedLoadKeepsWhatWasReadAndEndsTheBatch) {
     TComPort all(std::make_unique<FakeDevice>());
     all.SetName("ComPort");
     all.SetStoredProps(TStoredProps{spBasic, spBuffer});
-    Put(folder / "registry.cfg", good);
+    WriteFileBytes(folder / "registry.cfg", good);
     all.LoadSettings(ssRegistry, "HKEY_LOCAL_MACHINE\\Software\\Kestrum");
     const Snapshot full = Settings(all);
     for (const char* name : order) {
@@ -400,7 +390,7 @@ TEST_F(StoredSettingsTest, AFailedSaveLeavesThePreviousFileWhole) {
     const fs::path file = folder / (store == ssRegistry ? "registry.cfg" : "port.ini");
     auto port = NewPort();
     port->StoreSettings(store, target);
-    const std::string before = Contents(file);
+    const std::string before = ReadFileBytes(file);
 
     SetEverything(*port);
     port->SetPort(std::string(100, 'C'));
@@ -409,7 +399,7 @@ TEST_F(StoredSettingsTest, AFailedSaveLeavesThePreviousFileWhole) {
       return Raised([&] { port->StoreSettings(store, target); });
     }();
     EXPECT_EQ(error.Code, 16);
-    EXPECT_EQ(Contents(file), before);
+    EXPECT_EQ(ReadFileBytes(file), before);
   }
 }
 
