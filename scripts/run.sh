@@ -13,7 +13,7 @@ fi
 build="$root/build/run"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKESTRUM_SANITIZE=OFF -DKESTRUM_WERROR=OFF
-cmake --build "$build"
+cmake --build "$build" --target kestrum kestrum-rectifier
 
 export KESTRUM_HOME="${KESTRUM_HOME:-$root/build/home}"
 mkdir -p "$KESTRUM_HOME"
