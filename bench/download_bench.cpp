@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/recipe_download.h"
+#include "bench/bench_folder.h"
 #include "link/com_setup.h"
 #include "link/net_form.h"
 #include "link/rectifier.h"
@@ -36,25 +37,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int Elements = 100;
-
-// A program folder of its own for the length of a benchmark.
-class BenchFolder {
- public:
-  BenchFolder() {
-    char folder[] = "/tmp/kestrum-bench-XXXXXX";
-    folder_ = mkdtemp(folder);
-    ProgramFolder::SetOverride(folder_);
-  }
-  ~BenchFolder() {
-    ProgramFolder::SetOverride({});
-    std::error_code error;
-    fs::remove_all(folder_, error);
-  }
-  const fs::path& path() const { return folder_; }
-
- private:
-  fs::path folder_;
-};
 
 // kestrum-rectifier on COM1 of the folder, until the benchmark ends.
 class EmulatorChild {
@@ -73,8 +55,7 @@ class EmulatorChild {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    const int failed =
-        posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    const int failed = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(output[1]);
     std::string ready;
@@ -182,8 +163,7 @@ void BM_Download(benchmark::State& state) {
   const int delayMs = static_cast<int>(state.range(0));
   BenchFolder folder;
   const fs::path transcript = folder.path() / "transcript.txt";
-  std::vector<std::string> options = {"--max-links", "65535", "--transcript",
-                                      transcript.string()};
+  std::vector<std::string> options = {"--max-links", "65535", "--transcript", transcript.string()};
   if (delayMs > 0)
     options.insert(options.end(), {"--delay", "LoadLink=" + std::to_string(delayMs)});
   EmulatorChild emulator(folder.path(), options);
@@ -238,9 +218,4 @@ void BM_Download(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Download)
-    ->Arg(0)
-    ->Arg(20)
-    ->Iterations(3)
-    ->UseRealTime()
-    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_Download)->Arg(0)->Arg(20)->Iterations(3)->UseRealTime()->Unit(benchmark::kSecond);

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "emulator/emulated_line.h"
 #include "link/com_setup.h"
 #include "link/net_form.h"
@@ -27,24 +28,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A program folder of its own for the length of a benchmark.
-class BenchFolder {
- public:
-  BenchFolder() {
-    char folder[] = "/tmp/kestrum-bench-XXXXXX";
-    folder_ = mkdtemp(folder);
-    ProgramFolder::SetOverride(folder_);
-  }
-  ~BenchFolder() {
-    ProgramFolder::SetOverride({});
-    std::error_code error;
-    fs::remove_all(folder_, error);
-  }
-
- private:
-  fs::path folder_;
-};
 
 // An emulated rectifier on a pseudo-terminal linked as `name`: requests are answered on the
 // pair's reader thread as they come, replies that are due later by a thread of its own.

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "platform/program_folder.h"
 #include "platform/pty_pair.h"
 #include "serial/com_data_packet.h"
@@ -31,24 +32,14 @@ const std::string Command = "RunStatus\r";
 // A program folder of its own with an echoing pair linked as COM1.
 class EchoLine {
  public:
-  EchoLine() {
-    char folder[] = "/tmp/kestrum-bench-XXXXXX";
-    folder_ = mkdtemp(folder);
-    ProgramFolder::SetOverride(folder_);
-    pair_ = std::make_unique<PtyPair>("COM1");
-    pair_->SetOnReceive([this](std::string_view bytes) { pair_->Write(bytes); });
+  EchoLine() : pair_("COM1") {
+    pair_.SetOnReceive([this](std::string_view bytes) { pair_.Write(bytes); });
   }
-  ~EchoLine() {
-    pair_.reset();
-    ProgramFolder::SetOverride({});
-    std::error_code error;
-    fs::remove_all(folder_, error);
-  }
-  PtyPair& Pair() { return *pair_; }
+  PtyPair& Pair() { return pair_; }
 
  private:
-  fs::path folder_;
-  std::unique_ptr<PtyPair> pair_;
+  BenchFolder folder_;  // first: the pair links itself into its ports/
+  PtyPair pair_;
 };
 
 // The communication window's port and cutter; OnPacket wakes the waiting thread.
