@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "emulator/control_words.h"
 #include "emulator/wire_text.h"
 
 namespace {
@@ -73,4 +74,16 @@ std::string FaultPlan::Describe() const {
       text += " x" + std::to_string(fault.remaining);
   }
   return text;
+}
+
+std::string FaultPlan::Control(std::string_view arguments) {
+  if (arguments == "clear") {
+    Clear();
+    return "ok faults none";
+  }
+  std::optional<Fault> fault = ControlWords::ParseFault(arguments);
+  if (!fault)
+    return "error: fault takes KIND [CMD] [COUNT] or clear";
+  Add(*fault);
+  return "ok faults " + Describe();
 }

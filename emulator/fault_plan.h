@@ -42,6 +42,10 @@ class FaultPlan {
   // "silent RunStatus x2, extra", or "none".
   std::string Describe() const;
 
+  // The control channel's "fault" command for this unit: "clear", or KIND [CMD] [COUNT].
+  // Returns the answer line ("ok faults ..." or "error: ...").
+  std::string Control(std::string_view arguments);
+
  private:
   std::vector<Fault> faults_;
 };

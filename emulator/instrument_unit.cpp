@@ -42,17 +42,8 @@ void InstrumentUnit::Reply(const std::string& line, std::vector<std::string> lin
 }
 
 std::string InstrumentUnit::Control(std::string_view verb, std::string_view arguments) {
-  if (verb == "fault") {
-    if (arguments == "clear") {
-      faults_.Clear();
-      return "ok faults none";
-    }
-    std::optional<FaultPlan::Fault> fault = ControlWords::ParseFault(arguments);
-    if (!fault)
-      return "error: fault takes KIND [CMD] [COUNT] or clear";
-    faults_.Add(*fault);
-    return "ok faults " + faults_.Describe();
-  }
+  if (verb == "fault")
+    return faults_.Control(arguments);
   if (verb == "set") {
     auto [name, value] = ControlWords::Split(arguments);
     if (name == "address" || name == "instrument")

@@ -183,17 +183,8 @@ std::string RectifierUnit::Control(std::string_view verb, std::string_view argum
     state_.panelRequest = what == "load" ? "LoadRecipe " + std::string(name) : "ForcePanel";
     return "ok panel " + state_.panelRequest;
   }
-  if (verb == "fault") {
-    if (arguments == "clear") {
-      faults_.Clear();
-      return "ok faults none";
-    }
-    std::optional<FaultPlan::Fault> fault = ControlWords::ParseFault(arguments);
-    if (!fault)
-      return "error: fault takes KIND [CMD] [COUNT] or clear";
-    faults_.Add(*fault);
-    return "ok faults " + faults_.Describe();
-  }
+  if (verb == "fault")
+    return faults_.Control(arguments);
   if (verb == "set")
     return SetOption(arguments);
   if (verb == "show")

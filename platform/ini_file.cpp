@@ -9,24 +9,12 @@
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-    text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-    text.remove_suffix(1);
-  return text;
-}
-
-bool HasLineBreak(std::string_view text) {
-  return text.find_first_of("\r\n") != std::string_view::npos;
-}
-
 // The name a header line opens, or nothing for any other line.
 bool HeaderOf(std::string_view line, std::string_view& name) {
-  line = Trim(line);
+  line = AsciiText::TrimBlanks(line);
   if (line.size() < 2 || line.front() != '[' || line.back() != ']')
     return false;
-  name = Trim(line.substr(1, line.size() - 2));
+  name = AsciiText::TrimBlanks(line.substr(1, line.size() - 2));
   return true;
 }
 
@@ -34,10 +22,11 @@ bool HeaderOf(std::string_view line, std::string_view& name) {
 bool EntryOf(std::string_view line, std::string_view& key, std::string_view& value) {
   std::string_view name;
   std::size_t equals = line.find('=');
-  if (equals == std::string_view::npos || HeaderOf(line, name) || Trim(line).starts_with(';'))
+  if (equals == std::string_view::npos || HeaderOf(line, name) ||
+      AsciiText::TrimBlanks(line).starts_with(';'))
     return false;
-  key = Trim(line.substr(0, equals));
-  value = Trim(line.substr(equals + 1));
+  key = AsciiText::TrimBlanks(line.substr(0, equals));
+  value = AsciiText::TrimBlanks(line.substr(equals + 1));
   return true;
 }
 
@@ -52,7 +41,7 @@ IniFile::IniFile(std::filesystem::path file) : file_(std::move(file)) {
 }
 
 bool IniFile::FindSection(std::string_view section, Span& span) const {
-  section = Trim(section);
+  section = AsciiText::TrimBlanks(section);
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     std::string_view name;
     if (!HeaderOf(lines_[i], name) || !AsciiText::SameText(name, section))
@@ -69,7 +58,7 @@ bool IniFile::FindSection(std::string_view section, Span& span) const {
 }
 
 std::size_t IniFile::FindKey(const Span& span, std::string_view key) const {
-  key = Trim(key);
+  key = AsciiText::TrimBlanks(key);
   for (std::size_t i = span.header + 1; i < span.end; ++i) {
     std::string_view name, value;
     if (EntryOf(lines_[i], name, value) && AsciiText::SameText(name, key))
@@ -105,17 +94,18 @@ std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key
 
 IoStatus IniFile::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) {
-  section = Trim(section);
-  key = Trim(key);
-  if (section.empty() || HasLineBreak(section) || section.find(']') != std::string_view::npos ||
-      key.empty() || HasLineBreak(key) || key.find('=') != std::string_view::npos ||
-      key.front() == '[' || key.front() == ';' || HasLineBreak(value))
+  section = AsciiText::TrimBlanks(section);
+  key = AsciiText::TrimBlanks(key);
+  if (section.empty() || AsciiText::HasLineBreak(section) ||
+      section.find(']') != std::string_view::npos || key.empty() || AsciiText::HasLineBreak(key) ||
+      key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';' ||
+      AsciiText::HasLineBreak(value))
     return IoStatus::Failure(EINVAL);
 
   std::string line = std::string(key) + "=" + std::string(value);
   Span span;
   if (!FindSection(section, span)) {
-    if (!lines_.empty() && !Trim(lines_.back()).empty())
+    if (!lines_.empty() && !AsciiText::TrimBlanks(lines_.back()).empty())
       lines_.emplace_back();
     lines_.push_back("[" + std::string(section) + "]");
     lines_.push_back(std::move(line));
@@ -129,7 +119,7 @@ IoStatus IniFile::WriteString(std::string_view section, std::string_view key,
   // After the section's last line that is not blank, so the blank line before the next section
   // stays where it is.
   std::size_t insert = span.end;
-  while (insert > span.header + 1 && Trim(lines_[insert - 1]).empty())
+  while (insert > span.header + 1 && AsciiText::TrimBlanks(lines_[insert - 1]).empty())
     --insert;
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert), std::move(line));
   return IoStatus::Success();

@@ -20,24 +20,12 @@ bool StartsIgnoringCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && AsciiText::SameText(text.substr(0, prefix.size()), prefix);
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-    text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-    text.remove_suffix(1);
-  return text;
-}
-
-bool HasLineBreak(std::string_view text) {
-  return text.find_first_of("\r\n") != text.npos;
-}
-
 // The section a header line opens, or nothing when the line is no header.
 std::optional<std::string_view> HeaderOf(std::string_view line) {
-  line = TrimBlanks(line);
+  line = AsciiText::TrimBlanks(line);
   if (line.size() < 2 || line.front() != '[' || line.back() != ']')
     return std::nullopt;
-  return TrimBlanks(line.substr(1, line.size() - 2));
+  return AsciiText::TrimBlanks(line.substr(1, line.size() - 2));
 }
 
 // The lines of the store's file; a missing file is an empty store.
@@ -92,7 +80,8 @@ std::optional<std::string_view> ValueOf(std::string_view line, std::string_view 
   size_t equals = line.find('=');
   if (equals == line.npos || HeaderOf(line))
     return std::nullopt;
-  if (!AsciiText::SameText(TrimBlanks(line.substr(0, equals)), TrimBlanks(name)))
+  if (!AsciiText::SameText(AsciiText::TrimBlanks(line.substr(0, equals)),
+                           AsciiText::TrimBlanks(name)))
     return std::nullopt;
   std::string_view value = line.substr(equals + 1);
   while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
@@ -111,7 +100,7 @@ size_t FindValue(const std::vector<std::string>& lines, const std::vector<Sectio
 }
 
 void AppendSection(std::vector<std::string>& lines, std::string_view section) {
-  if (!lines.empty() && !TrimBlanks(lines.back()).empty())
+  if (!lines.empty() && !AsciiText::TrimBlanks(lines.back()).empty())
     lines.emplace_back();
   lines.push_back("[" + std::string(section) + "]");
 }
@@ -119,7 +108,7 @@ void AppendSection(std::vector<std::string>& lines, std::string_view section) {
 // Replaces the value line of name in section, or adds it to the section (created when missing).
 void Put(std::vector<std::string>& lines, std::string_view section, std::string_view name,
          const std::string& taggedValue) {
-  std::string line = std::string(TrimBlanks(name)) + "=" + taggedValue;
+  std::string line = std::string(AsciiText::TrimBlanks(name)) + "=" + taggedValue;
   std::vector<SectionSpan> spans = SectionsNamed(lines, section);
   size_t at = FindValue(lines, spans, name);
   if (at != lines.size()) {
@@ -127,7 +116,7 @@ void Put(std::vector<std::string>& lines, std::string_view section, std::string_
   } else if (!spans.empty()) {
     // After the section's last line that is not blank, so a blank line between sections stays.
     size_t insert = spans.front().end;
-    while (insert > spans.front().header + 1 && TrimBlanks(lines[insert - 1]).empty())
+    while (insert > spans.front().header + 1 && AsciiText::TrimBlanks(lines[insert - 1]).empty())
       --insert;
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert), line);
   } else {
@@ -157,7 +146,7 @@ std::optional<KeyStore::Key> KeyStore::OpenKey(KeyRoot root, std::string_view pa
     path.remove_prefix(1);
   while (!path.empty() && path.back() == '\\')
     path.remove_suffix(1);
-  if (path.empty() || HasLineBreak(path) || path.find_first_of("[]") != path.npos)
+  if (path.empty() || AsciiText::HasLineBreak(path) || path.find_first_of("[]") != path.npos)
     return fail(IoStatus::Failure(EINVAL));
 
   std::string section = std::string(RootName(root)) + "\\" + std::string(path);
@@ -198,7 +187,7 @@ KeyStore::ReadResult KeyStore::Key::ReadNumber(std::string_view name, std::int32
   std::string_view raw = *ValueOf(store.lines[at], name);
   if (!StartsIgnoringCase(raw, NumberTag))
     return ReadResult::WrongKind;
-  std::string_view digits = TrimBlanks(raw.substr(NumberTag.size()));
+  std::string_view digits = AsciiText::TrimBlanks(raw.substr(NumberTag.size()));
   if (!digits.empty() && digits.front() == '+')
     digits.remove_prefix(1);
   std::int32_t number = 0;
@@ -219,8 +208,8 @@ IoStatus KeyStore::Key::WriteNumber(std::string_view name, std::int32_t value) c
 
 bool KeyStore::Key::CanStore(const Value& value) {
   const std::string* text = std::get_if<std::string>(&value.value);
-  return !HasLineBreak(value.name) && value.name.find('=') == std::string::npos &&
-         !(text && HasLineBreak(*text));
+  return !AsciiText::HasLineBreak(value.name) && value.name.find('=') == std::string::npos &&
+         !(text && AsciiText::HasLineBreak(*text));
 }
 
 IoStatus KeyStore::Key::WriteValues(const std::vector<Value>& values) const {

@@ -20,12 +20,7 @@ class HeadlessPrompter final : public IPrompter {
         text += '\n';
     std::fprintf(stderr, "%s: %s\n", Cp1252::ToUtf8(request.caption).c_str(),
                  Cp1252::ToUtf8(text).c_str());
-    if (request.defaultButton != mbNone)
-      return static_cast<MessageButton>(request.defaultButton);
-    for (unsigned bit = 1; bit <= mbHelp; bit <<= 1)
-      if (request.buttons & bit)
-        return static_cast<MessageButton>(bit);
-    return mbOk;
+    return DefaultAnswer(request);
   }
   void Beep() override {}
 };
@@ -37,6 +32,15 @@ IPrompter* current = &headless;
 
 IPrompter& Current() {
   return *current;
+}
+
+MessageButton DefaultAnswer(const MessageRequest& request) {
+  if (request.defaultButton != mbNone)
+    return static_cast<MessageButton>(request.defaultButton);
+  for (unsigned bit = 1; bit <= mbHelp; bit <<= 1)
+    if (request.buttons & bit)
+      return static_cast<MessageButton>(bit);
+  return mbOk;
 }
 
 void SetCurrent(IPrompter* prompter) {

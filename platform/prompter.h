@@ -85,4 +85,7 @@ IPrompter& Current();
 // Installs a prompter (not owned; must outlive its use). nullptr restores the headless default.
 void SetCurrent(IPrompter* prompter);
 
+// The answer of a box nobody answers: its default button, else the first button it offers.
+MessageButton DefaultAnswer(const MessageRequest& request);
+
 }  // namespace Prompter

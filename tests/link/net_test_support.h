@@ -10,6 +10,7 @@
 
 #include "link/net_host.h"
 #include "platform/pty_pair.h"
+#include "tests/support/eventually.h"
 
 // The main window as the engine sees it, recording what a send did to it.
 class FakeMainWindow final : public INetMainWindow {
@@ -91,13 +92,3 @@ class ScriptedLine {
   PtyPair pair_;
 };
 
-// Waits for `condition` on another thread's work, within a generous safety limit.
-template <typename Condition>
-bool Eventually(Condition condition) {
-  for (int i = 0; i < 10000; ++i) {
-    if (condition())
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return condition();
-}

@@ -17,6 +17,7 @@
 #include "tests/recipe/link_owner_fake.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/eventually.h"
 
 namespace {
 
@@ -66,16 +67,6 @@ struct SharedUtilsScope {
   SharedUtilsScope() { SharedUtils::Initialization(); }
   ~SharedUtilsScope() { SharedUtils::Finalization(); }
 };
-
-template <typename Condition>
-bool Eventually(Condition condition) {
-  for (int i = 0; i < 10000; ++i) {
-    if (condition())
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return condition();
-}
 
 class DeviceExchange : public testing::Test {
  protected:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "serial/com_exception.h"
+#include "tests/support/eventually.h"
 
 // What handlers saw, in order, from any thread; a test waits for entries instead of sleeping.
 class EventLog {
@@ -49,13 +50,3 @@ EComPort Raised(Action action) {
   return EComPort(0, 0, "");
 }
 
-// Waits for `condition` on another thread's work, within a generous safety limit.
-template <typename Condition>
-bool Eventually(Condition condition) {
-  for (int i = 0; i < 10000; ++i) {
-    if (condition())
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return condition();
-}

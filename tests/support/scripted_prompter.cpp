@@ -15,12 +15,7 @@ MessageButton ScriptedPrompter::Message(const MessageRequest& request) {
     answers_.pop_front();
     return answer;
   }
-  if (request.defaultButton != mbNone)
-    return static_cast<MessageButton>(request.defaultButton);
-  for (unsigned bit = 1; bit <= mbHelp; bit <<= 1)
-    if (request.buttons & bit)
-      return static_cast<MessageButton>(bit);
-  return mbOk;
+  return Prompter::DefaultAnswer(request);
 }
 
 std::optional<std::filesystem::path> ScriptedPrompter::SaveFileName(
