@@ -6,8 +6,6 @@
 #include "app/config_file.h"
 #include "app/frame_scopes.h"
 #include "app/old_logs.h"
-#include "link/chain_layout.h"
-#include "link/link_types.h"
 #include "link/log_list.h"
 #include "link/options.h"
 #include "link/shared_utils.h"
@@ -19,6 +17,8 @@
 #include "platform/local_days.h"
 #include "platform/program_folder.h"
 #include "platform/prompter.h"
+#include "recipe/chain_layout.h"
+#include "recipe/link_types.h"
 #include "recipe/mdi_child.h"
 
 TKestrumForm* KestrumForm = nullptr;

@@ -19,19 +19,20 @@
 #include "link/com_setup.h"
 #include "link/net_form.h"
 #include "link/shared_utils.h"
-#include "link/ui/com_setup_dialog.h"
+#include "link/ui/com_setup_form_window.h"
 #include "link/ui/net_form_window.h"
 #include "platform/cp1252.h"
 #include "platform/port_names.h"
 #include "platform/signal_watch.h"
 #include "platform/ui/message_box_prompter.h"
 #include "recipe/device_links.h"
+#include "recipe/link_types.h"
 #include "recipe/out_link.h"
 #include "recipe/ui/link_editors.h"
 #include "recipe/ui/link_forms.h"
-#include "recipe/ui/voc_dialog.h"
+#include "recipe/ui/voc_dlg_window.h"
 #include "recipe/wf_link.h"
-#include "serial/ui/com_setup_frm_dialog.h"
+#include "serial/ui/com_setup_frm_window.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
   int status = 0;
   try {
     SharedUtils::Initialization();
+    LinkTypes::Initialization();
     LinkUnlinkedSerialDevices();
     InitPortTable();
     InitCommandEngine();
@@ -138,11 +140,11 @@ int main(int argc, char** argv) {
         netForm.SetSettings(&netSettings);
         netForm.SetMainWindow(&engineHooks);
         NetFormWindow netFormWindow(netForm);
-        ComSetupDialog comSetupDialog(&window);
+        ComSetupFormWindow comSetupDialog(&window);
         // The element editors, once the settings are loaded (they name the outputs).
         LinkEditors linkEditors(&window);
         // The download's Voc question.
-        TVocDialog vocDialog(&window);
+        VocDlgWindow vocDialog(&window);
         status = RunFirstInstance(application, window, signalWatch ? &*signalWatch : nullptr);
       } else if (!MultInst::Answered()) {
         // The running instance never answered: say so rather than linger unseen.
@@ -156,6 +158,7 @@ int main(int argc, char** argv) {
   }
 
   MultInst::Finalization();
+  LinkTypes::Finalization();
   SharedUtils::Finalization();
   Prompter::SetCurrent(nullptr);
   // A signal that came after the window closed is dropped rather than delivered on unblocking.

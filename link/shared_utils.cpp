@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "link/log_list.h"
 #include "platform/program_folder.h"
 
 namespace SharedUtils {
@@ -9,7 +10,6 @@ namespace SharedUtils {
 std::filesystem::path LogFolder;
 
 void Initialization() {
-  LinkTypeList.Clear();
   LogList.clear();
   LogFolder = ProgramFolder::Get() / "logs" / "";
   std::error_code ignored;
@@ -18,7 +18,6 @@ void Initialization() {
 
 void Finalization() {
   LogList.clear();
-  LinkTypeList.Clear();
   LogFolder.clear();
 }
 

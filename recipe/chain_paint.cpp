@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "link/chain_layout.h"
+#include "recipe/chain_layout.h"
 #include "recipe/std_link.h"
 
 namespace ChainPaint {

@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "link/key_value_readers.h"
-#include "link/link_types.h"
 #include "link/net_form.h"
 #include "link/objects_tree.h"
 #include "link/tree_child.h"
 #include "platform/line_writer.h"
 #include "recipe/binary_records.h"
 #include "recipe/devices.h"
+#include "recipe/link_types.h"
 
 namespace {
 

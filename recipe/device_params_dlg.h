@@ -7,7 +7,7 @@
 #include "recipe/device.h"
 
 // The device setup dialog ("Devices setup"): a device's note, default mark, PC port, net address
-// and command end. Its window (DeviceParamsDialog) holds it and shows the fields; the program
+// and command end. Its window (DeviceParamsDlgWindow) holds it and shows the fields; the program
 // keeps one and reuses it for every device. Main thread only.
 class TDeviceParamsDlg final : public IPropertiesDialog<TDevice> {
  public:

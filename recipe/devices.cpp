@@ -2,7 +2,7 @@
 
 #include "link/branch_items.h"
 #include "link/objects_tree.h"
-#include "recipe/new_device_dlg.h"
+#include "recipe/new_device_dialog.h"
 
 namespace Devices {
 namespace {

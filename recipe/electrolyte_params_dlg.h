@@ -9,7 +9,7 @@
 // The electrolyte setup dialog ("Electrolyte setup"): name, metal, density, atomic weight,
 // oxidation state, efficiency and default mark of an electrolyte. No input is checked and no
 // message shown: a number that does not read keeps the value it had. Its window
-// (ElectrolyteParamsDialog) holds it and shows the fields; the program keeps one. Main thread
+// (ElectrolyteParamsDlgWindow) holds it and shows the fields; the program keeps one. Main thread
 // only.
 class TElectrolyteParamsDlg final : public IPropertiesDialog<TElectrolyte> {
  public:

@@ -6,8 +6,8 @@
 #include <exception>
 #include <limits>
 
-#include "link/chain_layout.h"
 #include "link/quantity_texts.h"
+#include "recipe/chain_layout.h"
 #include "recipe/chain_totals.h"
 #include "recipe/electrolytes.h"
 #include "recipe/mdi_child.h"

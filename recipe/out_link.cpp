@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "link/key_value_readers.h"
-#include "link/link_types.h"
 #include "link/options.h"
 #include "platform/line_writer.h"
 #include "recipe/binary_records.h"
+#include "recipe/link_types.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "link/link_types.h"
 #include "platform/prompter.h"
+#include "recipe/link_types.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <utility>
 
-#include "link/link_types.h"
 #include "link/options.h"
 #include "link/quantity_texts.h"
 #include "platform/prompter.h"
+#include "recipe/link_types.h"
 #include "recipe/waveform_compiler.h"
 #include "recipe/waveform_preview.h"
 #include "recipe/waveform_text.h"

@@ -1,13 +1,13 @@
 #include "app/ui/item_dialogs.h"
 
-#include "recipe/ui/device_params_dialog.h"
-#include "recipe/ui/electrolyte_params_dialog.h"
-#include "recipe/ui/new_device_dialog.h"
+#include "recipe/ui/device_params_dlg_window.h"
+#include "recipe/ui/electrolyte_params_dlg_window.h"
+#include "recipe/ui/new_device_dialog_window.h"
 
 ItemDialogs::ItemDialogs(QWidget* mainWindow)
-    : deviceParams_(new DeviceParamsDialog(mainWindow)),
-      newDevice_(new NewDeviceDialog(mainWindow)),
-      electrolyteParams_(new ElectrolyteParamsDialog(mainWindow)) {
+    : deviceParams_(new DeviceParamsDlgWindow(mainWindow)),
+      newDevice_(new NewDeviceDialogWindow(mainWindow)),
+      electrolyteParams_(new ElectrolyteParamsDlgWindow(mainWindow)) {
   IPropertiesDialog<TDevice>::SetCurrent(&deviceParams_->Logic());
   TNewDeviceDialog::SetCurrent(&newDevice_->Logic());
   IPropertiesDialog<TElectrolyte>::SetCurrent(&electrolyteParams_->Logic());

@@ -1,9 +1,9 @@
 #pragma once
 
 class QWidget;
-class DeviceParamsDialog;
-class ElectrolyteParamsDialog;
-class NewDeviceDialog;
+class DeviceParamsDlgWindow;
+class ElectrolyteParamsDlgWindow;
+class NewDeviceDialogWindow;
 
 // The objects tree's item dialogs, created once with the main window and installed as the
 // program's dialogs for device and electrolyte properties and for new numbers; removed again
@@ -15,13 +15,13 @@ class ItemDialogs {
   ItemDialogs(const ItemDialogs&) = delete;
   ItemDialogs& operator=(const ItemDialogs&) = delete;
 
-  DeviceParamsDialog& DeviceParams() { return *deviceParams_; }
-  NewDeviceDialog& NewDevice() { return *newDevice_; }
-  ElectrolyteParamsDialog& ElectrolyteParams() { return *electrolyteParams_; }
+  DeviceParamsDlgWindow& DeviceParams() { return *deviceParams_; }
+  NewDeviceDialogWindow& NewDevice() { return *newDevice_; }
+  ElectrolyteParamsDlgWindow& ElectrolyteParams() { return *electrolyteParams_; }
 
  private:
   // Children of the main window, which frees them.
-  DeviceParamsDialog* deviceParams_;
-  NewDeviceDialog* newDevice_;
-  ElectrolyteParamsDialog* electrolyteParams_;
+  DeviceParamsDlgWindow* deviceParams_;
+  NewDeviceDialogWindow* newDevice_;
+  ElectrolyteParamsDlgWindow* electrolyteParams_;
 };

@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "recipe/ui/device_dialog.h"
+#include "recipe/ui/device_dlg.h"
 #include "recipe/ui/out_dialog.h"
 
 // The element editors of the running program: makes the device dialog and the immediate-output

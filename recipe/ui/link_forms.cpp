@@ -5,9 +5,9 @@
 #include "recipe/device_links.h"
 #include "recipe/out_link.h"
 #include "recipe/ui/device_link_form.h"
-#include "recipe/ui/out_link_form.h"
+#include "recipe/ui/output_link_form.h"
 #include "recipe/ui/std_link_form.h"
-#include "recipe/ui/wf_link_form.h"
+#include "recipe/ui/waveform_link_form.h"
 #include "recipe/wf_link.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "link/options.h"
 #include "platform/ui/qt_text.h"
 #include "recipe/ui/form_look.h"
-#include "recipe/ui/out_link_form.h"
+#include "recipe/ui/output_link_form.h"
 
 TOutDialog::TOutDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("OutDialog");

@@ -5,10 +5,10 @@
 #include <map>
 
 #include "app/kestrum_form.h"
-#include "link/link_types.h"
 #include "link/net_form.h"
 #include "link/options.h"
 #include "link/recipe_windows.h"
+#include "recipe/link_types.h"
 #include "recipe/mdi_child.h"
 #include "recipe/out_link.h"
 #include "tests/support/file_bytes.h"

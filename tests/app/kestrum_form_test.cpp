@@ -8,16 +8,18 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "link/chain_layout.h"
+#include "link/log_list.h"
 #include "link/options.h"
 #include "link/shared_utils.h"
 #include "link/tree_child.h"
 #include "platform/help.h"
+#include "recipe/chain_layout.h"
+#include "recipe/link_types.h"
 #include "tests/app/fake_frame.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
-#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -274,7 +276,8 @@ TEST_F(KestrumFormLogic, DestroyReleasesThePlugInBeforeWritingTheStartLog) {
 
   EXPECT_EQ(seenAtRelease, "old contents that are longer than the new ones\n");
   EXPECT_EQ(form.PluginHandle, nullptr);
-  EXPECT_EQ(ReadFileBytes(startLog), "LoadConfigFile......Failed\r\nSaveConfigFile......Success\r\n");
+  EXPECT_EQ(ReadFileBytes(startLog),
+            "LoadConfigFile......Failed\r\nSaveConfigFile......Success\r\n");
 }
 
 TEST_F(KestrumFormLogic, LoadAppliesTheSettingsResetsAlarmsAndMendsTheInterval) {

@@ -25,9 +25,10 @@
 #include "link/shared_utils.h"
 #include "link/tree_child.h"
 #include "platform/instance_guard.h"
+#include "recipe/link_types.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
-#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -270,8 +271,9 @@ TEST_F(MainWindow, TheRunAndRectifierMenusOfferTheOperatingCommands) {
   hooks.FlashDataDialog = [](TRectifier&) {};
   KestrumFormWindow window(std::move(hooks));
   EXPECT_EQ(captions(window.Menu("Rectifier1")).mid(7), (QStringList{"-", "Flash firmware"}));
-  EXPECT_TRUE(window.Menu("Rectifier1")->actions().contains(
-      window.Action(TCriticalAction::FlashDataAction)));
+  EXPECT_TRUE(window.Menu("Rectifier1")
+                  ->actions()
+                  .contains(window.Action(TCriticalAction::FlashDataAction)));
   EXPECT_FALSE(window.Action(TCriticalAction::FlashDataAction)->isVisible());
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/ui/kestrum_form_window.h"
 #include "app/ui/objects_tree_view.h"
+#include "link/log_list.h"
 #include "link/options.h"
 #include "link/rectifier.h"
 #include "link/shared_utils.h"

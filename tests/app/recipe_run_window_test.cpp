@@ -13,12 +13,12 @@
 
 #include "app/ui/kestrum_form_window.h"
 #include "link/com_setup.h"
-#include "link/link_types.h"
 #include "link/net_form.h"
 #include "link/options.h"
 #include "link/rectifier.h"
 #include "link/shared_utils.h"
 #include "recipe/device_links.h"
+#include "recipe/link_types.h"
 #include "recipe/out_link.h"
 #include "recipe/ui/link_forms.h"
 #include "recipe/ui/mdi_child_window.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "link/link_types.h"
 #include "platform/cp1252.h"
 #include "recipe/device.h"
 #include "recipe/device_links.h"
+#include "recipe/link_types.h"
 #include "recipe/mdi_child.h"
 #include "recipe/out_link.h"
 #include "recipe/wf_link.h"

@@ -16,7 +16,7 @@
 
 #include "link/com_setup.h"
 #include "link/net_form.h"
-#include "link/ui/com_setup_dialog.h"
+#include "link/ui/com_setup_form_window.h"
 #include "platform/key_store.h"
 #include "serial/com_hooks.h"
 #include "tests/link/net_test_support.h"
@@ -142,7 +142,7 @@ class ComSetupDialogTest : public testing::Test {
   }
 
   // Runs the dialog; `act` plays the user while it is shown, then `button` closes it.
-  void Run(ComSetupDialog& dialog, std::function<void()> act, QPushButton* button) {
+  void Run(ComSetupFormWindow& dialog, std::function<void()> act, QPushButton* button) {
     QTimer::singleShot(0, &dialog, [&dialog, act, button] {
       Snapshot(dialog, "communication_setup");
       act();
@@ -159,7 +159,7 @@ class ComSetupDialogTest : public testing::Test {
 };
 
 TEST_F(ComSetupDialogTest, OkTakesTheChoicesAndCancelDropsThem) {
-  ComSetupDialog dialog;
+  ComSetupFormWindow dialog;
   EXPECT_EQ(dialog.windowTitle(), "Communication setup");
   EXPECT_EQ(dialog.PortList->count(), 2);
   EXPECT_EQ(dialog.SettingLists[0]->count(), 16);

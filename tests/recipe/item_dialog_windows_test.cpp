@@ -15,9 +15,9 @@
 
 #include "link/objects_tree.h"
 #include "platform/help.h"
-#include "recipe/ui/device_params_dialog.h"
-#include "recipe/ui/electrolyte_params_dialog.h"
-#include "recipe/ui/new_device_dialog.h"
+#include "recipe/ui/device_params_dlg_window.h"
+#include "recipe/ui/electrolyte_params_dlg_window.h"
+#include "recipe/ui/new_device_dialog_window.h"
 #include "tests/support/scripted_prompter.h"
 
 namespace {
@@ -93,7 +93,7 @@ TEST_F(ItemDialogWindowsTest, DeviceSetupShowsEachDeviceAndStoresOk) {
   com3.PCPort = "COM3";
   TDevice& com7 = Add<TDevice>(tree.DevicesNode(), 7);
   com7.PCPort = "COM7";
-  DeviceParamsDialog dialog;
+  DeviceParamsDlgWindow dialog;
   EXPECT_EQ(dialog.windowTitle(), "Devices setup");
 
   WhenShown(dialog, [&] {
@@ -149,7 +149,7 @@ TEST_F(ItemDialogWindowsTest, NewNumberDialogRefusesUntilTheNumberIsFree) {
   Add<TDevice>(tree.DevicesNode(), 4);
   ScriptedPrompter prompter;
   RecordingHelp help;
-  NewDeviceDialog dialog;
+  NewDeviceDialogWindow dialog;
   EXPECT_EQ(dialog.windowTitle(), "New device");
   EXPECT_EQ(dialog.HelpBtn()->text(), "&Help");
 
@@ -199,7 +199,7 @@ TEST_F(ItemDialogWindowsTest, ElectrolyteSetupShowsFormatsStoresAndHasHelpPopups
   copper.AtomicWeight = 63.546f;
   copper.OxidationState = 7;
   RecordingHelp help;
-  ElectrolyteParamsDialog dialog;
+  ElectrolyteParamsDlgWindow dialog;
   EXPECT_EQ(dialog.windowTitle(), "Electrolyte setup");
 
   WhenShown(dialog, [&] {

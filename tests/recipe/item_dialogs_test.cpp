@@ -11,7 +11,7 @@
 #include "recipe/devices.h"
 #include "recipe/electrolyte_params_dlg.h"
 #include "recipe/electrolytes.h"
-#include "recipe/new_device_dlg.h"
+#include "recipe/new_device_dialog.h"
 #include "tests/support/scripted_prompter.h"
 
 namespace {

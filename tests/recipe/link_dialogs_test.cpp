@@ -9,7 +9,7 @@
 
 #include "recipe/device_links.h"
 #include "recipe/out_link.h"
-#include "recipe/ui/device_dialog.h"
+#include "recipe/ui/device_dlg.h"
 #include "recipe/ui/link_editors.h"
 #include "recipe/ui/out_dialog.h"
 #include "tests/recipe/link_owner_fake.h"

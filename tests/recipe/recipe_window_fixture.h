@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "link/chain_layout.h"
-#include "link/link_types.h"
 #include "link/net_form.h"
 #include "link/objects_tree.h"
 #include "link/options.h"
 #include "link/rectifier.h"
+#include "recipe/chain_layout.h"
 #include "recipe/device_links.h"
 #include "recipe/electrolyte.h"
+#include "recipe/link_types.h"
 #include "recipe/mdi_child.h"
 #include "recipe/out_link.h"
 #include "recipe/recipe_host.h"

@@ -4,9 +4,9 @@
 
 #include <stdexcept>
 
-#include "link/link_types.h"
 #include "platform/line_writer.h"
 #include "recipe/device_links.h"
+#include "recipe/link_types.h"
 #include "recipe/out_link.h"
 #include "recipe/wf_link.h"
 #include "tests/recipe/link_owner_fake.h"

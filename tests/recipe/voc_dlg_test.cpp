@@ -10,7 +10,7 @@
 #include "link/com_setup.h"
 #include "link/net_form.h"
 #include "link/rectifier.h"
-#include "recipe/ui/voc_dialog.h"
+#include "recipe/ui/voc_dlg_window.h"
 #include "tests/link/net_test_support.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
@@ -94,7 +94,7 @@ TEST_F(VocDlgTest, WithoutARectifierNothingIsShownAndWithoutAMeasurementTheActua
 }
 
 TEST(VocDialog, ShowsTheTextAndTheValuesAndAnswersTheButtonPressed) {
-  TVocDialog window;
+  VocDlgWindow window;
   TVocDlg dialog;
   dialog.ActualVoc = -12.5;
   dialog.StoredVoc = 1499.5;

@@ -12,24 +12,24 @@
 #include "serial/com_exception.h"
 #include "serial/com_hooks.h"
 #include "serial/ui/com_combo_box.h"
-#include "serial/ui/com_setup_frm_dialog.h"
+#include "serial/ui/com_setup_frm_window.h"
 #include "tests/serial/serial_test_support.h"
 #include "tests/serial/setting_control_support.h"
 
 namespace {
 
-TComSetupFrmDialog* OpenDialog() {
+ComSetupFrmWindow* OpenDialog() {
   for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* dialog = qobject_cast<TComSetupFrmDialog*>(widget); dialog && dialog->isVisible())
+    if (auto* dialog = qobject_cast<ComSetupFrmWindow*>(widget); dialog && dialog->isVisible())
       return dialog;
   return nullptr;
 }
 
 // Acts as the user once the dialog is up; a dialog the action leaves open is cancelled, so a
 // failed check never leaves the test waiting.
-void WhenShown(std::function<void(TComSetupFrmDialog&)> act) {
+void WhenShown(std::function<void(ComSetupFrmWindow&)> act) {
   QTimer::singleShot(0, [act] {
-    TComSetupFrmDialog* dialog = OpenDialog();
+    ComSetupFrmWindow* dialog = OpenDialog();
     if (!dialog) {
       ADD_FAILURE() << "the setup dialog is not shown";
       return;
@@ -63,7 +63,7 @@ int Count(const std::vector<std::string>& calls, const std::string& call) {
 }  // namespace
 
 TEST_F(SetupDialogTest, CaptionsAndControlsInTheirOrder) {
-  TComSetupFrmDialog dialog;
+  ComSetupFrmWindow dialog;
   dialog.show();
   EXPECT_EQ(dialog.windowTitle(), "Setup");
   EXPECT_EQ(dialog.size(), QSize(231, 216));
@@ -107,7 +107,7 @@ TEST_F(SetupDialogTest, CaptionsAndControlsInTheirOrder) {
 TEST_F(SetupDialogTest, ShowsThePortAndOkAppliesTheChoiceOnceAtTheEnd) {
   OpenPort();
   bool shown = false;
-  WhenShown([&](TComSetupFrmDialog& dialog) {
+  WhenShown([&](ComSetupFrmWindow& dialog) {
     shown = true;
     EXPECT_TRUE(dialog.isModal());
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -138,7 +138,7 @@ TEST_F(SetupDialogTest, ShowsThePortAndOkAppliesTheChoiceOnceAtTheEnd) {
 
 TEST_F(SetupDialogTest, CancelWritesNothingWhateverWasChosen) {
   OpenPort();
-  WhenShown([&](TComSetupFrmDialog& dialog) {
+  WhenShown([&](ComSetupFrmWindow& dialog) {
     Choose(*dialog.Combo1, "COM1");
     Choose(*dialog.Combo2, "110");
     Choose(*dialog.Combo3, "8");
@@ -166,7 +166,7 @@ TEST_F(SetupDialogTest, OkKeepsANameThatIsNotInTheList) {
     port = NewPort();
     port->SetPort("COM9");
     OpenPort();
-    WhenShown([&](TComSetupFrmDialog& dialog) {
+    WhenShown([&](ComSetupFrmWindow& dialog) {
       EXPECT_EQ(dialog.Combo1->count(), anyInstalled ? 2 : 0);
       EXPECT_EQ(dialog.Combo1->Text(), "");
       QTest::mouseClick(dialog.OkButton, Qt::LeftButton);
@@ -183,7 +183,7 @@ TEST_F(SetupDialogTest, OkKeepsANameThatIsNotInTheList) {
 TEST_F(SetupDialogTest, AFailedWriteEndsTheBatchAndPassesOn) {
   OpenPort();
   fake->Fail("Open", ENOENT);
-  WhenShown([&](TComSetupFrmDialog& dialog) {
+  WhenShown([&](ComSetupFrmWindow& dialog) {
     Choose(*dialog.Combo1, "COM1");
     Choose(*dialog.Combo2, "9600");
     QTest::mouseClick(dialog.OkButton, Qt::LeftButton);

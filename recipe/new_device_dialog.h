@@ -24,7 +24,7 @@ TNumberCheck CheckNumber(const TTreeNode* branch, std::string_view text);
 
 // The new-number dialog ("New device") that renumbers rectifiers, devices and electrolytes: the
 // number goes into an edit, and OK closes the dialog only with an accepted number. Its window
-// (NewDeviceDialog) holds it and shows the edit; the program keeps one. Main thread only.
+// (NewDeviceDialogWindow) holds it and shows the edit; the program keeps one. Main thread only.
 class TNewDeviceDialog {
  public:
   // The dialog's help context in the help file.

@@ -10,11 +10,11 @@ class QLineEdit;
 
 // The window of the device setup dialog ("Devices setup"). It holds the dialog's logic
 // (TDeviceParamsDlg) and shows its fields. Created once with the main window; main thread only.
-class DeviceParamsDialog final : public QDialog, private TDeviceParamsDlg::IView {
+class DeviceParamsDlgWindow final : public QDialog, private TDeviceParamsDlg::IView {
   Q_OBJECT
 
  public:
-  explicit DeviceParamsDialog(QWidget* parent = nullptr);
+  explicit DeviceParamsDlgWindow(QWidget* parent = nullptr);
 
   TDeviceParamsDlg& Logic() { return logic_; }
 

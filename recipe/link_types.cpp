@@ -1,4 +1,4 @@
-#include "link/link_types.h"
+#include "recipe/link_types.h"
 
 #include <utility>
 
@@ -26,3 +26,15 @@ namespace SharedUtils {
 LinkTypeRegistry LinkTypeList;
 
 }  // namespace SharedUtils
+
+namespace LinkTypes {
+
+void Initialization() {
+  SharedUtils::LinkTypeList.Clear();
+}
+
+void Finalization() {
+  SharedUtils::LinkTypeList.Clear();
+}
+
+}  // namespace LinkTypes

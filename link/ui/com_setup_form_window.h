@@ -12,11 +12,11 @@ class QPushButton;
 // rate, data bits, stop bits, parity and flow control lists of the chosen port, with OK and
 // Cancel. Created once at start-up after the port table is read (its lists are filled then);
 // holds the TComSetupForm logic and forwards its events to it. Main thread only.
-class ComSetupDialog : public QDialog, private IComSetupView {
+class ComSetupFormWindow : public QDialog, private IComSetupView {
   Q_OBJECT
 
  public:
-  explicit ComSetupDialog(QWidget* parent = nullptr);
+  explicit ComSetupFormWindow(QWidget* parent = nullptr);
 
   // The main window's Communication setup command.
   void Execute() { form_.Execute(); }

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <array>
 
-#include "serial/com_setup.h"
+#include "serial/com_setup_frm.h"
 
 class QPushButton;
 class TComComboBox;
@@ -12,12 +12,12 @@ class TCustomComPort;
 // The port setup window "Setup": a group " Settings " with the port, baud rate, data bits, stop
 // bits, parity and flow control lists (Combo1 to Combo6), and OK and Cancel. Fixed size, centred
 // on the screen, modal. Holds the TComSetupFrm logic; one window per EditComPort. Main thread.
-class TComSetupFrmDialog : public QDialog, private TComSetupFrm::View {
+class ComSetupFrmWindow : public QDialog, private TComSetupFrm::View {
   Q_OBJECT
 
  public:
-  explicit TComSetupFrmDialog(QWidget* parent = nullptr);
-  ~TComSetupFrmDialog() override;
+  explicit ComSetupFrmWindow(QWidget* parent = nullptr);
+  ~ComSetupFrmWindow() override;
 
   // Shows the port's settings and on OK writes the chosen ones (TComSetupFrm::Execute).
   void Execute(TCustomComPort& port) { frm_.Execute(port); }

@@ -1,4 +1,4 @@
-#include "serial/com_setup.h"
+#include "serial/com_setup_frm.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "recipe/ui/device_dialog.h"
+#include "recipe/ui/device_dlg.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

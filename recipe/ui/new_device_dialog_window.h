@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "recipe/new_device_dlg.h"
+#include "recipe/new_device_dialog.h"
 
 class QLineEdit;
 class QPushButton;
@@ -10,11 +10,11 @@ class QPushButton;
 // The window of the new-number dialog ("New device"). It holds the dialog's logic
 // (TNewDeviceDialog): OK closes it only when the logic accepts the number, else the edit gets
 // the focus back. Created once with the main window; main thread only.
-class NewDeviceDialog final : public QDialog, private TNewDeviceDialog::IView {
+class NewDeviceDialogWindow final : public QDialog, private TNewDeviceDialog::IView {
   Q_OBJECT
 
  public:
-  explicit NewDeviceDialog(QWidget* parent = nullptr);
+  explicit NewDeviceDialogWindow(QWidget* parent = nullptr);
 
   TNewDeviceDialog& Logic() { return logic_; }
 

@@ -1,4 +1,4 @@
-#include "link/ui/com_setup_dialog.h"
+#include "link/ui/com_setup_form_window.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -20,7 +20,7 @@ void Fill(QComboBox* list, const std::vector<std::string>& texts) {
 
 }  // namespace
 
-ComSetupDialog::ComSetupDialog(QWidget* parent) : QDialog(parent) {
+ComSetupFormWindow::ComSetupFormWindow(QWidget* parent) : QDialog(parent) {
   setObjectName("ComSetupForm");
   setWindowTitle("Communication setup");
 
@@ -70,22 +70,23 @@ ComSetupDialog::ComSetupDialog(QWidget* parent) : QDialog(parent) {
   form_.FillLists();
 }
 
-void ComSetupDialog::SetPortItems(const std::vector<std::string>& names) {
+void ComSetupFormWindow::SetPortItems(const std::vector<std::string>& names) {
   Fill(PortList, names);
 }
 
-void ComSetupDialog::SetSettingItems(TComSetting setting, const std::vector<std::string>& texts) {
+void ComSetupFormWindow::SetSettingItems(TComSetting setting,
+                                         const std::vector<std::string>& texts) {
   Fill(SettingLists[static_cast<std::size_t>(setting)], texts);
 }
 
-void ComSetupDialog::SelectPort(int index) {
+void ComSetupFormWindow::SelectPort(int index) {
   PortList->setCurrentIndex(index);
 }
 
-void ComSetupDialog::SelectSetting(TComSetting setting, int index) {
+void ComSetupFormWindow::SelectSetting(TComSetting setting, int index) {
   SettingLists[static_cast<std::size_t>(setting)]->setCurrentIndex(index);
 }
 
-bool ComSetupDialog::ShowModal() {
+bool ComSetupFormWindow::ShowModal() {
   return exec() == QDialog::Accepted;
 }

@@ -1,4 +1,4 @@
-#include "recipe/ui/voc_dialog.h"
+#include "recipe/ui/voc_dlg_window.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -7,7 +7,7 @@
 #include "platform/ui/qt_text.h"
 #include "recipe/ui/form_look.h"
 
-TVocDialog::TVocDialog(QWidget* parent) : QDialog(parent) {
+VocDlgWindow::VocDlgWindow(QWidget* parent) : QDialog(parent) {
   setObjectName("VocDlg");
   setWindowTitle(QStringLiteral("Update Voc"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -37,19 +37,19 @@ TVocDialog::TVocDialog(QWidget* parent) : QDialog(parent) {
   };
   addOnlineVocButton_ = addButton("AddOnlineVocButton", QString(), TVocChoice::AddOnlineVoc);
   addExpVocButton_ = addButton("AddExpVocButton", QString(), TVocChoice::AddExpVoc);
-  dontAddAnythingButton_ =
-      addButton("DontAddAnythingButton", QStringLiteral("Set Voc = 0"), TVocChoice::DontAddAnything);
+  dontAddAnythingButton_ = addButton("DontAddAnythingButton", QStringLiteral("Set Voc = 0"),
+                                     TVocChoice::DontAddAnything);
   button3_ = addButton("Button3", QStringLiteral("Cancel download"), TVocChoice::Cancel);
   addExpVocButton_->setDefault(true);
 
   VocDlg::SetShowDialog([this](const TVocDlg& dialog) { return Show(dialog); });
 }
 
-TVocDialog::~TVocDialog() {
+VocDlgWindow::~VocDlgWindow() {
   VocDlg::SetShowDialog(nullptr);
 }
 
-TVocChoice TVocDialog::Show(const TVocDlg& dialog) {
+TVocChoice VocDlgWindow::Show(const TVocDlg& dialog) {
   addOnlineVocButton_->setText(QtText::ToQString(dialog.AddOnlineVocCaption()));
   addExpVocButton_->setText(QtText::ToQString(dialog.AddExpVocCaption()));
   choice_ = TVocChoice::Cancel;

@@ -43,3 +43,12 @@ namespace SharedUtils {
 extern LinkTypeRegistry LinkTypeList;
 
 }  // namespace SharedUtils
+
+// The registry's start and end: it starts empty, and at the end forgets every type (the
+// registered factories are not touched).
+namespace LinkTypes {
+
+void Initialization();
+void Finalization();
+
+}  // namespace LinkTypes

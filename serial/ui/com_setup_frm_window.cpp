@@ -1,4 +1,4 @@
-#include "serial/ui/com_setup_frm_dialog.h"
+#include "serial/ui/com_setup_frm_window.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,7 +14,7 @@
 #include "serial/com_hooks.h"
 #include "serial/ui/com_combo_box.h"
 
-TComSetupFrmDialog::TComSetupFrmDialog(QWidget* parent) : QDialog(parent) {
+ComSetupFrmWindow::ComSetupFrmWindow(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Setup");
 
   auto* group = new QGroupBox(" Settings ", this);
@@ -63,14 +63,14 @@ TComSetupFrmDialog::TComSetupFrmDialog(QWidget* parent) : QDialog(parent) {
   setFixedSize(231, 216);
 }
 
-TComSetupFrmDialog::~TComSetupFrmDialog() = default;
+ComSetupFrmWindow::~ComSetupFrmWindow() = default;
 
-std::array<TComSelect*, 6> TComSetupFrmDialog::Combos() {
+std::array<TComSelect*, 6> ComSetupFrmWindow::Combos() {
   return {&Combo1->Select(), &Combo2->Select(), &Combo3->Select(),
           &Combo4->Select(), &Combo5->Select(), &Combo6->Select()};
 }
 
-bool TComSetupFrmDialog::ShowModal() {
+bool ComSetupFrmWindow::ShowModal() {
   if (QScreen* screen = QGuiApplication::primaryScreen())
     setGeometry(
         QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
@@ -80,7 +80,7 @@ bool TComSetupFrmDialog::ShowModal() {
 namespace SerialPortSetup {
 
 void EditComPort(TCustomComPort& port) {
-  auto dialog = std::make_unique<TComSetupFrmDialog>();
+  auto dialog = std::make_unique<ComSetupFrmWindow>();
   dialog->Execute(port);
 }
 

@@ -1,4 +1,4 @@
-#include "recipe/new_device_dlg.h"
+#include "recipe/new_device_dialog.h"
 
 #include "link/branch_items.h"
 #include "link/key_value_readers.h"

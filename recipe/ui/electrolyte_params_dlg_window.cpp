@@ -1,4 +1,4 @@
-#include "recipe/ui/electrolyte_params_dialog.h"
+#include "recipe/ui/electrolyte_params_dlg_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +21,8 @@ QLineEdit* NewEdit(QWidget* parent, const char* name) {
 
 }  // namespace
 
-ElectrolyteParamsDialog::ElectrolyteParamsDialog(QWidget* parent) : QDialog(parent), logic_(*this) {
+ElectrolyteParamsDlgWindow::ElectrolyteParamsDlgWindow(QWidget* parent)
+    : QDialog(parent), logic_(*this) {
   setObjectName("ElectrolyteParamsDlg");
   setWindowTitle(tr("Electrolyte setup"));
   // The title bar's "?" starts what's-this, which shows each control's help pop-up.
@@ -83,7 +84,7 @@ ElectrolyteParamsDialog::ElectrolyteParamsDialog(QWidget* parent) : QDialog(pare
   setMinimumWidth(320);
 }
 
-bool ElectrolyteParamsDialog::ShowModal(TElectrolyteParamsDlg::TFields& fields) {
+bool ElectrolyteParamsDlgWindow::ShowModal(TElectrolyteParamsDlg::TFields& fields) {
   numberLabel_->setText(QtText::ToQString(fields.Number));
   noteEdit_->setText(QtText::ToQString(fields.Note));
   metalEdit_->setText(QtText::ToQString(fields.Metal));

@@ -1,4 +1,4 @@
-#include "recipe/ui/out_link_form.h"
+#include "recipe/ui/output_link_form.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>

@@ -12,11 +12,11 @@ class QLineEdit;
 // The window of the electrolyte setup dialog ("Electrolyte setup"). It holds the dialog's logic
 // (TElectrolyteParamsDlg) and shows its fields; each edit has a help pop-up (what's-this).
 // Created once with the main window; main thread only.
-class ElectrolyteParamsDialog final : public QDialog, private TElectrolyteParamsDlg::IView {
+class ElectrolyteParamsDlgWindow final : public QDialog, private TElectrolyteParamsDlg::IView {
   Q_OBJECT
 
  public:
-  explicit ElectrolyteParamsDialog(QWidget* parent = nullptr);
+  explicit ElectrolyteParamsDlgWindow(QWidget* parent = nullptr);
 
   TElectrolyteParamsDlg& Logic() { return logic_; }
 

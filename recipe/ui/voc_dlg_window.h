@@ -10,12 +10,12 @@ class QPushButton;
 // The "Update Voc" window: the explanation above four buttons, one per choice of TVocDlg. Made
 // once by the program, owned by the main window; it shows the dialog it is handed for as long as
 // it lives. Main thread only.
-class TVocDialog final : public QDialog {
+class VocDlgWindow final : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TVocDialog(QWidget* parent = nullptr);
-  ~TVocDialog() override;
+  explicit VocDlgWindow(QWidget* parent = nullptr);
+  ~VocDlgWindow() override;
 
   // Shows the filled dialog modally and gives back the button pressed (Cancel when closed).
   TVocChoice Show(const TVocDlg& dialog);

@@ -1,4 +1,4 @@
-#include "recipe/ui/wf_link_form.h"
+#include "recipe/ui/waveform_link_form.h"
 
 #include <QGridLayout>
 #include <QLabel>

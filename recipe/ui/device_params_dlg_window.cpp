@@ -1,4 +1,4 @@
-#include "recipe/ui/device_params_dialog.h"
+#include "recipe/ui/device_params_dlg_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +20,7 @@ void Fill(QComboBox& list, const std::vector<std::string>& items, int selected) 
 
 }  // namespace
 
-DeviceParamsDialog::DeviceParamsDialog(QWidget* parent) : QDialog(parent), logic_(*this) {
+DeviceParamsDlgWindow::DeviceParamsDlgWindow(QWidget* parent) : QDialog(parent), logic_(*this) {
   setObjectName("DeviceParamsDlg");
   setWindowTitle(tr("Devices setup"));
 
@@ -58,7 +58,7 @@ DeviceParamsDialog::DeviceParamsDialog(QWidget* parent) : QDialog(parent), logic
   setMinimumWidth(300);
 }
 
-bool DeviceParamsDialog::ShowModal(TDeviceParamsDlg::TFields& fields) {
+bool DeviceParamsDlgWindow::ShowModal(TDeviceParamsDlg::TFields& fields) {
   numberEdit_->setText(QtText::ToQString(fields.Number));
   noteEdit_->setText(QtText::ToQString(fields.Note));
   defaultCheckBox_->setChecked(fields.DefaultDevice);

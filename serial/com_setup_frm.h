@@ -7,7 +7,7 @@ class TCustomComPort;
 
 // The port setup dialog's logic: six setting selectors, Combo1 to Combo6 (port, baud rate, data
 // bits, stop bits, parity, flow control), that show a port's current settings and on OK write
-// the chosen ones to it in one batch. The window (ComSetupDialog) owns the selectors and this
+// the chosen ones to it in one batch. The window (ComSetupFrmWindow) owns the selectors and this
 // logic; one dialog serves one call of EditComPort. Main thread.
 class TComSetupFrm {
  public:

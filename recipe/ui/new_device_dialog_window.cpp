@@ -1,4 +1,4 @@
-#include "recipe/ui/new_device_dialog.h"
+#include "recipe/ui/new_device_dialog_window.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -9,8 +9,8 @@
 #include "platform/help.h"
 #include "platform/ui/qt_text.h"
 
-NewDeviceDialog::NewDeviceDialog(QWidget* parent) : QDialog(parent), logic_(*this) {
-  setObjectName("NewDeviceDialog");
+NewDeviceDialogWindow::NewDeviceDialogWindow(QWidget* parent) : QDialog(parent), logic_(*this) {
+  setObjectName("NewDeviceDialogWindow");
   setWindowTitle(tr("New device"));
 
   auto* label = new QLabel(tr("Enter new device number"), this);
@@ -27,9 +27,9 @@ NewDeviceDialog::NewDeviceDialog(QWidget* parent) : QDialog(parent), logic_(*thi
   helpButton_->setObjectName("HelpBtn");
   helpButton_->setAutoDefault(false);
   // OK is checked before the dialog may close.
-  connect(okButton_, &QPushButton::clicked, this, &NewDeviceDialog::OKBtnClick);
+  connect(okButton_, &QPushButton::clicked, this, &NewDeviceDialogWindow::OKBtnClick);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(helpButton_, &QPushButton::clicked, this, &NewDeviceDialog::HelpBtnClick);
+  connect(helpButton_, &QPushButton::clicked, this, &NewDeviceDialogWindow::HelpBtnClick);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label);
@@ -38,14 +38,14 @@ NewDeviceDialog::NewDeviceDialog(QWidget* parent) : QDialog(parent), logic_(*thi
   setMinimumWidth(260);
 }
 
-bool NewDeviceDialog::ShowModal(const std::string& text) {
+bool NewDeviceDialogWindow::ShowModal(const std::string& text) {
   numberEdit_->setText(QtText::ToQString(text));
   numberEdit_->selectAll();
   numberEdit_->setFocus();
   return exec() == QDialog::Accepted;
 }
 
-void NewDeviceDialog::OKBtnClick() {
+void NewDeviceDialogWindow::OKBtnClick() {
   if (logic_.OkClick(QtText::FromQString(numberEdit_->text()))) {
     accept();
     return;
@@ -54,6 +54,6 @@ void NewDeviceDialog::OKBtnClick() {
   numberEdit_->selectAll();
 }
 
-void NewDeviceDialog::HelpBtnClick() {
+void NewDeviceDialogWindow::HelpBtnClick() {
   Help::Request(Help::ApplicationHelpFile(), Help::Context, TNewDeviceDialog::HelpContext);
 }

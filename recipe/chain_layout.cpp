@@ -1,4 +1,4 @@
-#include "link/chain_layout.h"
+#include "recipe/chain_layout.h"
 
 namespace SharedUtils {
 
