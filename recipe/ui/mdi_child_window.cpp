@@ -112,7 +112,7 @@ MDIChildWindow::MDIChildWindow(QWidget* parent) : QWidget(parent), child_(this) 
   closeTimer_->setInterval(1000);
   connect(closeTimer_, &QTimer::timeout, this, [this] { child_.SCCloseTimerTimer(); });
 
-  DragStarter = [this](TStdLinkForm& frame) {
+  DragStarter = [](TStdLinkForm& frame) {
     auto* drag = new QDrag(&frame);
     auto* data = new QMimeData;
     data->setData(ElementMimeType, QByteArray());

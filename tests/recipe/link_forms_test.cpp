@@ -23,6 +23,7 @@
 #include "recipe/ui/waveform_link_form.h"
 #include "recipe/wf_link.h"
 #include "tests/recipe/link_owner_fake.h"
+#include "tests/support/type_of.h"
 
 namespace {
 
@@ -49,10 +50,10 @@ TEST_F(LinkForm, EachTypeGetsItsFrameAndOthersTheBaseFrame) {
   TWaveformLink waveform(&owner);
   TDeviceLink device(&owner);
   TOutputLink output(&owner);
-  EXPECT_EQ(typeid(*LinkForms::CreateForm(*plain, &area)), typeid(TStdLinkForm));
-  EXPECT_EQ(typeid(*LinkForms::CreateForm(waveform, &area)), typeid(TWaveformLinkForm));
-  EXPECT_EQ(typeid(*LinkForms::CreateForm(device, &area)), typeid(TDeviceLinkForm));
-  EXPECT_EQ(typeid(*LinkForms::CreateForm(output, &area)), typeid(TOutputLinkForm));
+  EXPECT_EQ(TypeOf(*LinkForms::CreateForm(*plain, &area)), typeid(TStdLinkForm));
+  EXPECT_EQ(TypeOf(*LinkForms::CreateForm(waveform, &area)), typeid(TWaveformLinkForm));
+  EXPECT_EQ(TypeOf(*LinkForms::CreateForm(device, &area)), typeid(TDeviceLinkForm));
+  EXPECT_EQ(TypeOf(*LinkForms::CreateForm(output, &area)), typeid(TOutputLinkForm));
   EXPECT_EQ(plain->View(), static_cast<ILinkView*>(
                                static_cast<TStdLinkForm*>(area.findChildren<TStdLinkForm*>()[0])));
 }

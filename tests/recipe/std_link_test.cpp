@@ -11,6 +11,7 @@
 #include "recipe/wf_link.h"
 #include "tests/recipe/link_owner_fake.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/type_of.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST(StdLink, ANewElementHasTheBaseDefaults) {
   link->LoadTextLine("Description=x");
   EXPECT_EQ(link->Description, "");
   TLinkPtr made(link->NewLink(&owner));
-  EXPECT_EQ(typeid(*made), typeid(TStdLink));
+  EXPECT_EQ(TypeOf(*made), typeid(TStdLink));
   EXPECT_EQ(made->Owner(), &owner);
 }
 
@@ -206,7 +207,7 @@ TEST_F(LinkRegistry, CreationByNameIgnoresCaseAndKeepsTheNameAsWritten) {
   for (const Case& c : cases) {
     TLinkPtr link = StdLink::CreateLink(c.name, &owner);
     ASSERT_NE(link, nullptr) << c.name;
-    EXPECT_EQ(typeid(*link), c.type);
+    EXPECT_EQ(TypeOf(*link), c.type);
     EXPECT_EQ(link->Art, c.name);
     EXPECT_EQ(link->Owner(), &owner);
   }
@@ -233,9 +234,9 @@ TEST_F(LinkRegistry, TheFirstRegistrationOfANameWins) {
   SharedUtils::LinkTypeList.Add("WAVEFORM", MakePlain);
   SharedUtils::LinkTypeList.Add("Rinse", MakePlain);
   TLinkPtr link = StdLink::CreateLink("Waveform", &owner);
-  EXPECT_EQ(typeid(*link), typeid(TWaveformLink));
+  EXPECT_EQ(TypeOf(*link), typeid(TWaveformLink));
   link = StdLink::CreateLink("rinse", &owner);
-  EXPECT_EQ(typeid(*link), typeid(TStdLink));
+  EXPECT_EQ(TypeOf(*link), typeid(TStdLink));
   EXPECT_EQ(link->Art, "rinse");
 }
 

@@ -88,7 +88,8 @@ TEST(SerialTermios, RatesWithoutAConstantGoThroughTermios2) {
   const std::tuple<int, bool> rates[] = {{110, false},    {9600, false},  {57600, false},
                                          {115200, false}, {14400, true},  {56000, true},
                                          {128000, true},  {256000, true}, {31250, true}};
-  for (auto [rate, custom] : rates) {
+  for (const auto& [rateValue, custom] : rates) {
+    const int rate = rateValue;
     TermiosPlan plan;
     ASSERT_EQ(SerialTermios::Build(Dcb([rate](SerialDcb& d) { d.BaudRate = rate; }), plan), 0);
     EXPECT_EQ(plan.customRate, custom) << rate;
