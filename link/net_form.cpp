@@ -104,9 +104,7 @@ TNetForm::TNetForm(std::unique_ptr<SerialDevice> device) : comPort_(std::move(de
   comDataPacket1_.OnPacket = [this](TComDataPacket&, const std::string& str) {
     ComDataPacket1Packet(str);
   };
-  // Registered after the cutter, so it hears of each chunk once all its lines are cut.
-  chunkLink_.OnRxBuf = [this](TCustomComPort&, const char*, int) { ChunkReceived(); };
-  comPort_.RegisterLink(&chunkLink_);
+  comDataPacket1_.OnChunkEnd = [this](TComDataPacket&) { ChunkReceived(); };
   // The port's start-up state; every exchange sets its own port and line settings anyway.
   try {
     comPort_.LoadSettings(ssRegistry, SettingsKey);
@@ -130,7 +128,6 @@ TNetForm::~TNetForm() {
   } catch (const std::exception& error) {
     ShowPortError(error);
   }
-  comPort_.UnregisterLink(&chunkLink_);
   if (NetMain::NetForm == this)
     NetMain::NetForm = nullptr;
 }

@@ -11,7 +11,6 @@
 #include "link/net_monitor.h"
 #include "link/reply_queue.h"
 #include "serial/com_data_packet.h"
-#include "serial/com_link.h"
 #include "serial/com_port.h"
 
 class SerialDevice;
@@ -161,12 +160,10 @@ class TNetForm {
   void WriteRequest(const std::string& request);
   void ShowPortError(const std::exception& error);
 
-  // Declared in this order: the cutter and the wake link register with the port in turn, and the
-  // port stops its event thread before the queue goes.
+  // Declared in this order: the port stops its event thread before the queue goes.
   TReplyQueue replyList_;
   TComPort comPort_;
   TComDataPacket comDataPacket1_;
-  TComLink chunkLink_;
   TNetMonitor monitor_;
   INetSettings* settings_ = nullptr;
   INetMainWindow* mainWindow_ = nullptr;

@@ -239,6 +239,38 @@ TEST_F(NetFormTest, EndOfInfoWaitEndsOnItsLineAlone) {
   EXPECT_EQ(Queued(), Lines{"partial"});
 }
 
+TEST_F(NetFormTest, AChunkIsJudgedWholeWhateverElseListensToThePort) {
+  line.Answer("*31", "a\rb\r");
+  for (bool before : {true, false}) {
+    SCOPED_TRACE(before ? "a link registered before the cutter" : "after it");
+    // Another client of the port, registered before or after the engine's cutter.
+    TComLink other;
+    int chunks = 0;
+    other.OnRxBuf = [&](TCustomComPort&, const char*, int) { ++chunks; };
+    form.ComPort().Close();
+    if (before) {
+      form.ComDataPacket1().SetComPort(nullptr);
+      form.ComPort().RegisterLink(&other);
+      form.ComDataPacket1().SetComPort(&form.ComPort());
+    } else {
+      form.ComPort().RegisterLink(&other);
+    }
+    {
+      TNetForm::PortHold hold = form.OpenPort("COM7", "");
+      form.SendCommand("", "Ping", "\r");
+      // Two lines in one piece: an exact one-line wait never sees one.
+      EXPECT_FALSE(form.WaitForLines(1, 300));
+      EXPECT_EQ(Queued(), (Lines{"a", "b"}));
+      form.SendCommand("", "Ping", "\r");
+      EXPECT_TRUE(form.WaitForLines(2, 5000));
+      EXPECT_EQ(Queued(), (Lines{"a", "b"}));
+    }
+    form.ComPort().Close();
+    form.ComPort().UnregisterLink(&other);
+    EXPECT_GE(chunks, 2);
+  }
+}
+
 TEST_F(NetFormTest, ReceivedLinesLoseLineFeedsAndControlMarks) {
   TNetForm::PortHold hold = form.OpenPort("COM7", "");
   line.Send("Ok\r\nOk\r\n\x19Y\x1A\r\r");
