@@ -30,10 +30,9 @@ struct SharedUtilsScope {
 class NetFormTest : public testing::Test {
  protected:
   NetFormTest() {
-    NetMain::Initialization();
     ComSetup::InitPortTable();
     form.SetSettings(&settings);
-    form.SetMainWindow(&window);
+    form.AddListener(window);
   }
   // Puts two ports into the port table.
   void TwoPorts() {
@@ -70,7 +69,7 @@ class NetFormTest : public testing::Test {
   SharedUtilsScope shared;
   ScriptedPrompter prompter;
   TNetSettingDefaults settings;
-  FakeMainWindow window;
+  RecordingListener window;
   ScriptedLine line{"COM7"};
   TNetForm form;
 };
@@ -114,7 +113,7 @@ TEST_F(NetFormTest, FramesEachRequestLineAndLogsIt) {
   ASSERT_TRUE(line.WaitForLines(std::size(cases)));
   EXPECT_EQ(line.Received(), wire);
   EXPECT_EQ(Texts(true), monitor);
-  EXPECT_EQ(NetMain::LastRequestLine,
+  EXPECT_EQ(form.LastRequestLine,
             "Bad \xB5"
             "A\xFF\r");
   EXPECT_TRUE(prompter.shown.empty());
@@ -182,8 +181,7 @@ TEST_F(NetFormTest, WaitNeedsExactlyTheCountAndLeavesTheLinesQueued) {
   EXPECT_TRUE(form.WaitForLines(1, 5000));
   EXPECT_EQ(form.QueuedReplies(), 1u);
   EXPECT_EQ(Texts(false), Lines{"Running"});
-  EXPECT_FALSE(NetMain::WaitingForReply);
-  EXPECT_EQ(NetMain::ExpectedLines, 1);
+  EXPECT_FALSE(form.WaitingForReply);
 
   // Five lines in one piece never make four.
   form.SendCommand("", "SysInfo", "\r");
@@ -207,8 +205,7 @@ TEST_F(NetFormTest, EndOfInfoWaitEndsOnItsLineAlone) {
   EXPECT_TRUE(form.WaitForEndOfInfo(5000));
   EXPECT_EQ(Queued(), (Lines{"A=1", "B=2", "late"}));
   EXPECT_EQ(Texts(false), (Lines{"A=1", "B=2", "EndOfInfo", "late"}));
-  EXPECT_FALSE(NetMain::WaitEndOfInfo);
-  EXPECT_FALSE(NetMain::EndOfInfoSeen);
+  EXPECT_FALSE(form.WaitingForReply);
 
   // An end line that came before the wait began still ends it.
   line.Send("X\rEndOfInfo\r");
@@ -289,13 +286,13 @@ TEST_F(NetFormTest, ReceivedLinesLoseLineFeedsAndControlMarks) {
 TEST_F(NetFormTest, RefusedOpenLeavesTheHolderAsItWas) {
   TwoPorts();
   ScriptedLine other("COM8");
-  NetMain::ProcessName = "Download";
+  form.ProcessName = "Download";
   TNetForm::PortHold hold = form.OpenPort("COM7", "05");
   ASSERT_TRUE(hold);
-  EXPECT_TRUE(NetMain::PortInUse);
+  EXPECT_TRUE(form.PortInUse);
   EXPECT_EQ(form.ComPort().BaudRate(), br19200);
 
-  NetMain::ProcessName = "GetRunStatus";
+  form.ProcessName = "GetRunStatus";
   {
     TNetForm::PortHold refused = form.OpenPort("COM8", "");
     EXPECT_FALSE(refused);
@@ -306,9 +303,9 @@ TEST_F(NetFormTest, RefusedOpenLeavesTheHolderAsItWas) {
     EXPECT_EQ(prompter.shown[0].icon, MessageIcon::None);
     form.ReleasePort(refused);
   }
-  EXPECT_TRUE(NetMain::PortInUse);
-  EXPECT_EQ(NetMain::ProcessName, "Download");
-  EXPECT_EQ(NetMain::PrevProcessName, "Download");
+  EXPECT_TRUE(form.PortInUse);
+  EXPECT_EQ(form.ProcessName, "Download");
+  EXPECT_EQ(form.PrevProcessName, "Download");
   EXPECT_EQ(form.ComPort().Port(), "COM7");
   EXPECT_EQ(form.ComPort().BaudRate(), br19200);
   EXPECT_EQ(form.ComPort().StopBits(), sbOneStopBit);
@@ -317,13 +314,13 @@ TEST_F(NetFormTest, RefusedOpenLeavesTheHolderAsItWas) {
   EXPECT_EQ(line.Received(), ":05Dummy\r");
 
   // A refusal while a wait runs says so.
-  NetMain::WaitingForReply = true;
+  form.WaitingForReply = true;
   EXPECT_FALSE(form.OpenPort("COM8", ""));
-  NetMain::WaitingForReply = false;
+  form.WaitingForReply = false;
   EXPECT_EQ(prompter.shown.back().text.substr(0, 8), "InEstab\r");
 
   hold.Release();
-  EXPECT_FALSE(NetMain::PortInUse);
+  EXPECT_FALSE(form.PortInUse);
   EXPECT_TRUE(form.ComPort().Connected());
   EXPECT_EQ(other.Received(), "");
 }
@@ -333,7 +330,7 @@ TEST_F(NetFormTest, NestedGrantGivesTheOuterPortBackAndKeepsTheHold) {
   ScriptedLine device("COM8");
   device.Answer("*31", "Ack:Ping\r");
   TNetForm::PortHold poll = form.OpenPort("COM7", "05");
-  NetMain::ComplainOnReopen = false;
+  form.ComplainOnReopen = false;
   {
     TNetForm::PortHold inner = form.OpenPort("COM8", "");
     ASSERT_TRUE(inner);
@@ -344,9 +341,9 @@ TEST_F(NetFormTest, NestedGrantGivesTheOuterPortBackAndKeepsTheHold) {
     // The device's answer comes before the hold ends, as a device element waits for it.
     EXPECT_TRUE(form.WaitForLines(1, 5000));
   }
-  NetMain::ComplainOnReopen = true;
+  form.ComplainOnReopen = true;
   EXPECT_TRUE(prompter.shown.empty());
-  EXPECT_TRUE(NetMain::PortInUse);
+  EXPECT_TRUE(form.PortInUse);
   EXPECT_EQ(form.ComPort().Port(), "COM7");
   EXPECT_EQ(form.ComPort().BaudRate(), br19200);
   EXPECT_EQ(form.ComPort().StopBits(), sbOneStopBit);
@@ -355,7 +352,7 @@ TEST_F(NetFormTest, NestedGrantGivesTheOuterPortBackAndKeepsTheHold) {
   EXPECT_EQ(device.Received(), "*31\r");
   EXPECT_EQ(line.Received(), ":05Dummy\r");
   poll.Release();
-  EXPECT_FALSE(NetMain::PortInUse);
+  EXPECT_FALSE(form.PortInUse);
 }
 
 TEST_F(NetFormTest, OneErrorBoxPerHold) {
@@ -390,26 +387,34 @@ TEST_F(NetFormTest, OneErrorBoxPerHold) {
   EXPECT_EQ(prompter.shown.size(), 3u);
 }
 
-TEST_F(NetFormTest, SendPausesTheTaskTimerAndPutsItBack) {
-  for (bool open : {true, false}) {
-    for (bool enabled : {true, false}) {
-      window.timerEnabled = enabled;
-      window.timerWrites.clear();
-      window.progressVisible = true;
-      window.progressSteps = 0;
-      if (open) {
-        TNetForm::PortHold hold = form.OpenPort("COM7", "");
-        form.SendCommand("", "Ping", "\r");
-      } else {
-        form.ComPort().Close();
-        form.SendCommand("", "Ping", "\r");  // fails: the port is closed
-      }
-      EXPECT_EQ(window.timerWrites, (std::vector<bool>{false, enabled}));
-      EXPECT_EQ(window.timerEnabled, enabled);
-      EXPECT_EQ(window.progressSteps, open ? 1 : 0);
-    }
+TEST_F(NetFormTest, EachSendIsAnnouncedFromStartToFinishAlsoWhenItFails) {
+  using Notices = std::vector<std::string>;
+  RecordingListener second;
+  form.AddListener(second);
+  {
+    TNetForm::PortHold hold = form.OpenPort("COM7", "");
+    form.SendCommand("", "Ping", "\r");
   }
+  EXPECT_EQ(window.notices, (Notices{"starting", "written", "finished"}));
+  EXPECT_EQ(second.notices, window.notices);
+
+  // A listener that is gone hears nothing more; a write that fails is no line written.
+  form.RemoveListener(second);
+  window.notices.clear();
+  form.ComPort().Close();
+  form.SendCommand("", "Ping", "\r");
+  EXPECT_EQ(window.notices, (Notices{"starting", "finished"}));
+  EXPECT_EQ(second.notices.size(), 3u);
   EXPECT_EQ(Boxes(), Lines{"ComPort.Write error"});
+
+  // Stale replies reported: shown, then taken away once the box is closed, inside the send.
+  settings.ignoreBufferChars = false;
+  TNetForm::PortHold hold = form.OpenPort("COM7", "");
+  line.Send("old\r");
+  ASSERT_TRUE(Eventually([&] { return form.QueuedReplies() == 1; }));
+  window.notices.clear();
+  form.SendCommand("", "Ping", "\r");
+  EXPECT_EQ(window.notices, (Notices{"starting", "stale", "dismissed", "written", "finished"}));
 }
 
 class NetFormLogTest : public NetFormTest {
@@ -479,7 +484,6 @@ TEST(NetFormLife, LoadsThePortsSettingsAtCreationAndStoresThemAndTheLogAtTheEnd)
   TempProgramFolder home;
   SharedUtilsScope shared;
   ScriptedPrompter prompter;
-  NetMain::Initialization();
   {
     std::ofstream store(home / "registry.cfg", std::ios::binary);
     store << "[HKEY_LOCAL_MACHINE\\Software\\Kestrum\\ComPort]\r\nPort=sz:COM4\r\n"
@@ -491,7 +495,6 @@ TEST(NetFormLife, LoadsThePortsSettingsAtCreationAndStoresThemAndTheLogAtTheEnd)
   {
     TNetForm form;
     form.SetSettings(&settings);
-    EXPECT_EQ(NetMain::NetForm, &form);
     EXPECT_EQ(form.ComPort().Port(), "COM4");
     EXPECT_EQ(form.ComPort().BaudRate(), br2400);
     EXPECT_EQ(form.ComPort().StopBits(), sbTwoStopBits);
@@ -501,7 +504,6 @@ TEST(NetFormLife, LoadsThePortsSettingsAtCreationAndStoresThemAndTheLogAtTheEnd)
     form.ComPort().SetBaudRate(br57600);
     form.Monitor().AddReply("last words");
   }
-  EXPECT_EQ(NetMain::NetForm, nullptr);
   KeyStore store;
   std::string baud;
   auto key = store.OpenKey(KeyRoot::LocalMachine, "Software\\Kestrum\\ComPort", false);
