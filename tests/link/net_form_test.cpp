@@ -12,6 +12,7 @@
 #include "platform/key_store.h"
 #include "tests/link/net_test_support.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
 
@@ -511,6 +512,28 @@ TEST(NetFormLife, LoadsThePortsSettingsAtCreationAndStoresThemAndTheLogAtTheEnd)
   key->ReadText("BaudRate", baud);
   EXPECT_EQ(baud, "57600");
   ASSERT_EQ(std::distance(fs::directory_iterator(home / "logs"), fs::directory_iterator()), 1);
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST(NetFormLife, ASecondInstanceLeavesTheLogsAndTheStoredSettingsAlone) {
+  TempProgramFolder home;
+  SharedUtilsScope shared;
+  ScriptedPrompter prompter;
+  const std::string stored =
+      "[HKEY_LOCAL_MACHINE\\Software\\Kestrum\\ComPort]\r\nPort=sz:COM4\r\nBaudRate=sz:2400\r\n";
+  WriteFileBytes(home / "registry.cfg", stored);
+  TNetSettingDefaults settings;
+  settings.logAllCommunication = true;
+  {
+    TNetForm form;
+    form.SetSettings(&settings);
+    form.KeepNothingAtExit();
+    EXPECT_EQ(form.ComPort().BaudRate(), br2400);
+    form.ComPort().SetBaudRate(br57600);
+    form.Monitor().AddReply("last words");
+  }
+  EXPECT_EQ(ReadFileBytes(home / "registry.cfg"), stored);
+  EXPECT_TRUE(!fs::exists(home / "logs") || fs::is_empty(home / "logs"));
   EXPECT_TRUE(prompter.shown.empty());
 }
 
