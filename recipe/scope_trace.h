@@ -10,10 +10,10 @@
 // -4200 at the bottom. The poll computes it; the window keeps it and paints it. Pure functions;
 // any thread.
 struct TScopeTrace {
-  std::int32_t Width = 0;   // of the paint box it was computed for
+  std::int32_t Width = 0;  // of the paint box it was computed for
   std::int32_t Height = 0;
-  bool ZeroLine = false;    // a bipolar rectifier gets its zero line
-  std::int32_t ZeroY = 0;   // the middle row; the zero line runs from x 0 to Width - 1
+  bool ZeroLine = false;             // a bipolar rectifier gets its zero line
+  std::int32_t ZeroY = 0;            // the middle row; the zero line runs from x 0 to Width - 1
   std::vector<TCanvasPoint> Points;  // the trace, a line from each point to the next
 
   bool operator==(const TScopeTrace&) const = default;
