@@ -27,7 +27,7 @@
 #include "link/tree_child.h"
 #include "platform/instance_guard.h"
 #include "recipe/link_types.h"
-#include "tests/support/fake_serial_device.h"
+#include "tests/link/net_test_support.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
@@ -87,8 +87,9 @@ class MainWindow : public testing::Test {
 
   TempProgramFolder folder;
   ScriptedPrompter prompter;
-  // The engine on a line where nothing answers: connecting fails without a word.
-  TNetForm net{std::make_unique<FakeDevice>()};
+  // The engine, and the rectifiers' line where nothing answers: connecting fails without a word.
+  ScriptedLine silentLine{"COM1"};
+  TNetForm net;
 };
 
 TEST_F(MainWindow, MenusToolBarsAndTreeStayOffUntilTheDeferredStartUp) {

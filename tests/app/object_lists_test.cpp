@@ -15,7 +15,7 @@
 #include "link/options.h"
 #include "link/rectifier.h"
 #include "link/shared_utils.h"
-#include "tests/support/fake_serial_device.h"
+#include "tests/link/net_test_support.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
@@ -63,8 +63,9 @@ class ObjectLists : public testing::Test {
 
   TempProgramFolder folder;
   ScriptedPrompter prompter;
-  // The engine on a line where nothing answers: connecting fails without a word.
-  TNetForm net{std::make_unique<FakeDevice>()};
+  // The engine, and the rectifiers' line where nothing answers: connecting fails without a word.
+  ScriptedLine silentLine{"COM1"};
+  TNetForm net;
 };
 
 TEST_F(ObjectLists, LoadedSortedAndShownAtStartUpAndSavedAtClose) {

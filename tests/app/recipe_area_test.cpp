@@ -17,7 +17,7 @@
 #include "link/shared_utils.h"
 #include "link/tree_drag.h"
 #include "recipe/ui/mdi_child_window.h"
-#include "tests/support/fake_serial_device.h"
+#include "tests/link/net_test_support.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
 
@@ -36,8 +36,9 @@ class RecipeArea : public testing::Test {
 
   TempProgramFolder folder;
   ScriptedPrompter prompter;
-  // The engine on a line where nothing answers: connecting fails without a word.
-  TNetForm net{std::make_unique<FakeDevice>()};
+  // The engine, and the rectifiers' line where nothing answers: connecting fails without a word.
+  ScriptedLine silentLine{"COM1"};
+  TNetForm net;
 };
 
 TEST_F(RecipeArea, RecipeWindowsAreListedWhileTheyLiveAndCloseThroughTheirGuard) {
