@@ -1,5 +1,6 @@
 #include "app/kestrum_form.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 
@@ -210,7 +211,10 @@ void TKestrumForm::FormDestroy() {
     PluginHandle = nullptr;
   }
   const std::filesystem::path file = SharedUtils::LogFolder / "LogStart.txt";
-  const IoStatus status = LineWriter::WriteAll(file, SharedUtils::LogList);
+  // Without a logs folder the file would land in whatever folder the program was started from.
+  const IoStatus status = SharedUtils::LogFolder.empty()
+                              ? IoStatus::Failure(ENOENT, "no logs folder")
+                              : LineWriter::WriteAll(file, SharedUtils::LogList);
   if (!status)
     std::fprintf(stderr, "%s: cannot save %s: %s\n", ProductName, file.c_str(),
                  status.error.c_str());

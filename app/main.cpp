@@ -32,6 +32,7 @@
 #include "recipe/ui/voc_dlg_window.h"
 #include "recipe/wf_link.h"
 #include "serial/ui/com_setup_frm_window.h"
+#include "serial/ui/main_thread_poster.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
   Prompter::SetCurrent(&prompter);
   // A port's ShowSetupDialog opens the "Setup" dialog.
   SerialPortSetup::InstallSetupDialog();
+  MainThreadPoster::Install();
 
   int status = 0;
   try {

@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -93,11 +92,8 @@ class BareEcho {
  public:
   BareEcho() : pair_("COM2") {
     pair_.SetOnReceive([this](std::string_view bytes) { pair_.Write(bytes); });
+    // The pair's terminal is raw from the start.
     fd_ = open(pair_.TerminalPath().c_str(), O_RDWR | O_NOCTTY);
-    termios settings;
-    tcgetattr(fd_, &settings);
-    cfmakeraw(&settings);
-    tcsetattr(fd_, TCSANOW, &settings);
   }
   ~BareEcho() {
     close(fd_);

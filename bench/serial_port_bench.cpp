@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -104,11 +103,8 @@ void BM_SerialRoundTrip(benchmark::State& state) {
 // The same echo with nothing but a raw descriptor on the terminal: the floor of any round trip.
 void BM_SerialBareEcho(benchmark::State& state) {
   EchoLine line;
+  // The pair's terminal is raw from the start.
   int fd = open(line.Pair().TerminalPath().c_str(), O_RDWR | O_NOCTTY);
-  termios settings;
-  tcgetattr(fd, &settings);
-  cfmakeraw(&settings);
-  tcsetattr(fd, TCSANOW, &settings);
   std::vector<double> samples;
   char buffer[64];
   for (auto _ : state) {

@@ -1,10 +1,8 @@
 #include "emulator/control_server.h"
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <cerrno>
 
+#include "platform/file_io.h"
 #include "platform/unix_socket.h"
 
 namespace {
@@ -23,22 +21,18 @@ ControlServer::~ControlServer() {
   std::filesystem::remove(path_, error);
 }
 
-void ControlServer::Watch(std::vector<pollfd>& fds) const {
-  fds.push_back({listener_.get(), POLLIN, 0});
+void ControlServer::Watch(PollSet& waits) const {
+  waits.Add(listener_.get());
   for (const Client& client : clients_)
-    fds.push_back({client.fd.get(), POLLIN, 0});
+    waits.Add(client.fd.get());
 }
 
-void ControlServer::Serve(const std::vector<pollfd>& fds, const Handler& handler) {
-  auto ready = [&](int fd) {
-    return std::any_of(fds.begin(), fds.end(),
-                       [fd](const pollfd& p) { return p.fd == fd && p.revents != 0; });
-  };
+void ControlServer::Serve(const PollSet& waits, const Handler& handler) {
   for (Client& client : clients_) {
-    if (!ready(client.fd.get()))
+    if (!waits.ReadyDescriptor(client.fd.get()))
       continue;
     char buffer[4096];
-    ssize_t n = ::read(client.fd.get(), buffer, sizeof buffer);
+    long n = FileIo::Read(client.fd.get(), buffer, sizeof buffer);
     if (n <= 0) {
       if (n < 0 && (errno == EAGAIN || errno == EINTR))
         continue;
@@ -59,7 +53,7 @@ void ControlServer::Serve(const std::vector<pollfd>& fds, const Handler& handler
       client.fd.Reset();
   }
   std::erase_if(clients_, [](const Client& client) { return !client.fd; });
-  if (ready(listener_.get()))
+  if (waits.ReadyDescriptor(listener_.get()))
     while (OwnedFd fd = UnixSocket::Accept(listener_.get()))
       clients_.push_back({std::move(fd), {}});
 }

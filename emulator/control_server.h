@@ -1,13 +1,12 @@
 #pragma once
 
-#include <poll.h>
-
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/owned_fd.h"
+#include "platform/poll_set.h"
 
 // The control channel's socket: any number of clients, one command per line, each answered with
 // one line. Owned by the program; main thread, driven by its poll loop.
@@ -21,10 +20,10 @@ class ControlServer {
   ControlServer(const ControlServer&) = delete;
   ControlServer& operator=(const ControlServer&) = delete;
 
-  // The descriptors to watch, appended to the poll set.
-  void Watch(std::vector<pollfd>& fds) const;
-  // Serves whatever the poll found ready among the watched descriptors.
-  void Serve(const std::vector<pollfd>& fds, const Handler& handler);
+  // The descriptors to watch, added to the loop's wait.
+  void Watch(PollSet& waits) const;
+  // Serves whatever the wait found ready among the watched descriptors.
+  void Serve(const PollSet& waits, const Handler& handler);
 
  private:
   struct Client {

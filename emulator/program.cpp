@@ -1,8 +1,5 @@
 #include "emulator/program.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -12,8 +9,10 @@
 
 #include "emulator/control_server.h"
 #include "emulator/emulated_line.h"
-#include "emulator/port_registration.h"
 #include "platform/clock.h"
+#include "platform/file_io.h"
+#include "platform/poll_set.h"
+#include "platform/port_registration.h"
 #include "platform/program_folder.h"
 #include "platform/pseudo_terminal.h"
 #include "platform/signal_watch.h"
@@ -59,7 +58,7 @@ class Session {
   PseudoTerminal& terminal_;
   ControlServer* control_;
   std::string backlog_;
-  bool stdinOpen_ = ::isatty(STDIN_FILENO) == 1;
+  bool stdinOpen_ = FileIo::IsTerminal(FileIo::StandardInput);
   std::string stdinInput_;
 };
 
@@ -76,7 +75,7 @@ int Session::TimeoutMs() const {
 void Session::ReadLine() {
   char buffer[4096];
   for (;;) {
-    ssize_t n = ::read(terminal_.master(), buffer, sizeof buffer);
+    long n = FileIo::Read(terminal_.master(), buffer, sizeof buffer);
     if (n > 0) {
       line_.Receive(std::string_view(buffer, static_cast<std::size_t>(n)));
       continue;
@@ -92,7 +91,7 @@ void Session::WriteLine() {
     backlog_.clear();
   }
   while (!backlog_.empty()) {
-    ssize_t n = ::write(terminal_.master(), backlog_.data(), backlog_.size());
+    long n = FileIo::Write(terminal_.master(), backlog_.data(), backlog_.size());
     if (n <= 0)
       return;
     backlog_.erase(0, static_cast<std::size_t>(n));
@@ -101,7 +100,7 @@ void Session::WriteLine() {
 
 void Session::ReadTerminalCommands() {
   char buffer[1024];
-  ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+  long n = FileIo::Read(FileIo::StandardInput, buffer, sizeof buffer);
   if (n <= 0) {
     stdinOpen_ = false;
     return;
@@ -118,23 +117,22 @@ void Session::ReadTerminalCommands() {
 
 void Session::Run(SignalWatch& signals) {
   while (line_.request() == EmulatedLine::Request::None) {
-    std::vector<pollfd> fds = {{signals.fd(), POLLIN, 0},
-                               {terminal_.master(), POLLIN, 0},
-                               {stdinOpen_ ? STDIN_FILENO : -1, POLLIN, 0}};
-    if (!backlog_.empty())
-      fds[1].events |= POLLOUT;
+    PollSet waits;
+    const std::size_t signalEntry = waits.Add(signals.fd());
+    const std::size_t terminalEntry = waits.Add(terminal_.master(), !backlog_.empty());
+    const std::size_t inputEntry = waits.Add(stdinOpen_ ? FileIo::StandardInput : -1);
     if (control_)
-      control_->Watch(fds);
-    if (::poll(fds.data(), fds.size(), TimeoutMs()) < 0 && errno != EINTR)
+      control_->Watch(waits);
+    if (!waits.Wait(TimeoutMs()))
       return;
-    if (fds[0].revents && signals.Take())
+    if (waits.Ready(signalEntry) && signals.Take())
       return;
-    if (fds[1].revents & POLLIN)
+    if (waits.Readable(terminalEntry))
       ReadLine();
-    if (fds[2].revents)
+    if (waits.Ready(inputEntry))
       ReadTerminalCommands();
     if (control_)
-      control_->Serve(fds, [this](const std::string& command) { return line_.Control(command); });
+      control_->Serve(waits, [this](const std::string& command) { return line_.Control(command); });
     line_.Poll();
     WriteLine();
   }
@@ -219,7 +217,7 @@ int Say(const fs::path& control, const std::string& command) {
     return Fail("cannot send to " + control.string() + ": " + std::strerror(errno));
   std::string answer;
   char c;
-  while (::read(fd.get(), &c, 1) == 1 && c != '\n')
+  while (FileIo::Read(fd.get(), &c, 1) == 1 && c != '\n')
     answer += c;
   if (answer.empty())
     return Fail("no answer from " + control.string());

@@ -1,14 +1,11 @@
 #include "link/list_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <set>
 
 #include "link/key_value_readers.h"
 #include "link/log_list.h"
 #include "platform/atomic_save.h"
+#include "platform/file_io.h"
 #include "platform/line_reader.h"
 #include "platform/line_writer.h"
 #include "platform/program_folder.h"
@@ -44,34 +41,12 @@ std::set<std::filesystem::path>& NeedBackup() {
   return files;
 }
 
-// The whole file as bytes; false when it cannot be read.
-bool ReadBytes(const std::filesystem::path& file, std::string& bytes) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return false;
-  bytes.clear();
-  char buffer[64 * 1024];
-  bool ok = true;
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got <= 0) {
-      ok = got == 0;
-      break;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return ok;
-}
-
 bool Backup(const std::filesystem::path& file) {
   std::error_code error;
   if (!std::filesystem::exists(file, error) && !error)
     return true;  // gone since: nothing to keep
   std::string bytes;
-  if (!ReadBytes(file, bytes))
+  if (!FileIo::ReadAll(file, bytes))
     return false;
   std::filesystem::path backup = file;
   backup += ".bak";

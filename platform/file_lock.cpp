@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <system_error>
+#include <thread>
 
 namespace {
 
@@ -37,6 +38,20 @@ std::optional<FileLock> FileLock::TryTake(const std::filesystem::path& path) {
     }
     if (StillNamedBy(fd.get(), path))
       return FileLock(std::move(fd), path);
+  }
+}
+
+std::optional<FileLock> FileLock::Take(const std::filesystem::path& path,
+                                       std::chrono::milliseconds patience) {
+  // flock cannot wait with a limit; a holder keeps such a lock for a few milliseconds at most, so
+  // asking again every few milliseconds costs nothing.
+  const auto end = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    if (std::optional<FileLock> lock = TryTake(path))
+      return lock;
+    if (std::chrono::steady_clock::now() >= end)
+      return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
 }
 

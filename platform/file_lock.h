@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 
@@ -13,6 +14,10 @@ class FileLock {
   // Takes the lock on the file at the path (created when missing) without waiting; none when a
   // live holder has it. Throws std::system_error when the file cannot be opened.
   static std::optional<FileLock> TryTake(const std::filesystem::path& path);
+  // Takes the lock as TryTake does, waiting up to `patience` for a holder to give it up: for
+  // locks that are held only for a moment. None when it is still held then.
+  static std::optional<FileLock> Take(const std::filesystem::path& path,
+                                      std::chrono::milliseconds patience);
 
   // Whether some live process holds the lock on the file at the path now. A missing file is not
   // held.

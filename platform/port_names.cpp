@@ -7,6 +7,7 @@
 #include <set>
 #include <tuple>
 
+#include "platform/port_registration.h"
 #include "platform/program_folder.h"
 
 namespace fs = std::filesystem;
@@ -83,19 +84,19 @@ bool IsCharacterDevice(const fs::path& path) {
   return fs::status(path, error).type() == fs::file_type::character && !error;
 }
 
-void LinkDevices(const Roots& roots, AutoLinkResult& result) {
-  std::error_code error;
-  fs::create_directories(roots.ports, error);
-  if (error || !fs::is_directory(roots.ports, error)) {
-    result.failed.emplace_back(roots.ports, error ? error.message() : "not a folder");
-    return;
-  }
-
-  // Names taken (dangling links too, and whatever case they are written in) and devices linked.
+// The port map as auto-link finds it: the names taken (dangling links too, and whatever case
+// they are written in) and the serial devices no entry points to, each with the target its link
+// would get, in the order COM numbers are handed out.
+struct Unlinked {
   std::set<std::string> taken;
+  std::vector<std::pair<fs::path, fs::path>> devices;  // device, target
+};
+
+Unlinked FindUnlinked(const Roots& roots) {
+  Unlinked found;
   std::set<fs::path> linkedDevices;
   for (const std::string& name : EntryNames(roots.ports)) {
-    taken.insert(Lower(name));
+    found.taken.insert(Lower(name));
     fs::path device = Canonical(roots.ports / name);
     if (!device.empty())
       linkedDevices.insert(device);
@@ -120,23 +121,41 @@ void LinkDevices(const Roots& roots, AutoLinkResult& result) {
   }
   std::sort(candidates.begin(), candidates.end());
 
-  int number = 1;
   for (const Candidate& candidate : candidates) {
     fs::path devicePath = roots.dev / candidate.name;
     fs::path device = Canonical(devicePath);
-    if (device.empty() || linkedDevices.count(device))
+    if (device.empty() || !linkedDevices.insert(device).second)
       continue;
-    while (taken.count("com" + std::to_string(number)))
+    found.devices.emplace_back(devicePath, byId.count(device) ? byId[device] : devicePath);
+  }
+  return found;
+}
+
+void LinkDevices(const Roots& roots, AutoLinkResult& result) {
+  std::error_code error;
+  fs::create_directories(roots.ports, error);
+  if (error || !fs::is_directory(roots.ports, error)) {
+    result.failed.emplace_back(roots.ports, error ? error.message() : "not a folder");
+    return;
+  }
+  // Usually every device has its link: then the folder is only read.
+  if (FindUnlinked(roots).devices.empty())
+    return;
+
+  // Looked at again under the folder's lock, so that no other process hands out a name or links
+  // a device between the look and the links.
+  PortRegistration::FolderLock lock(roots.ports);
+  Unlinked unlinked = FindUnlinked(roots);
+  int number = 1;
+  for (const auto& [devicePath, target] : unlinked.devices) {
+    while (unlinked.taken.count("com" + std::to_string(number)))
       ++number;
     std::string name = "COM" + std::to_string(number);
-    fs::path target = byId.count(device) ? byId[device] : devicePath;
-    fs::create_symlink(target, roots.ports / name, error);
-    if (error) {
-      result.failed.emplace_back(devicePath, error.message());
+    if (std::error_code failure = lock.Link(name, target, false)) {
+      result.failed.emplace_back(devicePath, failure.message());
       continue;
     }
-    taken.insert(Lower(name));
-    linkedDevices.insert(device);
+    unlinked.taken.insert(Lower(name));
     result.linked.emplace_back(name, target);
   }
 }

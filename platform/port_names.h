@@ -53,7 +53,9 @@ struct AutoLinkResult {
 
 // Links each serial device that no entry points to (USB adapters ttyUSB* and ttyACM*, and
 // ttyS* where the kernel reports a real UART) under the lowest COM number that has no entry at
-// all, preferring a /dev/serial/by-id/ target. Creates ports/ when missing. Never throws.
+// all, preferring a /dev/serial/by-id/ target. Creates ports/ when missing. Links are made under
+// the folder's lock (PortRegistration::FolderLock), so programs starting at once never give one
+// device two names or one name two devices; they stay when the program ends. Never throws.
 AutoLinkResult AutoLink(const Roots& roots);
 AutoLinkResult AutoLink();
 

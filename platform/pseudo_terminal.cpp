@@ -7,19 +7,21 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/serial_termios.h"
+
 namespace {
 
 [[noreturn]] void Fail(const char* step) {
   throw std::system_error(errno, std::generic_category(), step);
 }
 
+// Raw from the start, as a port would set it: a cooked terminal would echo the device's replies
+// back to it and turn its CRs into line ends.
 void MakeRaw(int fd) {
   termios settings{};
   if (tcgetattr(fd, &settings) != 0)
     Fail("tcgetattr");
-  cfmakeraw(&settings);
-  settings.c_cc[VMIN] = 1;
-  settings.c_cc[VTIME] = 0;
+  SerialTermios::MakeRaw(settings);
   if (tcsetattr(fd, TCSANOW, &settings) != 0)
     Fail("tcsetattr");
 }

@@ -1,9 +1,6 @@
 #include "platform/pty_pair.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <stdlib.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,7 +9,6 @@
 #include <utility>
 
 #include "platform/program_folder.h"
-#include "platform/serial_termios.h"
 
 namespace fs = std::filesystem;
 
@@ -25,63 +21,18 @@ PtyPair::PtyPair(std::string name, fs::path portsFolder)
 
 PtyPair::~PtyPair() {
   StopReader();
-  std::error_code error;
-  // Only our own link goes: another pair may have taken the name since.
-  if (fs::read_symlink(LinkPath(), error) == fs::path(terminalPath_))
-    fs::remove(LinkPath(), error);
-  ClosePair();
-}
-
-fs::path PtyPair::TerminalPath() const {
-  return terminalPath_;
+  registration_.reset();
+  terminal_.reset();
 }
 
 void PtyPair::OpenPair() {
-  int controller = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (controller < 0 || grantpt(controller) != 0 || unlockpt(controller) != 0) {
-    int error = errno;
-    if (controller >= 0)
-      close(controller);
-    throw std::runtime_error(std::string("cannot open a pseudo-terminal: ") + strerror(error));
+  terminal_ = PseudoTerminal::Open();
+  try {
+    registration_.emplace(PortRegistration::Register(portsFolder_, name_, terminal_->slavePath()));
+  } catch (...) {
+    terminal_.reset();
+    throw;
   }
-  char path[128];
-  if (ptsname_r(controller, path, sizeof path) != 0) {
-    close(controller);
-    throw std::runtime_error("cannot name the pseudo-terminal");
-  }
-  int terminal = open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
-  termios settings;
-  if (terminal < 0 || tcgetattr(terminal, &settings) != 0) {
-    close(controller);
-    if (terminal >= 0)
-      close(terminal);
-    throw std::runtime_error(std::string("cannot open ") + path);
-  }
-  // Raw from the start: a cooked terminal would echo the device's replies back to it.
-  SerialTermios::MakeRaw(settings);
-  tcsetattr(terminal, TCSANOW, &settings);
-  fcntl(controller, F_SETFL, fcntl(controller, F_GETFL) | O_NONBLOCK);
-
-  std::error_code error;
-  fs::create_directories(portsFolder_, error);
-  fs::remove(LinkPath(), error);
-  fs::create_symlink(path, LinkPath(), error);
-  if (error) {
-    close(controller);
-    close(terminal);
-    throw std::runtime_error("cannot link " + LinkPath().string() + ": " + error.message());
-  }
-  controller_ = controller;
-  terminal_ = terminal;
-  terminalPath_ = path;
-}
-
-void PtyPair::ClosePair() {
-  if (controller_ >= 0)
-    close(controller_);
-  if (terminal_ >= 0)
-    close(terminal_);
-  controller_ = terminal_ = -1;
 }
 
 void PtyPair::StartReader() {
@@ -98,7 +49,7 @@ void PtyPair::StopReader() {
 void PtyPair::ReadLoop() {
   char chunk[4096];
   for (;;) {
-    pollfd entries[2] = {{stop_.Descriptor(), POLLIN, 0}, {controller_, POLLIN, 0}};
+    pollfd entries[2] = {{stop_.Descriptor(), POLLIN, 0}, {terminal_->master(), POLLIN, 0}};
     if (poll(entries, 2, -1) < 0) {
       if (errno == EINTR)
         continue;
@@ -106,7 +57,7 @@ void PtyPair::ReadLoop() {
     }
     if (entries[0].revents)
       return;
-    ssize_t n = read(controller_, chunk, sizeof chunk);
+    ssize_t n = read(terminal_->master(), chunk, sizeof chunk);
     if (n <= 0) {
       if (n < 0 && (errno == EAGAIN || errno == EINTR))
         continue;
@@ -127,8 +78,10 @@ void PtyPair::ReadLoop() {
 }
 
 bool PtyPair::Write(std::string_view bytes) {
+  if (!terminal_)
+    return false;
   while (!bytes.empty()) {
-    ssize_t n = write(controller_, bytes.data(), bytes.size());
+    ssize_t n = write(terminal_->master(), bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
       continue;
@@ -136,7 +89,7 @@ bool PtyPair::Write(std::string_view bytes) {
     if (n < 0 && errno == EINTR)
       continue;
     if (n < 0 && errno == EAGAIN) {
-      pollfd entry{controller_, POLLOUT, 0};
+      pollfd entry{terminal_->master(), POLLOUT, 0};
       if (poll(&entry, 1, 1000) <= 0)
         return false;
       continue;
@@ -163,7 +116,10 @@ void PtyPair::SetOnReceive(std::function<void(std::string_view)> onReceive) {
 
 void PtyPair::HangUp() {
   StopReader();
-  ClosePair();  // the port's descriptor now reads a hang-up
+  // The line goes first, as when an adapter is pulled out: the port's descriptor now reads a
+  // hang-up. Then its name.
+  terminal_.reset();
+  registration_.reset();
   OpenPair();
   StartReader();
 }

@@ -5,21 +5,25 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "platform/port_registration.h"
+#include "platform/pseudo_terminal.h"
 #include "platform/signal_event.h"
 
-// A pseudo-terminal pair that stands in for a serial line and the device at its far end (tests,
-// benchmarks, a device emulator). Its terminal end is raw and linked into ports/ under a port
-// name, so a port opens it like any other; this object holds the other end, reads it
-// continuously on its own thread and writes to it. It keeps one descriptor of the terminal open,
-// so the line stays up while the port closes and reopens. Unlinks itself at its end.
+// The device at the far end of a serial line, for tests and benchmarks: a pseudo-terminal
+// registered in ports/ under a port name (as the emulator registers its own), so a port opens it
+// like any other. This object holds the master end, reads it continuously on its own thread and
+// writes to it. The pseudo-terminal keeps its slave open, so the line stays up while the port
+// closes and reopens. Owned by the test; any thread may write, the reader thread hands over what
+// came.
 class PtyPair {
  public:
-  // Links the terminal as `portsFolder`/`name` (default: ports/ in the program folder),
-  // replacing an entry of that name. Throws std::runtime_error when the pair cannot be made.
+  // Registers the terminal as `portsFolder`/`name` (default: ports/ in the program folder).
+  // Throws std::runtime_error when the pair cannot be made or the name is taken.
   explicit PtyPair(std::string name, std::filesystem::path portsFolder = {});
   ~PtyPair();
   PtyPair(const PtyPair&) = delete;
@@ -27,9 +31,9 @@ class PtyPair {
 
   const std::string& Name() const { return name_; }
   std::filesystem::path LinkPath() const { return portsFolder_ / name_; }
-  std::filesystem::path TerminalPath() const;
+  std::filesystem::path TerminalPath() const { return terminal_->slavePath(); }
   // The terminal descriptor the pair keeps open.
-  int TerminalDescriptor() const { return terminal_; }
+  int TerminalDescriptor() const { return terminal_->slave(); }
 
   // Sends bytes to the port's side. False when the line is down.
   bool Write(std::string_view bytes);
@@ -43,23 +47,22 @@ class PtyPair {
   void SetOnReceive(std::function<void(std::string_view)> onReceive);
 
   // Drops the line as an unplugged adapter does: the port's side sees a hang-up. A fresh pair is
-  // then linked under the same name and read from, so the port can reopen.
+  // then registered under the same name and read from, so the port can reopen.
   void HangUp();
 
  private:
   void OpenPair();
-  void ClosePair();
   void StartReader();
   void StopReader();
   void ReadLoop();
 
   std::string name_;
   std::filesystem::path portsFolder_;
-  int controller_ = -1;  // the far end
-  int terminal_ = -1;    // the port's end, kept open
-  std::string terminalPath_;
+  std::optional<PseudoTerminal> terminal_;
+  std::optional<PortRegistration> registration_;
   SignalEvent stop_;
   std::thread reader_;
+  // Shared with the reader thread, under mutex_.
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::string received_;

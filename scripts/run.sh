@@ -23,11 +23,20 @@ if [ -x "$emulator" ]; then
   "$emulator" --port COM1 --home "$KESTRUM_HOME" &
   emulator_pid=$!
   trap 'kill "$emulator_pid" 2>/dev/null || true' EXIT
+  # The emulator's link: to a pseudo-terminal that exists.
+  link="$KESTRUM_HOME/ports/COM1"
+  linked() { [ -c "$link" ] && [[ "$(readlink "$link")" == /dev/pts/* ]]; }
   for _ in $(seq 100); do
-    [ -e "$KESTRUM_HOME/ports/COM1" ] && break
     kill -0 "$emulator_pid" 2>/dev/null || { echo "The rectifier emulator did not start." >&2; exit 1; }
+    linked && break
     sleep 0.05
   done
+  if ! linked; then
+    echo "The rectifier emulator did not link $link; the program is not started." >&2
+    kill "$emulator_pid" 2>/dev/null || true
+    wait "$emulator_pid" 2>/dev/null || true
+    exit 1
+  fi
 fi
 
 status=0

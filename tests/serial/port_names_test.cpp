@@ -5,7 +5,14 @@
 
 #include <cerrno>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
 
+#include "platform/pseudo_terminal.h"
+#include "tests/support/emulator_process.h"
+#include "tests/support/eventually.h"
 #include "tests/support/temp_program_folder.h"
 
 namespace fs = std::filesystem;
@@ -104,4 +111,61 @@ TEST_F(PortNamesTest, AutoLinkCreatesTheFolderAndNeverThrows) {
   result = PortNames::AutoLink(blocked);
   EXPECT_TRUE(result.linked.empty());
   EXPECT_EQ(result.failed.size(), 1u);
+}
+
+TEST_F(PortNamesTest, ProgramsAutoLinkingAtOnceGiveEachDeviceOneNameAndEachNameOneDevice) {
+  // Real character devices, one each: pseudo-terminals standing in for USB adapters.
+  constexpr int Devices = 24;
+  std::vector<PseudoTerminal> adapters;
+  std::map<fs::path, std::string> deviceNames;  // device -> its /dev name
+  for (int i = 0; i < Devices; ++i) {
+    adapters.push_back(PseudoTerminal::Open());
+    const std::string name = "ttyUSB" + std::to_string(i);
+    Link(adapters.back().slavePath(), roots.dev / name);
+    deviceNames[adapters.back().slavePath()] = name;
+  }
+
+  // Every program waits at the start line, then all link at once.
+  constexpr int Programs = 6;
+  const fs::path start = folder / "start";
+  std::vector<std::unique_ptr<EmulatorProcess>> programs;
+  for (int i = 0; i < Programs; ++i)
+    programs.push_back(std::make_unique<EmulatorProcess>(
+        KESTRUM_AUTO_LINK_CHILD_PATH,
+        std::vector<std::string>{roots.ports.string(), roots.dev.string(), roots.sysfs.string(),
+                                 start.string()},
+        folder.path()));
+  ASSERT_TRUE(Eventually([&] {
+    int ready = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path()))
+      ready += entry.path().filename().string().starts_with("start.");
+    return ready == Programs;
+  }));
+  std::ofstream(start.string()) << "go";
+
+  std::vector<std::string> linked;
+  for (auto& program : programs) {
+    std::string line;
+    while (!(line = program->ReadLine()).empty()) {
+      EXPECT_EQ(line.rfind("linked ", 0), 0u) << line;
+      linked.push_back(line);
+    }
+    EXPECT_EQ(program->Wait(), 0);
+  }
+  EXPECT_EQ(linked.size(), static_cast<std::size_t>(Devices));
+
+  // One name per device, COM1 to COM24, and nothing else in the folder.
+  std::set<std::string> devicesSeen;
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(roots.ports)) {
+    const std::string name = entry.path().filename().string();
+    names.insert(name);
+    fs::path device = fs::canonical(entry.path());
+    EXPECT_TRUE(deviceNames.count(device)) << name << " -> " << device;
+    EXPECT_TRUE(devicesSeen.insert(device.string()).second) << device << " has two names";
+  }
+  std::set<std::string> expected;
+  for (int i = 1; i <= Devices; ++i)
+    expected.insert("COM" + std::to_string(i));
+  EXPECT_EQ(names, expected);
 }

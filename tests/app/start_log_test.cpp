@@ -1,0 +1,46 @@
+// The start log written at exit goes into the logs folder and nowhere else.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/kestrum_form.h"
+#include "link/log_list.h"
+#include "link/shared_utils.h"
+#include "tests/app/fake_frame.h"
+#include "tests/support/temp_program_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The current folder, moved into a test folder for the test.
+class InFolder {
+ public:
+  explicit InFolder(const fs::path& folder) : previous_(fs::current_path()) {
+    fs::current_path(folder);
+  }
+  ~InFolder() { fs::current_path(previous_); }
+
+ private:
+  fs::path previous_;
+};
+
+}  // namespace
+
+TEST(StartLog, WithoutALogsFolderNothingIsWrittenAndStandardErrorSaysSo) {
+  TempProgramFolder folder;
+  InFolder current(folder.path());
+  SharedUtils::LogFolder.clear();
+  SharedUtils::LogList = {"LoadConfigFile......Success"};
+  std::vector<std::string> calls;
+  FakeFrame frame{calls};
+  TKestrumForm form(frame);
+
+  testing::internal::CaptureStderr();
+  form.FormDestroy();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  SharedUtils::LogList.clear();
+
+  EXPECT_EQ(errors, "Kestrum: cannot save LogStart.txt: no logs folder\n");
+  EXPECT_TRUE(fs::is_empty(folder.path()));
+}
