@@ -23,13 +23,6 @@ class ExchangeTest : public testing::Test {
     rectifier.NetAddress = "05";
   }
 
-  Lines Boxes() const {
-    Lines texts;
-    for (const MessageRequest& box : prompter.shown)
-      texts.push_back(box.text);
-    return texts;
-  }
-
   TempProgramFolder home;
   ScriptedPrompter prompter;
   TNetSettingDefaults settings;
@@ -114,7 +107,8 @@ TEST_F(ExchangeTest, ARefusedExchangeSendsNothingAndItsWaitsAnswerRefusedAtOnce)
     EXPECT_EQ(refused.WaitForLines(1, 5000), TExchangeOutcome::Refused);
     EXPECT_FALSE(refused.AskLine("RunStatus", 5000).NoAnswer());
   }
-  EXPECT_EQ(Boxes(), Lines{"Not InEstab\rTried to reopen port\rby: GetADC\rold: Download"});
+  EXPECT_EQ(prompter.Texts(),
+            Lines{"Not InEstab\rTried to reopen port\rby: GetADC\rold: Download"});
   EXPECT_TRUE(net.PortInUse) << "the holder keeps its hold";
   EXPECT_EQ(net.ProcessName, "Download");
   holder.Release();
@@ -131,7 +125,7 @@ TEST_F(ExchangeTest, AWaitOnALostLineIsToldApartFromATimeOut) {
     EXPECT_EQ(reply.outcome, TExchangeOutcome::LineLost);
     EXPECT_TRUE(reply.NoAnswer());
   }
-  EXPECT_EQ(Boxes(), Lines{"ComPort.Open error"});
+  EXPECT_EQ(prompter.Texts(), Lines{"ComPort.Open error"});
 
   // A working line that stays silent: a plain time-out. A line that hangs up: lost.
   rectifier.PCPort = "COM7";
@@ -140,7 +134,7 @@ TEST_F(ExchangeTest, AWaitOnALostLineIsToldApartFromATimeOut) {
   ASSERT_TRUE(line.WaitForLines(1));
   line.Pair().HangUp();
   EXPECT_EQ(exchange.AskInfo("Info", 10).outcome, TExchangeOutcome::LineLost);
-  EXPECT_EQ(Boxes(), (Lines{"ComPort.Open error", "ComPort.Write error"}));
+  EXPECT_EQ(prompter.Texts(), (Lines{"ComPort.Open error", "ComPort.Write error"}));
 }
 
 TEST_F(ExchangeTest, ReleasedEarlyTheHoldIsGoneBeforeTheScopeEnds) {

@@ -59,13 +59,6 @@ class NetFormTest : public testing::Test {
     return texts;
   }
 
-  Lines Boxes() {
-    Lines texts;
-    for (const MessageRequest& box : prompter.shown)
-      texts.push_back(box.text);
-    return texts;
-  }
-
   TempProgramFolder home;
   SharedUtilsScope shared;
   ScriptedPrompter prompter;
@@ -364,7 +357,7 @@ TEST_F(NetFormTest, OneErrorBoxPerHold) {
     for (int i = 0; i < 3; ++i)
       form.SendCommand("", "Ping", "\r");
     EXPECT_FALSE(form.WaitForLines(1, 10));
-    EXPECT_EQ(Boxes(), Lines(round, "ComPort.Open error"));
+    EXPECT_EQ(prompter.Texts(), Lines(round, "ComPort.Open error"));
   }
   EXPECT_EQ(Texts(true).size(), 6u);
 
@@ -377,7 +370,8 @@ TEST_F(NetFormTest, OneErrorBoxPerHold) {
     for (int i = 0; i < 3; ++i)
       form.SendCommand("", "Ping", "\r");
   }
-  EXPECT_EQ(Boxes(), (Lines{"ComPort.Open error", "ComPort.Open error", "ComPort.Write error"}));
+  EXPECT_EQ(prompter.Texts(),
+            (Lines{"ComPort.Open error", "ComPort.Open error", "ComPort.Write error"}));
 
   // The next hold opens the line afresh.
   ASSERT_TRUE(Eventually([&] { return !form.ComPort().EventThreadFailure().empty(); }));
@@ -406,7 +400,7 @@ TEST_F(NetFormTest, EachSendIsAnnouncedFromStartToFinishAlsoWhenItFails) {
   form.SendCommand("", "Ping", "\r");
   EXPECT_EQ(window.notices, (Notices{"starting", "finished"}));
   EXPECT_EQ(second.notices.size(), 3u);
-  EXPECT_EQ(Boxes(), Lines{"ComPort.Write error"});
+  EXPECT_EQ(prompter.Texts(), Lines{"ComPort.Write error"});
 
   // Stale replies reported: shown, then taken away once the box is closed, inside the send.
   settings.ignoreBufferChars = false;
