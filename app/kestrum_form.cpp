@@ -8,6 +8,7 @@
 #include "app/frame_scopes.h"
 #include "app/old_logs.h"
 #include "link/log_list.h"
+#include "link/net_form.h"
 #include "link/options.h"
 #include "link/shared_utils.h"
 #include "link/tree_child.h"
@@ -41,8 +42,8 @@ void ShowMessage(const std::string& text) {
 
 }  // namespace
 
-TKestrumForm::TKestrumForm(IKestrumFrame& frame, TKestrumFormHooks hooks)
-    : frame_(frame), hooks_(std::move(hooks)) {
+TKestrumForm::TKestrumForm(IKestrumFrame& frame, TNetForm& net, TKestrumFormHooks hooks)
+    : frame_(frame), net_(net), hooks_(std::move(hooks)) {
   if (!hooks_.ReleasePlugin)
     hooks_.ReleasePlugin = [](void* handle) { DynamicLibrary::Release(handle); };
   // The start-up's connection and the timer's tick run the actions of this window.
@@ -54,14 +55,18 @@ TKestrumForm::TKestrumForm(IKestrumFrame& frame, TKestrumFormHooks hooks)
     hooks_.StopCmd = [this](TMDIChild& window) { return StopCmd(window); };
   if (!hooks_.CloseRecipeWindows)
     hooks_.CloseRecipeWindows = [this] { return CloseQueryChildren(); };
+  if (!hooks_.ResetPortHold)
+    hooks_.ResetPortHold = [this] { net_.ResetPortHold(); };
   ObjectsTree::SetCurrent(&tree_);
   RecipeWindows::SetSource(
       [this] { return std::vector<IRecipeWindow*>(children_.begin(), children_.end()); });
   RecipeHost::SetCurrent(this);
   KestrumForm = this;
+  net_.AddListener(*this);
 }
 
 TKestrumForm::~TKestrumForm() {
+  net_.RemoveListener(*this);
   if (RecipeHost::Current() == this) {
     RecipeHost::SetCurrent(nullptr);
     RecipeWindows::SetSource({});
@@ -302,6 +307,35 @@ void TKestrumForm::Log1Click() {
 void TKestrumForm::Link1Click(int typeIndex) {
   // Adding an element of this type to the active recipe comes with the recipe editing commands.
   (void)typeIndex;
+}
+
+// --- What the engine tells of its sends
+
+void TKestrumForm::SendStarting() {
+  // The timer is off while a line goes out, then as it was; sends may nest.
+  timerBeforeSend_.push_back(frame_.TaskTimerEnabled());
+  frame_.SetTaskTimerEnabled(false);
+}
+
+void TKestrumForm::SendFinished() {
+  if (timerBeforeSend_.empty())
+    return;
+  const bool wasEnabled = timerBeforeSend_.back();
+  timerBeforeSend_.pop_back();
+  frame_.SetTaskTimerEnabled(wasEnabled);
+}
+
+void TKestrumForm::RequestWritten() {
+  frame_.StepProgress();
+}
+
+void TKestrumForm::StaleRepliesShown(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines)
+    frame_.AddMemoLine(line);
+}
+
+void TKestrumForm::StaleRepliesDismissed() {
+  frame_.ClearMemo();
 }
 
 int TKestrumForm::TreeView1Compare(const TTreeNode& a, const TTreeNode& b) {

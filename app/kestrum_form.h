@@ -9,11 +9,12 @@
 
 #include "app/critical_actions.h"
 #include "app/kestrum_frame.h"
+#include "link/net_listener.h"
 #include "link/objects_tree.h"
 #include "recipe/recipe_host.h"
 
 class TMDIChild;
-
+class TNetForm;
 class TRectifier;
 class TStdLink;
 
@@ -33,7 +34,8 @@ struct TObjectListHooks {
 struct TKestrumFormHooks {
   // The port table's sections of configs.cfg, each closed by its empty line.
   std::function<std::vector<std::string>()> PortSectionLines;
-  // The command engine's port hold starts free and refusing a second open.
+  // The command engine's port hold starts free and refusing a second open. Default: the
+  // engine's own ResetPortHold.
   std::function<void()> ResetPortHold;
   TObjectListHooks Rectifiers;
   TObjectListHooks Devices;
@@ -86,18 +88,22 @@ class TStatusPanel {
 
 // The main window's logic: its start-up, the deferred start-up at the first idle moment, the
 // settings file, the objects tree it owns, the list of its recipe windows with their saves, and
-// saving everything when it closes. Its window (KestrumFormWindow) owns it and forwards the
-// window's events; the program reaches it through KestrumForm, the recipe windows through
-// RecipeHost. Main thread only.
-class TKestrumForm : public IRecipeHost {
+// saving everything when it closes. It talks to the rectifiers through the command engine it is
+// handed, and listens to that engine's sends: its task timer is off while a line goes out, the
+// progress gauge steps with each line, and stale replies show in the message memo. Its window
+// (KestrumFormWindow) owns it and forwards the window's events; the program reaches it through
+// KestrumForm, the recipe windows through RecipeHost. Main thread only.
+class TKestrumForm : public IRecipeHost, private INetListener {
  public:
-  explicit TKestrumForm(IKestrumFrame& frame, TKestrumFormHooks hooks = {});
+  // The engine must outlive the form.
+  TKestrumForm(IKestrumFrame& frame, TNetForm& net, TKestrumFormHooks hooks = {});
   ~TKestrumForm() override;
   TKestrumForm(const TKestrumForm&) = delete;
   TKestrumForm& operator=(const TKestrumForm&) = delete;
 
   TKestrumFormHooks& Hooks() { return hooks_; }
   TObjectsTree& Tree() { return tree_; }
+  TNetForm& Net() { return net_; }
 
   // Window life.
   void FormCreate();
@@ -229,13 +235,23 @@ class TKestrumForm : public IRecipeHost {
   std::filesystem::path HelpFile;
 
  private:
+  // INetListener
+  void SendStarting() override;
+  void SendFinished() override;
+  void RequestWritten() override;
+  void StaleRepliesShown(const std::vector<std::string>& lines) override;
+  void StaleRepliesDismissed() override;
+
   bool SaveAndRelease(const TObjectListHooks& list, TTreeNode& root);
   void ReleaseItems(TTreeNode& root);
   bool CloseQueryChildren();
   bool OtherChildHasCaption(const TMDIChild& window, const std::string& caption) const;
 
   IKestrumFrame& frame_;
+  TNetForm& net_;
   TKestrumFormHooks hooks_;
+  // The task timer's state before each send that is under way, innermost last.
+  std::vector<bool> timerBeforeSend_;
   TObjectsTree tree_;
   std::vector<TMDIChild*> children_;
   TMDIChild* activeChild_ = nullptr;

@@ -26,7 +26,7 @@ constexpr int ActivityFull = 100;
 
 void TKestrumForm::CriticalActionListExecute(TCriticalAction /*action*/, bool& Handled) {
   // An operation that waits for replies lets events through; none may start another exchange.
-  if (NetMain::PortInUse)
+  if (net_.PortInUse)
     Handled = true;
 }
 
@@ -113,7 +113,7 @@ void TKestrumForm::TaskTimerActionExecute() {
   try {
     if (PollIndex == 0) {
       TaskPanel.SetText("Task: System");
-      StatusPoll::SystemRound(*RectifiersNode);
+      StatusPoll::SystemRound(net_, *RectifiersNode);
     }
     // One recipe window per tick, in the order they were opened; one tick more closes the cycle.
     const std::vector<TMDIChild*> windows = MDIChildren();
@@ -143,20 +143,20 @@ void TKestrumForm::TaskTimerActionExecute() {
 }
 
 void TKestrumForm::GetInterfaceStatus(TMDIChild& Window) {
-  StatusPoll::GetInterfaceStatus(Window);
+  StatusPoll::GetInterfaceStatus(net_, Window);
 }
 
 void TKestrumForm::SendPostList(TMDIChild& Window) {
   const TTaskTimerPause pause(frame_);
-  StatusPoll::SendPostList(Window);
+  StatusPoll::SendPostList(net_, Window);
 }
 
 void TKestrumForm::GetScope(TMDIChild& Window) {
-  StatusPoll::GetScope(Window);
+  StatusPoll::GetScope(net_, Window);
 }
 
 void TKestrumForm::GetADC(TMDIChild& Window) {
-  StatusPoll::GetADC(Window);
+  StatusPoll::GetADC(net_, Window);
 }
 
 bool TKestrumForm::GetSelectedRectifier(TRectifier*& rectifier) const {
@@ -185,44 +185,44 @@ void TKestrumForm::ClearDownloadedForRectifier(const TRectifier& rectifier) {
 
 void TKestrumForm::CreateMDIFromRectifier(TRectifier& rectifier) {
   const TTaskTimerPause pause(frame_);
-  StoredRecipeFile::FetchToDisk(rectifier);
+  StoredRecipeFile::FetchToDisk(net_, rectifier);
 }
 
 void TKestrumForm::StopNowActionExecute() {
   const TTaskTimerPause pause(frame_);
   if (TRectifier* rectifier = nullptr; GetSelectedRectifier(rectifier))
-    OperatingCommands::StopNow(*rectifier);
+    OperatingCommands::StopNow(net_, *rectifier);
 }
 
 void TKestrumForm::LocalOperationActionExecute() {
   const TTaskTimerPause pause(frame_);
   if (TRectifier* rectifier = nullptr; GetSelectedRectifier(rectifier))
-    OperatingCommands::LocalOperation(*rectifier);
+    OperatingCommands::LocalOperation(net_, *rectifier);
 }
 
 void TKestrumForm::SetIdleActionExecute() {
   const TTaskTimerPause pause(frame_);
   if (TRectifier* rectifier = nullptr; GetSelectedRectifier(rectifier))
-    OperatingCommands::SetIdle(*rectifier);
+    OperatingCommands::SetIdle(net_, *rectifier);
 }
 
 void TKestrumForm::ZeroOutputActionExecute() {
   const TTaskTimerPause pause(frame_);
   if (TRectifier* rectifier = nullptr; GetSelectedRectifier(rectifier))
-    OperatingCommands::ZeroOutput(*rectifier);
+    OperatingCommands::ZeroOutput(net_, *rectifier);
 }
 
 void TKestrumForm::SoftResetActionExecute() {
   const TTaskTimerPause pause(frame_);
   if (TRectifier* rectifier = nullptr; GetSelectedRectifier(rectifier))
-    OperatingCommands::SoftReset(*rectifier,
+    OperatingCommands::SoftReset(net_, *rectifier,
                                  [this](TRectifier& reset) { ClearDownloadedForRectifier(reset); });
 }
 
 void TKestrumForm::SetImmediateOutputActionExecute() {
   const TTaskTimerPause pause(frame_);
   if (TRectifier* rectifier = nullptr; GetSelectedRectifier(rectifier))
-    OperatingCommands::SetImmediateOutput(*rectifier, OutLink::ExecuteOutDialog);
+    OperatingCommands::SetImmediateOutput(net_, *rectifier, OutLink::ExecuteOutDialog);
 }
 
 void TKestrumForm::FlashActionExecute() {
@@ -262,12 +262,12 @@ void TKestrumForm::DownloadFlashDataExecute() {
 
 void TKestrumForm::ConnectCmdExecute() {
   const TTaskTimerPause pause(frame_);
-  OperatingCommands::ConnectNode(frame_.SelectedNode());
+  OperatingCommands::ConnectNode(net_, frame_.SelectedNode());
 }
 
 void TKestrumForm::ConnectAllActionExecute() {
   const TTaskTimerPause pause(frame_);
-  OperatingCommands::ConnectAll([this](TTreeNode* root) { frame_.ExpandNode(root); });
+  OperatingCommands::ConnectAll(net_, [this](TTreeNode* root) { frame_.ExpandNode(root); });
 }
 
 void TKestrumForm::AntiBurnCmdExecute() {

@@ -4,6 +4,7 @@
 #include "app/kestrum_form.h"
 #include "app/recipe_download.h"
 #include "link/error_box.h"
+#include "link/exchange.h"
 #include "link/firmware_gates.h"
 #include "link/net_form.h"
 #include "link/options.h"
@@ -16,15 +17,9 @@
 
 namespace {
 
-const std::string Cr = "\r";
-
 constexpr int DesignPage = 0;
 constexpr int OnlinePage = 1;
 constexpr std::uint16_t ClearTimeoutMs = 3000;
-
-bool RunningState(TRunState state) {
-  return state == Running || state == Paused || state == AntiBurning;
-}
 
 // The main window while a chain goes down: hourglass, "Preparing" and the progress gauge.
 class FrameProgress final : public IDownloadProgress {
@@ -65,10 +60,9 @@ TRecipeToSend RecipeOf(const TMDIChild& window) {
 
 // "Clear" and "DisablePanel" are answered "Ok" by newer firmware; another answer is reported,
 // none is not.
-void SendAnswered(TNetForm& net, const std::string& prefix, const char* command) {
-  net.SendCommand(prefix, command, Cr);
-  std::string reply;
-  if (net.WaitForLines(1, ClearTimeoutMs) && net.PopReply(reply) && reply != "Ok")
+void SendAnswered(TExchange& exchange, const char* command) {
+  const TReply reply = exchange.AskLine(command, ClearTimeoutMs);
+  if (reply.line && *reply.line != "Ok")
     Error::ShowError(14);
 }
 
@@ -95,7 +89,7 @@ bool TKestrumForm::SaveToRectifier(TMDIChild& Window) {
   if (Window.Rectifier == nullptr)
     return false;
   FrameProgress progress(frame_, MessagePanel);
-  return RecipeDownload::SaveToRectifier(*Window.Rectifier, RecipeOf(Window), progress);
+  return RecipeDownload::SaveToRectifier(net_, *Window.Rectifier, RecipeOf(Window), progress);
 }
 
 void TKestrumForm::DownloadCmdExecute() {
@@ -113,7 +107,7 @@ void TKestrumForm::DownloadCmdExecute() {
     return;
 
   // The rectifier must not be busy with a recipe; a failed question counts as busy.
-  const TRunState state = rectifier.GetRunStatus();
+  const TRunState state = rectifier.GetRunStatus(net_);
   if (RunningState(state)) {
     MessageRequest box;
     box.caption = "Warning";
@@ -133,34 +127,30 @@ void TKestrumForm::DownloadCmdExecute() {
   if (state == Stopped || state == Ended)
     ClearDownloadedForRectifier(rectifier);
 
-  NetMain::ProcessName = "Download";
-  TNetForm* net = NetMain::NetForm;
   const bool newerPanel = FirmwareGates::G2(rectifier.SysVersion);
-  if (net != nullptr) {
-    bool granted = false;
-    {
-      TNetForm::PortHold hold = net->OpenPort(rectifier.PCPort, rectifier.NetAddress);
-      granted = hold.Granted();
-      if (granted) {
-        // Older firmware clears without a word.
-        if (FirmwareGates::G1(rectifier.SysVersion))
-          SendAnswered(*net, hold.Prefix(), "Clear");
-        else
-          net->SendCommand(hold.Prefix(), "Clear", Cr);
-        if (newerPanel)
-          SendAnswered(*net, hold.Prefix(), "DisablePanel");
-      }
-    }
+  bool granted = false;
+  {
+    TExchange exchange(net_, "Download", rectifier);
+    granted = exchange.Granted();
     if (granted) {
-      if (SaveToRectifier(*window)) {
-        window->SetOnline(true);
-        window->SetChainRemainsText(window->RepeatForever ? "Forever" : window->ChainDurationLabel);
-      }
-      // The front panel comes back whether or not the chain went down.
-      if (newerPanel) {
-        if (TNetForm::PortHold hold = net->OpenPort(rectifier.PCPort, rectifier.NetAddress))
-          net->SendCommand(hold.Prefix(), "EnablePanel", Cr);
-      }
+      // Older firmware clears without a word.
+      if (FirmwareGates::G1(rectifier.SysVersion))
+        SendAnswered(exchange, "Clear");
+      else
+        exchange.Send("Clear");
+      if (newerPanel)
+        SendAnswered(exchange, "DisablePanel");
+    }
+  }
+  if (granted) {
+    if (SaveToRectifier(*window)) {
+      window->SetOnline(true);
+      window->SetChainRemainsText(window->RepeatForever ? "Forever" : window->ChainDurationLabel);
+    }
+    // The front panel comes back whether or not the chain went down, under the download's name.
+    if (newerPanel) {
+      if (TExchange exchange(net_, rectifier); exchange)
+        exchange.Send("EnablePanel");
     }
   }
   ShowOnlinePage(*window);
@@ -176,29 +166,25 @@ void TKestrumForm::RunCmdExecute() {
     window->OpenExcelSheet();
   ShowOnlinePage(*window);
 
-  NetMain::ProcessName = "Run";
-  TNetForm* net = NetMain::NetForm;
-  if (net == nullptr)
-    return;
-  TNetForm::PortHold hold = net->OpenPort(rectifier.PCPort, rectifier.NetAddress);
-  if (!hold || !window->Online)
+  TExchange exchange(net_, "Run", rectifier);
+  if (!exchange || !window->Online)
     return;
   switch (window->WindowRunState()) {
     case Stopped:
     case Ended:
       if (Options.StartPowerUnitBeforeRun)
-        net->SendCommand(hold.Prefix(), "StartPowerSupply", Cr);
-      net->SendCommand(hold.Prefix(), "Run", Cr);
+        exchange.Send("StartPowerSupply");
+      exchange.Send("Run");
       break;
     case Paused:
     case AntiBurning:
-      net->SendCommand(hold.Prefix(), "Resume", Cr);
+      exchange.Send("Resume");
       break;
     case Running:
       break;
     case Passive: {
       // The window showed a recipe the rectifier no longer holds: say so and let it go.
-      hold.Release();
+      exchange.Release();
       MessageRequest box;
       box.caption = ProductName;
       box.text = "Tried to run a passive rectifier";
@@ -216,15 +202,11 @@ void TKestrumForm::PauseCmdExecute() {
   TMDIChild* window = nullptr;
   if (!GetActiveChild(window) || window->Rectifier == nullptr)
     return;
-  NetMain::ProcessName = "Pause";
-  TNetForm* net = NetMain::NetForm;
-  if (net == nullptr)
-    return;
   TRectifier& rectifier = *window->Rectifier;
-  TNetForm::PortHold hold = net->OpenPort(rectifier.PCPort, rectifier.NetAddress);
-  if (!hold)
+  TExchange exchange(net_, "Pause", rectifier);
+  if (!exchange)
     return;
-  net->SendCommand(hold.Prefix(), "Pause", Cr);
+  exchange.Send("Pause");
   rectifier.SetRunState(Paused);
 }
 
@@ -241,16 +223,12 @@ bool TKestrumForm::StopCmd(TMDIChild& Window) {
   const TTaskTimerPause pause(frame_);
   if (Window.Rectifier == nullptr)
     return false;
-  NetMain::ProcessName = "Stop";
-  TNetForm* net = NetMain::NetForm;
-  if (net == nullptr)
-    return false;
   TRectifier& rectifier = *Window.Rectifier;
-  TNetForm::PortHold hold = net->OpenPort(rectifier.PCPort, rectifier.NetAddress);
-  if (!hold)
+  TExchange exchange(net_, "Stop", rectifier);
+  if (!exchange)
     return false;
   if (RunningState(Window.WindowRunState()))
-    net->SendCommand(hold.Prefix(), "Stop", Cr);
+    exchange.Send("Stop");
   rectifier.SetRunState(Stopped);
   Window.DeselectAll();
   // Without the option the window stays on-line and Run starts the same recipe again.

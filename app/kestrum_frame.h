@@ -31,9 +31,12 @@ class IKestrumFrame {
   virtual void SetStatusText(int panel, const std::string& text) = 0;
   virtual std::string StatusText(int panel) const = 0;
 
-  // The log memo below the objects tree.
+  // The log memo below the objects tree, which is also the message memo where the command
+  // engine lists stale replies (a request line keeps its line end, which the memo does not show).
   virtual void SetLogLines(const std::vector<std::string>& lines) = 0;
   virtual void SetLogVisible(bool visible) = 0;
+  virtual void AddMemoLine(const std::string& line) = 0;
+  virtual void ClearMemo() = 0;
 
   // The objects panel with its splitter. The width is the one the user left it at, also while the
   // panel is hidden.
@@ -53,6 +56,8 @@ class IKestrumFrame {
   // it), hidden when the operation ends.
   virtual void ShowProgress(int maximum) = 0;
   virtual void HideProgress() = 0;
+  // One step on while shown; nothing while hidden.
+  virtual void StepProgress() = 0;
   // Paints the status bar at once: a long exchange keeps the event loop from doing it.
   virtual void RepaintStatusBar() = 0;
 

@@ -11,7 +11,6 @@
 #include "app/kestrum_form.h"
 #include "app/mult_inst.h"
 #include "app/object_lists.h"
-#include "app/ui/engine_hooks.h"
 #include "app/ui/instance_listener.h"
 #include "app/ui/item_dialogs.h"
 #include "app/ui/kestrum_application.h"
@@ -49,10 +48,6 @@ void LinkUnlinkedSerialDevices() {
 // The port table takes its presets, the installed ports and the port sections of configs.cfg.
 void InitPortTable() {
   ComSetup::Initialization();
-}
-// The command engine's current-process text starts as "No process".
-void InitCommandEngine() {
-  NetMain::Initialization();
 }
 // The element types "Waveform" and "Serial device" register.
 void RegisterWaveformAndSerialDevice() {
@@ -120,7 +115,6 @@ int main(int argc, char** argv) {
     LinkTypes::Initialization();
     LinkUnlinkedSerialDevices();
     InitPortTable();
-    InitCommandEngine();
     RegisterWaveformAndSerialDevice();
     MultInst::Initialization();
     RegisterImmediateOutput();
@@ -128,19 +122,22 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(ProductName);
     LinkForms::RegisterBuiltIn();
     {
+      // The command engine, before the main window that talks through it; its current-process
+      // text starts as "No process". A second instance never talks and leaves nothing behind.
+      TOptionsNetSettings netSettings;
+      TNetForm netForm;
+      netForm.SetSettings(&netSettings);
+      const bool firstInstance = MultInst::Role() != MultInst::TInstanceRole::Second;
+      if (!firstInstance)
+        netForm.KeepNothingAtExit();
       TKestrumFormHooks hooks;
       hooks.PortSectionLines = [] { return ComSetup::PortSectionLines(); };
-      hooks.ResetPortHold = [] { NetMain::ResetPortHold(); };
       ObjectLists::Install(hooks);
-      KestrumFormWindow window(std::move(hooks), CommandLineFile(argc, argv));
+      KestrumFormWindow window(netForm, std::move(hooks), CommandLineFile(argc, argv));
       const ItemDialogs itemDialogs(&window);
-      if (MultInst::Role() != MultInst::TInstanceRole::Second) {
-        // The forms that live until exit, after the main window.
-        TOptionsNetSettings netSettings;
-        EngineHooks engineHooks(window);
-        TNetForm netForm;
-        netForm.SetSettings(&netSettings);
-        netForm.SetMainWindow(&engineHooks);
+      if (firstInstance) {
+        // The forms that live until exit, after the main window; the communication window
+        // shows the engine made above.
         NetFormWindow netFormWindow(netForm);
         ComSetupFormWindow comSetupDialog(&window);
         // The element editors, once the settings are loaded (they name the outputs).

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "link/exchange.h"
 #include "link/net_form.h"
 #include "link/objects_tree.h"
 #include "link/rectifier.h"
@@ -12,8 +13,6 @@
 
 namespace OperatingCommands {
 namespace {
-
-const std::string Cr = "\r";
 
 // The flashed rectifier restarts before it can be connected again.
 constexpr std::int64_t RestartPauseMs = 3000;
@@ -50,43 +49,39 @@ class BusyCursor {
 
 }  // namespace
 
-bool SendCommands(TRectifier& rectifier, const std::string& process,
+bool SendCommands(TNetForm& net, TRectifier& rectifier, const std::string& process,
                   std::initializer_list<const char*> commands) {
-  NetMain::ProcessName = process;
-  TNetForm* net = NetMain::NetForm;
-  if (net == nullptr)
+  TExchange exchange(net, process, rectifier);
+  if (!exchange)
     return false;
-  TNetForm::PortHold hold = net->OpenPort(rectifier.PCPort, rectifier.NetAddress);
-  if (!hold)
-    return false;
-  for (const char* command : commands)
-    net->SendCommand(hold.Prefix(), command, Cr);
+  exchange.Send(commands);
   return true;
 }
 
-void StopNow(TRectifier& rectifier) {
+void StopNow(TNetForm& net, TRectifier& rectifier) {
   const std::string text = "This forces rectifier " + std::to_string(rectifier.Number) +
                            " and its power unit to stop unconditionally.\rProceed?";
   if (Ask("Stop rectifier!", text, MessageIcon::Question, mbYes | mbNo) != mbYes)
     return;
-  if (SendCommands(rectifier, "StopNow", {"Stop", "StopPowerSupply"}))
+  if (SendCommands(net, rectifier, "StopNow", {"Stop", "StopPowerSupply"}))
     rectifier.SetRunState(Stopped);
 }
 
-void LocalOperation(TRectifier& rectifier) {
-  SendCommands(rectifier, "LocalOp", {"SetLocal"});
+void LocalOperation(TNetForm& net, TRectifier& rectifier) {
+  SendCommands(net, rectifier, "LocalOp", {"SetLocal"});
 }
 
-void SetIdle(TRectifier& rectifier) {
-  SendCommands(rectifier, "SetIdle", {"SetIdle"});
+void SetIdle(TNetForm& net, TRectifier& rectifier) {
+  SendCommands(net, rectifier, "SetIdle", {"SetIdle"});
 }
 
-void ZeroOutput(TRectifier& rectifier) {
-  SendCommands(rectifier, "ZeroOutput", {"SetZero"});
+void ZeroOutput(TNetForm& net, TRectifier& rectifier) {
+  SendCommands(net, rectifier, "ZeroOutput", {"SetZero"});
 }
 
-void SoftReset(TRectifier& rectifier, const std::function<void(TRectifier&)>& clearDownloaded) {
-  SendCommands(rectifier, "SoftReset", {"Reset"});
+void SoftReset(TNetForm& net, TRectifier& rectifier,
+               const std::function<void(TRectifier&)>& clearDownloaded) {
+  SendCommands(net, rectifier, "SoftReset", {"Reset"});
   // The reset rectifier has forgotten its recipe, whether or not this command reached it.
   if (clearDownloaded)
     clearDownloaded(rectifier);
@@ -107,36 +102,33 @@ std::uint8_t OutputValueOf(const TOutStates& states) {
   return value;
 }
 
-void SetImmediateOutput(TRectifier& rectifier, const OutLink::TExecuteOutDialog& dialog) {
-  NetMain::ProcessName = "SetImmediateOutput";
-  TNetForm* net = NetMain::NetForm;
-  if (net == nullptr)
-    return;
-  TNetForm::PortHold hold = net->OpenPort(rectifier.PCPort, rectifier.NetAddress);
-  if (!hold)
+void SetImmediateOutput(TNetForm& net, TRectifier& rectifier,
+                        const OutLink::TExecuteOutDialog& dialog) {
+  TExchange exchange(net, "SetImmediateOutput", rectifier);
+  if (!exchange)
     return;
 
   // What the outputs are now; no answer in time, no dialog.
-  net->SendCommand(hold.Prefix(), "GetImmediateOutput", Cr);
-  if (!net->WaitForLines(1, 3000))
+  const TReply reply = exchange.AskLine("GetImmediateOutput", 3000);
+  if (reply.NoAnswer())
     return;
   TOutStates states{};
-  std::string line;
-  if (net->PopReply(line)) {
+  if (reply.line) {
     std::int32_t value = 0;
     try {
-      value = SharedUtils::StrToInt(line);
+      value = SharedUtils::StrToInt(*reply.line);
     } catch (const EConvertError&) {
-      hold.Release();
+      exchange.Release();
       throw;
     }
     states = OutputStatesOf(static_cast<std::uint8_t>(value & 0xFF));
   }
 
+  // The dialog is shown with the port still held.
   if (!dialog || !dialog(states))
     return;
-  net->SendCommand(hold.Prefix(), "SetImmediateOutput", Cr);
-  net->SendCommand(hold.Prefix(), std::to_string(OutputValueOf(states)), Cr);
+  exchange.Send("SetImmediateOutput");
+  exchange.Send(std::to_string(OutputValueOf(states)));
 }
 
 TRectifier* RectifierOfLabel(const std::string& label) {
@@ -150,17 +142,17 @@ TRectifier* RectifierOfLabel(const std::string& label) {
   return Rectifiers::FindRectifier(number);
 }
 
-void ConnectNode(TTreeNode* selected) {
+void ConnectNode(TNetForm& net, TTreeNode* selected) {
   if (selected == nullptr)
     return;
   TRectifier* rectifier = RectifierOfLabel(selected->Text());
   if (rectifier == nullptr)
     return;
   // The marks go on the rectifier's own node, also when another node's label named it.
-  rectifier->Connect(selected->Data() == rectifier ? selected : nullptr);
+  rectifier->Connect(net, selected->Data() == rectifier ? selected : nullptr);
 }
 
-void ConnectAll(const std::function<void(TTreeNode* root)>& expand) {
+void ConnectAll(TNetForm& net, const std::function<void(TTreeNode* root)>& expand) {
   TObjectsTree* tree = ObjectsTree::Current();
   if (tree == nullptr)
     return;
@@ -170,7 +162,7 @@ void ConnectAll(const std::function<void(TTreeNode* root)>& expand) {
   for (int i = 0; i < root->Count(); ++i) {
     TTreeNode* node = root->Item(i);
     if (auto* rectifier = dynamic_cast<TRectifier*>(node->Data()))
-      rectifier->Connect(node);
+      rectifier->Connect(net, node);
   }
   if (Rectifiers::CheckSerialConflicts())
     Ask("Rectifier connect error",

@@ -7,15 +7,16 @@
 
 #include "recipe/out_link.h"
 
+class TNetForm;
 class TRectifier;
 class TTreeNode;
 
 // The operating commands that act on one rectifier directly: stop it unconditionally, switch it
 // to local operation, idle or zero output, reset it, read and set its immediate outputs, connect
 // one or all rectifiers, and the service commands around its firmware and reported data. Each
-// exchange names itself, holds the port for the rectifier and sends its lines; a refused port
-// sends nothing (the engine has said why). The main window pauses its task timer around each
-// command. Main thread only.
+// exchange goes through the engine it is handed: it names itself, holds the port for the
+// rectifier and sends its lines; a refused port sends nothing (the engine has said why). The
+// main window pauses its task timer around each command. Main thread only.
 namespace OperatingCommands {
 
 // The password of the service commands.
@@ -23,20 +24,21 @@ inline constexpr char ServicePassword[] = "9371";
 
 // Names the exchange, holds the port and sends each command as its own line, no reply awaited.
 // False when the port was refused.
-bool SendCommands(TRectifier& rectifier, const std::string& process,
+bool SendCommands(TNetForm& net, TRectifier& rectifier, const std::string& process,
                   std::initializer_list<const char*> commands);
 
 // "Stop rectifier!": asks first; Yes sends "Stop" and "StopPowerSupply" and marks the rectifier
 // stopped.
-void StopNow(TRectifier& rectifier);
+void StopNow(TNetForm& net, TRectifier& rectifier);
 
 // "SetLocal", "SetIdle" and "SetZero".
-void LocalOperation(TRectifier& rectifier);
-void SetIdle(TRectifier& rectifier);
-void ZeroOutput(TRectifier& rectifier);
+void LocalOperation(TNetForm& net, TRectifier& rectifier);
+void SetIdle(TNetForm& net, TRectifier& rectifier);
+void ZeroOutput(TNetForm& net, TRectifier& rectifier);
 // "Reset"; then, whether or not the port was granted, clearDownloaded takes the windows that show
 // the rectifier's recipe off-line.
-void SoftReset(TRectifier& rectifier, const std::function<void(TRectifier&)>& clearDownloaded);
+void SoftReset(TNetForm& net, TRectifier& rectifier,
+               const std::function<void(TRectifier&)>& clearDownloaded);
 
 // The eight outputs of a value as the dialog shows them (output k + 1 is bit k), and back.
 TOutStates OutputStatesOf(std::uint8_t value);
@@ -45,16 +47,17 @@ std::uint8_t OutputValueOf(const TOutStates& states);
 // Reads the rectifier's immediate outputs ("GetImmediateOutput"), shows them in dialog and, on
 // OK, sets them ("SetImmediateOutput" and the value). No answer within 3000 ms: no dialog. An
 // answer that is not a whole number throws EConvertError once the port is released.
-void SetImmediateOutput(TRectifier& rectifier, const OutLink::TExecuteOutDialog& dialog);
+void SetImmediateOutput(TNetForm& net, TRectifier& rectifier,
+                        const OutLink::TExecuteOutDialog& dialog);
 
 // The rectifier whose number starts a node's label ("4: Bath"); nullptr when the label starts
 // with no number or no rectifier has it.
 TRectifier* RectifierOfLabel(const std::string& label);
 // Connects the rectifier the selected node's label names; nothing for none.
-void ConnectNode(TTreeNode* selected);
+void ConnectNode(TNetForm& net, TTreeNode* selected);
 // Connects every rectifier in branch order (the Rectifiers root expanded first through expand),
 // then cuts off rectifiers reached twice by one serial number and says so.
-void ConnectAll(const std::function<void(TTreeNode* root)>& expand);
+void ConnectAll(TNetForm& net, const std::function<void(TTreeNode* root)>& expand);
 
 // The service password question; true only for exactly the service password.
 bool AskServicePassword();

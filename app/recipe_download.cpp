@@ -4,6 +4,7 @@
 
 #include "app/stored_recipe_file.h"
 #include "link/error_box.h"
+#include "link/exchange.h"
 #include "link/firmware_gates.h"
 #include "link/net_form.h"
 #include "link/options.h"
@@ -16,8 +17,6 @@
 
 namespace RecipeDownload {
 namespace {
-
-const std::string Cr = "\r";
 
 // Older firmware needs time to digest the chain's header lines.
 constexpr std::int64_t OldFirmwarePauseMs = 1000;
@@ -88,9 +87,8 @@ class ProgressShown {
 };
 
 // The chain's header and settings, before the elements.
-void SendHeader(TNetForm& net, const std::string& prefix, const TRectifier& rectifier,
-                const TRecipeToSend& recipe) {
-  auto send = [&](const std::string& line) { net.SendCommand(prefix, line, Cr); };
+void SendHeader(TExchange& exchange, const TRectifier& rectifier, const TRecipeToSend& recipe) {
+  auto send = [&](const std::string& line) { exchange.Send(line); };
   const bool newer = FirmwareGates::G1(rectifier.SysVersion);
   if (!newer)
     Clock::Current().SleepMs(OldFirmwarePauseMs);
@@ -126,33 +124,32 @@ void SendHeader(TNetForm& net, const std::string& prefix, const TRectifier& rect
 enum class ElementOutcome { Acknowledged, Lost, Refused };
 
 // One element and its acknowledgement.
-ElementOutcome SendElement(TNetForm& net, const std::string& prefix, TRectifier& rectifier,
+ElementOutcome SendElement(TNetForm& net, TExchange& exchange, TRectifier& rectifier,
                            const TStdLink& link) {
-  net.SendCommand(prefix, "LoadLink", Cr);
+  exchange.Send("LoadLink");
   std::vector<std::string> lines;
   link.AddDownloadLines(lines);
   for (const std::string& line : lines)
-    net.SendCommand(prefix, line, Cr);
-  if (!net.WaitForLines(1, ElementTimeoutMs)) {
-    rectifier.CommunicationLost();
+    exchange.Send(line);
+  const TReply reply = exchange.ReadLine(ElementTimeoutMs);
+  if (reply.NoAnswer()) {
+    rectifier.CommunicationLost(net);
     return ElementOutcome::Lost;
   }
-  std::string reply;
-  if (!net.PopReply(reply)) {
+  if (!reply.line) {
     Prompter::Current().Beep();
     return ElementOutcome::Acknowledged;
   }
-  if (reply != "Ok") {
-    Error::ShowError(10, " Result=" + reply);
+  if (*reply.line != "Ok") {
+    Error::ShowError(10, " Result=" + *reply.line);
     return ElementOutcome::Refused;
   }
   return ElementOutcome::Acknowledged;
 }
 
 // The chain's tail: loops, end state, repetition and scope.
-void SendTail(TNetForm& net, const std::string& prefix, const TRectifier& rectifier,
-              const TRecipeToSend& recipe) {
-  auto send = [&](const std::string& line) { net.SendCommand(prefix, line, Cr); };
+void SendTail(TExchange& exchange, const TRectifier& rectifier, const TRecipeToSend& recipe) {
+  auto send = [&](const std::string& line) { exchange.Send(line); };
   for (const TStdLink* link = recipe.FirstLink; link != nullptr; link = link->Next) {
     if (link->LoopTarget == nullptr)
       continue;
@@ -217,28 +214,23 @@ bool CheckRecipe(const TRectifier& rectifier, const TRecipeToSend& recipe) {
   return true;
 }
 
-bool SaveToRectifier(TRectifier& rectifier, const TRecipeToSend& recipe,
+bool SaveToRectifier(TNetForm& net, TRectifier& rectifier, const TRecipeToSend& recipe,
                      IDownloadProgress& progress) {
-  NetMain::ProcessName = "SaveToRectifier";
-  TNetForm* net = NetMain::NetForm;
-  if (net == nullptr)
-    return false;
-  TNetForm::PortHold hold = net->OpenPort(rectifier.PCPort, rectifier.NetAddress);
-  if (!hold)
+  TExchange exchange(net, "SaveToRectifier", rectifier);
+  if (!exchange)
     return false;
   if (!CheckRecipe(rectifier, recipe))
     return false;
 
   {
     const ProgressShown shown(progress, RecipeSize(recipe.FirstLink));
-    const std::string& prefix = hold.Prefix();
-    SendHeader(*net, prefix, rectifier, recipe);
+    SendHeader(exchange, rectifier, recipe);
     for (const TStdLink* link = recipe.FirstLink; link != nullptr; link = link->Next)
-      if (SendElement(*net, prefix, rectifier, *link) != ElementOutcome::Acknowledged)
+      if (SendElement(net, exchange, rectifier, *link) != ElementOutcome::Acknowledged)
         return false;
-    SendTail(*net, prefix, rectifier, recipe);
+    SendTail(exchange, rectifier, recipe);
     if (Options.StoreExperimentWhenDownloading && FirmwareGates::G3(rectifier.SysVersion))
-      StoredRecipeFile::Store(*net, prefix, recipe.FileName);
+      StoredRecipeFile::Store(exchange, recipe.FileName);
     rectifier.SetRunState(Stopped);
   }
   return true;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+class TNetForm;
 class TRectifier;
 class TStdLink;
 
@@ -45,11 +46,11 @@ std::string ChainDateTime(const std::string& fileName);
 // it (error box 10 with the reason). Shows the first refusal; nothing is sent.
 bool CheckRecipe(const TRectifier& rectifier, const TRecipeToSend& recipe);
 
-// Sends the recipe; true when all of it went down, and then the rectifier is marked stopped.
-// Refused port, an element not acknowledged within 10000 ms (the rectifier is then disconnected
-// with the lost-communication box) or answered otherwise (error box 10 quoting the answer): the
-// rest is not sent and the run state stays.
-bool SaveToRectifier(TRectifier& rectifier, const TRecipeToSend& recipe,
+// Sends the recipe through the engine; true when all of it went down, and then the rectifier is
+// marked stopped. Refused port, an element not acknowledged within 10000 ms (the rectifier is then
+// disconnected with the lost-communication box) or answered otherwise (error box 10 quoting the
+// answer): the rest is not sent and the run state stays.
+bool SaveToRectifier(TNetForm& net, TRectifier& rectifier, const TRecipeToSend& recipe,
                      IDownloadProgress& progress);
 
 }  // namespace RecipeDownload

@@ -3,47 +3,18 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/info_lines.h"
+#include "link/exchange.h"
 #include "link/net_form.h"
 #include "link/objects_tree.h"
 #include "link/rectifier.h"
+#include "link/reply_lines.h"
 #include "recipe/mdi_child.h"
 #include "recipe/scope_trace.h"
 
 namespace StatusPoll {
 namespace {
 
-const std::string Cr = "\r";
 constexpr std::uint16_t AnswerTimeoutMs = 500;
-
-// The serial-device element that runs now may talk to its instrument inside the poll's hold.
-class NestedHoldAllowed {
- public:
-  NestedHoldAllowed() { NetMain::ComplainOnReopen = false; }
-  ~NestedHoldAllowed() { NetMain::ComplainOnReopen = true; }
-  NestedHoldAllowed(const NestedHoldAllowed&) = delete;
-  NestedHoldAllowed& operator=(const NestedHoldAllowed&) = delete;
-};
-
-// Names the exchange, holds the port for the rectifier and asks a multi-line question; the
-// answer's lines without their end, or none when the port was refused or the end did not come in
-// time.
-std::optional<std::vector<std::string>> AskInfo(const TRectifier& rectifier, const char* process,
-                                                const char* command) {
-  NetMain::ProcessName = process;
-  TNetForm* net = NetMain::NetForm;
-  if (net == nullptr)
-    return std::nullopt;
-  TNetForm::PortHold hold = net->OpenPort(rectifier.PCPort, rectifier.NetAddress);
-  if (!hold)
-    return std::nullopt;
-  net->SendCommand(hold.Prefix(), command, Cr);
-  if (!net->WaitForEndOfInfo(AnswerTimeoutMs))
-    return std::nullopt;
-  std::vector<std::string> lines;
-  net->TakeAllReplies(lines);
-  return lines;
-}
 
 // The rectifiers of the branch, in branch order.
 template <class Visit>
@@ -55,11 +26,11 @@ void ForEachRectifier(TTreeNode& root, Visit visit) {
 
 }  // namespace
 
-void SystemRound(TTreeNode& rectifiersRoot) {
-  ForEachRectifier(rectifiersRoot, [](TRectifier& rectifier) {
+void SystemRound(TNetForm& net, TTreeNode& rectifiersRoot) {
+  ForEachRectifier(rectifiersRoot, [&net](TRectifier& rectifier) {
     // The answer lands in the rectifier; a window's "Info" would have told the same.
     if (rectifier.Connected && rectifier.StatusPollDue)
-      rectifier.GetRunStatus();
+      rectifier.GetRunStatus(net);
     rectifier.StatusPollDue = true;
   });
 }
@@ -88,24 +59,20 @@ void ServeFrontPanels(TTreeNode& rectifiersRoot,
   });
 }
 
-void GetInterfaceStatus(TMDIChild& window) {
+void GetInterfaceStatus(TNetForm& net, TMDIChild& window) {
   TRectifier* rectifier = window.Rectifier;
   if (rectifier == nullptr)
     return;
-  NetMain::ProcessName = "GetInterfaceStatus";
-  TNetForm* net = NetMain::NetForm;
-  if (net == nullptr)
+  // The hold lasts to the end: the running element's own commands go out inside it.
+  TExchange exchange(net, "GetInterfaceStatus", *rectifier);
+  if (!exchange)
     return;
-  TNetForm::PortHold hold = net->OpenPort(rectifier->PCPort, rectifier->NetAddress);
-  if (!hold)
-    return;
-  net->SendCommand(hold.Prefix(), "Info", Cr);
-  if (!net->WaitForEndOfInfo(AnswerTimeoutMs)) {
-    rectifier->CommunicationLost();
+  TReplies replies = exchange.AskInfo("Info", AnswerTimeoutMs);
+  if (!replies.Answered()) {
+    rectifier->CommunicationLost(net);
     return;
   }
-  std::vector<std::string> lines;
-  net->TakeAllReplies(lines);
+  std::vector<std::string>& lines = replies.lines;
 
   // The run-status line, then the running element's position.
   if (lines.empty())
@@ -114,7 +81,7 @@ void GetInterfaceStatus(TMDIChild& window) {
   lines.erase(lines.begin());
   if (lines.empty())
     throw std::runtime_error("Info without a position line");
-  const std::optional<std::uint16_t> position = InfoLines::LinkPosition(lines.front());
+  const std::optional<std::uint16_t> position = ReplyLines::LinkPosition(lines.front());
   lines.erase(lines.begin());
   TStdLink* running = position ? window.LinkAt(*position) : nullptr;
 
@@ -139,7 +106,8 @@ void GetInterfaceStatus(TMDIChild& window) {
       if (running != nullptr) {
         running->UpdateStatus(lines);  // the element takes the lines that are its own
         if (!running->Selected) {
-          const NestedHoldAllowed nested;
+          // The serial-device element that runs now may talk to its instrument inside this hold.
+          const TNetForm::NestedHoldsAllowed nested = net.AllowNestedHolds();
           window.SelectLinkAt(*position);
         }
       }
@@ -147,9 +115,9 @@ void GetInterfaceStatus(TMDIChild& window) {
   }
 
   // Charges and readings, each line as the element left it.
-  using TKind = InfoLines::TInfoValue::TKind;
-  for (const InfoLines::TInfoValue& value :
-       InfoLines::ReadValueLines(lines, rectifier->FlashData.QRes)) {
+  using TKind = ReplyLines::TInfoValue::TKind;
+  for (const ReplyLines::TInfoValue& value :
+       ReplyLines::ReadValueLines(lines, rectifier->FlashData.QRes)) {
     switch (value.kind) {
       case TKind::Qc:
         window.SetOnlineQc(value.value);
@@ -169,28 +137,30 @@ void GetInterfaceStatus(TMDIChild& window) {
   rectifier->StatusPollDue = false;
 }
 
-void SendPostList(TMDIChild& window) {
+void SendPostList(TNetForm& net, TMDIChild& window) {
   TRectifier* rectifier = window.Rectifier;
-  NetMain::ProcessName = "SendPostList";
-  TNetForm* net = NetMain::NetForm;
-  if (rectifier == nullptr || net == nullptr)
+  net.ProcessName = "SendPostList";
+  if (rectifier == nullptr)
     return;
-  TNetForm::PortHold hold = net->OpenPort(rectifier->PCPort, rectifier->NetAddress);
-  if (!hold)
+  TExchange exchange(net, *rectifier);
+  if (!exchange)
     return;
   for (const std::string& line : window.PostList)
-    net->SendCommand(hold.Prefix(), line, Cr);
+    exchange.Send(line);
   window.PostList.clear();
 }
 
-void GetScope(TMDIChild& window) {
+void GetScope(TNetForm& net, TMDIChild& window) {
   const TRectifier* rectifier = window.Rectifier;
   if (rectifier == nullptr)
     return;
-  const std::optional<std::vector<std::string>> lines = AskInfo(*rectifier, "GetScope", "GetScope");
-  if (!lines)
+  // The hold ends before the answer is read.
+  const TReplies replies =
+      TExchange(net, "GetScope", *rectifier).AskInfo("GetScope", AnswerTimeoutMs);
+  if (!replies.Answered())
     return;
-  const std::optional<std::vector<std::int32_t>> samples = ScopeTrace::ReadSamples(*lines);
+  const std::optional<std::vector<std::int32_t>> samples =
+      ReplyLines::ReadScopeSamples(replies.lines);
   if (!samples)
     throw std::runtime_error("GetScope answer that is not a sweep");
   window.SetScopeTrace(ScopeTrace::Compute(*samples, window.ScopePaintBoxWidth,
@@ -198,14 +168,14 @@ void GetScope(TMDIChild& window) {
                                            rectifier->Polarity == polBipolar));
 }
 
-void GetADC(TMDIChild& window) {
+void GetADC(TNetForm& net, TMDIChild& window) {
   const TRectifier* rectifier = window.Rectifier;
   if (rectifier == nullptr)
     return;
-  const std::optional<std::vector<std::string>> lines = AskInfo(*rectifier, "GetADC", "GetADC");
-  if (!lines)
+  const TReplies replies = TExchange(net, "GetADC", *rectifier).AskInfo("GetADC", AnswerTimeoutMs);
+  if (!replies.Answered())
     return;
-  for (const InfoLines::TAdcReading& reading : InfoLines::ReadAdcLines(*lines))
+  for (const ReplyLines::TAdcReading& reading : ReplyLines::ReadAdcLines(replies.lines))
     window.SetChannelReading(reading.channel, reading.text, reading.value);
 }
 

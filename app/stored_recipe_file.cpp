@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "link/error_box.h"
+#include "link/exchange.h"
 #include "link/firmware_gates.h"
 #include "link/net_form.h"
 #include "link/rectifier.h"
@@ -15,19 +16,18 @@
 namespace StoredRecipeFile {
 namespace {
 
-const std::string Cr = "\r";
 const std::string EndMark = "\x1A";
 constexpr std::uint16_t LineTimeoutMs = 500;
 constexpr std::uint16_t GetFileTimeoutMs = 20000;
 
 // One line of the file and its acknowledgement: after the first answer, every "Ok" that follows
 // is taken, and the first other line is taken and dropped. A missing answer is let go.
-void SendAcknowledged(TNetForm& net, const std::string& prefix, const std::string& line) {
-  net.SendCommand(prefix, line, Cr);
-  if (!net.WaitForLines(1, LineTimeoutMs))
+void SendAcknowledged(TExchange& exchange, const std::string& line) {
+  exchange.Send(line);
+  if (exchange.WaitForLines(1, LineTimeoutMs) != TExchangeOutcome::Answered)
     return;
-  std::string reply;
-  while (net.PopReply(reply) && reply == "Ok") {
+  for (std::optional<std::string> reply = exchange.PopReply(); reply && *reply == "Ok";
+       reply = exchange.PopReply()) {
   }
 }
 
@@ -43,21 +43,20 @@ bool MayReplace(const std::filesystem::path& file) {
 
 }  // namespace
 
-void Store(TNetForm& net, const std::string& prefix, const std::string& fileName) {
-  net.SendCommand(prefix, "Format", Cr);
+void Store(TExchange& exchange, const std::string& fileName) {
+  exchange.Send("Format");
   LineReader::Lines file = LineReader::ReadAll(Cp1252::ToUtf8(fileName));
   if (!file.status)
     return;
   std::vector<std::string> lines = std::move(file.lines);
   lines.insert(lines.begin(), fileName);
 
-  net.SendCommand(prefix, "PutFile", Cr);
-  std::string reply;
-  if (!net.WaitForLines(1, LineTimeoutMs) || !net.PopReply(reply) || reply != "Ok")
+  const TReply reply = exchange.AskLine("PutFile", LineTimeoutMs);
+  if (!reply.line || *reply.line != "Ok")
     return;
   for (const std::string& line : lines)
-    SendAcknowledged(net, prefix, line);
-  net.SendCommand(prefix, EndMark, Cr);
+    SendAcknowledged(exchange, line);
+  exchange.Send(EndMark);
 }
 
 std::optional<std::string> SafeFileName(const std::string& reported) {
@@ -68,24 +67,23 @@ std::optional<std::string> SafeFileName(const std::string& reported) {
   return name;
 }
 
-void FetchToDisk(TRectifier& rectifier) {
-  NetMain::ProcessName = "CreateMDIFromRectifier";
-  TNetForm* net = NetMain::NetForm;
-  if (net == nullptr || !FirmwareGates::G1(rectifier.SysVersion) || !rectifier.Connected ||
-      !rectifier.IsExpPresent())
+void FetchToDisk(TNetForm& net, TRectifier& rectifier) {
+  net.ProcessName = "CreateMDIFromRectifier";
+  if (!FirmwareGates::G1(rectifier.SysVersion) || !rectifier.Connected ||
+      !rectifier.IsExpPresent(net))
     return;
-  NetMain::ProcessName = "CreateMDIFromRectifier";  // the question above named itself
 
   std::vector<std::string> lines;
   {
-    TNetForm::PortHold hold = net->OpenPort(rectifier.PCPort, rectifier.NetAddress);
-    if (!hold)
+    // The question above named itself: this exchange names the command again.
+    TExchange exchange(net, "CreateMDIFromRectifier", rectifier);
+    if (!exchange)
       return;
-    net->SendCommand(hold.Prefix(), "GetFile", Cr);
-    net->SendCommand(hold.Prefix(), "1", Cr);
-    if (!net->WaitForEndOfInfo(GetFileTimeoutMs))
+    exchange.Send({"GetFile", "1"});
+    TReplies replies = exchange.ReadInfo(GetFileTimeoutMs);
+    if (!replies.Answered())
       return;
-    net->TakeAllReplies(lines);
+    lines = std::move(replies.lines);
   }  // the user is asked with the port free
   if (lines.empty())
     return;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+class TExchange;
 class TNetForm;
 class TRectifier;
 
@@ -10,11 +11,11 @@ class TRectifier;
 // firmware, and fetched back to disk from the Debug menu. Main thread only.
 namespace StoredRecipeFile {
 
-// Stores the file fileName (CP1252) in the rectifier on a port already held with this prefix:
+// Stores the file fileName (CP1252) in the rectifier through an exchange that holds its port:
 // "Format", then "PutFile" and, when it is answered "Ok", the file's name and its lines, each
 // acknowledged, and the end mark (a line of the single character 26), which follows even when a
 // line went unanswered. A file that cannot be read is not stored.
-void Store(TNetForm& net, const std::string& prefix, const std::string& fileName);
+void Store(TExchange& exchange, const std::string& fileName);
 
 // The name to write a fetched file under: the last part of the name the rectifier gave (after
 // its last "\" or "/"); none for an empty, "." or ".." name.
@@ -24,6 +25,6 @@ std::optional<std::string> SafeFileName(const std::string& reported);
 // writes it where the user chooses, starting from its own name; an existing file is replaced
 // only after the user agrees. Nothing is written when no file comes, the name is unsafe or the
 // user cancels.
-void FetchToDisk(TRectifier& rectifier);
+void FetchToDisk(TNetForm& net, TRectifier& rectifier);
 
 }  // namespace StoredRecipeFile

@@ -79,6 +79,7 @@ class BenchOwner final : public ILinkOwner {
  public:
   explicit BenchOwner(TRectifier& rectifier) : rectifier_(rectifier) {}
   TRectifier* GetRectifier() const override { return &rectifier_; }
+  TNetForm* GetNet() const override { return nullptr; }
   std::uint16_t GetRectifierNumber() const override { return rectifier_.Number; }
   double GetVoc() const override { return 0; }
   bool GetOldPointTimes() const override { return false; }
@@ -168,7 +169,6 @@ void BM_Download(benchmark::State& state) {
     options.insert(options.end(), {"--delay", "LoadLink=" + std::to_string(delayMs)});
   EmulatorChild emulator(folder.path(), options);
   ComSetup::InitPortTable();
-  NetMain::Initialization();
   TNetForm net;  // quick commands on, the monitor logging every line
 
   TRectifier rectifier;
@@ -197,7 +197,7 @@ void BM_Download(benchmark::State& state) {
   double cpu = 0;
   for (auto _ : state) {
     const double start = CpuSeconds();
-    if (!RecipeDownload::SaveToRectifier(rectifier, recipe, progress))
+    if (!RecipeDownload::SaveToRectifier(net, rectifier, recipe, progress))
       state.SkipWithError("the download failed");
     cpu += CpuSeconds() - start;
   }

@@ -19,6 +19,7 @@
 #include "bench/bench_folder.h"
 #include "emulator/emulated_line.h"
 #include "link/com_setup.h"
+#include "link/exchange.h"
 #include "link/net_form.h"
 #include "platform/clock.h"
 #include "platform/program_folder.h"
@@ -140,14 +141,12 @@ double Percentile99(std::vector<double> samples) {
 void BM_NetExchange(benchmark::State& state) {
   BenchFolder folder;
   ComSetup::InitPortTable();
-  NetMain::Initialization();
   EmulatorOnPty emulator("COM1", UnitOptions{});
   BareEcho echo;
   TNetForm net;
-  TNetForm::PortHold hold = net.OpenPort("COM1", "");
+  TExchange exchange(net, "RunStatus", "COM1", "");
 
   std::vector<double> exchanges, echoes;
-  std::string reply;
   for (auto _ : state) {
     double start = Seconds(CLOCK_MONOTONIC);
     if (!echo.RoundTrip("*27\r"))
@@ -155,8 +154,7 @@ void BM_NetExchange(benchmark::State& state) {
     echoes.push_back((Seconds(CLOCK_MONOTONIC) - start) * 1e6);
 
     start = Seconds(CLOCK_MONOTONIC);
-    net.SendCommand(hold.Prefix(), "RunStatus", "\r");
-    if (!net.WaitForLines(1, 500) || !net.PopReply(reply))
+    if (!exchange.AskLine("RunStatus", 500).line)
       state.SkipWithError("no reply");
     exchanges.push_back((Seconds(CLOCK_MONOTONIC) - start) * 1e6);
     // The monitor is cleared now and then by the engine itself; keep its cost out of the
@@ -176,23 +174,20 @@ void BM_NetWaitCpu(benchmark::State& state) {
   const bool timeOut = state.range(0) == 1;
   BenchFolder folder;
   ComSetup::InitPortTable();
-  NetMain::Initialization();
   UnitOptions unit;
   unit.commandDelays = {{"RunStatus", 100}};
   EmulatorOnPty emulator("COM1", unit);
   TNetForm net;
-  TNetForm::PortHold hold = net.OpenPort("COM1", "");
+  TExchange exchange(net, "RunStatus", "COM1", "");
 
   std::vector<double> cpu;
-  std::string reply;
   for (auto _ : state) {
-    net.SendCommand(hold.Prefix(), timeOut ? "Dummy" : "RunStatus", "\r");
+    exchange.Send(timeOut ? "Dummy" : "RunStatus");
     const double start = Seconds(CLOCK_THREAD_CPUTIME_ID);
-    const bool answered = net.WaitForLines(1, 500);
+    const TReply reply = exchange.ReadLine(500);
     cpu.push_back((Seconds(CLOCK_THREAD_CPUTIME_ID) - start) * 1e3);
-    if (answered == timeOut)
+    if (reply.line.has_value() == timeOut)
       state.SkipWithError("unexpected outcome of the wait");
-    net.PopReply(reply);
   }
   state.counters["cpu_ms_median"] = Median(cpu);
   state.counters["cpu_ms_max"] = *std::max_element(cpu.begin(), cpu.end());

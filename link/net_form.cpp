@@ -8,6 +8,7 @@
 #include "link/com_setup.h"
 #include "link/error_box.h"
 #include "link/net_handshake.h"
+#include "link/net_listener.h"
 #include "link/net_log.h"
 #include "link/quick_commands.h"
 #include "link/shared_texts.h"
@@ -16,38 +17,6 @@
 #include "platform/prompter.h"
 #include "serial/com_hooks.h"
 #include "serial/communication_port.h"
-
-namespace NetMain {
-
-std::string ProcessName = "No process";
-std::string PrevProcessName;
-bool PortInUse = false;
-bool ComplainOnReopen = true;
-bool WaitingForReply = false;
-std::uint16_t ExpectedLines = 0;
-std::atomic<bool> WaitEndOfInfo{false};
-std::atomic<bool> EndOfInfoSeen{false};
-std::string LastRequestLine;
-TNetForm* NetForm = nullptr;
-
-void Initialization() {
-  ProcessName = "No process";
-  PrevProcessName.clear();
-  PortInUse = false;
-  ComplainOnReopen = true;
-  WaitingForReply = false;
-  ExpectedLines = 0;
-  WaitEndOfInfo = false;
-  EndOfInfoSeen = false;
-  LastRequestLine.clear();
-}
-
-void ResetPortHold() {
-  PortInUse = false;
-  ComplainOnReopen = true;
-}
-
-}  // namespace NetMain
 
 namespace {
 
@@ -60,22 +29,6 @@ void ShowMessage(const std::string& text) {
   request.text = text;
   Prompter::Current().Message(request);
 }
-
-// Pauses the main window's task timer for the length of a send and puts it back as it was.
-class TimerPause {
- public:
-  explicit TimerPause(INetMainWindow& window)
-      : window_(window), wasEnabled_(window.TaskTimerEnabled()) {
-    window_.SetTaskTimerEnabled(false);
-  }
-  ~TimerPause() { window_.SetTaskTimerEnabled(wasEnabled_); }
-  TimerPause(const TimerPause&) = delete;
-  TimerPause& operator=(const TimerPause&) = delete;
-
- private:
-  INetMainWindow& window_;
-  bool wasEnabled_;
-};
 
 }  // namespace
 
@@ -104,43 +57,34 @@ TNetForm::TNetForm(std::unique_ptr<SerialDevice> device) : comPort_(std::move(de
   comDataPacket1_.OnPacket = [this](TComDataPacket&, const std::string& str) {
     ComDataPacket1Packet(str);
   };
-  // Registered after the cutter, so it hears of each chunk once all its lines are cut.
-  chunkLink_.OnRxBuf = [this](TCustomComPort&, const char*, int) { ChunkReceived(); };
-  comPort_.RegisterLink(&chunkLink_);
+  comDataPacket1_.OnChunkEnd = [this](TComDataPacket&) { ChunkReceived(); };
   // The port's start-up state; every exchange sets its own port and line settings anyway.
   try {
     comPort_.LoadSettings(ssRegistry, SettingsKey);
   } catch (const std::exception& error) {
     ShowPortError(error);
   }
-  if (!NetMain::NetForm)
-    NetMain::NetForm = this;
 }
 
 TNetForm::~TNetForm() {
-  if (Settings().LogAllCommunication())
-    SaveLog();
-  try {
-    comPort_.StoreSettings(ssRegistry, SettingsKey);
-  } catch (const std::exception& error) {
-    ShowPortError(error);
+  if (!keepNothingAtExit_) {
+    if (Settings().LogAllCommunication())
+      SaveLog();
+    try {
+      comPort_.StoreSettings(ssRegistry, SettingsKey);
+    } catch (const std::exception& error) {
+      ShowPortError(error);
+    }
   }
   try {
     comPort_.Close();
   } catch (const std::exception& error) {
     ShowPortError(error);
   }
-  comPort_.UnregisterLink(&chunkLink_);
-  if (NetMain::NetForm == this)
-    NetMain::NetForm = nullptr;
 }
 
 void TNetForm::SetSettings(INetSettings* settings) {
   settings_ = settings;
-}
-
-void TNetForm::SetMainWindow(INetMainWindow* mainWindow) {
-  mainWindow_ = mainWindow;
 }
 
 INetSettings& TNetForm::Settings() const {
@@ -148,9 +92,45 @@ INetSettings& TNetForm::Settings() const {
   return settings_ ? *settings_ : defaults;
 }
 
-INetMainWindow& TNetForm::MainWindow() const {
-  static TNoMainWindow none;
-  return mainWindow_ ? *mainWindow_ : none;
+void TNetForm::AddListener(INetListener& listener) {
+  listeners_.push_back(&listener);
+}
+
+void TNetForm::RemoveListener(INetListener& listener) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), &listener), listeners_.end());
+}
+
+template <class Notice>
+void TNetForm::Announce(Notice notice) {
+  // A listener may come or go while it is told.
+  const std::vector<INetListener*> listeners = listeners_;
+  for (INetListener* listener : listeners)
+    if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
+      notice(*listener);
+}
+
+// --- The engine's state
+
+void TNetForm::ResetPortHold() {
+  PortInUse = false;
+  ComplainOnReopen = true;
+}
+
+TNetForm::NestedHoldsAllowed TNetForm::AllowNestedHolds() {
+  return NestedHoldsAllowed(*this);
+}
+
+TNetForm::NestedHoldsAllowed::NestedHoldsAllowed(TNetForm& form)
+    : form_(&form), previous_(form.ComplainOnReopen) {
+  form.ComplainOnReopen = false;
+}
+
+TNetForm::NestedHoldsAllowed::NestedHoldsAllowed(NestedHoldsAllowed&& other) noexcept
+    : form_(std::exchange(other.form_, nullptr)), previous_(other.previous_) {}
+
+TNetForm::NestedHoldsAllowed::~NestedHoldsAllowed() {
+  if (form_)
+    form_->ComplainOnReopen = previous_;
 }
 
 // --- Settings
@@ -187,22 +167,22 @@ void TNetForm::SettingOverride::Restore() {
 // --- The hold
 
 TNetForm::PortHold TNetForm::OpenPort(const std::string& pcPort, const std::string& netAddress) {
-  if (NetMain::PortInUse && NetMain::ComplainOnReopen) {
+  if (PortInUse && ComplainOnReopen) {
     ShowRefusal();
     return PortHold();
   }
 
-  const bool nested = NetMain::PortInUse && !holds_.empty();
+  const bool nested = PortInUse && !holds_.empty();
   auto record = std::make_unique<HoldRecord>();
   record->id = nextHoldId_++;
-  record->processName = NetMain::ProcessName;
+  record->processName = ProcessName;
   record->pcPort = pcPort;
   if (nested)
     record->outer = std::make_unique<PortState>(CurrentPortState());
   else
-    holdErrorShown_ = false;
+    portFailedInHold_ = false;
 
-  NetMain::PortInUse = true;
+  PortInUse = true;
   try {
     // A different name on an open port reopens it at once.
     comPort_.SetPort(pcPort);
@@ -211,7 +191,7 @@ TNetForm::PortHold TNetForm::OpenPort(const std::string& pcPort, const std::stri
   } catch (const std::exception&) {
     ReportPortError("ComPort.Open error");
   }
-  NetMain::PrevProcessName = NetMain::ProcessName;
+  PrevProcessName = ProcessName;
 
   std::string prefix;
   if (!netAddress.empty() && netAddress != "00")
@@ -223,11 +203,10 @@ TNetForm::PortHold TNetForm::OpenPort(const std::string& pcPort, const std::stri
 
 void TNetForm::ShowRefusal() {
   // The refused operation named itself before asking; the holder keeps its name.
-  std::string text = NetMain::WaitingForReply ? "InEstab" : "Not InEstab";
-  text +=
-      "\rTried to reopen port\rby: " + NetMain::ProcessName + "\rold: " + NetMain::PrevProcessName;
+  std::string text = WaitingForReply ? "InEstab" : "Not InEstab";
+  text += "\rTried to reopen port\rby: " + ProcessName + "\rold: " + PrevProcessName;
   if (!holds_.empty())
-    NetMain::ProcessName = holds_.back()->processName;
+    ProcessName = holds_.back()->processName;
   ShowMessage(text);
 }
 
@@ -251,7 +230,7 @@ void TNetForm::Release(std::uint64_t holdId) {
     ReportPortError("ComPort.Open error");
   }
   if (!record->outer)
-    NetMain::PortInUse = false;
+    PortInUse = false;
 }
 
 TNetForm::PortState TNetForm::CurrentPortState() const {
@@ -275,9 +254,9 @@ void TNetForm::Restore(const PortState& state) {
 }
 
 void TNetForm::ReportPortError(const char* text) {
-  if (holdErrorShown_)
+  if (portFailedInHold_)
     return;
-  holdErrorShown_ = true;
+  portFailedInHold_ = true;
   ShowMessage(text);
 }
 
@@ -305,7 +284,14 @@ void TNetForm::PortHold::Release() {
 
 void TNetForm::SendCommand(const std::string& prefix, const std::string& command,
                            const std::string& suffix) {
-  TimerPause pause(MainWindow());
+  // The listeners hear of the end on every path.
+  Announce([](INetListener& listener) { listener.SendStarting(); });
+  struct Finish {
+    TNetForm& form;
+    ~Finish() {
+      form.Announce([](INetListener& listener) { listener.SendFinished(); });
+    }
+  } finish{*this};
   try {
     // The quick number replaces a table name; the monitor shows both.
     std::string sent = command;
@@ -328,7 +314,7 @@ void TNetForm::SendCommand(const std::string& prefix, const std::string& command
     }
 
     WriteRequest(request);
-    NetMain::LastRequestLine = request;
+    LastRequestLine = request;
 
     // A long monitor goes to a log file (when logging) and starts afresh.
     if (monitor_.LineCount() > TNetMonitor::MaxLines) {
@@ -343,17 +329,16 @@ void TNetForm::SendCommand(const std::string& prefix, const std::string& command
 }
 
 void TNetForm::ReportStaleReplies(const std::string& request) {
-  INetMainWindow& window = MainWindow();
-  window.AddMessage("Last write:" + NetMain::LastRequestLine);
-  window.AddMessage("Trying to send:" + request);
-  for (const std::string& line : replyList_.Copy())
-    window.AddMessage(line);
+  std::vector<std::string> lines = {"Last write:" + LastRequestLine, "Trying to send:" + request};
+  for (std::string& line : replyList_.Copy())
+    lines.push_back(std::move(line));
+  Announce([&](INetListener& listener) { listener.StaleRepliesShown(lines); });
   MessageRequest box;
   box.caption = "Error";
   box.text = "Sending: " + request + "\rReceive buffer not empty.\rContinue?";
   box.icon = MessageIcon::Exclamation;
   Prompter::Current().Message(box);
-  window.ClearMessages();
+  Announce([](INetListener& listener) { listener.StaleRepliesDismissed(); });
 }
 
 void TNetForm::WriteRequest(const std::string& request) {
@@ -363,42 +348,38 @@ void TNetForm::WriteRequest(const std::string& request) {
     ReportPortError("ComPort.Write error");
     return;
   }
-  INetMainWindow& window = MainWindow();
-  if (window.ProgressVisible())
-    window.StepProgress();
+  Announce([](INetListener& listener) { listener.RequestWritten(); });
 }
 
 // --- Waiting and taking replies
 
 bool TNetForm::WaitForLines(std::uint16_t count, std::uint16_t timeout) {
-  NetMain::ExpectedLines = count;
-  NetMain::WaitingForReply = true;
-  const bool endOfInfoMode = NetMain::WaitEndOfInfo;
+  return Wait(count, timeout, false);
+}
+
+bool TNetForm::WaitForEndOfInfo(std::uint16_t timeout) {
+  const bool done = Wait(1000, timeout, true);
+  if (done)
+    replyList_.RemoveFirst(EndOfInfo);
+  return done;
+}
+
+bool TNetForm::Wait(std::uint16_t count, std::uint16_t timeout, bool endOfInfo) {
+  WaitingForReply = true;
   const auto deadline = TReplyQueue::Clock::now() + std::chrono::milliseconds(timeout + 1);
   std::vector<std::string> arrived;
   const bool done = replyList_.WaitUntil(
       [&](const TReplyQueue::Lines& lines) {
         // An end-of-info wait ends on its line alone, whenever it came; a count is exact.
-        if (endOfInfoMode)
+        if (endOfInfo)
           return std::find(lines.begin(), lines.end(), EndOfInfo) != lines.end();
         return lines.size() == count;
       },
       deadline, arrived);
-  NetMain::WaitingForReply = false;
-  NetMain::WaitEndOfInfo = false;
-  NetMain::EndOfInfoSeen = false;
+  WaitingForReply = false;
   if (done)
     for (std::string& line : arrived)
       monitor_.AddReply(std::move(line));
-  return done;
-}
-
-bool TNetForm::WaitForEndOfInfo(std::uint16_t timeout) {
-  NetMain::WaitEndOfInfo = true;
-  NetMain::EndOfInfoSeen = false;
-  const bool done = WaitForLines(1000, timeout);
-  if (done)
-    replyList_.RemoveFirst(EndOfInfo);
   return done;
 }
 
@@ -420,8 +401,7 @@ void TNetForm::ComDataPacket1Packet(const std::string& str) {
 }
 
 void TNetForm::ChunkReceived() {
-  if (replyList_.Publish(EndOfInfo) && NetMain::WaitEndOfInfo)
-    NetMain::EndOfInfoSeen = true;
+  replyList_.Publish();
 }
 
 // --- Logs

@@ -1,65 +1,33 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "link/net_host.h"
 #include "link/net_monitor.h"
+#include "link/net_settings.h"
 #include "link/reply_queue.h"
 #include "serial/com_data_packet.h"
-#include "serial/com_link.h"
 #include "serial/com_port.h"
 
+class INetListener;
 class SerialDevice;
 class TRectifier;
-class TNetForm;
-
-// The command engine's program-wide state: which operation holds the shared port, the refusal
-// switch, and the state of the running wait. Main thread, except the two flags marked shared.
-namespace NetMain {
-
-// The operation that holds the port or took it last; it names both sides of a refusal.
-extern std::string ProcessName;
-// ProcessName as it was at the last granted open.
-extern std::string PrevProcessName;
-// An operation holds the port. The main window skips its rectifier actions while it is set.
-extern bool PortInUse;
-// A second open while the port is held is refused; cleared only around the poll's re-selection
-// of a running element, whose serial-device commands then go out inside the poll's hold.
-extern bool ComplainOnReopen;
-extern bool WaitingForReply;
-extern std::uint16_t ExpectedLines;
-// Shared with the port's event thread: the running wait ends on an "EndOfInfo" line.
-extern std::atomic<bool> WaitEndOfInfo;
-// Shared with the port's event thread, which sets it when "EndOfInfo" arrives during such a wait.
-extern std::atomic<bool> EndOfInfoSeen;
-// The last request line written, for the stale-reply report.
-extern std::string LastRequestLine;
-
-// The communication window's engine while it exists.
-extern TNetForm* NetForm;
-
-// Start values: "No process", no hold, refusing a second open, no wait running.
-void Initialization();
-// The hold starts free and refusing a second open (the main window, when created and closed).
-void ResetPortHold();
-
-}  // namespace NetMain
 
 // The command/reply engine of the communication window ("ComDDE"): it owns the program's one
 // serial port with its line cutter, the queue of reply lines and the monitor of all traffic. It
 // frames request lines (net-address prefix, quick-command numbers), waits for replies, hands them
-// out, and gives the port to one operation at a time. Created once at start-up and kept until
-// exit; everything runs on the main thread except the receive handler, which runs on the port's
-// event thread and shares only the reply queue and two flags with it.
+// out, and gives the port to one operation at a time. The program creates it once, before the
+// main window, and hands it to everything that talks to a rectifier; it lives until exit.
+// Everything runs on the main thread except the receive handlers, which run on the port's event
+// thread and share only the reply queue with it.
 class TNetForm {
  public:
   class PortHold;
   class SettingOverride;
+  class NestedHoldsAllowed;
 
   // The registry key the port's start-up settings are kept under, and the one of the window's
   // Store and Load buttons.
@@ -75,12 +43,41 @@ class TNetForm {
   TNetForm(const TNetForm&) = delete;
   TNetForm& operator=(const TNetForm&) = delete;
 
-  // What the engine reads and touches around it (not owned; nullptr: the defaults).
-  void SetSettings(INetSettings* settings);
-  void SetMainWindow(INetMainWindow* mainWindow);
+  // A second instance of the program never talks: at exit it leaves the log folder and the
+  // stored port settings to the running one.
+  void KeepNothingAtExit() { keepNothingAtExit_ = true; }
 
-  // --- One exchange: name the operation in NetMain::ProcessName, OpenPort, SendCommand, a wait,
-  // PopReply or TakeAllReplies; the hold ends with the PortHold.
+  // The settings the engine reads (not owned; nullptr: the defaults).
+  void SetSettings(INetSettings* settings);
+  // Who hears of the engine's sends (not owned); each is told in the order it was added.
+  void AddListener(INetListener& listener);
+  void RemoveListener(INetListener& listener);
+
+  // --- The engine's state as the rest of the program reads it. Main thread.
+  // The operation that holds the port or took it last; it names both sides of a refusal and the
+  // operation a lost rectifier's box names.
+  std::string ProcessName = "No process";
+  // ProcessName as it was at the last granted open.
+  std::string PrevProcessName;
+  // An operation holds the port. The main window skips its rectifier actions while it is set,
+  // and a recipe window asked to close tries again later.
+  bool PortInUse = false;
+  // A second open while the port is held is refused; cleared only around the poll's re-selection
+  // of a running element (AllowNestedHolds), whose serial-device commands then go out inside the
+  // poll's hold.
+  bool ComplainOnReopen = true;
+  // A wait for replies runs (a refusal then says "InEstab").
+  bool WaitingForReply = false;
+  // The last request line written, for the stale-reply report.
+  std::string LastRequestLine;
+
+  // The hold starts free and refusing a second open (the main window, when created).
+  void ResetPortHold();
+  // For the length of a scope, a second open while the port is held is granted without a word.
+  [[nodiscard]] NestedHoldsAllowed AllowNestedHolds();
+
+  // --- One exchange (see TExchange): name the operation in ProcessName, OpenPort, SendCommand, a
+  // wait, PopReply or TakeAllReplies; the hold ends with the PortHold.
 
   // Points the port at `pcPort` with that port's line settings from the port table, takes the
   // hold and opens the port. Refused while another operation holds the port (and
@@ -90,6 +87,8 @@ class TNetForm {
   [[nodiscard]] PortHold OpenPort(const std::string& pcPort, const std::string& netAddress);
   // Ends a hold before its scope does. Releasing a refused or released hold does nothing.
   void ReleasePort(PortHold& hold);
+  // The port failed to open or to write during the current hold (reported once, by a box).
+  bool PortFailedInHold() const { return portFailedInHold_; }
 
   // Writes one request line, prefix + command (or "*" and its quick-command number) + suffix,
   // and logs it in the monitor. Errors are reported, never passed on.
@@ -150,7 +149,10 @@ class TNetForm {
   void ChunkReceived();
 
   INetSettings& Settings() const;
-  INetMainWindow& MainWindow() const;
+  template <class Notice>
+  void Announce(Notice notice);
+  // Exactly `count` lines queued, or (endOfInfo) an "EndOfInfo" line among them.
+  bool Wait(std::uint16_t count, std::uint16_t timeout, bool endOfInfo);
   void ShowRefusal();
   // A box for the first port failure of a hold; later ones pass silently.
   void ReportPortError(const char* text);
@@ -161,20 +163,19 @@ class TNetForm {
   void WriteRequest(const std::string& request);
   void ShowPortError(const std::exception& error);
 
-  // Declared in this order: the cutter and the wake link register with the port in turn, and the
-  // port stops its event thread before the queue goes.
+  // Declared in this order: the port stops its event thread before the queue goes.
   TReplyQueue replyList_;
   TComPort comPort_;
   TComDataPacket comDataPacket1_;
-  TComLink chunkLink_;
   TNetMonitor monitor_;
   INetSettings* settings_ = nullptr;
-  INetMainWindow* mainWindow_ = nullptr;
+  std::vector<INetListener*> listeners_;
   std::optional<bool> quickCommandsOverride_;
   std::optional<bool> ignoreBufferCharsOverride_;
   std::vector<std::unique_ptr<HoldRecord>> holds_;
   std::uint64_t nextHoldId_ = 1;
-  bool holdErrorShown_ = false;
+  bool portFailedInHold_ = false;
+  bool keepNothingAtExit_ = false;
 };
 
 // A granted or refused hold of the shared port; a granted one ends (ReleasePort) when it goes
@@ -217,4 +218,20 @@ class TNetForm::SettingOverride {
 
   std::optional<bool>* slot_;
   std::optional<bool> previous_;
+};
+
+// The engine's refusal of a second open lifted for the length of a scope; it is back as it was
+// at the scope's end. Move only.
+class TNetForm::NestedHoldsAllowed {
+ public:
+  NestedHoldsAllowed(NestedHoldsAllowed&& other) noexcept;
+  NestedHoldsAllowed& operator=(NestedHoldsAllowed&&) = delete;
+  ~NestedHoldsAllowed();
+
+ private:
+  friend class TNetForm;
+  explicit NestedHoldsAllowed(TNetForm& form);
+
+  TNetForm* form_;
+  bool previous_;
 };

@@ -1,15 +1,15 @@
 #include "link/net_handshake.h"
 
-#include <array>
-#include <charconv>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
+#include <optional>
 
 #include "link/delay.h"
+#include "link/exchange.h"
 #include "link/firmware_gates.h"
 #include "link/net_form.h"
 #include "link/rectifier.h"
+#include "link/reply_lines.h"
 #include "link/shared_texts.h"
 #include "link/version_numbers.h"
 #include "platform/prompter.h"
@@ -17,89 +17,38 @@
 namespace NetHandshake {
 namespace {
 
-const std::string Cr = "\r";
-
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// The value of a "SysArt:" line: a whole 32-bit decimal kept to its low 16 bits; 0 when the text
-// is no such number.
-std::uint16_t ArticleValue(std::string_view text) {
-  text = Trimmed(text);
-  if (!text.empty() && text.front() == '+')
-    text.remove_prefix(1);
-  std::int32_t value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty())
-    return 0;
-  return static_cast<std::uint16_t>(value);
-}
-
 // Sends "SysInfo" and reads its answer into the rectifier. Nothing when no four lines came
 // within the time-out; else the number of lines that held a key.
-std::optional<int> ReadSystemInformation(TNetForm& net, const std::string& prefix,
-                                         TRectifier& rectifier) {
-  net.SendCommand(prefix, "SysInfo", Cr);
-  if (!net.WaitForLines(4, 500))
+std::optional<int> ReadSystemInformation(TExchange& exchange, TRectifier& rectifier) {
+  exchange.Send("SysInfo");
+  if (exchange.WaitForLines(4, 500) != TExchangeOutcome::Answered)
     return std::nullopt;
-  static constexpr std::array<std::string_view, 4> Keys = {
-      "SysName:", "SysVersion:", "SysDate:", "SysArt:"};
+  using TKey = ReplyLines::TSysInfoLine::TKey;
   int keyed = 0;
-  std::string line;
-  while (net.PopReply(line)) {
-    // The first key found anywhere in the line decides; that many characters go from its start.
-    for (std::size_t k = 0; k < Keys.size(); ++k) {
-      if (line.find(Keys[k]) == std::string::npos)
-        continue;
-      const std::string value = line.size() > Keys[k].size() ? line.substr(Keys[k].size()) : "";
-      switch (k) {
-        case 0:
-          rectifier.SysName = value.substr(0, 255);
-          break;
-        case 1:
-          rectifier.SysVersion = VersionValue(value);
-          break;
-        case 2:
-          rectifier.SysDate = value.substr(0, 255);
-          break;
-        case 3:
-          rectifier.SysArt = ArticleValue(value);
-          break;
-      }
-      ++keyed;
-      break;
+  for (const std::string& line : exchange.TakeAllReplies()) {
+    const std::optional<ReplyLines::TSysInfoLine> info = ReplyLines::ReadSysInfoLine(line);
+    if (!info)
+      continue;
+    switch (info->key) {
+      case TKey::Name:
+        rectifier.SysName = info->value.substr(0, 255);
+        break;
+      case TKey::Version:
+        rectifier.SysVersion = ReplyLines::VersionValue(info->value);
+        break;
+      case TKey::Date:
+        rectifier.SysDate = info->value.substr(0, 255);
+        break;
+      case TKey::Article:
+        rectifier.SysArt = ReplyLines::ArticleValue(info->value);
+        break;
     }
+    ++keyed;
   }
   return keyed;
 }
 
-// One line answering `command`, or nothing.
-std::optional<std::string> AskOneLine(TNetForm& net, const std::string& prefix,
-                                      const std::string& command) {
-  net.SendCommand(prefix, command, Cr);
-  std::string line;
-  if (net.WaitForLines(1, 500) && net.PopReply(line))
-    return line;
-  return std::nullopt;
-}
-
 }  // namespace
-
-double VersionValue(std::string_view text) {
-  text = Trimmed(text);
-  if (!text.empty() && text.front() == '+')
-    text.remove_prefix(1);
-  double value = 0;
-  auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty())
-    return 0;
-  return value;
-}
 
 std::string TwoDecimals(double version) {
   const FirmwareGates::Millionths millionths = FirmwareGates::ToMillionths(version);
@@ -144,32 +93,27 @@ bool CheckFirmware(const TRectifier& rectifier) {
 bool EstablishComm(TNetForm& net, TRectifier& rectifier) {
   bool ok = false;
   try {
-    NetMain::ProcessName = "EstablishComm";
-    TNetForm::PortHold hold = net.OpenPort(rectifier.PCPort, rectifier.NetAddress);
-    if (!hold)
+    TExchange exchange(net, "EstablishComm", rectifier);
+    if (!exchange)
       return false;
-    const std::string& prefix = hold.Prefix();
     rectifier.ClearSystemInfo();
 
     // Wake the interface; it answers nothing.
-    net.SendCommand(prefix, "Dummy", Cr);
+    exchange.Send("Dummy");
     SharedUtils::DelayMs(WakeDelayMs);
 
     // The system information always goes by name.
     TNetForm::SettingOverride byName = net.OverrideQuickCommands(false);
-    std::optional<int> keyed = ReadSystemInformation(net, prefix, rectifier);
+    std::optional<int> keyed = ReadSystemInformation(exchange, rectifier);
     if (!keyed)
       return false;
     ok = *keyed == 4;
     // Firmware from 2.2 up to 3.0 starts its main program on "RunVorn"; then ask once more.
     if (ok && FirmwareGates::NeedsRestart(rectifier.SysVersion)) {
-      net.SendCommand(prefix, "RunVorn", Cr);
-      std::string ignored;
-      if (net.WaitForLines(1, 1500))
-        net.PopReply(ignored);
-      net.SendCommand(prefix, "Dummy", Cr);
+      exchange.AskLine("RunVorn", 1500);
+      exchange.Send("Dummy");
       SharedUtils::DelayMs(WakeDelayMs);
-      keyed = ReadSystemInformation(net, prefix, rectifier);
+      keyed = ReadSystemInformation(exchange, rectifier);
       if (!keyed)
         return false;
       ok = *keyed == 4;
@@ -178,12 +122,12 @@ bool EstablishComm(TNetForm& net, TRectifier& rectifier) {
       ok = CheckFirmware(rectifier);
     byName.Restore();
 
-    std::optional<std::string> flashable = AskOneLine(net, prefix, "GetFlashable");
-    rectifier.FlashData.Flashable = flashable && *flashable == "Flashable";
+    const TReply flashable = exchange.AskLine("GetFlashable", 500);
+    rectifier.FlashData.Flashable = flashable.line && *flashable.line == "Flashable";
 
     if (ok) {
-      if (std::optional<std::string> serial = AskOneLine(net, prefix, "GetSerialNumber")) {
-        rectifier.ReportedSerial = serial->substr(0, 255);
+      if (const TReply serial = exchange.AskLine("GetSerialNumber", 500); serial.line) {
+        rectifier.ReportedSerial = serial.line->substr(0, 255);
         if (rectifier.UseSerialNumber)
           ok = rectifier.ReportedSerial == rectifier.SerialNumber;
         else

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 class TNetForm;
 class TRectifier;
@@ -30,9 +29,5 @@ std::string FirmwareMessage(const TRectifier& rectifier);
 // A version written with two decimals, rounded half away from zero at whole millionths
 // (3.495 gives "3.50").
 std::string TwoDecimals(double version);
-
-// The value of a "SysVersion:" line: a decimal number with "." (blanks around it allowed); 0
-// when the text is no number.
-double VersionValue(std::string_view text);
 
 }  // namespace NetHandshake

@@ -6,15 +6,10 @@
 #include <vector>
 
 #include "link/name_tables.h"
+#include "link/run_state.h"
 #include "link/tree_child.h"
 
-// The run state of a rectifier as the program tracks it. Passive also means that no recipe runs
-// and is the state of a rectifier that was never asked.
-enum TRunState : std::uint8_t { Running, Paused, Stopped, Ended, AntiBurning, Passive };
-
-// The words the rectifier uses for each run state, by ordinal.
-inline constexpr std::array<const char*, 6> RunStateNames = {"Running", "Paused",      "Stopped",
-                                                             "Ended",   "AntiBurning", "Passive"};
+class TNetForm;
 
 // One of a rectifier's eight sampler inputs. Present comes from the rectifier; Enabled, Name and
 // Unit are the user's and are kept in rectifiers.cfg.
@@ -87,39 +82,41 @@ class TRectifier : public TTreeChild {
   // RefreshRectifierBinding on every recipe window bound to this rectifier's number.
   void RefreshRecipeWindows();
 
-  // Connects through the handshake unless connected already; node nullptr: the rectifier's own.
-  void Connect(TTreeNode* node);
+  // Connects through the engine's handshake unless connected already; node nullptr: the
+  // rectifier's own.
+  void Connect(TNetForm& net, TTreeNode* node);
   // Marks the rectifier disconnected; nothing is sent to it.
   void Disconnect();
   // A reply did not come in time: disconnects, beeps and shows the communication-lost box naming
-  // the current process.
-  void CommunicationLost();
+  // the engine's current process.
+  void CommunicationLost(const TNetForm& net);
   // Copies the reported limits, units and modes into the configuration. A reported polarity or
   // time unit outside its enumeration leaves that field as it is; EndMode is never touched.
   void ApplyFlashParams();
 
-  // --- Single-command operations; each names itself, holds the port for its exchange and gives
-  // its failure result when the port is refused or the reply does not come.
+  // --- Single-command operations on the engine; each names itself, holds the port for its
+  // exchange and gives its failure result when the port is refused or the reply does not come.
   // Asks "RunStatus" and stores the parsed state; Running on any failure (a time-out also
   // reports the lost communication).
-  TRunState GetRunStatus();
+  TRunState GetRunStatus(TNetForm& net);
   // The name and date of the recipe in the rectifier; empty on failure (a time-out also reports
   // the lost communication).
-  std::string GetChainName();
-  std::string GetChainDate();
+  std::string GetChainName(TNetForm& net);
+  std::string GetChainDate(TNetForm& net);
   // Free memory; 0 on failure or a reply that is not a whole number.
-  std::uint16_t GetMemory();
+  std::uint16_t GetMemory(TNetForm& net);
   // The files stored in the rectifier, into list (emptied first).
-  void Dir(std::vector<std::string>& list);
+  void Dir(TNetForm& net, std::vector<std::string>& list);
   // Whether a recipe file is stored in the rectifier.
-  bool IsExpPresent();
+  bool IsExpPresent(TNetForm& net);
   // RAM in use, per cent; 25 when no reply comes, 0 for a reply that is not a number.
-  std::uint8_t GetRamUsage();
+  std::uint8_t GetRamUsage(TNetForm& net);
   // The reference voltage after "SetIdle"; 0 when not connected, while a recipe runs, on failure
-  // or for a reply that is not a number.
-  double GetVref();
-  // Sends "Stop"; the run state becomes Stopped when the port was granted.
-  void Stop();
+  // or for a reply that is not a number. Keeps the current process name.
+  double GetVref(TNetForm& net);
+  // Sends "Stop"; the run state becomes Stopped when the port was granted. Keeps the current
+  // process name.
+  void Stop(TNetForm& net);
 
   // Reads one run-status line: sets or clears the alarm ("!" first), takes a front-panel recipe
   // request ("LoadRecipe") or panel take-over ("ForcePanel"), else the state word (any case).

@@ -15,7 +15,7 @@ constexpr int CommunicationLostHelp = 84;
 
 }  // namespace
 
-void TRectifier::Connect(TTreeNode* node) {
+void TRectifier::Connect(TNetForm& net, TTreeNode* node) {
   if (Connected)
     return;
   if (node == nullptr)
@@ -29,8 +29,7 @@ void TRectifier::Connect(TTreeNode* node) {
   node->SetOverlayIndex(OverlayConnecting);
   node->Tree().RepaintNow();
 
-  TNetForm* net = NetMain::NetForm;
-  if (net == nullptr || !net->EstablishComm(*this)) {
+  if (!net.EstablishComm(*this)) {
     // Connected was already false: the icon is redrawn to take the connecting mark away.
     SetConnected(false);
     UpdateNode(1, node);
@@ -55,14 +54,14 @@ void TRectifier::Connect(TTreeNode* node) {
     actions->CheckRecipeSource(*this);
 }
 
-void TRectifier::CommunicationLost() {
+void TRectifier::CommunicationLost(const TNetForm& net) {
   Disconnect();
   Prompter::Current().Beep();
   MessageRequest box;
   box.caption = "Error";
   box.text = "Communication problem with rectifier " + std::to_string(Number) + ".\r" +
              "Your recipe might still run correctly but " + SharedUtils::ProgramName + "\r" +
-             "can't control it. Sorry.\r\r" + "Exit process: " + NetMain::ProcessName;
+             "can't control it. Sorry.\r\r" + "Exit process: " + net.ProcessName;
   box.icon = MessageIcon::Error;
   box.buttons = mbOk | mbHelp;
   box.helpContext = CommunicationLostHelp;

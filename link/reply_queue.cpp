@@ -6,20 +6,16 @@ void TReplyQueue::Stage(std::string line) {
   staged_.push_back(std::move(line));
 }
 
-bool TReplyQueue::Publish(const std::string& marker) {
+void TReplyQueue::Publish() {
   if (staged_.empty())
-    return false;
-  bool sawMarker = false;
+    return;
   {
     std::lock_guard lock(mutex_);
-    for (std::string& line : staged_) {
-      sawMarker = sawMarker || line == marker;
+    for (std::string& line : staged_)
       lines_.push_back(std::move(line));
-    }
   }
   staged_.clear();
   published_.notify_all();
-  return sawMarker;
 }
 
 std::size_t TReplyQueue::Count() const {

@@ -22,8 +22,8 @@ class TReplyQueue {
   // --- Event thread
   // Keeps a line cut from the chunk being received; unseen until Publish.
   void Stage(std::string line);
-  // Queues the staged lines and wakes a waiting thread. True when one of them is `marker`.
-  bool Publish(const std::string& marker);
+  // Queues the staged lines and wakes a waiting thread.
+  void Publish();
 
   // --- Main thread
   std::size_t Count() const;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "link/exchange.h"
 #include "link/key_value_readers.h"
 #include "link/net_form.h"
 #include "link/objects_tree.h"
@@ -72,29 +73,28 @@ void TDeviceLink::CopyFrom(const TStdLink& source) {
 }
 
 void TDeviceLink::RunSelectedAction() {
-  // The device and the engine; without either there is nothing to talk to.
+  // The device and its window's engine; without either there is nothing to talk to.
   const TDevice* device = Devices::FindDevice(DeviceNumber);
-  TNetForm* net = NetMain::NetForm;
+  TNetForm* net = Owner() != nullptr ? Owner()->GetNet() : nullptr;
   if (device == nullptr || net == nullptr)
     return;
 
   // Take the device's port; a refused one sends nothing (the engine has said so).
-  NetMain::ProcessName = "RunSelectedAction";
-  TNetForm::PortHold hold = net->OpenPort(device->PCPort, device->NetAddress);
-  if (!hold)
+  TExchange exchange(*net, "RunSelectedAction", device->PCPort, device->NetAddress);
+  if (!exchange)
     return;
 
   // An instrument knows nothing of the rectifier's stale replies or quick-command numbers: drop
   // the one silently and send every line as it is written.
   TNetForm::SettingOverride ignoreStale = net->OverrideIgnoreBufferChars(true);
   TNetForm::SettingOverride byName = net->OverrideQuickCommands(false);
-  const std::string end = LineEndChars(device->CommandEndChars);
+  exchange.SetLineEnd(LineEndChars(device->CommandEndChars));
   for (const std::string& line : CommandMemo)
-    net->SendCommand(hold.Prefix(), line, end);
+    exchange.Send(line);
 
   // Whatever the device said by its end mark, or by the time-out, is its reply.
-  net->WaitForEndOfInfo(static_cast<std::uint16_t>(device->ReplyTimeout));
-  net->TakeAllReplies(ReceiveMemo);
+  exchange.WaitForEndOfInfo(static_cast<std::uint16_t>(device->ReplyTimeout));
+  ReceiveMemo = exchange.TakeAllReplies();
   Changed();
 }
 

@@ -5,6 +5,7 @@
 
 #include "link/rectifier.h"
 
+class TNetForm;
 class TStdLink;
 
 // A duration that may be unknown: a chain with an element of unknown duration has none.
@@ -21,6 +22,8 @@ class ILinkOwner {
 
   // The bound rectifier, nullptr when none is bound.
   virtual TRectifier* GetRectifier() const = 0;
+  // The command engine the window talks through; nullptr for a window that never talks.
+  virtual TNetForm* GetNet() const = 0;
   // The number of the bound rectifier, 0 when none.
   virtual std::uint16_t GetRectifierNumber() const = 0;
   // The preset open-circuit voltage in mV.

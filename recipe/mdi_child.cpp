@@ -33,13 +33,9 @@ TRectifier* FindBound(std::uint16_t number) {
   return number != 0 ? Rectifiers::FindRectifier(number) : nullptr;
 }
 
-bool RunningState(TRunState state) {
-  return state == Running || state == Paused || state == AntiBurning;
-}
-
 }  // namespace
 
-TMDIChild::TMDIChild(IMDIChildView* view) : view_(view) {
+TMDIChild::TMDIChild(TNetForm* net, IMDIChildView* view) : net_(net), view_(view) {
   AreaLabel = SharedUtils::FixedText(Area, 2) + " cm2";
 }
 
@@ -116,7 +112,7 @@ void TMDIChild::FormDestroy() {
 
 bool TMDIChild::FormCloseQuery() {
   // An exchange may be waiting for replies: try again once the port is free.
-  if (NetMain::PortInUse) {
+  if (net_ != nullptr && net_->PortInUse) {
     SCCloseTimerEnabled = true;
     if (view_ != nullptr)
       view_->SetCloseTimer(true);

@@ -14,6 +14,7 @@
 #include "recipe/scope_trace.h"
 #include "recipe/std_link.h"
 
+class TNetForm;
 class TTreeNode;
 
 // What the recipe window's logic asks of its window. Main thread only.
@@ -79,11 +80,13 @@ class TRecipeWindowBinding : public IRecipeWindow {
 // designed totals, the on-line values the poll reports, its file and its close guard. It owns
 // its elements: an element is freed through DeleteLink or with the window. The texts, marks and
 // states the window shows are public fields named after their controls; its window
-// (MDIChildWindow) shows them when told (IMDIChildView) and forwards the window's events.
-// Main thread only.
+// (MDIChildWindow) shows them when told (IMDIChildView) and forwards the window's events. Its
+// elements talk to their devices through the command engine it is handed (none: a window that
+// never talks). Main thread only.
 class TMDIChild : public ILinkOwner, public TRecipeWindowBinding {
  public:
-  explicit TMDIChild(IMDIChildView* view = nullptr);
+  // The engine, when given, must outlive the window.
+  explicit TMDIChild(TNetForm* net, IMDIChildView* view = nullptr);
   ~TMDIChild() override;
   TMDIChild(const TMDIChild&) = delete;
   TMDIChild& operator=(const TMDIChild&) = delete;
@@ -214,6 +217,7 @@ class TMDIChild : public ILinkOwner, public TRecipeWindowBinding {
 
   // --- ILinkOwner
   TRectifier* GetRectifier() const override { return Rectifier; }
+  TNetForm* GetNet() const override { return net_; }
   std::uint16_t GetRectifierNumber() const override { return RectifierNumber; }
   double GetVoc() const override { return Voc; }
   bool GetOldPointTimes() const override { return OldPointTimes; }
@@ -323,6 +327,7 @@ class TMDIChild : public ILinkOwner, public TRecipeWindowBinding {
   bool CloseRunningWindow();
   bool SaveForClose(bool keepName);
 
+  TNetForm* net_;
   IMDIChildView* view_;
   std::vector<TLinkPtr> links_;  // every element the window owns, in the chain or not
   TStdLink* dragCandidate_ = nullptr;

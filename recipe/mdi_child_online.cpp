@@ -5,10 +5,6 @@
 
 namespace {
 
-bool RunningState(TRunState state) {
-  return state == Running || state == Paused || state == AntiBurning;
-}
-
 constexpr int ChannelCount = 8;
 
 }  // namespace

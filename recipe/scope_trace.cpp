@@ -1,7 +1,5 @@
 #include "recipe/scope_trace.h"
 
-#include "link/key_value_readers.h"
-
 namespace ScopeTrace {
 namespace {
 
@@ -20,20 +18,6 @@ std::int64_t RoundHalfEven(std::int64_t numerator, std::int64_t denominator) {
 }
 
 }  // namespace
-
-std::optional<std::vector<std::int32_t>> ReadSamples(const std::vector<std::string>& lines) {
-  if (lines.empty())
-    return std::nullopt;
-  std::vector<std::int32_t> samples;
-  samples.reserve(lines.size());
-  for (const std::string& line : lines) {
-    std::int32_t sample = 0;
-    if (!SharedUtils::TextToInteger(line, sample))
-      return std::nullopt;
-    samples.push_back(sample);
-  }
-  return samples;
-}
 
 TScopeTrace Compute(const std::vector<std::int32_t>& samples, std::int32_t width,
                     std::int32_t height, bool bipolar) {

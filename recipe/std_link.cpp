@@ -95,8 +95,7 @@ void TStdLink::SetNumber(std::int32_t number) {
 void TStdLink::UpdateTopPanel() {
   if (Selected) {
     const TRunState state = owner_ != nullptr ? owner_->WindowRunState() : Passive;
-    const bool running = state == Running || state == Paused || state == AntiBurning;
-    TopPanelColour = running ? TTitleColour::Red : TTitleColour::Blue;
+    TopPanelColour = RunningState(state) ? TTitleColour::Red : TTitleColour::Blue;
     TopLabel = std::to_string(Number);
   } else {
     TopPanelColour = TTitleColour::InactiveCaption;

@@ -22,11 +22,11 @@ const std::array<const char*, 6> TVocDlg::TextLines = {
     "Here's your chance to change Voc.",
 };
 
-bool TVocDlg::Execute(TRectifier* rectifier, double voc,
+bool TVocDlg::Execute(TNetForm* net, TRectifier* rectifier, double voc,
                       const std::function<void(double)>& setVoc) {
   if (rectifier == nullptr)
     return false;
-  ActualVoc = rectifier->GetVref();
+  ActualVoc = net != nullptr ? rectifier->GetVref(*net) : 0;
   StoredVoc = voc;
   const TVocChoice choice = ShowDialog() ? ShowDialog()(*this) : TVocChoice::Cancel;
   switch (choice) {
@@ -47,7 +47,8 @@ bool TVocDlg::Execute(TRectifier* rectifier, double voc,
 
 bool TVocDlg::Execute(TMDIChild& window) {
   Window = &window;
-  return Execute(window.Rectifier, window.Voc, [&window](double voc) { window.SetVoc(voc); });
+  return Execute(window.GetNet(), window.Rectifier, window.Voc,
+                 [&window](double voc) { window.SetVoc(voc); });
 }
 
 std::string TVocDlg::AddOnlineVocCaption() const {

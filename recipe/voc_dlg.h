@@ -5,6 +5,7 @@
 #include <string>
 
 class TMDIChild;
+class TNetForm;
 class TRectifier;
 
 // What the user chose in the "Update Voc" dialog.
@@ -20,11 +21,12 @@ class TVocDlg {
   static const std::array<const char*, 6> TextLines;
 
   // Without a rectifier the result is false and nothing is shown. Otherwise ActualVoc is what
-  // the rectifier measures now (0 when it cannot be read), StoredVoc the recipe's voc; each
-  // button but "Cancel download" sets the recipe's Voc through setVoc, and only then is the
-  // result true.
-  bool Execute(TRectifier* rectifier, double voc, const std::function<void(double)>& setVoc);
-  // For a recipe window: its bound rectifier and Voc; the choice goes through its SetVoc.
+  // the rectifier measures now through the engine (0 when it cannot be read, or without an
+  // engine), StoredVoc the recipe's voc; each button but "Cancel download" sets the recipe's Voc
+  // through setVoc, and only then is the result true.
+  bool Execute(TNetForm* net, TRectifier* rectifier, double voc,
+               const std::function<void(double)>& setVoc);
+  // For a recipe window: its engine, bound rectifier and Voc; the choice goes through its SetVoc.
   bool Execute(TMDIChild& window);
 
   // The captions of the first two buttons, with the values in whole mV.

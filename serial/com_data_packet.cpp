@@ -87,10 +87,11 @@ void TComDataPacket::ReceiveBytes(const char* buffer, int count) {
 void TComDataPacket::AddData(const std::string& text) {
   if (size_ <= 0 && stopString_.empty() && !OnCustomStop) {
     DoPacket(text);
-    return;
+  } else {
+    buffer_ += text;
+    HandleBuffer();
   }
-  buffer_ += text;
-  HandleBuffer();
+  DoChunkEnd();
 }
 
 void TComDataPacket::HandleBuffer() {
@@ -198,6 +199,11 @@ void TComDataPacket::DoDiscard(const std::string& str) {
 void TComDataPacket::DoPacket(const std::string& str) {
   if (OnPacket)
     OnPacket(*this, str);
+}
+
+void TComDataPacket::DoChunkEnd() {
+  if (OnChunkEnd)
+    OnChunkEnd(*this);
 }
 
 void TComDataPacket::DoCustomStart(const std::string& str, int& pos) {

@@ -10,6 +10,7 @@ class TCustomComPort;
 class TComDataPacket;
 
 using TComStrEvent = std::function<void(TComDataPacket& sender, const std::string& str)>;
+using TComChunkEvent = std::function<void(TComDataPacket& sender)>;
 // `str` is the whole buffer; `pos` arrives as -1. Set it to a 1-based position to cut there,
 // leave -1 to let the start string, size and stop string decide, or set any other value when
 // the buffer holds no start (end) yet.
@@ -56,7 +57,8 @@ class TComDataPacket {
 
   // Throws the buffer away through OnDiscard and leaves the packet.
   void ResetBuffer();
-  // Received text: cut it into packets (or pass it whole when nothing ends a packet).
+  // Received text: cut it into packets (or pass it whole when nothing ends a packet), then
+  // announce the chunk's end.
   void AddData(const std::string& text);
 
   const std::string& Buffer() const { return buffer_; }
@@ -64,6 +66,10 @@ class TComDataPacket {
 
   TComStrEvent OnPacket;
   TComStrEvent OnDiscard;
+  // After every received chunk, once all of its packets are cut (also when it held none): a
+  // client that gathers the packets of one chunk may hand them on together. Not announced for a
+  // chunk whose cutting failed.
+  TComChunkEvent OnChunkEnd;
   TCustPacketEvent OnCustomStart;
   TCustPacketEvent OnCustomStop;
 
@@ -71,6 +77,7 @@ class TComDataPacket {
   virtual void HandleBuffer();
   virtual void DoDiscard(const std::string& str);
   virtual void DoPacket(const std::string& str);
+  virtual void DoChunkEnd();
   virtual void DoCustomStart(const std::string& str, int& pos);
   virtual void DoCustomStop(const std::string& str, int& pos);
 

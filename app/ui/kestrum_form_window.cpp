@@ -25,6 +25,7 @@
 #include "app/general_error.h"
 #include "app/ui/objects_tree_view.h"
 #include "app/ui/screen_cursors.h"
+#include "link/net_monitor.h"
 #include "platform/cp1252.h"
 #include "platform/ui/qt_text.h"
 #include "recipe/ui/mdi_child_window.h"
@@ -38,9 +39,9 @@ QString MenuCaption(const std::string& name) {
 
 }  // namespace
 
-KestrumFormWindow::KestrumFormWindow(TKestrumFormHooks hooks,
+KestrumFormWindow::KestrumFormWindow(TNetForm& net, TKestrumFormHooks hooks,
                                      std::optional<std::string> commandLineFile)
-    : form_(*this, std::move(hooks)) {
+    : form_(*this, net, std::move(hooks)) {
   setObjectName("KestrumForm");
   resize(1000, 700);
   BuildActions();
@@ -82,7 +83,7 @@ KestrumFormWindow::~KestrumFormWindow() {
 }
 
 MDIChildWindow& KestrumFormWindow::AddRecipeWindow() {
-  auto* window = new MDIChildWindow;
+  auto* window = new MDIChildWindow(&form_.Net());
   TMDIChild* child = &window->Child();
   form_.AddMDIChild(*child);
   connect(window, &MDIChildWindow::Destroying, this,
@@ -417,6 +418,15 @@ void KestrumFormWindow::SetLogVisible(bool visible) {
   memo_->setVisible(visible);
 }
 
+void KestrumFormWindow::AddMemoLine(const std::string& line) {
+  // A request line keeps its CR; the memo's line needs none.
+  memo_->appendPlainText(QtText::ToQString(TNetMonitor::Shown(line)));
+}
+
+void KestrumFormWindow::ClearMemo() {
+  memo_->clear();
+}
+
 bool KestrumFormWindow::DevicesPanelVisible() const {
   return !devicesPanel_->isHidden();
 }
@@ -467,6 +477,11 @@ void KestrumFormWindow::ShowProgress(int maximum) {
 
 void KestrumFormWindow::HideProgress() {
   gauge1_->setVisible(false);
+}
+
+void KestrumFormWindow::StepProgress() {
+  if (!gauge1_->isHidden())
+    gauge1_->setValue(gauge1_->value() + 1);
 }
 
 void KestrumFormWindow::RepaintStatusBar() {

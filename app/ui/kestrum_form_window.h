@@ -20,17 +20,19 @@ class QTimer;
 class QToolBar;
 class MDIChildWindow;
 class ObjectsTreeView;
+class TNetForm;
 
 // The main window: menus, tool bar with the activity and progress gauges, the objects panel
 // (objects tree over the log memo) beside the recipe area, and the status bar. It owns the main
-// window's logic (TKestrumForm), forwards its events to it and shows what the logic sets.
-// Created once by the main block; main thread only.
+// window's logic (TKestrumForm), forwards its events to it and shows what the logic sets; the
+// command engine it is handed goes to the logic and to its recipe windows. Created once by the
+// main block, after the engine; main thread only.
 class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   Q_OBJECT
 
  public:
   // Builds the window and runs the logic's FormCreate; the window is not shown yet.
-  explicit KestrumFormWindow(TKestrumFormHooks hooks = {},
+  explicit KestrumFormWindow(TNetForm& net, TKestrumFormHooks hooks = {},
                              std::optional<std::string> commandLineFile = std::nullopt);
   ~KestrumFormWindow() override;
 
@@ -82,6 +84,8 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   std::string StatusText(int panel) const override;
   void SetLogLines(const std::vector<std::string>& lines) override;
   void SetLogVisible(bool visible) override;
+  void AddMemoLine(const std::string& line) override;
+  void ClearMemo() override;
   bool DevicesPanelVisible() const override;
   void SetDevicesPanelVisible(bool visible) override;
   int DevicesPanelWidth() const override;
@@ -93,6 +97,7 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   void SetActivityGauge(int position) override;
   void ShowProgress(int maximum) override;
   void HideProgress() override;
+  void StepProgress() override;
   void RepaintStatusBar() override;
   void SetScreenCursorBusy(bool busy) override;
   void SetWindowCursorBusy(bool busy) override;

@@ -78,7 +78,8 @@ void MDIChildWindow::SetImageSource(TImageSource source) {
   ImageSource() = std::move(source);
 }
 
-MDIChildWindow::MDIChildWindow(QWidget* parent) : QWidget(parent), child_(this) {
+MDIChildWindow::MDIChildWindow(TNetForm* net, QWidget* parent)
+    : QWidget(parent), child_(net, this) {
   setObjectName("MDIChild");
   setFont(FormLook::SmallFont());
   setMinimumSize(340, 310);

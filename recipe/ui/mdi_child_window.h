@@ -33,8 +33,9 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
   using TImageSource = std::function<QPixmap(int index)>;
   static void SetImageSource(TImageSource source);
 
-  // Builds the window and runs the logic's creation; not shown yet.
-  explicit MDIChildWindow(QWidget* parent = nullptr);
+  // Builds the window and runs the logic's creation; not shown yet. The logic talks through the
+  // engine (nullptr: a window that never talks), which must outlive the window.
+  explicit MDIChildWindow(TNetForm* net, QWidget* parent = nullptr);
   ~MDIChildWindow() override;
 
   TMDIChild& Child() { return child_; }

@@ -87,7 +87,7 @@ TEST_F(DownloadCommandTest, TheWholeDownloadByFirmwareAndFraming) {
     EXPECT_FALSE(other.Online) << "another window of the rectifier no longer shows its recipe";
     EXPECT_EQ(Contents(RunCopy()), Saved(window));
     EXPECT_TRUE(prompter.shown.empty());
-    EXPECT_FALSE(NetMain::PortInUse);
+    EXPECT_FALSE(net.PortInUse);
     EXPECT_TRUE(frame.timerEnabled);
     EXPECT_NE(Show().find("state=Stopped element=0/4"), std::string::npos) << Show();
     // The progress: hourglass, "Preparing" and the gauge up to the recipe's size, then gone.
@@ -252,11 +252,12 @@ TEST_F(DownloadCommandTest, TheVocQuestionAndTheSaveComeFirstAndMayEndTheCommand
 // A window that, taken off-line, starts an exchange of its own and keeps the port.
 class PortTakingWindow final : public TMDIChild {
  public:
+  explicit PortTakingWindow(TNetForm* net) : TMDIChild(net) {}
   void SetOnline(bool flag) override {
     TMDIChild::SetOnline(flag);
-    if (armed && !flag && NetMain::NetForm != nullptr && !hold) {
-      NetMain::ProcessName = "Elsewhere";
-      hold = NetMain::NetForm->OpenPort("COM6", "");
+    if (armed && !flag && GetNet() != nullptr && !hold) {
+      GetNet()->ProcessName = "Elsewhere";
+      hold = GetNet()->OpenPort("COM6", "");
     }
   }
   bool armed = false;
@@ -267,7 +268,7 @@ TEST_F(DownloadCommandTest, ARefusedPortSkipsTheDownloadButNotThePageSwitch) {
   StartEmulator();
   AddReportingRectifier(3.3);
   emulator->Say("state Stopped");
-  PortTakingWindow shown;
+  PortTakingWindow shown(&net);
   shown.FormCreate();
   shown.BindRectifier(4);
   form.AddMDIChild(shown);

@@ -25,7 +25,8 @@ inline const char* ItemName(TMainMenuItem item) {
 }
 
 // A main window without widgets: keeps what the logic sets and records the calls in order, in
-// one list with the hooks' calls.
+// one list with the hooks' calls (the memo's lines and the progress gauge's steps are kept
+// apart).
 class FakeFrame final : public IKestrumFrame {
  public:
   explicit FakeFrame(std::vector<std::string>& calls) : calls_(calls) {}
@@ -42,6 +43,11 @@ class FakeFrame final : public IKestrumFrame {
     Record("SetLogLines " + std::to_string(lines.size()));
   }
   void SetLogVisible(bool visible) override { logVisible = visible; }
+  void AddMemoLine(const std::string& line) override { memoLines.push_back(line); }
+  void ClearMemo() override {
+    clearedMemoLines.insert(clearedMemoLines.end(), memoLines.begin(), memoLines.end());
+    memoLines.clear();
+  }
   bool DevicesPanelVisible() const override { return panelVisible; }
   void SetDevicesPanelVisible(bool visible) override {
     panelVisible = visible;
@@ -97,6 +103,10 @@ class FakeFrame final : public IKestrumFrame {
     progressVisible = false;
     Record("HideProgress");
   }
+  void StepProgress() override {
+    if (progressVisible)
+      ++progressSteps;
+  }
   void RepaintStatusBar() override { Record("RepaintStatusBar"); }
   void SetScreenCursorBusy(bool busy) override {
     screenBusy = busy;
@@ -117,6 +127,8 @@ class FakeFrame final : public IKestrumFrame {
   std::map<int, std::string> status;
   std::vector<std::string> logLines;
   bool logVisible = false;
+  std::vector<std::string> memoLines;
+  std::vector<std::string> clearedMemoLines;
   bool panelVisible = true;
   int panelWidth = 0;
   bool timerEnabled = false;
@@ -128,6 +140,7 @@ class FakeFrame final : public IKestrumFrame {
   int activity = 0;
   bool progressVisible = false;
   int progressMaximum = 0;
+  int progressSteps = 0;
   bool screenBusy = false;
   bool windowBusy = false;
   TTreeNode* selected = nullptr;

@@ -29,6 +29,8 @@ class QuietFrame final : public IKestrumFrame {
   }
   void SetLogLines(const std::vector<std::string>&) override {}
   void SetLogVisible(bool) override {}
+  void AddMemoLine(const std::string&) override {}
+  void ClearMemo() override {}
   bool DevicesPanelVisible() const override { return true; }
   void SetDevicesPanelVisible(bool) override {}
   int DevicesPanelWidth() const override { return 200; }
@@ -40,6 +42,7 @@ class QuietFrame final : public IKestrumFrame {
   void SetActivityGauge(int) override {}
   void ShowProgress(int) override {}
   void HideProgress() override {}
+  void StepProgress() override {}
   void RepaintStatusBar() override {}
   void SetScreenCursorBusy(bool) override {}
   void SetWindowCursorBusy(bool) override {}
@@ -63,8 +66,6 @@ class RecipeSaves : public testing::Test {
  protected:
   RecipeSaves() {
     Options = TOptions{};
-    NetMain::Initialization();
-    NetMain::ResetPortHold();
     SharedUtils::LinkTypeList.Clear();
     OutLink::Initialization();
     form.MessagePanel = TStatusPanel(frame, 0);
@@ -79,7 +80,7 @@ class RecipeSaves : public testing::Test {
 
   // A modified recipe window of the main window, captioned with its file name without folder.
   TMDIChild& NewWindow(const std::string& name) {
-    windows.push_back(std::make_unique<TMDIChild>());
+    windows.push_back(std::make_unique<TMDIChild>(&net));
     TMDIChild& window = *windows.back();
     window.FormCreate();
     window.FileName = name;
@@ -94,7 +95,8 @@ class RecipeSaves : public testing::Test {
   TempProgramFolder folder;
   ScriptedPrompter prompter;
   QuietFrame frame;
-  TKestrumForm form{frame};
+  TNetForm net;
+  TKestrumForm form{frame, net};
   std::vector<std::unique_ptr<TMDIChild>> windows;
 };
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "link/log_list.h"
+#include "link/net_form.h"
 #include "link/options.h"
 #include "link/shared_utils.h"
 #include "link/tree_child.h"
@@ -72,7 +73,7 @@ class KestrumFormLogic : public testing::Test {
     hooks.ConnectAllAction = note("ConnectAll");
     hooks.StartQPT = note("StartQPT");
     hooks.OpenDocument = [this](const std::string& name) { calls.push_back("Open " + name); };
-    form = std::make_unique<TKestrumForm>(frame, std::move(hooks));
+    form = std::make_unique<TKestrumForm>(frame, net, std::move(hooks));
     form->FormCreate();
     calls.clear();
     return *form;
@@ -88,6 +89,7 @@ class KestrumFormLogic : public testing::Test {
   TempProgramFolder folder;
   ScriptedPrompter prompter;
   FakeClock clock;
+  TNetForm net;
   std::vector<std::string> calls;
   FakeFrame frame{calls};
   std::unique_ptr<TKestrumForm> form;
@@ -98,7 +100,7 @@ TEST_F(KestrumFormLogic, FormCreateRunsItsStepsInOrderAndLeavesEverythingOff) {
   SharedUtils::LinkTypeList.Add("R&D", nullptr);
   TKestrumFormHooks hooks;
   hooks.ResetPortHold = [this] { calls.push_back("ResetPortHold"); };
-  TKestrumForm form(frame, std::move(hooks));
+  TKestrumForm form(frame, net, std::move(hooks));
 
   form.FormCreate();
 

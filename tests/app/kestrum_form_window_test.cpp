@@ -20,12 +20,14 @@
 #include "app/mult_inst.h"
 #include "app/ui/instance_listener.h"
 #include "app/ui/objects_tree_view.h"
+#include "link/net_form.h"
 #include "link/options.h"
 #include "link/rectifier.h"
 #include "link/shared_utils.h"
 #include "link/tree_child.h"
 #include "platform/instance_guard.h"
 #include "recipe/link_types.h"
+#include "tests/link/net_test_support.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
@@ -85,10 +87,13 @@ class MainWindow : public testing::Test {
 
   TempProgramFolder folder;
   ScriptedPrompter prompter;
+  // The engine, and the rectifiers' line where nothing answers: connecting fails without a word.
+  ScriptedLine silentLine{"COM1"};
+  TNetForm net;
 };
 
 TEST_F(MainWindow, MenusToolBarsAndTreeStayOffUntilTheDeferredStartUp) {
-  KestrumFormWindow window;
+  KestrumFormWindow window(net);
   EXPECT_EQ(window.menuBar()->actions().size(), 10);
   for (const char* name : {"File1", "Edit1", "View1", "Reference1", "Rectifier1", "Run1",
                            "Options1", "Window1", "Help1", "Debug1"})
@@ -107,7 +112,7 @@ TEST_F(MainWindow, MenusToolBarsAndTreeStayOffUntilTheDeferredStartUp) {
 }
 
 TEST_F(MainWindow, TreeShowsTheThreeRootsAndFollowsTheModel) {
-  KestrumFormWindow window;
+  KestrumFormWindow window(net);
   ObjectsTreeView* tree = window.TreeView1();
   ASSERT_EQ(tree->topLevelItemCount(), 3);
   EXPECT_EQ(tree->topLevelItem(0)->text(0), "Rectifiers");
@@ -132,7 +137,7 @@ TEST_F(MainWindow, TreeShowsTheThreeRootsAndFollowsTheModel) {
 TEST_F(MainWindow, AddMenuCaptionsAreTheTypeNamesWordForWord) {
   for (const char* name : {"Waveform", "Serial device", "Immediate output", "R&D"})
     SharedUtils::LinkTypeList.Add(name, nullptr);
-  KestrumFormWindow window;
+  KestrumFormWindow window(net);
   QMenu* add = window.Menu("Add1");
   ASSERT_NE(add, nullptr);
   QStringList shown;
@@ -156,7 +161,7 @@ TEST_F(MainWindow, AddMenuCaptionsAreTheTypeNamesWordForWord) {
 TEST_F(MainWindow, PanelTakesItsWidthAndVisibilityFromTheSettings) {
   WriteConfig("ViewDevicesWidth=260");
   {
-    KestrumFormWindow window;
+    KestrumFormWindow window(net);
     ShowAndStart(window);
     EXPECT_EQ(window.DevicesPanel()->width(), 260);
     // The window's size never changes the panel's width.
@@ -168,7 +173,7 @@ TEST_F(MainWindow, PanelTakesItsWidthAndVisibilityFromTheSettings) {
     }
   }
   WriteConfig("ViewDevices=FALSE\r\nViewDevicesWidth=240");
-  KestrumFormWindow window;
+  KestrumFormWindow window(net);
   ShowAndStart(window);
   EXPECT_FALSE(window.DevicesPanel()->isVisible());
   EXPECT_FALSE(window.DevicesSplitter()->handle(1)->isVisible());
@@ -180,7 +185,7 @@ TEST_F(MainWindow, PanelTakesItsWidthAndVisibilityFromTheSettings) {
 }
 
 TEST_F(MainWindow, OnlyADragOfTheSplitterChangesTheWidthThatIsSaved) {
-  KestrumFormWindow window;
+  KestrumFormWindow window(net);
   ShowAndStart(window);
   QWidget* handle = window.DevicesSplitter()->handle(1);
   const QPoint start = handle->rect().center();
@@ -206,7 +211,7 @@ TEST_F(MainWindow, OnlyADragOfTheSplitterChangesTheWidthThatIsSaved) {
 }
 
 TEST_F(MainWindow, LogItemShowsTheStartLogBelowTheTree) {
-  KestrumFormWindow window;
+  KestrumFormWindow window(net);
   ShowAndStart(window);
   QAction* log = window.MenuItem(TMainMenuItem::Log1);
   log->trigger();
@@ -219,7 +224,7 @@ TEST_F(MainWindow, LogItemShowsTheStartLogBelowTheTree) {
 }
 
 TEST_F(MainWindow, ARunningInstanceComesForwardAndAnswersOnlyItsRequest) {
-  KestrumFormWindow window;
+  KestrumFormWindow window(net);
   window.showMinimized();
   ASSERT_TRUE(window.isMinimized());
   InstanceGuard guard(MultInst::InstanceName, folder.path());
@@ -254,7 +259,7 @@ TEST_F(MainWindow, TheRunAndRectifierMenusOfferTheOperatingCommands) {
     return texts;
   };
   {
-    KestrumFormWindow window;
+    KestrumFormWindow window(net);
     EXPECT_EQ(captions(window.Menu("Run1")), (QStringList{"Download", "&Run", "&Pause", "&Stop"}));
     EXPECT_EQ(captions(window.Menu("Rectifier1")),
               (QStringList{"&Local operation", "&Set idle", "&Zero output", "Soft reset", "-",
@@ -269,7 +274,7 @@ TEST_F(MainWindow, TheRunAndRectifierMenusOfferTheOperatingCommands) {
   TKestrumFormHooks hooks;
   hooks.Flash = [](TRectifier&) {};
   hooks.FlashDataDialog = [](TRectifier&) {};
-  KestrumFormWindow window(std::move(hooks));
+  KestrumFormWindow window(net, std::move(hooks));
   EXPECT_EQ(captions(window.Menu("Rectifier1")).mid(7), (QStringList{"-", "Flash firmware"}));
   EXPECT_TRUE(window.Menu("Rectifier1")
                   ->actions()
@@ -278,7 +283,7 @@ TEST_F(MainWindow, TheRunAndRectifierMenusOfferTheOperatingCommands) {
 }
 
 TEST_F(MainWindow, AnActionRunsItsHandlerThroughTheCriticalList) {
-  KestrumFormWindow window;
+  KestrumFormWindow window(net);
   TTreeNode* root = window.Form().Tree().RectifiersNode();
   auto* rectifier = new TRectifier;
   rectifier->Number = 3;

@@ -19,12 +19,11 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
 
-// The main window's logic on a fake frame, with rectifiers in its tree and the engine on the
-// emulator's line (started by the test, on COM6 of the test's program folder).
+// The main window's logic on a fake frame, with rectifiers in its tree and the engine it is handed
+// on the emulator's line (started by the test, on COM6 of the test's program folder).
 class MainWindowRig : public testing::Test {
  public:
   MainWindowRig() {
-    NetMain::Initialization();
     ComSetup::InitPortTable();
     net.SetSettings(&settings);
     form.RectifiersNode = form.Tree().RectifiersNode();
@@ -75,5 +74,5 @@ class MainWindowRig : public testing::Test {
   TNetForm net;
   std::vector<std::string> calls;
   FakeFrame frame{calls};
-  TKestrumForm form{frame};
+  TKestrumForm form{frame, net};
 };

@@ -11,9 +11,11 @@
 #include "app/ui/kestrum_form_window.h"
 #include "app/ui/objects_tree_view.h"
 #include "link/log_list.h"
+#include "link/net_form.h"
 #include "link/options.h"
 #include "link/rectifier.h"
 #include "link/shared_utils.h"
+#include "tests/link/net_test_support.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
@@ -61,6 +63,9 @@ class ObjectLists : public testing::Test {
 
   TempProgramFolder folder;
   ScriptedPrompter prompter;
+  // The engine, and the rectifiers' line where nothing answers: connecting fails without a word.
+  ScriptedLine silentLine{"COM1"};
+  TNetForm net;
 };
 
 TEST_F(ObjectLists, LoadedSortedAndShownAtStartUpAndSavedAtClose) {
@@ -75,7 +80,7 @@ TEST_F(ObjectLists, LoadedSortedAndShownAtStartUpAndSavedAtClose) {
   TKestrumFormHooks hooks;
   ::ObjectLists::Install(hooks);
   {
-    KestrumFormWindow window(std::move(hooks));
+    KestrumFormWindow window(net, std::move(hooks));
     window.show();
     ASSERT_TRUE(RunUntil([&] { return !window.Form().StartUpPending; }));
 
@@ -127,7 +132,7 @@ TEST_F(ObjectLists, ClosedBeforeTheStartUpRanLeavesTheFilesAlone) {
   TKestrumFormHooks hooks;
   ::ObjectLists::Install(hooks);
   {
-    KestrumFormWindow window(std::move(hooks));
+    KestrumFormWindow window(net, std::move(hooks));
     window.Form().FormClose();
   }
   EXPECT_EQ(ReadFileBytes(folder / "rectifiers.cfg"), rectifiers);

@@ -36,7 +36,7 @@ TEST_F(CommandsTest, SingleCommandsNameTheirProcessAndReachTheRectifier) {
     emulator->ClearTranscript();
     calls.clear();
     EXPECT_TRUE(form.Execute(c.action));
-    EXPECT_EQ(NetMain::ProcessName, c.process);
+    EXPECT_EQ(net.ProcessName, c.process);
     emulator->ReceivedAtLeast(1);
     EXPECT_EQ(emulator->ReceivedRaw(), Lines{c.raw});
     EXPECT_NE(Show().find(c.shown), std::string::npos);
@@ -44,7 +44,7 @@ TEST_F(CommandsTest, SingleCommandsNameTheirProcessAndReachTheRectifier) {
   }
   EXPECT_EQ(rectifier.RunState, Passive) << "these commands leave the tracked state";
   EXPECT_TRUE(prompter.shown.empty());
-  EXPECT_FALSE(NetMain::PortInUse);
+  EXPECT_FALSE(net.PortInUse);
 }
 
 TEST_F(CommandsTest, SoftResetTakesTheRectifiersWindowsOffLineAlsoWhenThePortIsRefused) {
@@ -60,13 +60,13 @@ TEST_F(CommandsTest, SoftResetTakesTheRectifiersWindowsOffLineAlsoWhenThePortIsR
 
   EXPECT_TRUE(form.Execute(TCriticalAction::SoftResetAction));
   EXPECT_EQ(emulator->ReceivedAtLeast(1), Lines{"Reset"});
-  EXPECT_EQ(NetMain::ProcessName, "SoftReset");
+  EXPECT_EQ(net.ProcessName, "SoftReset");
   EXPECT_EQ(windows.log, (Lines{"2 SetOnline 0", "1 SetOnline 0"}));
 
   // A refused port: nothing is sent, the windows still go off-line.
   emulator->ClearTranscript();
   windows.log.clear();
-  NetMain::ProcessName = "Download";
+  net.ProcessName = "Download";
   TNetForm::PortHold holder = net.OpenPort("COM6", "");
   form.SoftResetActionExecute();
   ASSERT_EQ(prompter.shown.size(), 1u);
@@ -74,7 +74,7 @@ TEST_F(CommandsTest, SoftResetTakesTheRectifiersWindowsOffLineAlsoWhenThePortIsR
             std::string::npos);
   EXPECT_EQ(windows.log, (Lines{"2 SetOnline 0", "1 SetOnline 0"}));
   EXPECT_TRUE(emulator->Received().empty());
-  EXPECT_TRUE(NetMain::PortInUse) << "the holder keeps its hold";
+  EXPECT_TRUE(net.PortInUse) << "the holder keeps its hold";
 }
 
 TEST_F(CommandsTest, StopNowAsksFirstAndStopsRectifierAndPowerUnit) {
@@ -99,7 +99,7 @@ TEST_F(CommandsTest, StopNowAsksFirstAndStopsRectifierAndPowerUnit) {
   emulator->Say("state Running");
   prompter.Answer(mbYes);
   form.StopNowActionExecute();
-  EXPECT_EQ(NetMain::ProcessName, "StopNow");
+  EXPECT_EQ(net.ProcessName, "StopNow");
   EXPECT_EQ(emulator->ReceivedAtLeast(2), (Lines{"Stop", "StopPowerSupply"}));
   EXPECT_EQ(rectifier.RunState, Stopped);
   EXPECT_NE(Show().find("state=Stopped"), std::string::npos);
@@ -191,7 +191,7 @@ TEST_F(CommandsTest, ImmediateOutputsShowWhatTheRectifierReportsAndSetWhatTheUse
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], OperatingCommands::OutputStatesOf(5));
   EXPECT_EQ(emulator->Received(), Lines{"GetImmediateOutput"});
-  EXPECT_EQ(NetMain::ProcessName, "SetImmediateOutput");
+  EXPECT_EQ(net.ProcessName, "SetImmediateOutput");
 
   // OK unchanged sends the same value back; OK with outputs 2 and 8 ticked sends 130.
   for (const auto& [states, value] : {std::pair{OperatingCommands::OutputStatesOf(5), "5"},
@@ -203,7 +203,7 @@ TEST_F(CommandsTest, ImmediateOutputsShowWhatTheRectifierReportsAndSetWhatTheUse
               (Lines{"GetImmediateOutput", "SetImmediateOutput", value}));
     EXPECT_NE(Show().find(std::string("outputs=") + value), std::string::npos);
   }
-  EXPECT_FALSE(NetMain::PortInUse);
+  EXPECT_FALSE(net.PortInUse);
   EXPECT_TRUE(prompter.shown.empty());
 }
 
@@ -217,7 +217,7 @@ TEST_F(CommandsTest, ImmediateOutputsWithoutAnAnswerShowNoDialog) {
   EXPECT_FALSE(dialog);
   EXPECT_EQ(emulator->Received(), Lines{"GetImmediateOutput"});
   EXPECT_TRUE(prompter.shown.empty());
-  EXPECT_FALSE(NetMain::PortInUse);
+  EXPECT_FALSE(net.PortInUse);
   EXPECT_TRUE(frame.timerEnabled);
 }
 
@@ -247,7 +247,7 @@ TEST_F(CommandsTest, AnImmediateOutputAnswerIsReadAsAWholeNumberAndItsLowByte) {
     EXPECT_STREQ(error.what(), "'12x' is not a valid integer value");
   }
   EXPECT_EQ(shown.size(), 1u);
-  EXPECT_FALSE(NetMain::PortInUse);
+  EXPECT_FALSE(net.PortInUse);
   EXPECT_TRUE(frame.timerEnabled);
 }
 

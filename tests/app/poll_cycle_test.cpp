@@ -103,8 +103,8 @@ TEST_F(PollCycleTest, TheMarkerFollowsTheRunAndADeviceElementTalksInsideThePolls
   ASSERT_TRUE(bath->LinkAt(2)->Selected);
   EXPECT_EQ(bath->LinkAt(2)->TopPanelColour, TTitleColour::Red);
   EXPECT_EQ(static_cast<TDeviceLink*>(bath->LinkAt(2))->ReceiveMemo, Lines{"Ack:MEAS?"});
-  EXPECT_TRUE(NetMain::ComplainOnReopen);
-  EXPECT_FALSE(NetMain::PortInUse);
+  EXPECT_TRUE(net.ComplainOnReopen);
+  EXPECT_FALSE(net.PortInUse);
 
   // The end: the marker goes, the window may be edited again.
   emulator->Say("advance 20000");
@@ -157,7 +157,7 @@ TEST_F(PollCycleTest, AnInfoWithoutItsEndLosesTheRectifier) {
     EXPECT_NE(prompter.shown[0].text.find("Exit process: GetInterfaceStatus"), std::string::npos);
     EXPECT_FALSE(rectifier->Connected);
     EXPECT_EQ(form.PollIndex, 1) << "the cycle goes on";
-    EXPECT_FALSE(NetMain::PortInUse);
+    EXPECT_FALSE(net.PortInUse);
   }
 }
 
@@ -170,7 +170,7 @@ TEST_F(PollCycleTest, ALineThatHangsUpDuringInfoLosesTheRectifierAndFreesThePort
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_NE(prompter.shown[0].text.find("Exit process: GetInterfaceStatus"), std::string::npos);
   EXPECT_FALSE(rectifier->Connected);
-  EXPECT_FALSE(NetMain::PortInUse);
+  EXPECT_FALSE(net.PortInUse);
   EXPECT_EQ(emulator->Process().Wait(), 0) << "the adapter is gone";
 
   // Nor on the next turn of its window.
@@ -220,7 +220,7 @@ TEST_F(PollRepliesTest, AShortInfoOrABadSweepEndsTheTickQuietly) {
     form.TaskTimerActionExecute();
     EXPECT_EQ(form.PollIndex, 0);
     EXPECT_EQ(line.Received().substr(before), c.sent);
-    EXPECT_FALSE(NetMain::PortInUse);
+    EXPECT_FALSE(net.PortInUse);
     EXPECT_TRUE(rectifier->Connected);
   }
   EXPECT_TRUE(prompter.shown.empty());

@@ -12,10 +12,12 @@
 
 #include "app/ui/kestrum_form_window.h"
 #include "app/ui/objects_tree_view.h"
+#include "link/net_form.h"
 #include "link/options.h"
 #include "link/shared_utils.h"
 #include "link/tree_drag.h"
 #include "recipe/ui/mdi_child_window.h"
+#include "tests/link/net_test_support.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
 
@@ -34,10 +36,13 @@ class RecipeArea : public testing::Test {
 
   TempProgramFolder folder;
   ScriptedPrompter prompter;
+  // The engine, and the rectifiers' line where nothing answers: connecting fails without a word.
+  ScriptedLine silentLine{"COM1"};
+  TNetForm net;
 };
 
 TEST_F(RecipeArea, RecipeWindowsAreListedWhileTheyLiveAndCloseThroughTheirGuard) {
-  auto main = std::make_unique<KestrumFormWindow>();
+  auto main = std::make_unique<KestrumFormWindow>(net);
   main->show();
   MDIChildWindow& first = main->AddRecipeWindow();
   QPointer<MDIChildWindow> second = &main->AddRecipeWindow();
@@ -71,7 +76,7 @@ TEST_F(RecipeArea, RecipeWindowsAreListedWhileTheyLiveAndCloseThroughTheirGuard)
 }
 
 TEST_F(RecipeArea, ATreeNodeIsDraggedAsItsPath) {
-  KestrumFormWindow main;
+  KestrumFormWindow main(net);
   ObjectsTreeView* view = main.TreeView1();
   TTreeNode* electrolytes = main.Form().Tree().ElectrolytesNode();
   QTreeWidgetItem* item = view->ItemOf(electrolytes);

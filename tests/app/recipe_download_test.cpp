@@ -82,7 +82,7 @@ class DownloadTest : public MainWindowRig {
     MakePulse(*link);
     return link;
   }
-  bool Send() { return RecipeDownload::SaveToRectifier(*rectifier, recipe, progress); }
+  bool Send() { return RecipeDownload::SaveToRectifier(net, *rectifier, recipe, progress); }
   Lines Header(double version) {
     Lines lines = {"SetChainName", recipe.FileName, "SetChainDateTime", "01/02/26 10:00:05"};
     if (version > 3.21)
@@ -149,8 +149,8 @@ TEST_F(DownloadTest, EveryElementTypeAndALoopGoDownByFirmware) {
     EXPECT_NE(Show().find(" loops=4>2:"), std::string::npos) << Show();
   }
   EXPECT_TRUE(prompter.shown.empty());
-  EXPECT_EQ(NetMain::ProcessName, "SaveToRectifier");
-  EXPECT_FALSE(NetMain::PortInUse);
+  EXPECT_EQ(net.ProcessName, "SaveToRectifier");
+  EXPECT_FALSE(net.PortInUse);
 }
 
 TEST_F(DownloadTest, TheTailFollowsTheRecipesSettings) {
@@ -268,7 +268,7 @@ TEST_F(DownloadTest, ARefusedElementStopsTheChainAndKeepsTheRunState) {
   EXPECT_EQ(
       progress.log,
       (Lines{"Begin " + std::to_string(RecipeDownload::RecipeSize(recipe.FirstLink)), "End"}));
-  EXPECT_FALSE(NetMain::PortInUse);
+  EXPECT_FALSE(net.PortInUse);
 }
 
 TEST_F(DownloadTest, AModeTheRectifierLacksOrAWaveformItCannotPlayIsRefusedBeforeAnyLine) {
@@ -331,7 +331,7 @@ void ExpectLostAtFirstElement(DownloadTest& test, const std::string& fault) {
   EXPECT_FALSE(test.rectifier->Connected);
   EXPECT_EQ(test.rectifier->RunState, Ended);
   EXPECT_EQ(test.progress.log.back(), "End");
-  EXPECT_FALSE(NetMain::PortInUse);
+  EXPECT_FALSE(test.net.PortInUse);
 }
 
 TEST_F(DownloadTest, ASilentRectifierIsLostAtTheFirstElement) {

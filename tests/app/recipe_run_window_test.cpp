@@ -47,7 +47,6 @@ class RecipeRunWindow : public testing::Test {
     Options.ConnectAtStartup = false;
     SharedUtils::Initialization();
     ComSetup::InitPortTable();
-    NetMain::Initialization();
     SharedUtils::LinkTypeList.Clear();
     WFLink::Initialization();
     DeviceLinks::Initialization();
@@ -68,7 +67,7 @@ class RecipeRunWindow : public testing::Test {
 };
 
 TEST_F(RecipeRunWindow, DownloadRunAndWatchTheScope) {
-  KestrumFormWindow main;
+  KestrumFormWindow main(net);
   TKestrumForm& form = main.Form();
   auto item = std::make_unique<TRectifier>();
   item->Number = 1;

@@ -44,12 +44,9 @@ TEST_F(RunCommandsTest, RunSendsWhatTheStateNeedsAndTheRecipeRuns) {
     Lines lines;
   };
   const Case cases[] = {
-      {Stopped, false, {"Run"}},
-      {Stopped, true, {"StartPowerSupply", "Run"}},
-      {Ended, false, {"Run"}},
-      {Ended, true, {"StartPowerSupply", "Run"}},
-      {Paused, true, {"Resume"}},
-      {AntiBurning, false, {"Resume"}},
+      {Stopped, false, {"Run"}},  {Stopped, true, {"StartPowerSupply", "Run"}},
+      {Ended, false, {"Run"}},    {Ended, true, {"StartPowerSupply", "Run"}},
+      {Paused, true, {"Resume"}}, {AntiBurning, false, {"Resume"}},
       {Running, true, {}},
   };
   for (const Case& c : cases) {
@@ -57,7 +54,7 @@ TEST_F(RunCommandsTest, RunSendsWhatTheStateNeedsAndTheRecipeRuns) {
     Options.StartPowerUnitBeforeRun = c.powerFirst;
     Start(c.from);
     EXPECT_TRUE(form.Execute(TCriticalAction::RunCmd));
-    EXPECT_EQ(NetMain::ProcessName, "Run");
+    EXPECT_EQ(net.ProcessName, "Run");
     EXPECT_EQ(Got(c.lines.size()), c.lines);
     EXPECT_EQ(rectifier->RunState, Running);
     EXPECT_EQ(window->WindowRunState(), Running);
@@ -76,7 +73,7 @@ TEST_F(RunCommandsTest, RunOnAPassiveRectifierSaysSoAndTakesTheWindowOffLine) {
   EXPECT_FALSE(window->Online);
   EXPECT_EQ(rectifier->RunState, Passive);
   EXPECT_TRUE(window->Editable());
-  EXPECT_FALSE(NetMain::PortInUse);
+  EXPECT_FALSE(net.PortInUse);
   EXPECT_TRUE(frame.timerEnabled);
 }
 
@@ -95,7 +92,7 @@ TEST_F(RunCommandsTest, PauseIsSentInEveryState) {
     SCOPED_TRACE(RunStateNames[from]);
     Start(from);
     EXPECT_TRUE(form.Execute(TCriticalAction::PauseCmd));
-    EXPECT_EQ(NetMain::ProcessName, "Pause");
+    EXPECT_EQ(net.ProcessName, "Pause");
     EXPECT_EQ(Got(1), Lines{"Pause"});
     EXPECT_EQ(rectifier->RunState, Paused);
   }
@@ -114,15 +111,14 @@ TEST_F(RunCommandsTest, StopSendsStopOnlyWhileARecipeRunsAndAlwaysLeavesItStoppe
     Lines lines;
   };
   const Case cases[] = {
-      {Running, {"Stop"}}, {Paused, {"Stop"}},   {AntiBurning, {"Stop"}},
-      {Ended, {}},         {Stopped, {}},
+      {Running, {"Stop"}}, {Paused, {"Stop"}}, {AntiBurning, {"Stop"}}, {Ended, {}}, {Stopped, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(RunStateNames[c.from]);
     Start(c.from);
     window->SelectLinkAt(1);
     EXPECT_TRUE(form.StopCmd(*window));
-    EXPECT_EQ(NetMain::ProcessName, "Stop");
+    EXPECT_EQ(net.ProcessName, "Stop");
     EXPECT_EQ(Got(c.lines.size()), c.lines);
     EXPECT_EQ(rectifier->RunState, Stopped);
     EXPECT_EQ(window->SelectedLinkCount(), 0);
@@ -145,7 +141,7 @@ TEST_F(RunCommandsTest, AStopThatCannotTakeThePortKeepsTheClosingWindowOpen) {
   Start(Running);
   StopRectQuestion::SetDialog([](const std::string&) { return StopRectQuestion::StopAnswer; });
   {
-    NetMain::ProcessName = "Download";
+    net.ProcessName = "Download";
     TNetForm::PortHold holder = net.OpenPort("COM6", "");
     EXPECT_FALSE(form.StopCmd(*window));
     EXPECT_EQ(rectifier->RunState, Running);

@@ -5,7 +5,9 @@
 
 #include "app/kestrum_form.h"
 #include "link/log_list.h"
+#include "link/net_form.h"
 #include "link/shared_utils.h"
+#include "platform/program_folder.h"
 #include "tests/app/fake_frame.h"
 #include "tests/support/temp_program_folder.h"
 
@@ -28,19 +30,25 @@ class InFolder {
 }  // namespace
 
 TEST(StartLog, WithoutALogsFolderNothingIsWrittenAndStandardErrorSaysSo) {
-  TempProgramFolder folder;
-  InFolder current(folder.path());
-  SharedUtils::LogFolder.clear();
-  SharedUtils::LogList = {"LoadConfigFile......Success"};
-  std::vector<std::string> calls;
-  FakeFrame frame{calls};
-  TKestrumForm form(frame);
+  // The engine keeps its port settings in a program folder of its own.
+  TempProgramFolder engineHome;
+  TNetForm net;
+  {
+    TempProgramFolder folder;
+    InFolder current(folder.path());
+    SharedUtils::LogFolder.clear();
+    SharedUtils::LogList = {"LoadConfigFile......Success"};
+    std::vector<std::string> calls;
+    FakeFrame frame{calls};
+    TKestrumForm form(frame, net);
 
-  testing::internal::CaptureStderr();
-  form.FormDestroy();
-  const std::string errors = testing::internal::GetCapturedStderr();
-  SharedUtils::LogList.clear();
+    testing::internal::CaptureStderr();
+    form.FormDestroy();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    SharedUtils::LogList.clear();
 
-  EXPECT_EQ(errors, "Kestrum: cannot save LogStart.txt: no logs folder\n");
-  EXPECT_TRUE(fs::is_empty(folder.path()));
+    EXPECT_EQ(errors, "Kestrum: cannot save LogStart.txt: no logs folder\n");
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+  }
+  ProgramFolder::SetOverride(engineHome.path());
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "link/exchange.h"
 #include "tests/app/main_window_rig.h"
 #include "tests/link/net_test_support.h"
 #include "tests/support/file_bytes.h"
@@ -22,8 +23,8 @@ TEST_F(StoredFileTest, AStoredFileComesBackUnderItsOwnNameWhereTheUserChooses) {
   const std::string fileName = (home / "Bath.vorn").string();
   WriteFileBytes(fileName, "[Header]\r\nVersion=3.1.0.16\r\n\r\n[Link]\r\nArt=Waveform\r\n");
   {
-    TNetForm::PortHold hold = net.OpenPort("COM6", "");
-    StoredRecipeFile::Store(net, hold.Prefix(), fileName);
+    TExchange exchange(net, "SaveToRectifier", "COM6", "");
+    StoredRecipeFile::Store(exchange, fileName);
   }
   EXPECT_EQ(emulator->ReceivedAtLeast(9),
             (Lines{"Format", "PutFile", fileName, "[Header]", "Version=3.1.0.16", "", "[Link]",
@@ -39,9 +40,10 @@ TEST_F(StoredFileTest, AStoredFileComesBackUnderItsOwnNameWhereTheUserChooses) {
   EXPECT_EQ(emulator->Received(), (Lines{"IsExpPresent", "GetFile", "1"}));
   ASSERT_EQ(prompter.fileQuestions.size(), 1u);
   EXPECT_EQ(prompter.fileQuestions[0].fileName, "Bath.vorn");
-  EXPECT_EQ(ReadFileBytes(chosen), "[Header]\r\nVersion=3.1.0.16\r\n\r\n[Link]\r\nArt=Waveform\r\n");
-  EXPECT_EQ(NetMain::ProcessName, "CreateMDIFromRectifier");
-  EXPECT_FALSE(NetMain::PortInUse);
+  EXPECT_EQ(ReadFileBytes(chosen),
+            "[Header]\r\nVersion=3.1.0.16\r\n\r\n[Link]\r\nArt=Waveform\r\n");
+  EXPECT_EQ(net.ProcessName, "CreateMDIFromRectifier");
+  EXPECT_FALSE(net.PortInUse);
   EXPECT_TRUE(frame.timerEnabled);
 
   // An existing file is replaced only when the user agrees.
@@ -83,10 +85,10 @@ TEST_F(StoredFileTest, StoringEndsQuietlyWithoutAnOkToPutFileOrWithoutTheFile) {
   const std::string fileName = (home / "Bath.vorn").string();
   WriteFileBytes(fileName, "[Header]\r\n");
   {
-    TNetForm::PortHold hold = net.OpenPort("COM6", "");
-    StoredRecipeFile::Store(net, hold.Prefix(), fileName);
+    TExchange exchange(net, "SaveToRectifier", "COM6", "");
+    StoredRecipeFile::Store(exchange, fileName);
     // A window never saved: the rectifier's store is emptied and nothing follows.
-    StoredRecipeFile::Store(net, hold.Prefix(), (home / "Missing.vorn").string());
+    StoredRecipeFile::Store(exchange, (home / "Missing.vorn").string());
   }
   EXPECT_EQ(emulator->ReceivedAtLeast(3), (Lines{"Format", "PutFile", "Format"}));
   EXPECT_TRUE(prompter.shown.empty());
@@ -100,8 +102,8 @@ TEST_F(StoredFileTest, TheEndMarkFollowsALineThatWentUnanswered) {
   line.Answer("A=1", "Error\r");  // taken and dropped; "B=2" gets no answer at all
   WriteFileBytes(fileName, "A=1\r\nB=2\r\n");
   {
-    TNetForm::PortHold hold = net.OpenPort("COM7", "");
-    StoredRecipeFile::Store(net, hold.Prefix(), fileName);
+    TExchange exchange(net, "SaveToRectifier", "COM7", "");
+    StoredRecipeFile::Store(exchange, fileName);
     EXPECT_EQ(net.QueuedReplies(), 0u);
   }
   ASSERT_TRUE(line.WaitForLines(6));
@@ -136,7 +138,7 @@ TEST_F(StoredFileTest, AnUnsafeNameFromTheRectifierWritesNothing) {
   EXPECT_TRUE(prompter.fileQuestions.empty());
   ASSERT_TRUE(line.WaitForLines(3));
   EXPECT_EQ(line.Received(), "IsExpPresent\rGetFile\r1\r");
-  EXPECT_FALSE(NetMain::PortInUse);
+  EXPECT_FALSE(net.PortInUse);
 }
 
 }  // namespace

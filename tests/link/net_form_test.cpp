@@ -12,6 +12,7 @@
 #include "platform/key_store.h"
 #include "tests/link/net_test_support.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
 
@@ -30,10 +31,9 @@ struct SharedUtilsScope {
 class NetFormTest : public testing::Test {
  protected:
   NetFormTest() {
-    NetMain::Initialization();
     ComSetup::InitPortTable();
     form.SetSettings(&settings);
-    form.SetMainWindow(&window);
+    form.AddListener(window);
   }
   // Puts two ports into the port table.
   void TwoPorts() {
@@ -59,18 +59,11 @@ class NetFormTest : public testing::Test {
     return texts;
   }
 
-  Lines Boxes() {
-    Lines texts;
-    for (const MessageRequest& box : prompter.shown)
-      texts.push_back(box.text);
-    return texts;
-  }
-
   TempProgramFolder home;
   SharedUtilsScope shared;
   ScriptedPrompter prompter;
   TNetSettingDefaults settings;
-  FakeMainWindow window;
+  RecordingListener window;
   ScriptedLine line{"COM7"};
   TNetForm form;
 };
@@ -114,7 +107,7 @@ TEST_F(NetFormTest, FramesEachRequestLineAndLogsIt) {
   ASSERT_TRUE(line.WaitForLines(std::size(cases)));
   EXPECT_EQ(line.Received(), wire);
   EXPECT_EQ(Texts(true), monitor);
-  EXPECT_EQ(NetMain::LastRequestLine,
+  EXPECT_EQ(form.LastRequestLine,
             "Bad \xB5"
             "A\xFF\r");
   EXPECT_TRUE(prompter.shown.empty());
@@ -182,8 +175,7 @@ TEST_F(NetFormTest, WaitNeedsExactlyTheCountAndLeavesTheLinesQueued) {
   EXPECT_TRUE(form.WaitForLines(1, 5000));
   EXPECT_EQ(form.QueuedReplies(), 1u);
   EXPECT_EQ(Texts(false), Lines{"Running"});
-  EXPECT_FALSE(NetMain::WaitingForReply);
-  EXPECT_EQ(NetMain::ExpectedLines, 1);
+  EXPECT_FALSE(form.WaitingForReply);
 
   // Five lines in one piece never make four.
   form.SendCommand("", "SysInfo", "\r");
@@ -207,8 +199,7 @@ TEST_F(NetFormTest, EndOfInfoWaitEndsOnItsLineAlone) {
   EXPECT_TRUE(form.WaitForEndOfInfo(5000));
   EXPECT_EQ(Queued(), (Lines{"A=1", "B=2", "late"}));
   EXPECT_EQ(Texts(false), (Lines{"A=1", "B=2", "EndOfInfo", "late"}));
-  EXPECT_FALSE(NetMain::WaitEndOfInfo);
-  EXPECT_FALSE(NetMain::EndOfInfoSeen);
+  EXPECT_FALSE(form.WaitingForReply);
 
   // An end line that came before the wait began still ends it.
   line.Send("X\rEndOfInfo\r");
@@ -239,6 +230,38 @@ TEST_F(NetFormTest, EndOfInfoWaitEndsOnItsLineAlone) {
   EXPECT_EQ(Queued(), Lines{"partial"});
 }
 
+TEST_F(NetFormTest, AChunkIsJudgedWholeWhateverElseListensToThePort) {
+  line.Answer("*31", "a\rb\r");
+  for (bool before : {true, false}) {
+    SCOPED_TRACE(before ? "a link registered before the cutter" : "after it");
+    // Another client of the port, registered before or after the engine's cutter.
+    TComLink other;
+    int chunks = 0;
+    other.OnRxBuf = [&](TCustomComPort&, const char*, int) { ++chunks; };
+    form.ComPort().Close();
+    if (before) {
+      form.ComDataPacket1().SetComPort(nullptr);
+      form.ComPort().RegisterLink(&other);
+      form.ComDataPacket1().SetComPort(&form.ComPort());
+    } else {
+      form.ComPort().RegisterLink(&other);
+    }
+    {
+      TNetForm::PortHold hold = form.OpenPort("COM7", "");
+      form.SendCommand("", "Ping", "\r");
+      // Two lines in one piece: an exact one-line wait never sees one.
+      EXPECT_FALSE(form.WaitForLines(1, 300));
+      EXPECT_EQ(Queued(), (Lines{"a", "b"}));
+      form.SendCommand("", "Ping", "\r");
+      EXPECT_TRUE(form.WaitForLines(2, 5000));
+      EXPECT_EQ(Queued(), (Lines{"a", "b"}));
+    }
+    form.ComPort().Close();
+    form.ComPort().UnregisterLink(&other);
+    EXPECT_GE(chunks, 2);
+  }
+}
+
 TEST_F(NetFormTest, ReceivedLinesLoseLineFeedsAndControlMarks) {
   TNetForm::PortHold hold = form.OpenPort("COM7", "");
   line.Send("Ok\r\nOk\r\n\x19Y\x1A\r\r");
@@ -257,13 +280,13 @@ TEST_F(NetFormTest, ReceivedLinesLoseLineFeedsAndControlMarks) {
 TEST_F(NetFormTest, RefusedOpenLeavesTheHolderAsItWas) {
   TwoPorts();
   ScriptedLine other("COM8");
-  NetMain::ProcessName = "Download";
+  form.ProcessName = "Download";
   TNetForm::PortHold hold = form.OpenPort("COM7", "05");
   ASSERT_TRUE(hold);
-  EXPECT_TRUE(NetMain::PortInUse);
+  EXPECT_TRUE(form.PortInUse);
   EXPECT_EQ(form.ComPort().BaudRate(), br19200);
 
-  NetMain::ProcessName = "GetRunStatus";
+  form.ProcessName = "GetRunStatus";
   {
     TNetForm::PortHold refused = form.OpenPort("COM8", "");
     EXPECT_FALSE(refused);
@@ -274,9 +297,9 @@ TEST_F(NetFormTest, RefusedOpenLeavesTheHolderAsItWas) {
     EXPECT_EQ(prompter.shown[0].icon, MessageIcon::None);
     form.ReleasePort(refused);
   }
-  EXPECT_TRUE(NetMain::PortInUse);
-  EXPECT_EQ(NetMain::ProcessName, "Download");
-  EXPECT_EQ(NetMain::PrevProcessName, "Download");
+  EXPECT_TRUE(form.PortInUse);
+  EXPECT_EQ(form.ProcessName, "Download");
+  EXPECT_EQ(form.PrevProcessName, "Download");
   EXPECT_EQ(form.ComPort().Port(), "COM7");
   EXPECT_EQ(form.ComPort().BaudRate(), br19200);
   EXPECT_EQ(form.ComPort().StopBits(), sbOneStopBit);
@@ -285,13 +308,13 @@ TEST_F(NetFormTest, RefusedOpenLeavesTheHolderAsItWas) {
   EXPECT_EQ(line.Received(), ":05Dummy\r");
 
   // A refusal while a wait runs says so.
-  NetMain::WaitingForReply = true;
+  form.WaitingForReply = true;
   EXPECT_FALSE(form.OpenPort("COM8", ""));
-  NetMain::WaitingForReply = false;
+  form.WaitingForReply = false;
   EXPECT_EQ(prompter.shown.back().text.substr(0, 8), "InEstab\r");
 
   hold.Release();
-  EXPECT_FALSE(NetMain::PortInUse);
+  EXPECT_FALSE(form.PortInUse);
   EXPECT_TRUE(form.ComPort().Connected());
   EXPECT_EQ(other.Received(), "");
 }
@@ -301,7 +324,7 @@ TEST_F(NetFormTest, NestedGrantGivesTheOuterPortBackAndKeepsTheHold) {
   ScriptedLine device("COM8");
   device.Answer("*31", "Ack:Ping\r");
   TNetForm::PortHold poll = form.OpenPort("COM7", "05");
-  NetMain::ComplainOnReopen = false;
+  form.ComplainOnReopen = false;
   {
     TNetForm::PortHold inner = form.OpenPort("COM8", "");
     ASSERT_TRUE(inner);
@@ -312,9 +335,9 @@ TEST_F(NetFormTest, NestedGrantGivesTheOuterPortBackAndKeepsTheHold) {
     // The device's answer comes before the hold ends, as a device element waits for it.
     EXPECT_TRUE(form.WaitForLines(1, 5000));
   }
-  NetMain::ComplainOnReopen = true;
+  form.ComplainOnReopen = true;
   EXPECT_TRUE(prompter.shown.empty());
-  EXPECT_TRUE(NetMain::PortInUse);
+  EXPECT_TRUE(form.PortInUse);
   EXPECT_EQ(form.ComPort().Port(), "COM7");
   EXPECT_EQ(form.ComPort().BaudRate(), br19200);
   EXPECT_EQ(form.ComPort().StopBits(), sbOneStopBit);
@@ -323,7 +346,7 @@ TEST_F(NetFormTest, NestedGrantGivesTheOuterPortBackAndKeepsTheHold) {
   EXPECT_EQ(device.Received(), "*31\r");
   EXPECT_EQ(line.Received(), ":05Dummy\r");
   poll.Release();
-  EXPECT_FALSE(NetMain::PortInUse);
+  EXPECT_FALSE(form.PortInUse);
 }
 
 TEST_F(NetFormTest, OneErrorBoxPerHold) {
@@ -334,7 +357,7 @@ TEST_F(NetFormTest, OneErrorBoxPerHold) {
     for (int i = 0; i < 3; ++i)
       form.SendCommand("", "Ping", "\r");
     EXPECT_FALSE(form.WaitForLines(1, 10));
-    EXPECT_EQ(Boxes(), Lines(round, "ComPort.Open error"));
+    EXPECT_EQ(prompter.Texts(), Lines(round, "ComPort.Open error"));
   }
   EXPECT_EQ(Texts(true).size(), 6u);
 
@@ -347,7 +370,8 @@ TEST_F(NetFormTest, OneErrorBoxPerHold) {
     for (int i = 0; i < 3; ++i)
       form.SendCommand("", "Ping", "\r");
   }
-  EXPECT_EQ(Boxes(), (Lines{"ComPort.Open error", "ComPort.Open error", "ComPort.Write error"}));
+  EXPECT_EQ(prompter.Texts(),
+            (Lines{"ComPort.Open error", "ComPort.Open error", "ComPort.Write error"}));
 
   // The next hold opens the line afresh.
   ASSERT_TRUE(Eventually([&] { return !form.ComPort().EventThreadFailure().empty(); }));
@@ -358,26 +382,34 @@ TEST_F(NetFormTest, OneErrorBoxPerHold) {
   EXPECT_EQ(prompter.shown.size(), 3u);
 }
 
-TEST_F(NetFormTest, SendPausesTheTaskTimerAndPutsItBack) {
-  for (bool open : {true, false}) {
-    for (bool enabled : {true, false}) {
-      window.timerEnabled = enabled;
-      window.timerWrites.clear();
-      window.progressVisible = true;
-      window.progressSteps = 0;
-      if (open) {
-        TNetForm::PortHold hold = form.OpenPort("COM7", "");
-        form.SendCommand("", "Ping", "\r");
-      } else {
-        form.ComPort().Close();
-        form.SendCommand("", "Ping", "\r");  // fails: the port is closed
-      }
-      EXPECT_EQ(window.timerWrites, (std::vector<bool>{false, enabled}));
-      EXPECT_EQ(window.timerEnabled, enabled);
-      EXPECT_EQ(window.progressSteps, open ? 1 : 0);
-    }
+TEST_F(NetFormTest, EachSendIsAnnouncedFromStartToFinishAlsoWhenItFails) {
+  using Notices = std::vector<std::string>;
+  RecordingListener second;
+  form.AddListener(second);
+  {
+    TNetForm::PortHold hold = form.OpenPort("COM7", "");
+    form.SendCommand("", "Ping", "\r");
   }
-  EXPECT_EQ(Boxes(), Lines{"ComPort.Write error"});
+  EXPECT_EQ(window.notices, (Notices{"starting", "written", "finished"}));
+  EXPECT_EQ(second.notices, window.notices);
+
+  // A listener that is gone hears nothing more; a write that fails is no line written.
+  form.RemoveListener(second);
+  window.notices.clear();
+  form.ComPort().Close();
+  form.SendCommand("", "Ping", "\r");
+  EXPECT_EQ(window.notices, (Notices{"starting", "finished"}));
+  EXPECT_EQ(second.notices.size(), 3u);
+  EXPECT_EQ(prompter.Texts(), Lines{"ComPort.Write error"});
+
+  // Stale replies reported: shown, then taken away once the box is closed, inside the send.
+  settings.ignoreBufferChars = false;
+  TNetForm::PortHold hold = form.OpenPort("COM7", "");
+  line.Send("old\r");
+  ASSERT_TRUE(Eventually([&] { return form.QueuedReplies() == 1; }));
+  window.notices.clear();
+  form.SendCommand("", "Ping", "\r");
+  EXPECT_EQ(window.notices, (Notices{"starting", "stale", "dismissed", "written", "finished"}));
 }
 
 class NetFormLogTest : public NetFormTest {
@@ -447,7 +479,6 @@ TEST(NetFormLife, LoadsThePortsSettingsAtCreationAndStoresThemAndTheLogAtTheEnd)
   TempProgramFolder home;
   SharedUtilsScope shared;
   ScriptedPrompter prompter;
-  NetMain::Initialization();
   {
     std::ofstream store(home / "registry.cfg", std::ios::binary);
     store << "[HKEY_LOCAL_MACHINE\\Software\\Kestrum\\ComPort]\r\nPort=sz:COM4\r\n"
@@ -459,7 +490,6 @@ TEST(NetFormLife, LoadsThePortsSettingsAtCreationAndStoresThemAndTheLogAtTheEnd)
   {
     TNetForm form;
     form.SetSettings(&settings);
-    EXPECT_EQ(NetMain::NetForm, &form);
     EXPECT_EQ(form.ComPort().Port(), "COM4");
     EXPECT_EQ(form.ComPort().BaudRate(), br2400);
     EXPECT_EQ(form.ComPort().StopBits(), sbTwoStopBits);
@@ -469,7 +499,6 @@ TEST(NetFormLife, LoadsThePortsSettingsAtCreationAndStoresThemAndTheLogAtTheEnd)
     form.ComPort().SetBaudRate(br57600);
     form.Monitor().AddReply("last words");
   }
-  EXPECT_EQ(NetMain::NetForm, nullptr);
   KeyStore store;
   std::string baud;
   auto key = store.OpenKey(KeyRoot::LocalMachine, "Software\\Kestrum\\ComPort", false);
@@ -477,6 +506,28 @@ TEST(NetFormLife, LoadsThePortsSettingsAtCreationAndStoresThemAndTheLogAtTheEnd)
   key->ReadText("BaudRate", baud);
   EXPECT_EQ(baud, "57600");
   ASSERT_EQ(std::distance(fs::directory_iterator(home / "logs"), fs::directory_iterator()), 1);
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST(NetFormLife, ASecondInstanceLeavesTheLogsAndTheStoredSettingsAlone) {
+  TempProgramFolder home;
+  SharedUtilsScope shared;
+  ScriptedPrompter prompter;
+  const std::string stored =
+      "[HKEY_LOCAL_MACHINE\\Software\\Kestrum\\ComPort]\r\nPort=sz:COM4\r\nBaudRate=sz:2400\r\n";
+  WriteFileBytes(home / "registry.cfg", stored);
+  TNetSettingDefaults settings;
+  settings.logAllCommunication = true;
+  {
+    TNetForm form;
+    form.SetSettings(&settings);
+    form.KeepNothingAtExit();
+    EXPECT_EQ(form.ComPort().BaudRate(), br2400);
+    form.ComPort().SetBaudRate(br57600);
+    form.Monitor().AddReply("last words");
+  }
+  EXPECT_EQ(ReadFileBytes(home / "registry.cfg"), stored);
+  EXPECT_TRUE(!fs::exists(home / "logs") || fs::is_empty(home / "logs"));
   EXPECT_TRUE(prompter.shown.empty());
 }
 

@@ -40,8 +40,6 @@ void Snapshot(QWidget& window, const char* name) {
 
 class NetFormWindowTest : public testing::Test {
  protected:
-  NetFormWindowTest() { NetMain::Initialization(); }
-
   TempProgramFolder home;
   ScriptedPrompter prompter;
   ScriptedLine line{"COM7"};

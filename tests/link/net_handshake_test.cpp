@@ -36,7 +36,6 @@ const std::string TooNew3_50 =
 class HandshakeTest : public testing::Test {
  protected:
   HandshakeTest() {
-    NetMain::Initialization();
     ComSetup::InitPortTable();
     net.SetSettings(&settings);
     rectifier.Number = 2;
@@ -131,7 +130,7 @@ TEST_F(HandshakeTest, FirmwareRangeAndRestart) {
       EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Exclamation);
       EXPECT_EQ(prompter.shown[0].text, c.box);
     }
-    EXPECT_FALSE(NetMain::PortInUse);
+    EXPECT_FALSE(net.PortInUse);
     EXPECT_TRUE(net.UseQuickCommands());
     NextEmulator();
   }
@@ -152,7 +151,7 @@ TEST_F(HandshakeTest, ReadsTheIdentityAndLearnsTheSerialNumber) {
   EXPECT_EQ(rectifier.ReportedSerial, "SN-77");
   EXPECT_EQ(rectifier.SerialNumber, "SN-77");
   EXPECT_FALSE(rectifier.SamplerChannels[3].Present);
-  EXPECT_EQ(NetMain::ProcessName, "EstablishComm");
+  EXPECT_EQ(net.ProcessName, "EstablishComm");
 
   // Bound to its serial number: the same device passes, another one fails without a word.
   rectifier.UseSerialNumber = true;
@@ -184,21 +183,21 @@ TEST_F(HandshakeTest, NoUsableSystemInformationFailsSilently) {
     EXPECT_FALSE(rectifier.FlashData.Flashable);
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_TRUE(net.UseQuickCommands());
-    EXPECT_FALSE(NetMain::PortInUse);
+    EXPECT_FALSE(net.PortInUse);
     NextEmulator();
   }
 }
 
 TEST_F(HandshakeTest, RefusedPortSendsNothing) {
   StartEmulator({});
-  NetMain::ProcessName = "Download";
+  net.ProcessName = "Download";
   TNetForm::PortHold holder = net.OpenPort("COM3", "");
   EXPECT_FALSE(net.EstablishComm(rectifier));
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0].text,
             "Not InEstab\rTried to reopen port\rby: EstablishComm\rold: Download");
-  EXPECT_TRUE(NetMain::PortInUse);
-  EXPECT_EQ(NetMain::ProcessName, "Download");
+  EXPECT_TRUE(net.PortInUse);
+  EXPECT_EQ(net.ProcessName, "Download");
   holder.Release();
   EXPECT_EQ(Received(), Lines{});
 }
@@ -212,7 +211,7 @@ class ReenteringPrompter final : public IPrompter {
   MessageButton Message(const MessageRequest& request) override {
     shown.push_back(request);
     if (request.caption == "Incompatible Firmware Version") {
-      NetMain::ProcessName = "GetRunStatus";
+      net_.ProcessName = "GetRunStatus";
       TNetForm::PortHold poll = net_.OpenPort("COM4", "07");
       pollGranted = poll.Granted();
       if (poll)
@@ -241,8 +240,8 @@ TEST_F(HandshakeTest, OperationReenteringDuringTheFirmwareBoxIsRefused) {
   // The handshake's remaining question still went to its own port.
   EXPECT_EQ(Received(), (Lines{"Dummy", "SysInfo", "*40"}));
   EXPECT_EQ(other.Received(), "");
-  EXPECT_EQ(NetMain::ProcessName, "EstablishComm");
-  EXPECT_FALSE(NetMain::PortInUse);
+  EXPECT_EQ(net.ProcessName, "EstablishComm");
+  EXPECT_FALSE(net.PortInUse);
 }
 
 TEST_F(HandshakeTest, KeyedLinesAndValuesThatAreNoNumbers) {
@@ -281,16 +280,12 @@ TEST_F(HandshakeTest, KeyedLinesAndValuesThatAreNoNumbers) {
   EXPECT_EQ(prompter.shown[0].text.substr(0, 26), "The firmware version 0.00 ");
 }
 
-TEST(FirmwareTexts, TwoDecimalsAndVersionValues) {
+TEST(FirmwareTexts, TwoDecimals) {
   EXPECT_EQ(NetHandshake::TwoDecimals(3.5), "3.50");
   EXPECT_EQ(NetHandshake::TwoDecimals(3.495), "3.50");
   EXPECT_EQ(NetHandshake::TwoDecimals(3.494999), "3.49");
   EXPECT_EQ(NetHandshake::TwoDecimals(0), "0.00");
   EXPECT_EQ(NetHandshake::TwoDecimals(12.3), "12.30");
-  EXPECT_EQ(NetHandshake::VersionValue("3.10"), 3.10);
-  EXPECT_EQ(NetHandshake::VersionValue(" +3.1e0 "), 3.1);
-  EXPECT_EQ(NetHandshake::VersionValue("3,10"), 0);
-  EXPECT_EQ(NetHandshake::VersionValue(""), 0);
 }
 
 }  // namespace

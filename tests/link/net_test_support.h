@@ -8,30 +8,29 @@
 #include <thread>
 #include <vector>
 
-#include "link/net_host.h"
+#include "link/net_listener.h"
 #include "platform/pty_pair.h"
 #include "tests/support/eventually.h"
 
-// The main window as the engine sees it, recording what a send did to it.
-class FakeMainWindow final : public INetMainWindow {
+// A listener of the engine that records what it was told, in order ("starting", "written",
+// "finished", "stale", "dismissed"), and keeps the stale-reply lines as a message memo would:
+// shown until the box is answered, then cleared.
+class RecordingListener final : public INetListener {
  public:
-  bool TaskTimerEnabled() const override { return timerEnabled; }
-  void SetTaskTimerEnabled(bool enabled) override {
-    timerEnabled = enabled;
-    timerWrites.push_back(enabled);
+  void SendStarting() override { notices.push_back("starting"); }
+  void SendFinished() override { notices.push_back("finished"); }
+  void RequestWritten() override { notices.push_back("written"); }
+  void StaleRepliesShown(const std::vector<std::string>& lines) override {
+    notices.push_back("stale");
+    messages.insert(messages.end(), lines.begin(), lines.end());
   }
-  bool ProgressVisible() const override { return progressVisible; }
-  void StepProgress() override { ++progressSteps; }
-  void AddMessage(const std::string& line) override { messages.push_back(line); }
-  void ClearMessages() override {
+  void StaleRepliesDismissed() override {
+    notices.push_back("dismissed");
     clearedMessages.insert(clearedMessages.end(), messages.begin(), messages.end());
     messages.clear();
   }
 
-  bool timerEnabled = true;
-  std::vector<bool> timerWrites;
-  bool progressVisible = false;
-  int progressSteps = 0;
+  std::vector<std::string> notices;
   std::vector<std::string> messages;
   std::vector<std::string> clearedMessages;
 };
@@ -91,4 +90,3 @@ class ScriptedLine {
   // Last: its reader thread stops before the state it calls into goes.
   PtyPair pair_;
 };
-

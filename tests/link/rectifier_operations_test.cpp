@@ -62,7 +62,6 @@ class RecordingActions final : public IConnectActions {
 class RectifierOperationsTest : public testing::Test {
  protected:
   RectifierOperationsTest() {
-    NetMain::Initialization();
     ComSetup::InitPortTable();
     net.SetSettings(&settings);
     ObjectsTree::SetCurrent(&tree);
@@ -143,40 +142,40 @@ TEST_F(RectifierOperationsTest, EveryOperationSendsItsCommandAndReadsItsReply) {
   Say("alarm on");
   ClearTranscript();
 
-  EXPECT_EQ(rectifier->GetRunStatus(), Paused);
-  EXPECT_EQ(NetMain::ProcessName, "RunStatus");
+  EXPECT_EQ(rectifier->GetRunStatus(net), Paused);
+  EXPECT_EQ(net.ProcessName, "RunStatus");
   EXPECT_EQ(rectifier->RunState, Paused);
   EXPECT_TRUE(rectifier->Alarm);
   EXPECT_EQ(node->ImageIndex(), 6);
-  EXPECT_EQ(rectifier->GetChainName(), "Bath recipe");
-  EXPECT_EQ(NetMain::ProcessName, "GetChainName");
-  EXPECT_EQ(rectifier->GetChainDate(), "02.01.26 10:00");
-  EXPECT_EQ(NetMain::ProcessName, "GetChainDate");
-  EXPECT_EQ(rectifier->GetMemory(), 1234);
-  EXPECT_EQ(NetMain::ProcessName, "GetMemory");
+  EXPECT_EQ(rectifier->GetChainName(net), "Bath recipe");
+  EXPECT_EQ(net.ProcessName, "GetChainName");
+  EXPECT_EQ(rectifier->GetChainDate(net), "02.01.26 10:00");
+  EXPECT_EQ(net.ProcessName, "GetChainDate");
+  EXPECT_EQ(rectifier->GetMemory(net), 1234);
+  EXPECT_EQ(net.ProcessName, "GetMemory");
   Lines files = {"stale"};
-  rectifier->Dir(files);
+  rectifier->Dir(net, files);
   EXPECT_EQ(files, (Lines{"A.vorn", "B.vorn"}));
-  EXPECT_EQ(NetMain::ProcessName, "Dir");
-  EXPECT_FALSE(rectifier->IsExpPresent());
-  EXPECT_EQ(NetMain::ProcessName, "IsExpPresent");
-  EXPECT_EQ(rectifier->GetRamUsage(), 37);
-  EXPECT_EQ(NetMain::ProcessName, "GetPercentageRamUsed");
+  EXPECT_EQ(net.ProcessName, "Dir");
+  EXPECT_FALSE(rectifier->IsExpPresent(net));
+  EXPECT_EQ(net.ProcessName, "IsExpPresent");
+  EXPECT_EQ(rectifier->GetRamUsage(net), 37);
+  EXPECT_EQ(net.ProcessName, "GetPercentageRamUsed");
 
   // The reference voltage only while no recipe runs; it names no process.
-  EXPECT_EQ(rectifier->GetVref(), 0);
+  EXPECT_EQ(rectifier->GetVref(net), 0);
   rectifier->SetRunState(Ended);
-  EXPECT_EQ(rectifier->GetVref(), 512.5);
-  EXPECT_EQ(NetMain::ProcessName, "GetPercentageRamUsed");
-  rectifier->Stop();
+  EXPECT_EQ(rectifier->GetVref(net), 512.5);
+  EXPECT_EQ(net.ProcessName, "GetPercentageRamUsed");
+  rectifier->Stop(net);
   EXPECT_EQ(rectifier->RunState, Stopped);
-  EXPECT_EQ(NetMain::ProcessName, "GetPercentageRamUsed");
+  EXPECT_EQ(net.ProcessName, "GetPercentageRamUsed");
 
   EXPECT_EQ(ReceivedAtLeast(10),
             (Lines{"RunStatus", "GetChainName", "GetChainDateTime", "GetMemory", "Dir",
                    "IsExpPresent", "GetRamUsage", "SetIdle", "GetVref", "Stop"}));
   EXPECT_TRUE(prompter.shown.empty());
-  EXPECT_FALSE(NetMain::PortInUse);
+  EXPECT_FALSE(net.PortInUse);
   EXPECT_TRUE(rectifier->Connected);
 }
 
@@ -188,10 +187,10 @@ TEST_F(RectifierOperationsTest, StatusChainNameAndDateTimeOutsReportTheLostCommu
     std::string failure;
   };
   const Case cases[] = {
-      {"RunStatus", [&] { return std::string(RunStateNames[rectifier->GetRunStatus()]); },
+      {"RunStatus", [&] { return std::string(RunStateNames[rectifier->GetRunStatus(net)]); },
        "Running"},
-      {"GetChainName", [&] { return rectifier->GetChainName(); }, ""},
-      {"GetChainDate", [&] { return rectifier->GetChainDate(); }, ""},
+      {"GetChainName", [&] { return rectifier->GetChainName(net); }, ""},
+      {"GetChainDate", [&] { return rectifier->GetChainDate(net); }, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.process);
@@ -213,7 +212,7 @@ TEST_F(RectifierOperationsTest, StatusChainNameAndDateTimeOutsReportTheLostCommu
     EXPECT_EQ(box.icon, MessageIcon::Error);
     EXPECT_EQ(box.buttons, unsigned{mbOk | mbHelp});
     EXPECT_EQ(box.helpContext, 84);
-    EXPECT_FALSE(NetMain::PortInUse);
+    EXPECT_FALSE(net.PortInUse);
   }
   EXPECT_EQ(rectifier->RunState, Passive);
   EXPECT_EQ(Received(), (Lines{"RunStatus", "GetChainName", "GetChainDateTime"}));
@@ -223,41 +222,41 @@ TEST_F(RectifierOperationsTest, OtherOperationsFailSilentlyWhenNoReplyComes) {
   StartEmulator({"--fault", "silent"});
   rectifier->SetConnected(true);
   rectifier->SetRunState(Stopped);
-  EXPECT_EQ(rectifier->GetMemory(), 0);
+  EXPECT_EQ(rectifier->GetMemory(net), 0);
   Lines files = {"stale"};
-  rectifier->Dir(files);
+  rectifier->Dir(net, files);
   EXPECT_TRUE(files.empty());
-  EXPECT_FALSE(rectifier->IsExpPresent());
-  EXPECT_EQ(rectifier->GetRamUsage(), 25);
-  EXPECT_EQ(rectifier->GetVref(), 0);
+  EXPECT_FALSE(rectifier->IsExpPresent(net));
+  EXPECT_EQ(rectifier->GetRamUsage(net), 25);
+  EXPECT_EQ(rectifier->GetVref(net), 0);
   EXPECT_EQ(Received(),
             (Lines{"GetMemory", "Dir", "IsExpPresent", "GetRamUsage", "SetIdle", "GetVref"}));
   EXPECT_TRUE(prompter.shown.empty());
   EXPECT_TRUE(rectifier->Connected);
-  EXPECT_FALSE(NetMain::PortInUse);
+  EXPECT_FALSE(net.PortInUse);
 }
 
 TEST_F(RectifierOperationsTest, ARefusedPortSendsNothingAndGivesTheFailureResults) {
   StartEmulator({});
   rectifier->SetConnected(true);
   rectifier->SetRunState(Ended);
-  NetMain::ProcessName = "Download";
+  net.ProcessName = "Download";
   TNetForm::PortHold holder = net.OpenPort("COM6", "");
   ClearTranscript();
 
-  EXPECT_EQ(rectifier->GetRunStatus(), Running);
-  EXPECT_EQ(rectifier->GetChainName(), "");
-  EXPECT_EQ(rectifier->GetChainDate(), "");
-  EXPECT_EQ(rectifier->GetMemory(), 0);
+  EXPECT_EQ(rectifier->GetRunStatus(net), Running);
+  EXPECT_EQ(rectifier->GetChainName(net), "");
+  EXPECT_EQ(rectifier->GetChainDate(net), "");
+  EXPECT_EQ(rectifier->GetMemory(net), 0);
   Lines files = {"stale"};
-  rectifier->Dir(files);
+  rectifier->Dir(net, files);
   EXPECT_TRUE(files.empty());
-  EXPECT_FALSE(rectifier->IsExpPresent());
-  EXPECT_EQ(rectifier->GetRamUsage(), 25);
-  NetMain::ProcessName = "Download";
-  EXPECT_EQ(rectifier->GetVref(), 0);
-  EXPECT_EQ(NetMain::ProcessName, "Download");
-  rectifier->Stop();
+  EXPECT_FALSE(rectifier->IsExpPresent(net));
+  EXPECT_EQ(rectifier->GetRamUsage(net), 25);
+  net.ProcessName = "Download";
+  EXPECT_EQ(rectifier->GetVref(net), 0);
+  EXPECT_EQ(net.ProcessName, "Download");
+  rectifier->Stop(net);
   EXPECT_EQ(rectifier->RunState, Ended) << "set only when the port was granted";
 
   EXPECT_TRUE(Received().empty());
@@ -266,19 +265,19 @@ TEST_F(RectifierOperationsTest, ARefusedPortSendsNothingAndGivesTheFailureResult
   for (const MessageRequest& box : prompter.shown)
     EXPECT_NE(box.text.find("Tried to reopen port"), std::string::npos) << box.text;
   EXPECT_TRUE(rectifier->Connected);
-  EXPECT_TRUE(NetMain::PortInUse) << "the holder keeps its hold";
+  EXPECT_TRUE(net.PortInUse) << "the holder keeps its hold";
 }
 
 TEST_F(RectifierOperationsTest, VrefIsNotAskedWhileDisconnectedOrWhileARecipeRuns) {
   StartEmulator({"--vref", "100"});
-  EXPECT_EQ(rectifier->GetVref(), 0);
+  EXPECT_EQ(rectifier->GetVref(net), 0);
   rectifier->SetConnected(true);
   for (TRunState running : {Running, Paused, AntiBurning}) {
     rectifier->SetRunState(running);
-    EXPECT_EQ(rectifier->GetVref(), 0);
+    EXPECT_EQ(rectifier->GetVref(net), 0);
   }
   rectifier->SetRunState(Passive);
-  EXPECT_EQ(rectifier->GetVref(), 100);
+  EXPECT_EQ(rectifier->GetVref(net), 100);
   EXPECT_EQ(Received(), (Lines{"SetIdle", "GetVref"}));
 }
 
@@ -287,7 +286,7 @@ TEST_F(RectifierOperationsTest, ConnectRunsTheHandshakeThenReadsAndAppliesTheRep
   RecordingActions actions;
   Options.ShowMaxRatingInTree = true;
 
-  rectifier->Connect(nullptr);
+  rectifier->Connect(net, nullptr);
   EXPECT_EQ(view.painted.front(), (std::pair<int, int>{0, 1})) << "the connecting mark first";
   EXPECT_TRUE(rectifier->Connected);
   EXPECT_EQ(node->ImageIndex(), 0);
@@ -301,7 +300,7 @@ TEST_F(RectifierOperationsTest, ConnectRunsTheHandshakeThenReadsAndAppliesTheRep
   // Connected already: left alone.
   ClearTranscript();
   actions.calls.clear();
-  rectifier->Connect(node);
+  rectifier->Connect(net, node);
   EXPECT_TRUE(Received().empty());
   EXPECT_TRUE(actions.calls.empty());
   EXPECT_TRUE(prompter.shown.empty());
@@ -311,7 +310,7 @@ TEST_F(RectifierOperationsTest, ConnectAppliesNothingAfterAFailedBlockReadOrWhen
   StartEmulator({});
   RecordingActions actions;
   actions.readSucceeds = false;
-  rectifier->Connect(node);
+  rectifier->Connect(net, node);
   EXPECT_TRUE(rectifier->Connected);
   EXPECT_EQ(rectifier->MaxIc, 100) << "no limits of 0 from a block that was not read";
   EXPECT_EQ(rectifier->Polarity, polBipolar);
@@ -320,14 +319,14 @@ TEST_F(RectifierOperationsTest, ConnectAppliesNothingAfterAFailedBlockReadOrWhen
   rectifier->Disconnect();
   actions.readSucceeds = true;
   Options.AlwaysUseFlashParams = false;
-  rectifier->Connect(node);
+  rectifier->Connect(net, node);
   EXPECT_EQ(rectifier->MaxIc, 100);
 
   // A front panel that has taken over: its mark is cleared and the recipe is not checked.
   rectifier->Disconnect();
   rectifier->ForcePanel = true;
   actions.calls.clear();
-  rectifier->Connect(node);
+  rectifier->Connect(net, node);
   EXPECT_FALSE(rectifier->ForcePanel);
   EXPECT_EQ(actions.calls, Lines{"UploadFlashData"});
 }
@@ -335,7 +334,7 @@ TEST_F(RectifierOperationsTest, ConnectAppliesNothingAfterAFailedBlockReadOrWhen
 TEST_F(RectifierOperationsTest, AFailedHandshakeTakesTheConnectingMarkAway) {
   StartEmulator({"--fault", "silent=SysInfo"});
   RecordingActions actions;
-  rectifier->Connect(node);
+  rectifier->Connect(net, node);
   EXPECT_EQ(view.painted.front(), (std::pair<int, int>{0, 1}));
   EXPECT_FALSE(rectifier->Connected);
   EXPECT_EQ(node->ImageIndex(), 0);
@@ -348,7 +347,6 @@ TEST_F(RectifierOperationsTest, AFailedHandshakeTakesTheConnectingMarkAway) {
 class RectifierRepliesTest : public testing::Test {
  protected:
   RectifierRepliesTest() {
-    NetMain::Initialization();
     ComSetup::InitPortTable();
     settings.useQuickCommands = false;
     net.SetSettings(&settings);
@@ -372,15 +370,15 @@ TEST_F(RectifierRepliesTest, NumbersAndWordsAreReadStrictly) {
     std::string result;
   };
   const Case cases[] = {
-      {"GetMemory", "70000\r", [&] { return std::to_string(rectifier.GetMemory()); }, "4464"},
-      {"GetMemory", "12x\r", [&] { return std::to_string(rectifier.GetMemory()); }, "0"},
-      {"GetMemory", "12\r13\r", [&] { return std::to_string(rectifier.GetMemory()); }, "0"},
-      {"GetRamUsage", "300\r", [&] { return std::to_string(rectifier.GetRamUsage()); }, "44"},
-      {"GetRamUsage", "abc\r", [&] { return std::to_string(rectifier.GetRamUsage()); }, "0"},
-      {"IsExpPresent", "Yes\r", [&] { return std::to_string(rectifier.IsExpPresent()); }, "1"},
-      {"IsExpPresent", "yes\r", [&] { return std::to_string(rectifier.IsExpPresent()); }, "0"},
-      {"GetVref", "1.5E2\r", [&] { return std::to_string(rectifier.GetVref()); }, "150.000000"},
-      {"GetVref", "1,5\r", [&] { return std::to_string(rectifier.GetVref()); }, "0.000000"},
+      {"GetMemory", "70000\r", [&] { return std::to_string(rectifier.GetMemory(net)); }, "4464"},
+      {"GetMemory", "12x\r", [&] { return std::to_string(rectifier.GetMemory(net)); }, "0"},
+      {"GetMemory", "12\r13\r", [&] { return std::to_string(rectifier.GetMemory(net)); }, "0"},
+      {"GetRamUsage", "300\r", [&] { return std::to_string(rectifier.GetRamUsage(net)); }, "44"},
+      {"GetRamUsage", "abc\r", [&] { return std::to_string(rectifier.GetRamUsage(net)); }, "0"},
+      {"IsExpPresent", "Yes\r", [&] { return std::to_string(rectifier.IsExpPresent(net)); }, "1"},
+      {"IsExpPresent", "yes\r", [&] { return std::to_string(rectifier.IsExpPresent(net)); }, "0"},
+      {"GetVref", "1.5E2\r", [&] { return std::to_string(rectifier.GetVref(net)); }, "150.000000"},
+      {"GetVref", "1,5\r", [&] { return std::to_string(rectifier.GetVref(net)); }, "0.000000"},
   };
   for (const Case& c : cases) {
     line.Answer(c.command, c.reply);

@@ -15,9 +15,9 @@
 #include "recipe/device.h"
 #include "recipe/device_links.h"
 #include "tests/recipe/link_owner_fake.h"
+#include "tests/support/eventually.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
-#include "tests/support/eventually.h"
 
 namespace {
 
@@ -71,12 +71,12 @@ struct SharedUtilsScope {
 class DeviceExchange : public testing::Test {
  protected:
   DeviceExchange() {
-    NetMain::Initialization();
     ComSetup::InitPortTable();
     ComSetup::NoOfComPorts = 2;
     ComSetup::PortSettings[1].Name = "COM5";
     ComSetup::PortSettings[2].Name = "COM6";
     net.SetSettings(&settings);
+    owner.net = &net;
     ObjectsTree::SetCurrent(&tree);
   }
   ~DeviceExchange() override { ObjectsTree::SetCurrent(nullptr); }
@@ -127,8 +127,8 @@ TEST_F(DeviceExchange, EachLineGoesWithThePrefixAndTheDevicesLineEnd) {
   }
   // Quick commands stayed on for everything else; the port is free again.
   EXPECT_TRUE(net.UseQuickCommands());
-  EXPECT_FALSE(NetMain::PortInUse);
-  EXPECT_EQ(NetMain::ProcessName, "RunSelectedAction");
+  EXPECT_FALSE(net.PortInUse);
+  EXPECT_EQ(net.ProcessName, "RunSelectedAction");
   EXPECT_TRUE(prompter.shown.empty());
 }
 
@@ -161,7 +161,7 @@ TEST_F(DeviceExchange, WithoutTheEndMarkWhatArrivedIsKept) {
   link.RunSelectedAction();
   EXPECT_EQ(link.ReceiveMemo, Lines{"Ack:Go"});
   EXPECT_TRUE(prompter.shown.empty());
-  EXPECT_FALSE(NetMain::PortInUse);
+  EXPECT_FALSE(net.PortInUse);
 }
 
 TEST_F(DeviceExchange, NoCommandsStillWaitsAndShowsWhatCame) {
@@ -183,20 +183,28 @@ TEST_F(DeviceExchange, NoDeviceOrARefusedPortSendsNothing) {
   link.SetDeviceNumber(2);  // names no device
   link.CommandMemo = {"Go"};
   link.ReceiveMemo = {"Old"};
-  NetMain::ProcessName = "Before";
+  net.ProcessName = "Before";
   link.RunSelectedAction();
-  EXPECT_EQ(NetMain::ProcessName, "Before");
+  EXPECT_EQ(net.ProcessName, "Before");
   EXPECT_EQ(link.ReceiveMemo, Lines{"Old"});
 
+  // A window that never talks has no engine to reach the device through.
+  link.SetDeviceNumber(1);
+  owner.net = nullptr;
+  link.RunSelectedAction();
+  EXPECT_EQ(net.ProcessName, "Before");
+  EXPECT_EQ(link.ReceiveMemo, Lines{"Old"});
+  owner.net = &net;
+
   // Another operation holds the port and refuses a second user.
-  NetMain::ProcessName = "Download";
+  net.ProcessName = "Download";
   TNetForm::PortHold download = net.OpenPort("COM5", "");
   link.SetDeviceNumber(1);
   link.RunSelectedAction();
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_NE(prompter.shown[0].text.find("by: RunSelectedAction"), std::string::npos);
   EXPECT_EQ(link.ReceiveMemo, Lines{"Old"});
-  EXPECT_TRUE(NetMain::PortInUse);
+  EXPECT_TRUE(net.PortInUse);
   EXPECT_EQ(net.ComPort().Port(), "COM5");
   EXPECT_EQ(com6.Received(), "");
 }
@@ -208,22 +216,25 @@ TEST_F(DeviceExchange, InsideThePollsHoldItGivesThePollItsPortBack) {
   link.CommandMemo = {"Go"};
   com6.AnswerAfter(3, "Ack:Go\rEndOfInfo\r");
 
-  NetMain::ProcessName = "GetInterfaceStatus";
+  net.ProcessName = "GetInterfaceStatus";
   TNetForm::PortHold poll = net.OpenPort("COM5", "07");
   ASSERT_TRUE(poll);
-  NetMain::ComplainOnReopen = false;
-  link.RunSelectedAction();
-  NetMain::ComplainOnReopen = true;
+  {
+    const TNetForm::NestedHoldsAllowed nested = net.AllowNestedHolds();
+    EXPECT_FALSE(net.ComplainOnReopen);
+    link.RunSelectedAction();
+  }
+  EXPECT_TRUE(net.ComplainOnReopen);
   EXPECT_EQ(link.ReceiveMemo, Lines{"Ack:Go"});
 
   // The poll still holds its port and goes on talking to its rectifier.
-  EXPECT_TRUE(NetMain::PortInUse);
+  EXPECT_TRUE(net.PortInUse);
   EXPECT_EQ(net.ComPort().Port(), "COM5");
   net.SendCommand(poll.Prefix(), "Info", "\r");
   ASSERT_TRUE(Eventually([&] { return com5.Received() == ":07*0\r"; }));
   EXPECT_EQ(com6.Received(), "Go\r");
   poll.Release();
-  EXPECT_FALSE(NetMain::PortInUse);
+  EXPECT_FALSE(net.PortInUse);
   EXPECT_TRUE(prompter.shown.empty());
 }
 

@@ -120,6 +120,7 @@ TEST_F(LinkForm, PressesOnTheTitleStripReachTheWindowWithTheirKind) {
 class DeletingOwner final : public ILinkOwner {
  public:
   TRectifier* GetRectifier() const override { return nullptr; }
+  TNetForm* GetNet() const override { return nullptr; }
   std::uint16_t GetRectifierNumber() const override { return 0; }
   double GetVoc() const override { return 0; }
   bool GetOldPointTimes() const override { return false; }

@@ -12,6 +12,7 @@
 class RecordingOwner final : public ILinkOwner {
  public:
   TRectifier* GetRectifier() const override { return rectifier; }
+  TNetForm* GetNet() const override { return net; }
   std::uint16_t GetRectifierNumber() const override {
     return rectifier != nullptr ? rectifier->Number : 0;
   }
@@ -28,6 +29,7 @@ class RecordingOwner final : public ILinkOwner {
 
   // What the window answers.
   TRectifier* rectifier = nullptr;
+  TNetForm* net = nullptr;
   double voc = 0;
   bool oldPointTimes = false;
   TRunState runState = Passive;

@@ -389,7 +389,7 @@ TEST_F(StateTest, CloseGuard) {
       w.Online = true;  // a download after the change
       rectifier.SetRunState(Running);
     }
-    NetMain::PortInUse = c.portBusy;
+    net.PortInUse = c.portBusy;
     host.calls.clear();
     host.stopSent = c.stopSent;
     host.saveSucceeds = c.saveSucceeds;
@@ -404,7 +404,7 @@ TEST_F(StateTest, CloseGuard) {
     if (c.portBusy) {
       EXPECT_TRUE(w.SCCloseTimerEnabled);
       EXPECT_EQ(view.calls, (std::vector<std::string>{"CloseTimer on"}));
-      NetMain::PortInUse = false;
+      net.PortInUse = false;
       w.SCCloseTimerTimer();
       EXPECT_FALSE(w.SCCloseTimerEnabled);
       EXPECT_EQ(view.calls.back(), "PostClose");
@@ -430,7 +430,7 @@ TEST_F(StateTest, CloseGuard) {
     if (!c.closes && c.modified) {
       EXPECT_TRUE(w.Modified);
     }
-    NetMain::PortInUse = false;
+    net.PortInUse = false;
   }
 }
 

@@ -27,7 +27,7 @@ class WindowTest : public RecipeWindowTest {
   WindowTest() {
     LinkForms::RegisterBuiltIn();
     SharedUtils::InitScreenMetrics(1280, 1024);  // gap 12, pen 5
-    form = std::make_unique<MDIChildWindow>();
+    form = std::make_unique<MDIChildWindow>(&net);
     form->resize(900, 400);
   }
   ~WindowTest() override { form.reset(); }
@@ -274,14 +274,14 @@ TEST_F(WindowTest, CloseWaitsForTheBusyPortThenAsksAgain) {
   QPointer<MDIChildWindow> window = form.release();
   window->show();
   window->Child().SetModified(true);
-  NetMain::PortInUse = true;
+  net.PortInUse = true;
   EXPECT_FALSE(window->close());
   EXPECT_TRUE(window->SCCloseTimer()->isActive());
   EXPECT_EQ(window->SCCloseTimer()->interval(), 1000);
   EXPECT_TRUE(prompter.shown.empty());
 
   // The timer fires once the exchange is over: the close runs with its question.
-  NetMain::PortInUse = false;
+  net.PortInUse = false;
   prompter.Answer(mbNo);
   window->Child().SCCloseTimerTimer();
   EXPECT_FALSE(window->SCCloseTimer()->isActive());

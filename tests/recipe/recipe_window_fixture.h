@@ -65,15 +65,13 @@ class FakeRecipeHost final : public IRecipeHost {
 };
 
 // A program with an objects tree, the element types (with "Test step"), default settings, a
-// scripted prompter, a recording main window and its own program folder; the chain measures of
-// a 1920 x 1200 screen.
+// scripted prompter, a recording main window, a command engine for its recipe windows and its
+// own program folder; the chain measures of a 1920 x 1200 screen.
 class RecipeWindowTest : public testing::Test {
  protected:
   RecipeWindowTest() {
     Options = TOptions{};
     ObjectsTree::SetCurrent(&tree);
-    NetMain::Initialization();
-    NetMain::ResetPortHold();
     SharedUtils::LinkTypeList.Clear();
     WFLink::Initialization();
     DeviceLinks::Initialization();
@@ -89,14 +87,13 @@ class RecipeWindowTest : public testing::Test {
     SharedUtils::ScreenWidthUnit = savedUnit_;
     SharedUtils::LinkTypeList.Clear();
     StopRectQuestion::SetDialog({});
-    NetMain::ResetPortHold();
     ObjectsTree::SetCurrent(nullptr);
     Options = TOptions{};
   }
 
   // A created recipe window (FormCreate has run).
   TMDIChild& NewWindow(IMDIChildView* view = nullptr) {
-    window = std::make_unique<TMDIChild>(view);
+    window = std::make_unique<TMDIChild>(&net, view);
     window->FormCreate();
     window->Caption = "noname1.vorn";
     return *window;
@@ -132,6 +129,7 @@ class RecipeWindowTest : public testing::Test {
   ScriptedPrompter prompter;
   FakeRecipeHost host;
   TObjectsTree tree;
+  TNetForm net;
   std::unique_ptr<TMDIChild> window;
 
  private:

@@ -31,11 +31,11 @@ TEST(ScopeTrace, HalvesRoundToTheEvenNeighbour) {
     std::int32_t x1, zeroY;
   };
   const Case cases[] = {
-      {5, 201, 2, 2, 100},  // 2.5 -> 2, 100.5 -> 100
-      {3, 203, 2, 2, 102},  // 1.5 -> 2, 101.5 -> 102
-      {7, 10, 2, 4, 5},     // 3.5 -> 4
-      {200, 80, 80, 2, 40}, // 2.5 -> 2
-      {10, 10, 3, 3, 5},    // 3.33 -> 3
+      {5, 201, 2, 2, 100},   // 2.5 -> 2, 100.5 -> 100
+      {3, 203, 2, 2, 102},   // 1.5 -> 2, 101.5 -> 102
+      {7, 10, 2, 4, 5},      // 3.5 -> 4
+      {200, 80, 80, 2, 40},  // 2.5 -> 2
+      {10, 10, 3, 3, 5},     // 3.33 -> 3
   };
   for (const Case& c : cases) {
     const TScopeTrace trace =
@@ -43,14 +43,6 @@ TEST(ScopeTrace, HalvesRoundToTheEvenNeighbour) {
     EXPECT_EQ(trace.Points.at(1).X, c.x1) << c.width << "/" << c.count;
     EXPECT_EQ(trace.ZeroY, c.zeroY) << c.height;
   }
-}
-
-TEST(ScopeTrace, EverySampleMustBeAWholeNumber) {
-  EXPECT_EQ(ScopeTrace::ReadSamples({"1", "-2", " 3"}), (std::vector<std::int32_t>{1, -2, 3}));
-  EXPECT_EQ(ScopeTrace::ReadSamples({}), std::nullopt);
-  EXPECT_EQ(ScopeTrace::ReadSamples({"1", "x"}), std::nullopt);
-  EXPECT_EQ(ScopeTrace::ReadSamples({"1.5"}), std::nullopt);
-  EXPECT_EQ(ScopeTrace::ReadSamples({""}), std::nullopt);
 }
 
 }  // namespace

@@ -20,7 +20,6 @@ namespace {
 class VocDlgTest : public testing::Test {
  protected:
   VocDlgTest() {
-    NetMain::Initialization();
     ComSetup::InitPortTable();
     settings.useQuickCommands = false;
     net.SetSettings(&settings);
@@ -56,7 +55,7 @@ TEST_F(VocDlgTest, EachButtonSetsItsVocAndOnlyCancelStopsTheDownload) {
   for (const auto& [choice, voc] : cases) {
     answer = choice;
     std::optional<double> set;
-    EXPECT_EQ(dialog.Execute(&rectifier, 250.5, [&](double value) { set = value; }),
+    EXPECT_EQ(dialog.Execute(&net, &rectifier, 250.5, [&](double value) { set = value; }),
               voc.has_value());
     EXPECT_EQ(set, voc);
     EXPECT_EQ(captions, (std::vector<std::string>{"Update Voc to actual value = 512 mV",
@@ -76,20 +75,28 @@ TEST_F(VocDlgTest, WithoutARectifierNothingIsShownAndWithoutAMeasurementTheActua
     return TVocChoice::AddOnlineVoc;
   });
   bool set = false;
-  EXPECT_FALSE(dialog.Execute(nullptr, 100, [&](double) { set = true; }));
+  EXPECT_FALSE(dialog.Execute(&net, nullptr, 100, [&](double) { set = true; }));
   EXPECT_EQ(shown, 0);
   EXPECT_FALSE(set);
 
   rectifier.SetConnected(false);
   double voc = -1;
-  EXPECT_TRUE(dialog.Execute(&rectifier, 100, [&](double value) { voc = value; }));
+  EXPECT_TRUE(dialog.Execute(&net, &rectifier, 100, [&](double value) { voc = value; }));
+  EXPECT_EQ(dialog.ActualVoc, 0);
+  EXPECT_EQ(voc, 0);
+  EXPECT_TRUE(line.Received().empty());
+
+  // Without an engine nothing is measured either.
+  rectifier.SetConnected(true);
+  voc = -1;
+  EXPECT_TRUE(dialog.Execute(nullptr, &rectifier, 100, [&](double value) { voc = value; }));
   EXPECT_EQ(dialog.ActualVoc, 0);
   EXPECT_EQ(voc, 0);
   EXPECT_TRUE(line.Received().empty());
 
   // No window to show it: the download is cancelled.
   VocDlg::SetShowDialog(nullptr);
-  EXPECT_FALSE(dialog.Execute(&rectifier, 100, [&](double) { set = true; }));
+  EXPECT_FALSE(dialog.Execute(&net, &rectifier, 100, [&](double) { set = true; }));
   EXPECT_FALSE(set);
 }
 
@@ -126,7 +133,7 @@ TEST(VocDialog, ShowsTheTextAndTheValuesAndAnswersTheButtonPressed) {
   // Installed while it lives.
   QTimer::singleShot(0, [&] { window.reject(); });
   TRectifier rectifier;
-  EXPECT_FALSE(dialog.Execute(&rectifier, 0, [](double) {}));
+  EXPECT_FALSE(dialog.Execute(nullptr, &rectifier, 0, [](double) {}));
 }
 
 }  // namespace

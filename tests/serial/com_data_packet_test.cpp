@@ -248,3 +248,43 @@ TEST(ComDataPacket, AFailingPacketHandlerStillLimitsTheBuffer) {
   EXPECT_THROW(cutter.AddData("a\rbcdef"), std::runtime_error);
   EXPECT_EQ(discarded, "bcdef");
 }
+
+TEST(ComDataPacket, EachChunkEndsAfterItsPacketsAlsoWithoutAny) {
+  const Case cases[] = {
+      {"lines and a fragment",
+       StopAtCR,
+       {"a\rb\rc", "d\r"},
+       {"packet a", "packet b", "end", "packet cd", "end"},
+       ""},
+      {"no packet yet", StopAtCR, {"ab", "c"}, {"end", "end"}, "abc"},
+      {"passed whole", [](TComDataPacket&) {}, {"a\rb"}, {"packet a\rb", "end"}, ""},
+      {"a full buffer thrown away",
+       [](TComDataPacket& c) {
+         c.SetStopString("\r");
+         c.SetMaxBufferSize(3);
+       },
+       {"Ok\rxyz"},
+       {"packet Ok", "discard xyz", "end"},
+       ""},
+  };
+  for (const Case& c : cases) {
+    Cutter cut;
+    cut.cutter.OnChunkEnd = [&cut](TComDataPacket&) { cut.log.push_back("end"); };
+    c.setup(cut.cutter);
+    for (const std::string& chunk : c.chunks)
+      cut.cutter.AddData(chunk);
+    EXPECT_EQ(cut.log, c.expected) << c.name;
+    EXPECT_EQ(cut.cutter.Buffer(), c.left) << c.name;
+  }
+
+  // A chunk whose cutting failed is not announced.
+  Cutter failing;
+  int ends = 0;
+  failing.cutter.OnChunkEnd = [&](TComDataPacket&) { ++ends; };
+  StopAtCR(failing.cutter);
+  failing.cutter.OnPacket = [](TComDataPacket&, const std::string&) {
+    throw std::runtime_error("busy");
+  };
+  EXPECT_THROW(failing.cutter.AddData("a\r"), std::runtime_error);
+  EXPECT_EQ(ends, 0);
+}

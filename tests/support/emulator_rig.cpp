@@ -49,20 +49,35 @@ std::string EmulatorRig::Say(const std::string& command) {
   return outcome.output;
 }
 
-EmulatorRig::Lines EmulatorRig::Read(std::size_t field, char kind) const {
+std::vector<EmulatorRig::Lines> EmulatorRig::Records() const {
   std::ifstream file(transcript_);
-  Lines lines;
+  std::vector<Lines> records;
   for (std::string record; std::getline(file, record);) {
     // Empty fields count, also a last one (an empty line received).
-    std::vector<std::string> fields(1);
+    Lines fields(1);
     for (char c : record)
       if (c == '\t')
         fields.emplace_back();
       else
         fields.back() += c;
+    records.push_back(std::move(fields));
+  }
+  return records;
+}
+
+EmulatorRig::Lines EmulatorRig::Read(std::size_t field, char kind) const {
+  Lines lines;
+  for (const Lines& fields : Records())
     if (fields.size() > field && fields[0].size() == 1 && fields[0][0] == kind)
       lines.push_back(Unescaped(fields[field]));
-  }
+  return lines;
+}
+
+EmulatorRig::Lines EmulatorRig::Exchanged() const {
+  Lines lines;
+  for (const Lines& fields : Records())
+    if (fields.size() > 3 && (fields[0] == "R" || fields[0] == "S"))
+      lines.push_back(fields[0] + " " + fields[2] + " " + Unescaped(fields[3]));
   return lines;
 }
 

@@ -32,11 +32,16 @@ class EmulatorRig {
   Lines ReceivedAtLeast(std::size_t count) const;
   // Lines the emulator sent.
   Lines Sent() const;
+  // Every line received and sent, in order, each as its kind ("R" or "S"), the unit's address
+  // ("-" for none) and the raw line (with its prefix and quick number), separated by blanks.
+  Lines Exchanged() const;
 
   EmulatorProcess& Process() { return *process_; }
 
  private:
   Lines Read(std::size_t field, char kind = 'R') const;
+  // The transcript's records, each cut into its tab-separated fields.
+  std::vector<Lines> Records() const;
 
   std::filesystem::path program_;
   std::filesystem::path home_;

@@ -18,6 +18,13 @@ MessageButton ScriptedPrompter::Message(const MessageRequest& request) {
   return Prompter::DefaultAnswer(request);
 }
 
+std::vector<std::string> ScriptedPrompter::Texts() const {
+  std::vector<std::string> texts;
+  for (const MessageRequest& box : shown)
+    texts.push_back(box.text);
+  return texts;
+}
+
 std::optional<std::filesystem::path> ScriptedPrompter::SaveFileName(
     const SaveFileRequest& request) {
   fileQuestions.push_back(request);

@@ -3,6 +3,7 @@
 #include <deque>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/prompter.h"
@@ -27,6 +28,9 @@ class ScriptedPrompter final : public IPrompter {
   void Beep() override { ++beeps; }
   std::optional<std::filesystem::path> SaveFileName(const SaveFileRequest& request) override;
   std::optional<std::string> AskText(const TextRequest& request) override;
+
+  // The texts of the boxes shown, in order.
+  std::vector<std::string> Texts() const;
 
   std::vector<MessageRequest> shown;
   std::vector<SaveFileRequest> fileQuestions;
