@@ -82,7 +82,8 @@ TEST_F(Program, ControlSocketAnswersAndSayReportsTheOutcome) {
   EXPECT_EQ(Say("bogus"), std::make_pair(1, std::string("error: unknown command")));
   PortClient port(Port("COM1"));
   port.Write("*27\r");
-  EXPECT_EQ(port.ReadLines(1), Lines{"!Passive"});
+  const Lines passiveWithAlarm = {"!Passive"};
+  EXPECT_EQ(port.ReadLines(passiveWithAlarm.size()), passiveWithAlarm);
   EXPECT_EQ(Say("show").first, 0);
   EXPECT_EQ(Say("show", (home / "nobody").string()).first, 1);
   emulator.Signal(SIGTERM);
@@ -98,8 +99,9 @@ TEST_F(Program, TwoEmulatorsServeTwoPorts) {
   PortClient two(Port("COM2"));
   one.Write("*34\r");
   two.Write("*34\r");
-  EXPECT_EQ(one.ReadLines(1), Lines{"ONE"});
-  EXPECT_EQ(two.ReadLines(1), Lines{"TWO"});
+  const Lines serialOne = {"ONE"}, serialTwo = {"TWO"};
+  EXPECT_EQ(one.ReadLines(serialOne.size()), serialOne);
+  EXPECT_EQ(two.ReadLines(serialTwo.size()), serialTwo);
   // A third one cannot take a port a live emulator serves.
   EmulatorProcess::Outcome third = EmulatorProcess::Run(Emulator, {"--port", "COM2"}, home.path());
   EXPECT_EQ(third.code, 1);
@@ -128,7 +130,8 @@ TEST_F(Program, SignalsAndHangupsRemoveTheLink) {
   ASSERT_EQ(faulty.ReadLine().substr(0, 10), "ready COM1");
   PortClient port(Port("COM1"));
   port.Write("RunStatus\r");
-  EXPECT_EQ(port.ReadLines(1), Lines{"Passive"});
+  const Lines passive = {"Passive"};
+  EXPECT_EQ(port.ReadLines(passive.size()), passive);
   port.Write("SysInfo\r");
   EXPECT_EQ(faulty.Wait(), 0);
   EXPECT_EQ(port.ReadLines(1), Lines{});  // the line is gone
