@@ -17,11 +17,14 @@
 namespace NetHandshake {
 namespace {
 
+// SysName, SysVersion, SysDate and SysArt.
+constexpr std::uint16_t SysInfoLines = 4;
+
 // Sends "SysInfo" and reads its answer into the rectifier. Nothing when no four lines came
 // within the time-out; else the number of lines that held a key.
 std::optional<int> ReadSystemInformation(TExchange& exchange, TRectifier& rectifier) {
   exchange.Send("SysInfo");
-  if (exchange.WaitForLines(4, 500) != TExchangeOutcome::Answered)
+  if (exchange.WaitForLines(SysInfoLines, 500) != TExchangeOutcome::Answered)
     return std::nullopt;
   using TKey = ReplyLines::TSysInfoLine::TKey;
   int keyed = 0;

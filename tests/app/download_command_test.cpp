@@ -20,6 +20,27 @@ class DownloadCommandTest : public RecipeWindowRig {
     EXPECT_TRUE(window.SaveToFile(file));
     return Contents(Cp1252::ToUtf8(file));
   }
+  // The lines a download of the window (saved as Bath.vorn) to the firmware sends, given what its
+  // chain sends: the status question, the clearing and the header by firmware, the chain, the
+  // panel back on.
+  static Lines DownloadLines(const TMDIChild& window, double version, const Lines& chain) {
+    const bool panel = version > 3.21;
+    Lines lines = {"RunStatus", "Clear"};
+    if (panel)
+      lines.push_back("DisablePanel");
+    lines.insert(lines.end(),
+                 {"SetChainName", window.FileName, "SetChainDateTime", "01/02/26 10:00:05"});
+    if (panel) {
+      const auto seconds = static_cast<std::uint32_t>(window.DurationSeconds());
+      lines.insert(lines.end(), {"SetChainSimpleName", "Bath.vorn", "SetExpDuration",
+                                 std::to_string(seconds & 0xFFFF), std::to_string(seconds >> 16)});
+    }
+    lines.insert(lines.end(), {"SetBipolar", "SetIRComp", "128", "SetYaxisTicks", "2000"});
+    lines.insert(lines.end(), chain.begin(), chain.end());
+    if (panel)
+      lines.push_back("EnablePanel");
+    return lines;
+  }
 };
 
 TEST_F(DownloadCommandTest, TheWholeDownloadByFirmwareAndFraming) {
@@ -53,23 +74,8 @@ TEST_F(DownloadCommandTest, TheWholeDownloadByFirmwareAndFraming) {
 
     EXPECT_TRUE(form.Execute(TCriticalAction::DownloadCmd));
 
-    const bool g1 = c.version >= 3.079, g2 = c.version > 3.21;
-    Lines expected = {"RunStatus", "Clear"};
-    if (g2)
-      expected.push_back("DisablePanel");
-    expected.insert(expected.end(),
-                    {"SetChainName", window.FileName, "SetChainDateTime", "01/02/26 10:00:05"});
-    if (g2) {
-      const auto seconds = static_cast<std::uint32_t>(window.DurationSeconds());
-      expected.insert(expected.end(),
-                      {"SetChainSimpleName", "Bath.vorn", "SetExpDuration",
-                       std::to_string(seconds & 0xFFFF), std::to_string(seconds >> 16)});
-    }
-    expected.insert(expected.end(), {"SetBipolar", "SetIRComp", "128", "SetYaxisTicks", "2000"});
-    const Lines chain = ChainLines(c.version);
-    expected.insert(expected.end(), chain.begin(), chain.end());
-    if (g2)
-      expected.push_back("EnablePanel");
+    const bool g1 = c.version >= 3.079;
+    const Lines expected = DownloadLines(window, c.version, ChainLines(c.version));
     EXPECT_EQ(emulator->ReceivedAtLeast(expected.size()), expected);
 
     // Framing: the net address before every line, quick numbers for the table's commands.
@@ -109,7 +115,8 @@ TEST_F(DownloadCommandTest, AClearThatGoesUnansweredIsLetGo) {
   form.DownloadCmdExecute();
   EXPECT_TRUE(prompter.shown.empty());
   EXPECT_TRUE(window.Online);
-  EXPECT_EQ(emulator->ReceivedAtLeast(68).back(), "EnablePanel");
+  const Lines whole = DownloadLines(window, 3.3, ChainLines(3.3));
+  EXPECT_EQ(emulator->ReceivedAtLeast(whole.size()).back(), "EnablePanel");
 }
 
 TEST_F(DownloadCommandTest, ARepeatingRecipeWithAScopeShowsForever) {
@@ -123,9 +130,11 @@ TEST_F(DownloadCommandTest, ARepeatingRecipeWithAScopeShowsForever) {
   window.SetScopeTime(3);
   Save(window);
   form.DownloadCmdExecute();
-  const Lines received = emulator->ReceivedAtLeast(73);
-  EXPECT_EQ(Lines(received.end() - 6, received.end()),
-            (Lines{"RepeatForever", "SetScopeByte", "2", "SetScopeTime", "10", "EnablePanel"}));
+  const Lines tail = {"RepeatForever", "SetScopeByte", "2", "SetScopeTime", "10", "EnablePanel"};
+  Lines chain = ChainLines(3.3);  // then the repeat and the scope, before the panel's line
+  chain.insert(chain.end(), tail.begin(), tail.end() - 1);
+  const Lines received = emulator->ReceivedAtLeast(DownloadLines(window, 3.3, chain).size());
+  EXPECT_EQ(Lines(received.end() - tail.size(), received.end()), tail);
   EXPECT_EQ(window.ChainRemainsLabel, "Forever");
   EXPECT_TRUE(window.Online);
 }
@@ -199,7 +208,8 @@ TEST_F(DownloadCommandTest, ClearAnsweredOtherwiseIsReportedAndTheDownloadGoesOn
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0].text, "Could not clear rectifier");
   EXPECT_TRUE(window.Online);
-  EXPECT_EQ(emulator->ReceivedAtLeast(68).back(), "EnablePanel");
+  const Lines whole = DownloadLines(window, 3.3, ChainLines(3.3));
+  EXPECT_EQ(emulator->ReceivedAtLeast(whole.size()).back(), "EnablePanel");
 }
 
 TEST_F(DownloadCommandTest, AFailedChainStillTurnsThePanelBackOnAndLeavesTheWindowOffLine) {
@@ -212,7 +222,12 @@ TEST_F(DownloadCommandTest, AFailedChainStillTurnsThePanelBackOnAndLeavesTheWind
   form.DownloadCmdExecute();
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_NE(prompter.shown[0].text.find(" Result="), std::string::npos);
-  EXPECT_EQ(emulator->ReceivedAtLeast(37).back(), "EnablePanel");
+  // Everything up to the refused first element, then the panel back on.
+  Lines firstElement = {"LoadLink"};
+  const Lines pulse = PulseLines(3.3);
+  firstElement.insert(firstElement.end(), pulse.begin(), pulse.end());
+  const Lines upToTheRefusal = DownloadLines(window, 3.3, firstElement);
+  EXPECT_EQ(emulator->ReceivedAtLeast(upToTheRefusal.size()).back(), "EnablePanel");
   EXPECT_FALSE(window.Online);
   EXPECT_EQ(rectifier.RunState, Ended) << "as the status question left it";
   EXPECT_EQ(window.ActivePage, 1);
@@ -246,7 +261,8 @@ TEST_F(DownloadCommandTest, TheVocQuestionAndTheSaveComeFirstAndMayEndTheCommand
   Options.UseVoc = false;
   emulator->ClearTranscript();
   form.DownloadCmdExecute();
-  EXPECT_EQ(emulator->ReceivedAtLeast(1).front(), "RunStatus");
+  const Lines statusQuestion = {"RunStatus"};  // first, with no Voc question before it
+  EXPECT_EQ(emulator->ReceivedAtLeast(statusQuestion.size()).front(), statusQuestion.front());
 }
 
 // A window that, taken off-line, starts an exchange of its own and keeps the port.

@@ -126,8 +126,9 @@ TEST_F(FormHearsSends, StaleRepliesShowInTheMemoWhileTheBoxAsksAndNestedSendsKee
   EXPECT_TRUE(frame.timerEnabled);
   EXPECT_EQ(TimerCalls(), (Lines{"SetTaskTimerEnabled 0", "SetTaskTimerEnabled 0",
                                  "SetTaskTimerEnabled 0", "SetTaskTimerEnabled 1"}));
-  ASSERT_TRUE(line.WaitForLines(3));
-  EXPECT_EQ(line.Received(), "*31\r*2\r*1\r");
+  const std::string sent = "*31\r*2\r*1\r";
+  ASSERT_TRUE(line.WaitForLinesOf(sent));
+  EXPECT_EQ(line.Received(), sent);
 }
 
 }  // namespace

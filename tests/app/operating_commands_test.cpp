@@ -37,8 +37,9 @@ TEST_F(CommandsTest, SingleCommandsNameTheirProcessAndReachTheRectifier) {
     calls.clear();
     EXPECT_TRUE(form.Execute(c.action));
     EXPECT_EQ(net.ProcessName, c.process);
-    emulator->ReceivedAtLeast(1);
-    EXPECT_EQ(emulator->ReceivedRaw(), Lines{c.raw});
+    const Lines raw = {c.raw};
+    emulator->ReceivedAtLeast(raw.size());
+    EXPECT_EQ(emulator->ReceivedRaw(), raw);
     EXPECT_NE(Show().find(c.shown), std::string::npos);
     ExpectTimerPausedAndRestored();
   }
@@ -59,7 +60,8 @@ TEST_F(CommandsTest, SoftResetTakesTheRectifiersWindowsOffLineAlsoWhenThePortIsR
   windows.Add(11).rectifier = &other;
 
   EXPECT_TRUE(form.Execute(TCriticalAction::SoftResetAction));
-  EXPECT_EQ(emulator->ReceivedAtLeast(1), Lines{"Reset"});
+  const Lines reset = {"Reset"};
+  EXPECT_EQ(emulator->ReceivedAtLeast(reset.size()), reset);
   EXPECT_EQ(net.ProcessName, "SoftReset");
   EXPECT_EQ(windows.log, (Lines{"2 SetOnline 0", "1 SetOnline 0"}));
 
@@ -100,7 +102,8 @@ TEST_F(CommandsTest, StopNowAsksFirstAndStopsRectifierAndPowerUnit) {
   prompter.Answer(mbYes);
   form.StopNowActionExecute();
   EXPECT_EQ(net.ProcessName, "StopNow");
-  EXPECT_EQ(emulator->ReceivedAtLeast(2), (Lines{"Stop", "StopPowerSupply"}));
+  const Lines stopBoth = {"Stop", "StopPowerSupply"};
+  EXPECT_EQ(emulator->ReceivedAtLeast(stopBoth.size()), stopBoth);
   EXPECT_EQ(rectifier.RunState, Stopped);
   EXPECT_NE(Show().find("state=Stopped"), std::string::npos);
   EXPECT_NE(Show().find("power=off"), std::string::npos);
@@ -157,7 +160,8 @@ TEST_F(CommandsTest, NoCriticalActionStartsWhileAnOperationHoldsThePort) {
 
   holder.Release();
   EXPECT_TRUE(form.Execute(TCriticalAction::LocalOperationAction));
-  EXPECT_EQ(emulator->ReceivedAtLeast(1), Lines{"SetLocal"});
+  const Lines local = {"SetLocal"};
+  EXPECT_EQ(emulator->ReceivedAtLeast(local.size()), local);
 }
 
 TEST(ImmediateOutputBits, OutputKIsBitKMinusOne) {
@@ -199,8 +203,8 @@ TEST_F(CommandsTest, ImmediateOutputsShowWhatTheRectifierReportsAndSetWhatTheUse
     emulator->ClearTranscript();
     ticked = states;
     form.SetImmediateOutputActionExecute();
-    EXPECT_EQ(emulator->ReceivedAtLeast(3),
-              (Lines{"GetImmediateOutput", "SetImmediateOutput", value}));
+    const Lines expected = {"GetImmediateOutput", "SetImmediateOutput", value};
+    EXPECT_EQ(emulator->ReceivedAtLeast(expected.size()), expected);
     EXPECT_NE(Show().find(std::string("outputs=") + value), std::string::npos);
   }
   EXPECT_FALSE(net.PortInUse);

@@ -35,8 +35,9 @@ class PollCycleTest : public RecipeWindowRig {
     bath->ScopePaintBoxHeight = 100;
   }
 
-  // One tick's work; the lines it sent, as they came (prefix kept).
-  Lines Tick(std::size_t expectedLines) {
+  // One tick's work; the lines it sent, as they came (prefix kept), once expectedLines came (none
+  // by default: a window that is not on-line sends nothing).
+  Lines Tick(std::size_t expectedLines = 0) {
     emulator->ClearTranscript();
     form.TaskTimerActionExecute();
     emulator->ReceivedAtLeast(expectedLines);
@@ -46,6 +47,9 @@ class PollCycleTest : public RecipeWindowRig {
     return *static_cast<TWaveformLink*>(bath->LinkAt(position));
   }
 
+  // What the on-line window's tick sends when the system round leaves its rectifier out: its
+  // Info, the scope and the converter readings.
+  const Lines windowTick = {"*0", "GetScope", "GetADC"};
   TRectifier* rectifier = nullptr;
   TMDIChild* bath = nullptr;
   TMDIChild* idle = nullptr;
@@ -61,7 +65,8 @@ TEST_F(PollCycleTest, ACycleServesEachWindowInTurnAndShowsTheRun) {
   form.PollIndex = 0;
 
   // Tick 1: the system round, then the first window with everything it shows.
-  EXPECT_EQ(Tick(6), (Lines{"*27", "*0", "SetScopeByte", "3", "GetScope", "GetADC"}));
+  const Lines first = {"*27", "*0", "SetScopeByte", "3", "GetScope", "GetADC"};
+  EXPECT_EQ(Tick(first.size()), first);
   EXPECT_EQ(frame.status[1], "Task: Bath.vorn");
   EXPECT_EQ(rectifier->RunState, Running);
   EXPECT_TRUE(Pulse(1).Selected);
@@ -80,15 +85,15 @@ TEST_F(PollCycleTest, ACycleServesEachWindowInTurnAndShowsTheRun) {
   EXPECT_FALSE(rectifier->StatusPollDue) << "heard from through its window";
 
   // Ticks 2 and 3: the windows that are not on-line send nothing; tick 4 closes the cycle.
-  EXPECT_TRUE(Tick(0).empty());
+  EXPECT_TRUE(Tick().empty());
   EXPECT_EQ(frame.status[1], "Task: Idle.vorn");
-  EXPECT_TRUE(Tick(0).empty());
+  EXPECT_TRUE(Tick().empty());
   EXPECT_EQ(frame.status[1], "Task: Other.vorn");
-  EXPECT_TRUE(Tick(0).empty());
+  EXPECT_TRUE(Tick().empty());
   EXPECT_EQ(form.PollIndex, 0);
 
   // The next cycle leaves the rectifier out of the system round: its window told its state.
-  EXPECT_EQ(Tick(3), (Lines{"*0", "GetScope", "GetADC"}));
+  EXPECT_EQ(Tick(windowTick.size()), windowTick);
   EXPECT_EQ(frame.status[1], "Task: Bath.vorn");
   EXPECT_TRUE(prompter.shown.empty());
 }
@@ -97,8 +102,9 @@ TEST_F(PollCycleTest, TheMarkerFollowsTheRunAndADeviceElementTalksInsideThePolls
   emulator->Say("advance 25");  // the first pulse is over; the serial-device element runs
   form.PollIndex = 0;
   rectifier->StatusPollDue = false;
-  const Lines lines = Tick(4);
-  EXPECT_EQ(lines, (Lines{"*0", ":07MEAS?", "GetScope", "GetADC"}));
+  const Lines expected = {"*0", ":07MEAS?", "GetScope", "GetADC"};
+  const Lines lines = Tick(expected.size());
+  EXPECT_EQ(lines, expected);
   EXPECT_FALSE(Pulse(1).Selected);
   ASSERT_TRUE(bath->LinkAt(2)->Selected);
   EXPECT_EQ(bath->LinkAt(2)->TopPanelColour, TTitleColour::Red);
@@ -109,7 +115,7 @@ TEST_F(PollCycleTest, TheMarkerFollowsTheRunAndADeviceElementTalksInsideThePolls
   // The end: the marker goes, the window may be edited again.
   emulator->Say("advance 20000");
   form.PollIndex = 0;
-  Tick(3);
+  Tick(windowTick.size());
   EXPECT_EQ(rectifier->RunState, Ended);
   EXPECT_EQ(bath->SelectedLinkCount(), 0);
   EXPECT_TRUE(bath->Editable());
@@ -119,7 +125,7 @@ TEST_F(PollCycleTest, TheMarkerFollowsTheRunAndADeviceElementTalksInsideThePolls
   // Stopped: the remaining time is the whole recipe again.
   emulator->Say("state Stopped");
   form.PollIndex = 0;
-  Tick(3);
+  Tick(windowTick.size());
   EXPECT_EQ(rectifier->RunState, Stopped);
   EXPECT_EQ(bath->Remaining.Valid, bath->DesignDuration.Valid);
   EXPECT_EQ(bath->Remaining.Microseconds, bath->DesignDuration.Microseconds);
@@ -133,17 +139,18 @@ TEST_F(PollCycleTest, AFrontPanelRequestIsServedOnTheNextTick) {
   emulator->Say("state Stopped");
   emulator->Say("panel load Nickel");
   form.PollIndex = 1;  // the turn of a window that is not on-line
-  Tick(0);
+  Tick();
   EXPECT_TRUE(served.empty());
-  Tick(0);
+  Tick();
   form.PollIndex = 0;  // the cycle's first tick hears it in the Info of the on-line window
-  Tick(3);
+  Tick(windowTick.size());
   EXPECT_EQ(served, Lines{"Nickel"});
   EXPECT_FALSE(rectifier->LoadRecipePending);
   EXPECT_FALSE(bath->Online) << "the rectifier answered for its panel, not for this recipe";
 }
 
 TEST_F(PollCycleTest, AnInfoWithoutItsEndLosesTheRectifier) {
+  const Lines info = {"*0"};  // nothing follows an Info without its end
   for (const char* fault : {"silent", "drop", "garbage"}) {
     SCOPED_TRACE(fault);
     Connect(*rectifier);
@@ -152,7 +159,7 @@ TEST_F(PollCycleTest, AnInfoWithoutItsEndLosesTheRectifier) {
     emulator->Say(std::string("fault ") + fault + " Info 1");
     form.PollIndex = 0;
     rectifier->StatusPollDue = false;
-    Tick(1);
+    Tick(info.size());
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_NE(prompter.shown[0].text.find("Exit process: GetInterfaceStatus"), std::string::npos);
     EXPECT_FALSE(rectifier->Connected);

@@ -167,6 +167,7 @@ TEST_F(DownloadTest, TheTailFollowsTheRecipesSettings) {
     std::uint8_t timeBase;
     const char* value;
   };
+  std::size_t tailLines = 0;
   for (const Case& c : {Case{0, "250"}, Case{4, "50"}, Case{7, "255"}}) {
     recipe.TimeBase = c.timeBase;
     emulator->ClearTranscript();
@@ -192,6 +193,7 @@ TEST_F(DownloadTest, TheTailFollowsTheRecipesSettings) {
                             "3",
                             "SetScopeTime",
                             c.value};
+    tailLines = expected.size();
     EXPECT_EQ(emulator->ReceivedAtLeast(expected.size()), expected);
   }
   EXPECT_EQ(progress.log.front(), "Begin 13");
@@ -206,7 +208,7 @@ TEST_F(DownloadTest, TheTailFollowsTheRecipesSettings) {
   EXPECT_EQ(prompter.shown[0].text,
             "Bug error in\rTMainForm.SaveToRectifier\rTrying to proceed "
             "anyway...");
-  const Lines received = emulator->ReceivedAtLeast(20);
+  const Lines received = emulator->ReceivedAtLeast(tailLines);  // the same tail
   EXPECT_EQ(Lines(received.begin() + 14, received.begin() + 17),
             (Lines{"SetEndState", "Idle", "RepeatForever"}));
 }
@@ -219,15 +221,16 @@ TEST_F(DownloadTest, QuickCommandsNetAddressAndAValueNamedLikeACommand) {
   recipe.FileName = "Clear";  // a file that does not exist: its date is now
   clock.now = sys_days{year{2026} / 3 / 4} + hours{5};
   EXPECT_TRUE(Send());
-  emulator->ReceivedAtLeast(11);
-  EXPECT_EQ(emulator->ReceivedRaw(),
-            (Lines{":05*21", ":05*9", ":05*23", ":0503/04/26 05:00:00", ":05*25", ":05SetIRComp",
-                   ":05128", ":05*16", ":052000", ":05*19", ":05Idle"}));
+  const Lines expected = {":05*21",  ":05*9",        ":05*23", ":0503/04/26 05:00:00",
+                          ":05*25",  ":05SetIRComp", ":05128", ":05*16",
+                          ":052000", ":05*19",       ":05Idle"};
+  emulator->ReceivedAtLeast(expected.size());
+  EXPECT_EQ(emulator->ReceivedRaw(), expected);
 
   settings.useQuickCommands = false;
   emulator->ClearTranscript();
   EXPECT_TRUE(Send());
-  emulator->ReceivedAtLeast(11);
+  emulator->ReceivedAtLeast(expected.size());  // the same lines by name
   EXPECT_EQ(emulator->ReceivedRaw().at(0), ":05SetChainName");
   EXPECT_EQ(emulator->ReceivedRaw().at(1), ":05Clear");
 }
@@ -241,11 +244,18 @@ TEST_F(DownloadTest, TheRecipeFileIsStoredOnFirmwareFrom308WhenAsked) {
       emulator->ClearTranscript();
       EXPECT_TRUE(Send());
       const bool stored = store && version >= 3.08;
-      const Lines received = emulator->ReceivedAtLeast(stored ? 18 : 13);
-      const Lines tail(received.end() - (stored ? 5 : 2), received.end());
-      EXPECT_EQ(tail, stored ? (Lines{"Format", "PutFile", recipe.FileName, "[Header]", "\x1A"})
-                             : (Lines{"SetEndState", "Idle"}))
-          << version << " " << store;
+      // The header, the element, the end state; then the stored file.
+      const Lines file = {"Format", "PutFile", recipe.FileName, "[Header]", "\x1A"};
+      const Lines end = {"SetEndState", "Idle"};
+      Lines expected = Header(version);
+      expected.insert(expected.end(), {"LoadLink", "NoLink"});
+      expected.insert(expected.end(), end.begin(), end.end());
+      if (stored)
+        expected.insert(expected.end(), file.begin(), file.end());
+      const Lines received = emulator->ReceivedAtLeast(expected.size());
+      const Lines& last = stored ? file : end;
+      const Lines tail(received.end() - last.size(), received.end());
+      EXPECT_EQ(tail, last) << version << " " << store;
     }
   }
 }
@@ -261,7 +271,12 @@ TEST_F(DownloadTest, ARefusedElementStopsTheChainAndKeepsTheRunState) {
   EXPECT_EQ(prompter.shown[0].text,
             "Recipe is too complex for the power supply.\rPlease make it more simple.\r"
             " Result=~\xA7#garbage#\xFE~");
-  const Lines received = emulator->ReceivedAtLeast(28);
+  // The header and the first element.
+  Lines expected = Header(3.3);
+  expected.push_back("LoadLink");
+  const Lines pulse = PulseLines(3.3);
+  expected.insert(expected.end(), pulse.begin(), pulse.end());
+  const Lines received = emulator->ReceivedAtLeast(expected.size());
   EXPECT_EQ(received.back(), PulseLines(3.3).back()) << "nothing after the first element";
   EXPECT_EQ(rectifier->RunState, Ended);
   EXPECT_TRUE(rectifier->Connected);

@@ -88,19 +88,21 @@ TEST_F(RunCommandsTest, RunOnAnOffLineWindowOnlyShowsTheOnLinePage) {
 }
 
 TEST_F(RunCommandsTest, PauseIsSentInEveryState) {
+  const Lines pause = {"Pause"};
   for (TRunState from : {Running, Stopped, Ended, Passive}) {
     SCOPED_TRACE(RunStateNames[from]);
     Start(from);
     EXPECT_TRUE(form.Execute(TCriticalAction::PauseCmd));
     EXPECT_EQ(net.ProcessName, "Pause");
-    EXPECT_EQ(Got(1), Lines{"Pause"});
+    EXPECT_EQ(Got(pause.size()), pause);
     EXPECT_EQ(rectifier->RunState, Paused);
   }
   // Paused, then Run again resumes the same run.
   Start(Running);
   form.PauseCmdExecute();
   form.RunCmdExecute();
-  EXPECT_EQ(Got(2), (Lines{"Pause", "Resume"}));
+  const Lines pauseAndResume = {"Pause", "Resume"};
+  EXPECT_EQ(Got(pauseAndResume.size()), pauseAndResume);
   EXPECT_EQ(rectifier->RunState, Running);
   EXPECT_NE(Show().find("state=Running"), std::string::npos) << Show();
 }
@@ -127,14 +129,16 @@ TEST_F(RunCommandsTest, StopSendsStopOnlyWhileARecipeRunsAndAlwaysLeavesItStoppe
   }
   Start(Stopped);
   form.RunCmdExecute();
-  EXPECT_EQ(Got(1), Lines{"Run"});
+  const Lines run = {"Run"};
+  EXPECT_EQ(Got(run.size()), run);
 
   // With the option, the recipe must be downloaded again.
   Options.MustDownloadAfterStop = true;
   Start(Running);
   EXPECT_TRUE(form.Execute(TCriticalAction::StopCmd));
   EXPECT_FALSE(window->Online);
-  EXPECT_EQ(Got(1), Lines{"Stop"});
+  const Lines stop = {"Stop"};
+  EXPECT_EQ(Got(stop.size()), stop);
 }
 
 TEST_F(RunCommandsTest, AStopThatCannotTakeThePortKeepsTheClosingWindowOpen) {
@@ -149,18 +153,20 @@ TEST_F(RunCommandsTest, AStopThatCannotTakeThePortKeepsTheClosingWindowOpen) {
   // The close guard stops through the main window, and closes once the stop went out.
   prompter.shown.clear();
   EXPECT_TRUE(window->FormCloseQuery());
-  EXPECT_EQ(Got(1), Lines{"Stop"});
+  const Lines stop = {"Stop"};
+  EXPECT_EQ(Got(stop.size()), stop);
   EXPECT_EQ(rectifier->RunState, Stopped);
 }
 
 TEST_F(RunCommandsTest, StopNowStopsRectifierAndPowerUnitFromEveryState) {
   Select(*rectifier);
+  const Lines stopBoth = {"Stop", "StopPowerSupply"};
   for (TRunState from : {Running, Paused, Stopped, Passive}) {
     SCOPED_TRACE(RunStateNames[from]);
     Start(from);
     prompter.Answer(mbYes);
     EXPECT_TRUE(form.Execute(TCriticalAction::StopNowAction));
-    EXPECT_EQ(Got(2), (Lines{"Stop", "StopPowerSupply"}));
+    EXPECT_EQ(Got(stopBoth.size()), stopBoth);
     EXPECT_EQ(rectifier->RunState, Stopped);
   }
 }

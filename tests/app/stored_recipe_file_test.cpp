@@ -26,9 +26,9 @@ TEST_F(StoredFileTest, AStoredFileComesBackUnderItsOwnNameWhereTheUserChooses) {
     TExchange exchange(net, "SaveToRectifier", "COM6", "");
     StoredRecipeFile::Store(exchange, fileName);
   }
-  EXPECT_EQ(emulator->ReceivedAtLeast(9),
-            (Lines{"Format", "PutFile", fileName, "[Header]", "Version=3.1.0.16", "", "[Link]",
-                   "Art=Waveform", "\x1A"}));
+  const Lines stored = {"Format", "PutFile", fileName,       "[Header]", "Version=3.1.0.16",
+                        "",       "[Link]",  "Art=Waveform", "\x1A"};
+  EXPECT_EQ(emulator->ReceivedAtLeast(stored.size()), stored);
   EXPECT_NE(Show().find("file=" + fileName + "(5 lines)"), std::string::npos);
 
   emulator->ClearTranscript();
@@ -90,7 +90,8 @@ TEST_F(StoredFileTest, StoringEndsQuietlyWithoutAnOkToPutFileOrWithoutTheFile) {
     // A window never saved: the rectifier's store is emptied and nothing follows.
     StoredRecipeFile::Store(exchange, (home / "Missing.vorn").string());
   }
-  EXPECT_EQ(emulator->ReceivedAtLeast(3), (Lines{"Format", "PutFile", "Format"}));
+  const Lines expected = {"Format", "PutFile", "Format"};
+  EXPECT_EQ(emulator->ReceivedAtLeast(expected.size()), expected);
   EXPECT_TRUE(prompter.shown.empty());
 }
 
@@ -106,8 +107,9 @@ TEST_F(StoredFileTest, TheEndMarkFollowsALineThatWentUnanswered) {
     StoredRecipeFile::Store(exchange, fileName);
     EXPECT_EQ(net.QueuedReplies(), 0u);
   }
-  ASSERT_TRUE(line.WaitForLines(6));
-  EXPECT_EQ(line.Received(), "Format\rPutFile\r" + fileName + "\rA=1\rB=2\r\x1A\r");
+  const std::string sent = "Format\rPutFile\r" + fileName + "\rA=1\rB=2\r\x1A\r";
+  ASSERT_TRUE(line.WaitForLinesOf(sent));
+  EXPECT_EQ(line.Received(), sent);
 }
 
 TEST(StoredFileNames, OnlyTheLastPartOfTheRectifiersNameIsUsed) {
@@ -136,8 +138,9 @@ TEST_F(StoredFileTest, AnUnsafeNameFromTheRectifierWritesNothing) {
   line.Answer("1", "..\r[Header]\rEndOfInfo\r");
   form.CreateMDIFromRectifier(rectifier);
   EXPECT_TRUE(prompter.fileQuestions.empty());
-  ASSERT_TRUE(line.WaitForLines(3));
-  EXPECT_EQ(line.Received(), "IsExpPresent\rGetFile\r1\r");
+  const std::string sent = "IsExpPresent\rGetFile\r1\r";
+  ASSERT_TRUE(line.WaitForLinesOf(sent));
+  EXPECT_EQ(line.Received(), sent);
   EXPECT_FALSE(net.PortInUse);
 }
 

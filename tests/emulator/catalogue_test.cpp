@@ -90,10 +90,11 @@ TEST(RectifierCatalogue, EachCommandGivesExactlyItsReply) {
 
 TEST(RectifierCatalogue, ScopeGivesAHundredSamplesAndZerosWhenNotRunning) {
   LineFixture fixture;
+  constexpr std::size_t Samples = 100;
   Lines reply = fixture.Send({"GetScope"});
-  ASSERT_EQ(reply.size(), 101u);
+  ASSERT_EQ(reply.size(), Samples + 1);  // and EndOfInfo
   EXPECT_EQ(reply.back(), "EndOfInfo");
-  EXPECT_EQ(std::count(reply.begin(), reply.end(), "0"), 100);
+  EXPECT_EQ(static_cast<std::size_t>(std::count(reply.begin(), reply.end(), "0")), Samples);
 }
 
 TEST(RectifierCatalogue, QuickNumbersAreDecodedAsCommandsAndAsValues) {

@@ -73,6 +73,8 @@ TEST(Timing, RepliesComeWhenDueInOrder) {
   EXPECT_EQ(fixture.Wait(99), Lines{});
   EXPECT_EQ(fixture.Wait(1), Lines{"Passive"});
 
+  // SysInfo's four lines: the first when due, each next one a line gap later.
+  constexpr std::size_t SysInfoLines = 4;
   fixture.Send({"*6"});
   EXPECT_EQ(fixture.line.NextDueMs(), fixture.clock.ms + 500);
   EXPECT_EQ(fixture.Wait(500).size(), 1u);
@@ -89,7 +91,7 @@ TEST(Timing, RepliesComeWhenDueInOrder) {
   // A quick reply queued behind a slow one waits for it.
   fixture.Send({"SysInfo", "RunStatus"});
   Lines all = fixture.Wait(600);
-  EXPECT_EQ(all.size(), 5u);
+  EXPECT_EQ(all.size(), SysInfoLines + 1);  // and RunStatus's
   EXPECT_EQ(all.back(), "Passive");
 }
 

@@ -4,12 +4,10 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/pseudo_terminal.h"
 #include "tests/support/emulator_process.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/transcript_file.h"
 
 namespace fs = std::filesystem;
 
@@ -38,21 +36,6 @@ class Program : public ::testing::Test {
   TempProgramFolder home;
 };
 
-std::vector<std::vector<std::string>> ReadRecords(const fs::path& path) {
-  std::ifstream file(path);
-  std::vector<std::vector<std::string>> records;
-  std::string line;
-  while (std::getline(file, line)) {
-    std::vector<std::string> fields;
-    std::stringstream stream(line);
-    std::string field;
-    while (std::getline(stream, field, '\t'))
-      fields.push_back(field);
-    records.push_back(fields);
-  }
-  return records;
-}
-
 }  // namespace
 
 TEST_F(Program, ServesTheLinkedPortAndWritesTheTranscript) {
@@ -68,22 +51,25 @@ TEST_F(Program, ServesTheLinkedPortAndWritesTheTranscript) {
   EXPECT_EQ(fs::read_symlink(Port("COM3")), ready.substr(11));
 
   // The application opens, closes and opens the port again.
-  for (int round = 0; round < 2; ++round) {
+  const Lines sysInfo = {"SysName:Kestrum emulated rectifier", "SysVersion:3.30",
+                         "SysDate:2024-03-01", "SysArt:1"};
+  constexpr std::size_t Rounds = 2;
+  for (std::size_t round = 0; round < Rounds; ++round) {
     PortClient port(Port("COM3"));
     port.Write("SysInfo\r");
-    EXPECT_EQ(port.ReadLines(4), (Lines{"SysName:Kestrum emulated rectifier", "SysVersion:3.30",
-                                        "SysDate:2024-03-01", "SysArt:1"}));
+    EXPECT_EQ(port.ReadLines(sysInfo.size()), sysInfo);
   }
   EXPECT_EQ(Say("quit"), std::make_pair(0, std::string("ok quit")));
   EXPECT_EQ(emulator.Wait(), 0);
 
-  auto records = ReadRecords(home / "line.txt");
-  ASSERT_EQ(records.size(), 10u);
-  EXPECT_EQ(records[0][0], "R");
-  EXPECT_EQ(records[0][2], "-");
-  EXPECT_EQ(records[0][3], "SysInfo");
-  EXPECT_EQ(records[0][4], "SysInfo");
-  EXPECT_EQ(records[4], (std::vector<std::string>{"S", records[4][1], "-", "SysArt:1"}));
+  // Each round: SysInfo received, its lines sent.
+  const auto records = TranscriptFile(home / "line.txt").Records();
+  ASSERT_EQ(records.size(), Rounds * (1 + sysInfo.size()));
+  EXPECT_EQ(records[0].kind, 'R');
+  EXPECT_EQ(records[0].address, "-");
+  EXPECT_EQ(records[0].raw, "SysInfo");
+  EXPECT_EQ(records[0].decoded, "SysInfo");
+  EXPECT_EQ(records[4], (TranscriptFile::Record{'S', records[4].ms, "-", "SysArt:1", ""}));
   EXPECT_FALSE(fs::exists(Port("COM3")));
   EXPECT_FALSE(fs::exists(home / "ports" / ".COM3.lock"));
   EXPECT_FALSE(fs::exists(Control()));
@@ -96,7 +82,8 @@ TEST_F(Program, ControlSocketAnswersAndSayReportsTheOutcome) {
   EXPECT_EQ(Say("bogus"), std::make_pair(1, std::string("error: unknown command")));
   PortClient port(Port("COM1"));
   port.Write("*27\r");
-  EXPECT_EQ(port.ReadLines(1), Lines{"!Passive"});
+  const Lines passiveWithAlarm = {"!Passive"};
+  EXPECT_EQ(port.ReadLines(passiveWithAlarm.size()), passiveWithAlarm);
   EXPECT_EQ(Say("show").first, 0);
   EXPECT_EQ(Say("show", (home / "nobody").string()).first, 1);
   emulator.Signal(SIGTERM);
@@ -112,8 +99,9 @@ TEST_F(Program, TwoEmulatorsServeTwoPorts) {
   PortClient two(Port("COM2"));
   one.Write("*34\r");
   two.Write("*34\r");
-  EXPECT_EQ(one.ReadLines(1), Lines{"ONE"});
-  EXPECT_EQ(two.ReadLines(1), Lines{"TWO"});
+  const Lines serialOne = {"ONE"}, serialTwo = {"TWO"};
+  EXPECT_EQ(one.ReadLines(serialOne.size()), serialOne);
+  EXPECT_EQ(two.ReadLines(serialTwo.size()), serialTwo);
   // A third one cannot take a port a live emulator serves.
   EmulatorProcess::Outcome third = EmulatorProcess::Run(Emulator, {"--port", "COM2"}, home.path());
   EXPECT_EQ(third.code, 1);
@@ -142,7 +130,8 @@ TEST_F(Program, SignalsAndHangupsRemoveTheLink) {
   ASSERT_EQ(faulty.ReadLine().substr(0, 10), "ready COM1");
   PortClient port(Port("COM1"));
   port.Write("RunStatus\r");
-  EXPECT_EQ(port.ReadLines(1), Lines{"Passive"});
+  const Lines passive = {"Passive"};
+  EXPECT_EQ(port.ReadLines(passive.size()), passive);
   port.Write("SysInfo\r");
   EXPECT_EQ(faulty.Wait(), 0);
   EXPECT_EQ(port.ReadLines(1), Lines{});  // the line is gone

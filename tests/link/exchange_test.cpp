@@ -58,8 +58,9 @@ TEST_F(ExchangeTest, AsksNamedHoldingThePortAndGivesItBackAtTheEnd) {
     exchange.Send({"SetIdle", "Stop"});
   }
   EXPECT_EQ(net.ProcessName, "Download");
-  ASSERT_TRUE(line.WaitForLines(4));
-  EXPECT_EQ(line.Received(), ":05*27\r:05*0\r:05*12\r:05*2\r");
+  const std::string sent = ":05*27\r:05*0\r:05*12\r:05*2\r";
+  ASSERT_TRUE(line.WaitForLinesOf(sent));
+  EXPECT_EQ(line.Received(), sent);
   EXPECT_TRUE(prompter.shown.empty());
 }
 
@@ -68,7 +69,7 @@ TEST_F(ExchangeTest, AnInstrumentGetsItsOwnLineEndAndItsPlace) {
   EXPECT_EQ(exchange.Prefix(), "");
   exchange.SetLineEnd("\r\n");
   exchange.Send("MEAS?");
-  ASSERT_TRUE(line.WaitForLines(1));
+  ASSERT_TRUE(line.WaitForLinesOf("MEAS?\r\n"));
   EXPECT_EQ(line.Received(), "MEAS?\r\n");
 }
 
@@ -131,7 +132,7 @@ TEST_F(ExchangeTest, AWaitOnALostLineIsToldApartFromATimeOut) {
   rectifier.PCPort = "COM7";
   TExchange exchange(net, "RunStatus", rectifier);
   EXPECT_EQ(exchange.AskLine("Dummy", 10).outcome, TExchangeOutcome::TimedOut);
-  ASSERT_TRUE(line.WaitForLines(1));
+  ASSERT_TRUE(line.WaitForLinesOf(":05Dummy\r"));
   line.Pair().HangUp();
   EXPECT_EQ(exchange.AskInfo("Info", 10).outcome, TExchangeOutcome::LineLost);
   EXPECT_EQ(prompter.Texts(), (Lines{"ComPort.Open error", "ComPort.Write error"}));

@@ -138,8 +138,9 @@ TEST_F(NetFormTest, StaleRepliesAreDroppedOrReportedByTheSetting) {
   EXPECT_EQ(window.clearedMessages, (Lines{"Last write:*31\r", "Trying to send:*1\r", "a", "b"}));
   EXPECT_TRUE(window.messages.empty());
   EXPECT_EQ(form.QueuedReplies(), 0u);
-  ASSERT_TRUE(line.WaitForLines(3));
-  EXPECT_EQ(line.Received(), "*31\r*31\r*1\r");
+  const std::string sent = "*31\r*31\r*1\r";
+  ASSERT_TRUE(line.WaitForLinesOf(sent));
+  EXPECT_EQ(line.Received(), sent);
 }
 
 TEST_F(NetFormTest, SettingOverridesLastTheirScopeAndLeaveTheSettingAlone) {
@@ -162,8 +163,9 @@ TEST_F(NetFormTest, SettingOverridesLastTheirScopeAndLeaveTheSettingAlone) {
   EXPECT_TRUE(form.UseQuickCommands());
   EXPECT_TRUE(form.IgnoreBufferChars());
   form.SendCommand("", "Run", "\r");
-  ASSERT_TRUE(line.WaitForLines(4));
-  EXPECT_EQ(line.Received(), "*1\rRun\rStop\r*1\r");
+  const std::string sent = "*1\rRun\rStop\r*1\r";
+  ASSERT_TRUE(line.WaitForLinesOf(sent));
+  EXPECT_EQ(line.Received(), sent);
 }
 
 TEST_F(NetFormTest, WaitNeedsExactlyTheCountAndLeavesTheLinesQueued) {
@@ -304,7 +306,7 @@ TEST_F(NetFormTest, RefusedOpenLeavesTheHolderAsItWas) {
   EXPECT_EQ(form.ComPort().BaudRate(), br19200);
   EXPECT_EQ(form.ComPort().StopBits(), sbOneStopBit);
   form.SendCommand(hold.Prefix(), "Dummy", "\r");
-  ASSERT_TRUE(line.WaitForLines(1));
+  ASSERT_TRUE(line.WaitForLinesOf(":05Dummy\r"));
   EXPECT_EQ(line.Received(), ":05Dummy\r");
 
   // A refusal while a wait runs says so.
@@ -342,7 +344,7 @@ TEST_F(NetFormTest, NestedGrantGivesTheOuterPortBackAndKeepsTheHold) {
   EXPECT_EQ(form.ComPort().BaudRate(), br19200);
   EXPECT_EQ(form.ComPort().StopBits(), sbOneStopBit);
   form.SendCommand(poll.Prefix(), "Dummy", "\r");
-  ASSERT_TRUE(line.WaitForLines(1));
+  ASSERT_TRUE(line.WaitForLinesOf(":05Dummy\r"));
   EXPECT_EQ(device.Received(), "*31\r");
   EXPECT_EQ(line.Received(), ":05Dummy\r");
   poll.Release();
@@ -365,7 +367,7 @@ TEST_F(NetFormTest, OneErrorBoxPerHold) {
   {
     TNetForm::PortHold hold = form.OpenPort("COM7", "");
     form.SendCommand("", "Ping", "\r");
-    ASSERT_TRUE(line.WaitForLines(1));
+    ASSERT_TRUE(line.WaitForLinesOf("*31\r"));
     line.Pair().HangUp();
     for (int i = 0; i < 3; ++i)
       form.SendCommand("", "Ping", "\r");

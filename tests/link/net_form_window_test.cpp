@@ -61,10 +61,11 @@ TEST_F(NetFormWindowTest, SendWritesTheTextRawWithOrWithoutANewLine) {
   newLine->setChecked(false);
   edit->setText("Caf\u00e9");
   QTest::keyClick(edit, Qt::Key_Return);
-  ASSERT_TRUE(line.WaitForLines(1));
-  ASSERT_TRUE(Eventually([&] { return line.Received().size() >= 8; })) << line.Received();
   // No prefix, no quick number, nothing in the monitor.
-  EXPECT_EQ(line.Received(), "Run\rCaf\xE9");
+  const std::string sent = "Run\rCaf\xE9";
+  ASSERT_TRUE(line.WaitForLinesOf(sent));
+  ASSERT_TRUE(Eventually([&] { return line.Received().size() >= sent.size(); })) << line.Received();
+  EXPECT_EQ(line.Received(), sent);
   EXPECT_EQ(form.Monitor().LineCount(), 0u);
 }
 

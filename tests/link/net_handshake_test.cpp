@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "link/com_setup.h"
 #include "link/net_form.h"
 #include "link/rectifier.h"
@@ -17,6 +14,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/transcript_file.h"
 
 namespace {
 
@@ -57,20 +55,8 @@ class HandshakeTest : public testing::Test {
     emulator.reset();
   }
 
-  // The raw lines the emulator received, without their prefix.
-  Lines Received() {
-    std::ifstream file(home / "transcript.txt");
-    Lines lines;
-    for (std::string record; std::getline(file, record);) {
-      std::vector<std::string> fields;
-      std::stringstream split(record);
-      for (std::string field; std::getline(split, field, '\t');)
-        fields.push_back(field);
-      if (fields.size() >= 4 && fields[0] == "R")
-        lines.push_back(fields[3]);
-    }
-    return lines;
-  }
+  // The lines the emulator received as they came (prefix and quick numbers kept).
+  Lines Received() { return TranscriptFile(home / "transcript.txt").ReceivedRaw(); }
 
   TempProgramFolder home;
   FakeClock clock;  // the wake-up pauses pass at once

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -58,6 +60,10 @@ class ScriptedLine {
   bool WaitForLines(std::size_t count) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return lines_ >= count; });
+  }
+  // WaitForLines for as many lines as `text` holds, one per CR.
+  bool WaitForLinesOf(std::string_view text) {
+    return WaitForLines(static_cast<std::size_t>(std::ranges::count(text, '\r')));
   }
   PtyPair& Pair() { return pair_; }
 

@@ -3,9 +3,6 @@
 // line for replies the emulator never gives.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "link/com_setup.h"
 #include "link/connect_actions.h"
 #include "link/net_form.h"
@@ -17,6 +14,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/transcript_file.h"
 
 namespace {
 
@@ -94,25 +92,11 @@ class RectifierOperationsTest : public testing::Test {
   std::filesystem::path Transcript() const { return home / "transcript.txt"; }
 
   // The lines the emulator received, as commands (quick numbers named, prefix removed).
-  Lines Received() {
-    std::ifstream file(Transcript());
-    Lines lines;
-    for (std::string record; std::getline(file, record);) {
-      std::vector<std::string> fields;
-      std::stringstream split(record);
-      for (std::string field; std::getline(split, field, '\t');)
-        fields.push_back(field);
-      if (fields.size() >= 5 && fields[0] == "R")
-        lines.push_back(fields[4]);
-    }
-    return lines;
-  }
+  Lines Received() { return TranscriptFile(Transcript()).Received(); }
   // Received() once at least count lines are in: a line that needs no reply (Stop) may reach the
   // transcript a moment after the send returned.
   Lines ReceivedAtLeast(std::size_t count) {
-    Lines lines;
-    Eventually([&] { return (lines = Received()).size() >= count; });
-    return lines;
+    return TranscriptFile(Transcript()).ReceivedAtLeast(count);
   }
   void ClearTranscript() { Say("transcript clear"); }
 
@@ -171,9 +155,9 @@ TEST_F(RectifierOperationsTest, EveryOperationSendsItsCommandAndReadsItsReply) {
   EXPECT_EQ(rectifier->RunState, Stopped);
   EXPECT_EQ(net.ProcessName, "GetPercentageRamUsed");
 
-  EXPECT_EQ(ReceivedAtLeast(10),
-            (Lines{"RunStatus", "GetChainName", "GetChainDateTime", "GetMemory", "Dir",
-                   "IsExpPresent", "GetRamUsage", "SetIdle", "GetVref", "Stop"}));
+  const Lines expected = {"RunStatus",    "GetChainName", "GetChainDateTime", "GetMemory", "Dir",
+                          "IsExpPresent", "GetRamUsage",  "SetIdle",          "GetVref",   "Stop"};
+  EXPECT_EQ(ReceivedAtLeast(expected.size()), expected);
   EXPECT_TRUE(prompter.shown.empty());
   EXPECT_FALSE(net.PortInUse);
   EXPECT_TRUE(rectifier->Connected);

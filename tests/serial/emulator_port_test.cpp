@@ -22,13 +22,13 @@ TEST(EmulatorPort, RepliesArriveAsPacketsAcrossReopening) {
   cutter.OnPacket = [&](TComDataPacket&, const std::string& line) { log.Add(line); };
   port.SetPort("COM3");
   // The emulator keeps the terminal open throughout: the exclusive flag must not outlive Close.
+  const std::vector<std::string> sysInfo = {"SysName:Kestrum emulated rectifier", "SysVersion:3.30",
+                                            "SysDate:2024-03-01", "SysArt:1"};
   for (int round = 0; round < 2; ++round) {
     port.Open();
     port.WriteStr("SysInfo\r");
-    ASSERT_TRUE(log.WaitFor(4));
-    EXPECT_EQ(log.Entries(),
-              (std::vector<std::string>{"SysName:Kestrum emulated rectifier", "SysVersion:3.30",
-                                        "SysDate:2024-03-01", "SysArt:1"}));
+    ASSERT_TRUE(log.WaitFor(sysInfo.size()));
+    EXPECT_EQ(log.Entries(), sysInfo);
     log.Clear();
     port.Close();
   }

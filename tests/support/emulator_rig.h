@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/emulator_process.h"
+#include "tests/support/transcript_file.h"
 
 // The rectifier emulator serving one COM name of a test's program folder, with its transcript
 // and control socket, and what a test reads back from it: the lines it received (quick numbers
@@ -24,28 +25,19 @@ class EmulatorRig {
   std::string Say(const std::string& command);
   void ClearTranscript() { Say("transcript clear"); }
 
-  // Received lines, decoded or raw, unescaped.
-  Lines Received() const { return Read(4); }
-  Lines ReceivedRaw() const { return Read(3); }
-  // Received() once at least count lines are in: a line that needs no reply may reach the
-  // transcript a moment after the send returned.
-  Lines ReceivedAtLeast(std::size_t count) const;
-  // Lines the emulator sent.
-  Lines Sent() const;
-  // Every line received and sent, in order, each as its kind ("R" or "S"), the unit's address
-  // ("-" for none) and the raw line (with its prefix and quick number), separated by blanks.
-  Lines Exchanged() const;
+  // What crossed the line, from the transcript file (see TranscriptFile).
+  Lines Received() const { return transcript_.Received(); }
+  Lines ReceivedRaw() const { return transcript_.ReceivedRaw(); }
+  Lines ReceivedAtLeast(std::size_t count) const { return transcript_.ReceivedAtLeast(count); }
+  Lines Sent() const { return transcript_.Sent(); }
+  Lines Exchanged() const { return transcript_.Exchanged(); }
 
   EmulatorProcess& Process() { return *process_; }
 
  private:
-  Lines Read(std::size_t field, char kind = 'R') const;
-  // The transcript's records, each cut into its tab-separated fields.
-  std::vector<Lines> Records() const;
-
   std::filesystem::path program_;
   std::filesystem::path home_;
-  std::filesystem::path transcript_;
+  TranscriptFile transcript_;
   std::filesystem::path control_;
   std::unique_ptr<EmulatorProcess> process_;
 };
