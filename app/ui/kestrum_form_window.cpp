@@ -37,11 +37,30 @@ QString MenuCaption(const std::string& name) {
   return QtText::ToQString(name).replace('&', "&&");
 }
 
+// The context, with the window's own dialogs where it names none.
+TKestrumFormContext WithDialogs(TKestrumFormContext context, const TItemDialogs& itemDialogs,
+                                IRecipeDialogs& recipeDialogs) {
+  TItemDialogs& dialogs = context.ItemDialogs;
+  if (dialogs.Rectifier == nullptr)
+    dialogs.Rectifier = itemDialogs.Rectifier;
+  if (dialogs.Device == nullptr)
+    dialogs.Device = itemDialogs.Device;
+  if (dialogs.Electrolyte == nullptr)
+    dialogs.Electrolyte = itemDialogs.Electrolyte;
+  if (dialogs.NewNumber == nullptr)
+    dialogs.NewNumber = itemDialogs.NewNumber;
+  if (context.RecipeDialogs == nullptr)
+    context.RecipeDialogs = &recipeDialogs;
+  return context;
+}
+
 }  // namespace
 
-KestrumFormWindow::KestrumFormWindow(TNetForm& net, TKestrumFormHooks hooks,
+KestrumFormWindow::KestrumFormWindow(TNetForm& net, const TKestrumFormContext& context,
                                      std::optional<std::string> commandLineFile)
-    : form_(*this, net, std::move(hooks)) {
+    : itemDialogs_(this),
+      recipeDialogs_(this),
+      form_(*this, net, WithDialogs(context, itemDialogs_.Dialogs(), recipeDialogs_)) {
   setObjectName("KestrumForm");
   resize(1000, 700);
   BuildActions();
@@ -67,8 +86,6 @@ KestrumFormWindow::KestrumFormWindow(TNetForm& net, TKestrumFormHooks hooks,
       window->Child().FormActivate();
   });
 
-  if (!form_.Hooks().OpenDocument)
-    form_.Hooks().OpenDocument = [this](const std::string& fileName) { OpenRecipeFile(fileName); };
   treeView_->Attach(form_.Tree());
   form_.CommandLineFile = std::move(commandLineFile);
   form_.FormCreate();
@@ -83,7 +100,7 @@ KestrumFormWindow::~KestrumFormWindow() {
 }
 
 MDIChildWindow& KestrumFormWindow::AddRecipeWindow() {
-  auto* window = new MDIChildWindow(&form_.Net());
+  auto* window = new MDIChildWindow(form_.RecipeWindowContext());
   TMDIChild* child = &window->Child();
   form_.AddMDIChild(*child);
   connect(window, &MDIChildWindow::Destroying, this,
@@ -147,11 +164,11 @@ void KestrumFormWindow::BuildMenus() {
   rectifier->addAction(actions_.at(TCriticalAction::ConnectAllAction));
   rectifier->addAction(actions_.at(TCriticalAction::SetImmediateOutputAction));
   // The service commands come with the procedures they start.
-  if (form_.Hooks().Flash) {
+  if (form_.Parts().FlashOffered()) {
     rectifier->addSeparator();
     rectifier->addAction(actions_.at(TCriticalAction::FlashAction));
   }
-  if (form_.Hooks().FlashDataDialog) {
+  if (form_.Parts().FlashDataOffered()) {
     rectifier->addAction(actions_.at(TCriticalAction::FlashDataAction));
     actions_.at(TCriticalAction::FlashDataAction)->setVisible(false);  // the service view's
   }

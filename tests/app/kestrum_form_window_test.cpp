@@ -27,6 +27,7 @@
 #include "link/tree_child.h"
 #include "platform/instance_guard.h"
 #include "recipe/link_types.h"
+#include "tests/app/fake_parts.h"
 #include "tests/link/net_test_support.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scripted_prompter.h"
@@ -271,10 +272,13 @@ TEST_F(MainWindow, TheRunAndRectifierMenusOfferTheOperatingCommands) {
     EXPECT_EQ(window.Action(TCriticalAction::SoftResetAction)->objectName(), "SoftResetAction");
   }
   // The firmware commands come with their procedures; Flash data stays for the service view.
-  TKestrumFormHooks hooks;
-  hooks.Flash = [](TRectifier&) {};
-  hooks.FlashDataDialog = [](TRectifier&) {};
-  KestrumFormWindow window(net, std::move(hooks));
+  std::vector<std::string> log;
+  FakeParts parts(log);
+  parts.flash = [](TRectifier&) {};
+  parts.flashDataDialog = [](TRectifier&) {};
+  TKestrumFormContext context;
+  context.Parts = &parts;
+  KestrumFormWindow window(net, context);
   EXPECT_EQ(captions(window.Menu("Rectifier1")).mid(7), (QStringList{"-", "Flash firmware"}));
   EXPECT_TRUE(window.Menu("Rectifier1")
                   ->actions()
