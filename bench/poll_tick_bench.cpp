@@ -2,7 +2,8 @@
 // window, its objects tree and a recipe window bound to the rectifier, the rectifier answering
 // "Info" with its state, the remaining time, the three charges and eight channel readings. Reports
 // the main thread's CPU time per tick (the tick's exchanges and everything the windows do with
-// the answers, painting included) beside the wall time, which includes the line.
+// the answers, painting included) beside the wall time, which includes the line, and how often
+// the recipe window showed its fields per tick.
 //
 //   build/rel/bench/kestrum_bench --benchmark_filter=PollTick
 #include <benchmark/benchmark.h>
@@ -98,6 +99,7 @@ void BM_PollTick(benchmark::State& state) {
     main.OpenRecipeFile(file.string());
     QMdiSubWindow* sub = main.MdiArea()->subWindowList().value(0);
     main.MdiArea()->setActiveSubWindow(sub);
+    auto* recipe = qobject_cast<MDIChildWindow*>(sub->widget());
     QCoreApplication::processEvents();
     main.Action(TCriticalAction::DownloadCmd)->trigger();
     main.Action(TCriticalAction::RunCmd)->trigger();
@@ -105,15 +107,23 @@ void BM_PollTick(benchmark::State& state) {
     if (!rectifier.Connected || rectifier.RunState != Running)
       state.SkipWithError("the recipe does not run");
 
-    double cpu = 0;
+    double tick = 0;
+    double events = 0;
+    const int showsBefore = recipe->ShowCount();
     for (auto _ : state) {
       form.PollIndex = 0;
       const double start = ThreadCpuSeconds();
       form.TaskTimerActionExecute();
+      const double ticked = ThreadCpuSeconds();
       QCoreApplication::processEvents();
-      cpu += ThreadCpuSeconds() - start;
+      tick += ticked - start;
+      events += ThreadCpuSeconds() - ticked;
     }
-    state.counters["main_cpu_us"] = cpu / static_cast<double>(state.iterations()) * 1e6;
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["main_cpu_us"] = (tick + events) / iterations * 1e6;
+    state.counters["tick_cpu_us"] = tick / iterations * 1e6;
+    state.counters["events_cpu_us"] = events / iterations * 1e6;
+    state.counters["shows_per_tick"] = (recipe->ShowCount() - showsBefore) / iterations;
     main.Form().Exit1Click();
   }
   SharedUtils::LinkTypeList.Clear();
@@ -122,4 +132,4 @@ void BM_PollTick(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PollTick)->Iterations(300)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PollTick)->Iterations(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);

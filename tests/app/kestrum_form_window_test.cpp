@@ -135,6 +135,47 @@ TEST_F(MainWindow, TreeShowsTheThreeRootsAndFollowsTheModel) {
   EXPECT_EQ(root->childCount(), 1);
 }
 
+// Counts the paints of a widget.
+class PaintCounter final : public QObject {
+ public:
+  explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      ++paints;
+    return false;
+  }
+  int paints = 0;
+};
+
+TEST_F(MainWindow, AnIconChangePaintsWithTheNextEventTheConnectingMarkAtOnce) {
+  KestrumFormWindow window(net);
+  TObjectsTree& model = window.Form().Tree();
+  auto item = std::make_unique<TRectifier>();
+  item->Number = 3;
+  TRectifier& rectifier = *item;
+  TTreeNode* node = model.AddChild(model.RectifiersNode(), "New", std::move(item));
+  rectifier.UpdateNode(3, node);
+  window.show();
+  window.TreeView1()->expandAll();
+  QTest::qWait(20);
+  PaintCounter counter(*window.TreeView1()->viewport());
+  QTreeWidgetItem* shown = window.TreeView1()->ItemOf(node);
+  const QIcon before = shown->icon(0);
+
+  // The state changes: the item is set at once, painted when the event loop runs.
+  rectifier.SetConnected(true);
+  rectifier.SetRunState(Running);
+  EXPECT_NE(shown->icon(0).cacheKey(), before.cacheKey());
+  EXPECT_EQ(counter.paints, 0);
+  QTest::qWait(20);
+  EXPECT_GE(counter.paints, 1);
+
+  // The handshake blocks the main thread: the connecting mark is painted before it starts.
+  counter.paints = 0;
+  model.RepaintNow();
+  EXPECT_EQ(counter.paints, 1);
+}
+
 TEST_F(MainWindow, AddMenuCaptionsAreTheTypeNamesWordForWord) {
   for (const char* name : {"Waveform", "Serial device", "Immediate output", "R&D"})
     SharedUtils::LinkTypeList.Add(name, nullptr);
