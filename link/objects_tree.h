@@ -75,8 +75,8 @@ class IObjectsTreeView {
 // and, through them, every rectifier, device and electrolyte. It keeps each item's pointer to its
 // node and listens to the items it holds: a change of an item's icon or label is drawn on its
 // node at once, and every notice of an item then goes to the tree's own listeners, the last
-// added first (recipe windows, last opened first, then the main window). Views (the tree
-// widget) follow the nodes. Main thread only.
+// added first (so the recipe windows hear it last opened first). Views (the tree widget) follow
+// the nodes. Main thread only.
 class TObjectsTree : private ITreeChildListener {
  public:
   TObjectsTree();

@@ -77,8 +77,6 @@ KestrumFormWindow::KestrumFormWindow(TNetForm& net, const TKestrumFormContext& c
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
           &KestrumFormWindow::OnIdle);
 
-  // The recipe windows show the pictures of the objects tree.
-  MDIChildWindow::SetImageSource([](int index) { return TreeImageList::Image(index); });
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
     auto* window = sub != nullptr ? qobject_cast<MDIChildWindow*>(sub->widget()) : nullptr;
     form_.SetActiveChild(window != nullptr ? &window->Child() : nullptr);
@@ -100,7 +98,9 @@ KestrumFormWindow::~KestrumFormWindow() {
 }
 
 MDIChildWindow& KestrumFormWindow::AddRecipeWindow() {
-  auto* window = new MDIChildWindow(form_.RecipeWindowContext());
+  // The recipe windows show the pictures of the objects tree.
+  auto* window = new MDIChildWindow(form_.RecipeWindowContext(),
+                                    [](int index) { return TreeImageList::Image(index); });
   TMDIChild* child = &window->Child();
   form_.AddMDIChild(*child);
   connect(window, &MDIChildWindow::Destroying, this,

@@ -38,15 +38,6 @@
 
 namespace {
 
-MDIChildWindow::TImageSource& ImageSource() {
-  static MDIChildWindow::TImageSource source;
-  return source;
-}
-
-QPixmap Image(int index) {
-  return ImageSource() ? ImageSource()(index) : QPixmap();
-}
-
 // The electrolyte's picture in the main window's image list.
 constexpr int ElectrolyteImage = 7;
 constexpr int Panel5Width = 210;
@@ -74,12 +65,9 @@ void ShowOnly(QWidget* control) {
 
 }  // namespace
 
-void MDIChildWindow::SetImageSource(TImageSource source) {
-  ImageSource() = std::move(source);
-}
-
-MDIChildWindow::MDIChildWindow(const TRecipeWindowContext& context, QWidget* parent)
-    : QWidget(parent), child_(context, this) {
+MDIChildWindow::MDIChildWindow(const TRecipeWindowContext& context, TImageSource images,
+                               QWidget* parent)
+    : QWidget(parent), images_(std::move(images)), child_(context, this) {
   setObjectName("MDIChild");
   setFont(FormLook::SmallFont());
   setMinimumSize(340, 310);
@@ -366,6 +354,10 @@ void MDIChildWindow::BuildStatusBar() {
       statusPanels_[i]->setAlignment(Qt::AlignCenter);
     statusBar_->addWidget(statusPanels_[i]);
   }
+}
+
+QPixmap MDIChildWindow::Image(int index) const {
+  return images_ ? images_(index) : QPixmap();
 }
 
 QLabel* MDIChildWindow::Label(const char* name) const {

@@ -33,11 +33,12 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
  public:
   // The pictures of the main window's image list, by index.
   using TImageSource = std::function<QPixmap(int index)>;
-  static void SetImageSource(TImageSource source);
 
   // Builds the window, runs the logic's creation and shows its fields; the window itself is not
-  // shown yet. The logic gets what the window is handed, which must outlive the window.
-  explicit MDIChildWindow(const TRecipeWindowContext& context, QWidget* parent = nullptr);
+  // shown yet. The logic gets what the window is handed, which must outlive the window; the
+  // binding pictures come from images (none: no pictures).
+  explicit MDIChildWindow(const TRecipeWindowContext& context, TImageSource images = {},
+                          QWidget* parent = nullptr);
   ~MDIChildWindow() override;
 
   TMDIChild& Child() { return child_; }
@@ -87,6 +88,7 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
   QWidget* BuildRelations();
   void BuildStatusBar();
   QLabel* AddLabel(QWidget* parent, const char* name, const QString& text = QString());
+  QPixmap Image(int index) const;
 
   bool ChainAreaEvent(QEvent* event);
   bool TitleStripEvent(TStdLinkForm& frame, QEvent* event);
@@ -126,6 +128,7 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
   QPointer<TStdLinkForm> pressedFrame_;
   QPoint pressPosition_;
   QPointer<TStdLinkForm> draggedFrame_;
+  TImageSource images_;
   int shownImage_ = -1;
   bool stale_ = false;
   int showCount_ = 0;

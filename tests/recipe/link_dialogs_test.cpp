@@ -124,36 +124,13 @@ TEST(DeviceDlg, OkTakesTheEditedLinesCancelChangesNothing) {
 }
 
 // An element's window opens the program's recipe dialogs, driven through the elements' Edit.
-class DialogsOwner final : public ILinkOwner {
- public:
-  explicit DialogsOwner(IRecipeDialogs& dialogs) : dialogs_(dialogs) {}
-  TRectifier* GetRectifier() const override { return nullptr; }
-  TNetForm* GetNet() const override { return nullptr; }
-  const TObjectsTree* GetTree() const override { return nullptr; }
-  IRecipeDialogs& GetDialogs() const override { return dialogs_; }
-  std::uint16_t GetRectifierNumber() const override { return 0; }
-  double GetVoc() const override { return 0; }
-  bool GetOldPointTimes() const override { return false; }
-  TRunState WindowRunState() override { return Passive; }
-  void SetOnline(bool) override {}
-  void SetChainRemainsText(const std::string&) override {}
-  void SetModified(bool value) override { modified.push_back(value); }
-  TChainDuration GetDesignDuration() const override { return {}; }
-  bool GetRepeatForever() const override { return false; }
-  void SetElapsedSeconds(std::int64_t) override {}
-  void LinkClick(int, TStdLink&) override {}
-  std::vector<bool> modified;
-
- private:
-  IRecipeDialogs& dialogs_;
-};
-
 TEST(RecipeDialogWindows, ElementsEditInTheirWindowsDialogs) {
   DefaultOptions options;
   QWidget mainWindow;
   {
     RecipeDialogWindows editors(&mainWindow);
-    DialogsOwner owner(editors);
+    RecordingOwner owner;
+    owner.windowDialogs = &editors;
     TOutputLink output(&owner);
     WhenShown([&] {
       editors.OutDialog().OutBox(2)->setChecked(true);
@@ -190,7 +167,8 @@ TEST(RecipeDialogWindows, ElementsEditInTheirWindowsDialogs) {
   // The dialogs go with them; a window without dialogs edits nothing and changes nothing.
   EXPECT_TRUE(mainWindow.findChildren<QDialog*>().isEmpty());
   IRecipeDialogs none;
-  DialogsOwner bare(none);
+  RecordingOwner bare;
+  bare.windowDialogs = &none;
   TOutputLink output(&bare);
   output.Edit();
   EXPECT_EQ(output.Mask(), 0);

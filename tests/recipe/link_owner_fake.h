@@ -15,7 +15,9 @@ class RecordingOwner final : public ILinkOwner {
   TRectifier* GetRectifier() const override { return rectifier; }
   TNetForm* GetNet() const override { return net; }
   const TObjectsTree* GetTree() const override { return tree; }
-  IRecipeDialogs& GetDialogs() const override { return dialogs; }
+  IRecipeDialogs& GetDialogs() const override {
+    return windowDialogs != nullptr ? *windowDialogs : dialogs;
+  }
   std::uint16_t GetRectifierNumber() const override {
     return rectifier != nullptr ? rectifier->Number : 0;
   }
@@ -34,8 +36,10 @@ class RecordingOwner final : public ILinkOwner {
   TRectifier* rectifier = nullptr;
   TNetForm* net = nullptr;
   const TObjectsTree* tree = nullptr;
-  // The element editors the window opens, as the test scripts them.
+  // The element editors the window opens, as the test scripts them; or other dialogs it was
+  // handed.
   mutable ScriptedRecipeDialogs dialogs;
+  IRecipeDialogs* windowDialogs = nullptr;
   double voc = 0;
   bool oldPointTimes = false;
   TRunState runState = Passive;
