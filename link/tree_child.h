@@ -14,8 +14,8 @@ struct TItemDialogs;
 // each item through the data of its node (see TObjectsTree) and keeps the item's pointer to its
 // node (Node) current as it adds, detaches and deletes nodes. The tree's menus call the virtual
 // operations without knowing the item's kind. An item announces its changes to its listeners
-// (the tree that holds it, which passes them on); it draws no node and calls no recipe window
-// itself. Main thread only.
+// (the tree that holds it, which draws the node and passes them on); its state changes draw no
+// node and call no recipe window themselves. Main thread only.
 class TTreeChild {
  public:
   TTreeChild() = default;
