@@ -13,7 +13,6 @@
 #include "link/shared_utils.h"
 #include "link/tree_child.h"
 #include "platform/clock.h"
-#include "platform/dynamic_library.h"
 #include "platform/help.h"
 #include "platform/line_writer.h"
 #include "platform/local_days.h"
@@ -22,8 +21,7 @@
 #include "recipe/chain_layout.h"
 #include "recipe/link_types.h"
 #include "recipe/mdi_child.h"
-
-TKestrumForm* KestrumForm = nullptr;
+#include "recipe/recipe_dialogs.h"
 
 namespace {
 
@@ -40,39 +38,39 @@ void ShowMessage(const std::string& text) {
   Prompter::Current().Message(request);
 }
 
+// What the main window does without a part it was not handed.
+IObjectLists& NoObjectLists() {
+  static IObjectLists none;
+  return none;
+}
+IProgramParts& NoProgramParts() {
+  static IProgramParts none;
+  return none;
+}
+IRecipeDialogs& NoRecipeDialogs() {
+  static IRecipeDialogs none;
+  return none;
+}
+
 }  // namespace
 
-TKestrumForm::TKestrumForm(IKestrumFrame& frame, TNetForm& net, TKestrumFormHooks hooks)
-    : frame_(frame), net_(net), hooks_(std::move(hooks)) {
-  if (!hooks_.ReleasePlugin)
-    hooks_.ReleasePlugin = [](void* handle) { DynamicLibrary::Release(handle); };
-  // The start-up's connection and the timer's tick run the actions of this window.
-  if (!hooks_.ConnectAllAction)
-    hooks_.ConnectAllAction = [this] { Execute(TCriticalAction::ConnectAllAction); };
-  if (!hooks_.TaskTimerTick)
-    hooks_.TaskTimerTick = [this] { Execute(TCriticalAction::TaskTimerAction); };
-  if (!hooks_.StopCmd)
-    hooks_.StopCmd = [this](TMDIChild& window) { return StopCmd(window); };
-  if (!hooks_.CloseRecipeWindows)
-    hooks_.CloseRecipeWindows = [this] { return CloseQueryChildren(); };
-  if (!hooks_.ResetPortHold)
-    hooks_.ResetPortHold = [this] { net_.ResetPortHold(); };
-  ObjectsTree::SetCurrent(&tree_);
-  RecipeWindows::SetSource(
-      [this] { return std::vector<IRecipeWindow*>(children_.begin(), children_.end()); });
-  RecipeHost::SetCurrent(this);
-  KestrumForm = this;
+TKestrumForm::TKestrumForm(IKestrumFrame& frame, TNetForm& net, const TKestrumFormContext& context)
+    : frame_(frame),
+      net_(net),
+      lists_(context.ObjectLists != nullptr ? *context.ObjectLists : NoObjectLists()),
+      parts_(context.Parts != nullptr ? *context.Parts : NoProgramParts()),
+      itemDialogs_(context.ItemDialogs),
+      recipeDialogs_(context.RecipeDialogs != nullptr ? *context.RecipeDialogs
+                                                      : NoRecipeDialogs()) {
   net_.AddListener(*this);
 }
 
 TKestrumForm::~TKestrumForm() {
   net_.RemoveListener(*this);
-  if (RecipeHost::Current() == this) {
-    RecipeHost::SetCurrent(nullptr);
-    RecipeWindows::SetSource({});
-  }
-  if (KestrumForm == this)
-    KestrumForm = nullptr;
+}
+
+TRecipeWindowContext TKestrumForm::RecipeWindowContext() {
+  return {*this, tree_, &net_, recipeDialogs_};
 }
 
 void TKestrumForm::FormCreate() {
@@ -119,8 +117,7 @@ void TKestrumForm::FormCreate() {
   PurgeOldLogs();
   PollIndex = 0;
 
-  if (hooks_.ResetPortHold)
-    hooks_.ResetPortHold();
+  net_.ResetPortHold();
 }
 
 void TKestrumForm::StartUp() {
@@ -128,27 +125,28 @@ void TKestrumForm::StartUp() {
   StartUpPending = false;
 
   // The three lists into the tree; electrolytes keep their file order.
-  if (hooks_.Rectifiers.Load)
-    hooks_.Rectifiers.Load(*RectifiersNode);
+  lists_.Load(TObjectList::Rectifiers, *RectifiersNode);
   tree_.SortChildren(RectifiersNode, TreeView1Compare);
-  if (hooks_.Devices.Load)
-    hooks_.Devices.Load(*DevicesNode);
+  lists_.Load(TObjectList::Devices, *DevicesNode);
   tree_.SortChildren(DevicesNode, TreeView1Compare);
-  if (hooks_.Electrolytes.Load)
-    hooks_.Electrolytes.Load(*ElectrolytesNode);
+  lists_.Load(TObjectList::Electrolytes, *ElectrolytesNode);
 
   tree_.RepaintNow();
   SharedUtils::InitScreenMetrics(frame_.ScreenWidth(), frame_.ScreenHeight());
 
   // Polling starts whatever the steps below do, also when one of them fails.
   const TTaskTimerOnAtEnd enableTimer(frame_);
-  if (Options.ConnectAtStartup && hooks_.ConnectAllAction)
-    hooks_.ConnectAllAction();
+  if (Options.ConnectAtStartup)
+    Execute(TCriticalAction::ConnectAllAction);
   if (frame_.MenuItemChecked(TMainMenuItem::AutoStartQPT1) &&
-      frame_.MenuItemEnabled(TMainMenuItem::AutoStartQPT1) && hooks_.StartQPT)
-    hooks_.StartQPT();
-  if (CommandLineFile && hooks_.OpenDocument)
-    hooks_.OpenDocument(*CommandLineFile);
+      frame_.MenuItemEnabled(TMainMenuItem::AutoStartQPT1))
+    parts_.StartQPT();
+  if (CommandLineFile)
+    OpenDocument(*CommandLineFile);
+}
+
+void TKestrumForm::OpenDocument(const std::string& fileName) {
+  frame_.OpenRecipeFile(fileName);
 }
 
 void TKestrumForm::ActionList1Update() {
@@ -157,31 +155,29 @@ void TKestrumForm::ActionList1Update() {
 }
 
 bool TKestrumForm::FormCloseQuery() {
-  return hooks_.CloseRecipeWindows ? hooks_.CloseRecipeWindows() : true;
+  return CloseQueryChildren();
 }
 
 void TKestrumForm::FormClose() {
   // No poll may reach a rectifier that is being saved or freed, nor tick while a box is open.
   frame_.SetTaskTimerEnabled(false);
-  if (hooks_.StopSimulator)
-    hooks_.StopSimulator();
+  parts_.StopSimulator();
 
   // configs.cfg reports its own failure.
   SaveConfigFile();
 
   // Every list is saved even when one before it failed: a failure costs one file, not all.
-  bool allSaved = SaveAndRelease(hooks_.Rectifiers, *RectifiersNode);
-  allSaved = SaveAndRelease(hooks_.Devices, *DevicesNode) && allSaved;
-  allSaved = SaveAndRelease(hooks_.Electrolytes, *ElectrolytesNode) && allSaved;
+  bool allSaved = SaveAndRelease(TObjectList::Rectifiers, *RectifiersNode);
+  allSaved = SaveAndRelease(TObjectList::Devices, *DevicesNode) && allSaved;
+  allSaved = SaveAndRelease(TObjectList::Electrolytes, *ElectrolytesNode) && allSaved;
   if (!allSaved)
     ShowMessage("Problems saving some of the configuration files");
 }
 
-bool TKestrumForm::SaveAndRelease(const TObjectListHooks& list, TTreeNode& root) {
+bool TKestrumForm::SaveAndRelease(TObjectList list, TTreeNode& root) {
   bool saved = true;
   try {
-    if (list.Save)
-      saved = list.Save(root);
+    saved = lists_.Save(list, root);
   } catch (const std::exception&) {
     saved = false;
   }
@@ -207,7 +203,7 @@ void TKestrumForm::ReleaseItems(TTreeNode& root) {
 
 void TKestrumForm::FormDestroy() {
   if (PluginHandle != nullptr) {
-    hooks_.ReleasePlugin(PluginHandle);
+    parts_.ReleasePlugin(PluginHandle);
     PluginHandle = nullptr;
   }
   const std::filesystem::path file = SharedUtils::LogFolder / "LogStart.txt";
@@ -263,10 +259,8 @@ bool TKestrumForm::SaveConfigFile() {
   bool saved = false;
   try {
     std::vector<std::string> lines = ConfigFile::GeneralSectionLines(Options);
-    if (hooks_.PortSectionLines) {
-      const std::vector<std::string> ports = hooks_.PortSectionLines();
-      lines.insert(lines.end(), ports.begin(), ports.end());
-    }
+    const std::vector<std::string> ports = lists_.PortSectionLines();
+    lines.insert(lines.end(), ports.begin(), ports.end());
     lines.emplace_back();
     saved = LineWriter::WriteAll(ProgramFolder::Get() / ConfigFile::FileName, lines).ok;
   } catch (const std::exception&) {

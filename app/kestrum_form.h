@@ -2,71 +2,41 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/critical_actions.h"
 #include "app/kestrum_frame.h"
+#include "app/object_lists.h"
+#include "app/program_parts.h"
 #include "link/net_listener.h"
 #include "link/objects_tree.h"
+#include "link/properties_dialog.h"
 #include "recipe/recipe_host.h"
 
+class IRecipeDialogs;
 class TMDIChild;
 class TNetForm;
 class TRectifier;
 class TStdLink;
+struct TRecipeWindowContext;
 
 // The product's name: the main window's caption and the caption of the program's own boxes.
 inline constexpr char ProductName[] = "Kestrum";
 
-// One list of the objects tree kept in its own file (rectifiers.cfg, devices.cfg,
-// electrolytes.cfg). Load reads the file into the branch under root and adds its start-log line;
-// Save writes the branch and answers whether it succeeded (a throw counts as a failure).
-struct TObjectListHooks {
-  std::function<void(TTreeNode& root)> Load;
-  std::function<bool(const TTreeNode& root)> Save;
-};
-
-// What the main window calls on other parts of the program, which fill these in as they come:
-// an empty hook does nothing (a save hook then saves nothing). Set before FormCreate.
-struct TKestrumFormHooks {
-  // The port table's sections of configs.cfg, each closed by its empty line.
-  std::function<std::vector<std::string>()> PortSectionLines;
-  // The command engine's port hold starts free and refusing a second open. Default: the
-  // engine's own ResetPortHold.
-  std::function<void()> ResetPortHold;
-  TObjectListHooks Rectifiers;
-  TObjectListHooks Devices;
-  TObjectListHooks Electrolytes;
-  // Asks every recipe window whether it may close (each may ask the user); false when one
-  // refuses. Default: each recipe window's close guard, in the frame's child order.
-  std::function<bool()> CloseRecipeWindows;
-  // Stops the recipe a window runs in its rectifier (the Stop command for that window); true
-  // when the port was taken and what the run state needs was sent. Empty: nothing is stopped.
-  std::function<bool(TMDIChild& window)> StopCmd;
-  // Connect all rectifiers.
-  std::function<void()> ConnectAllAction;
-  // Find or start the QPT tool.
-  std::function<void()> StartQPT;
-  // Open a recipe file in a new recipe window.
-  std::function<void(const std::string& fileName)> OpenDocument;
-  // One tick of the status poll.
-  std::function<void()> TaskTimerTick;
-  // Stop the simulator's walk through a recipe.
-  std::function<void()> StopSimulator;
-  // Give the plug-in library back to the system.
-  std::function<void(void* handle)> ReleasePlugin;
-  // Serve a rectifier's front-panel request for a recipe.
-  std::function<void(TRectifier& rectifier)> LoadRemotePanelRecipe;
-  // The firmware flash procedure for a rectifier.
-  std::function<void(TRectifier& rectifier)> Flash;
-  // The flash-data dialog for a rectifier.
-  std::function<void(TRectifier& rectifier)> FlashDataDialog;
-  // The parameters dialog's read and write of the reported block, for the rectifier it shows.
-  std::function<void()> GetRectifierInfo;
-  std::function<void()> SetRectifierInfo;
+// What the main window's logic is handed besides its frame and engine, not owned; whatever is
+// left out does nothing (see each interface's defaults).
+struct TKestrumFormContext {
+  // The objects tree's list files and the port sections of configs.cfg.
+  IObjectLists* ObjectLists = nullptr;
+  // The parts of the program still to come.
+  IProgramParts* Parts = nullptr;
+  // The objects tree's item dialogs, which the item commands hand to the items.
+  TItemDialogs ItemDialogs;
+  // The dialogs recipe windows and their elements open; the main window's immediate-output
+  // command uses the same output dialog.
+  IRecipeDialogs* RecipeDialogs = nullptr;
 };
 
 // A panel of the main window's status bar.
@@ -90,25 +60,32 @@ class TStatusPanel {
 // settings file, the objects tree it owns, the list of its recipe windows with their saves, and
 // saving everything when it closes. It talks to the rectifiers through the command engine it is
 // handed, and listens to that engine's sends: its task timer is off while a line goes out, the
-// progress gauge steps with each line, and stale replies show in the message memo. Its window
-// (KestrumFormWindow) owns it and forwards the window's events; the program reaches it through
-// KestrumForm, the recipe windows through RecipeHost. Main thread only.
+// progress gauge steps with each line, and stale replies show in the message memo. Everything
+// else it calls is handed in at construction (TKestrumFormContext); it hands itself, its tree,
+// its engine and the recipe dialogs to each recipe window (RecipeWindowContext). Its window
+// (KestrumFormWindow) owns it and forwards the window's events. Main thread only.
 class TKestrumForm : public IRecipeHost, private INetListener {
  public:
-  // The engine must outlive the form.
-  TKestrumForm(IKestrumFrame& frame, TNetForm& net, TKestrumFormHooks hooks = {});
+  // The engine and what the context names must outlive the form.
+  TKestrumForm(IKestrumFrame& frame, TNetForm& net, const TKestrumFormContext& context = {});
   ~TKestrumForm() override;
   TKestrumForm(const TKestrumForm&) = delete;
   TKestrumForm& operator=(const TKestrumForm&) = delete;
 
-  TKestrumFormHooks& Hooks() { return hooks_; }
   TObjectsTree& Tree() { return tree_; }
   TNetForm& Net() { return net_; }
+  IProgramParts& Parts() { return parts_; }
+  TItemDialogs& ItemDialogs() { return itemDialogs_; }
+  IRecipeDialogs& RecipeDialogs() { return recipeDialogs_; }
+  // What a new recipe window of this main window is handed.
+  TRecipeWindowContext RecipeWindowContext();
 
   // Window life.
   void FormCreate();
   // The deferred start-up; runs once, from ActionList1Update.
   void StartUp();
+  // Opens a recipe file in a new recipe window of the frame.
+  void OpenDocument(const std::string& fileName);
   // Runs whenever the program is idle with the main window shown.
   void ActionList1Update();
   // False keeps the program open.
@@ -187,7 +164,7 @@ class TKestrumForm : public IRecipeHost, private INetListener {
   // The number of nodes in the Rectifiers branch.
   int RectifierCount() const;
   // Takes off-line every recipe window that shows this rectifier's recipe: bound to its number, or
-  // to a rectifier at the same PC port and net address.
+  // to a rectifier at the same PC port and net address; the last opened first.
   void ClearDownloadedForRectifier(const TRectifier& rectifier);
   // Writes the recipe file stored in the rectifier back to disk.
   void CreateMDIFromRectifier(TRectifier& rectifier);
@@ -242,20 +219,20 @@ class TKestrumForm : public IRecipeHost, private INetListener {
   void StaleRepliesShown(const std::vector<std::string>& lines) override;
   void StaleRepliesDismissed() override;
 
-  bool SaveAndRelease(const TObjectListHooks& list, TTreeNode& root);
+  bool SaveAndRelease(TObjectList list, TTreeNode& root);
   void ReleaseItems(TTreeNode& root);
   bool CloseQueryChildren();
   bool OtherChildHasCaption(const TMDIChild& window, const std::string& caption) const;
 
   IKestrumFrame& frame_;
   TNetForm& net_;
-  TKestrumFormHooks hooks_;
+  IObjectLists& lists_;
+  IProgramParts& parts_;
+  TItemDialogs itemDialogs_;
+  IRecipeDialogs& recipeDialogs_;
   // The task timer's state before each send that is under way, innermost last.
   std::vector<bool> timerBeforeSend_;
   TObjectsTree tree_;
   std::vector<TMDIChild*> children_;
   TMDIChild* activeChild_ = nullptr;
 };
-
-// The main window's logic while it exists.
-extern TKestrumForm* KestrumForm;

@@ -6,10 +6,8 @@
 #include "app/status_poll.h"
 #include "app/stored_recipe_file.h"
 #include "link/net_form.h"
-#include "link/recipe_windows.h"
 #include "link/rectifier.h"
 #include "recipe/mdi_child.h"
-#include "recipe/out_link.h"
 
 namespace {
 
@@ -104,8 +102,7 @@ void TKestrumForm::TaskTimerTimer() {
   if (frame_.ActivityGauge() >= ActivityFull)
     frame_.SetActivityGauge(0);
   frame_.SetActivityGauge(frame_.ActivityGauge() + ActivityStep);
-  if (hooks_.TaskTimerTick)
-    hooks_.TaskTimerTick();
+  Execute(TCriticalAction::TaskTimerAction);
 }
 
 void TKestrumForm::TaskTimerActionExecute() {
@@ -136,7 +133,9 @@ void TKestrumForm::TaskTimerActionExecute() {
     } else {
       PollIndex = 0;
     }
-    StatusPoll::ServeFrontPanels(*RectifiersNode, hooks_.LoadRemotePanelRecipe);
+    StatusPoll::ServeFrontPanels(*RectifiersNode, [this](TRectifier& rectifier) {
+      parts_.LoadRemotePanelRecipe(rectifier);
+    });
   } catch (...) {
     PollIndex = 0;
   }
@@ -172,11 +171,13 @@ int TKestrumForm::RectifierCount() const {
 }
 
 void TKestrumForm::ClearDownloadedForRectifier(const TRectifier& rectifier) {
-  for (IRecipeWindow* window : RecipeWindows::LastToFirst()) {
-    if (window->RectifierNumber() == rectifier.Number)
+  const std::vector<TMDIChild*> windows = children_;
+  for (auto at = windows.rbegin(); at != windows.rend(); ++at) {
+    TMDIChild* window = *at;
+    if (window->RectifierNumber == rectifier.Number)
       window->SetOnline(false);
     // Another entry of the list may reach the same unit.
-    const TRectifier* bound = window->Rectifier();
+    const TRectifier* bound = window->Rectifier;
     if (bound != nullptr && bound->PCPort == rectifier.PCPort &&
         bound->NetAddress == rectifier.NetAddress)
       window->SetOnline(false);
@@ -222,7 +223,7 @@ void TKestrumForm::SoftResetActionExecute() {
 void TKestrumForm::SetImmediateOutputActionExecute() {
   const TTaskTimerPause pause(frame_);
   if (TRectifier* rectifier = nullptr; GetSelectedRectifier(rectifier))
-    OperatingCommands::SetImmediateOutput(net_, *rectifier, OutLink::ExecuteOutDialog);
+    OperatingCommands::SetImmediateOutput(net_, *rectifier, recipeDialogs_);
 }
 
 void TKestrumForm::FlashActionExecute() {
@@ -231,7 +232,7 @@ void TKestrumForm::FlashActionExecute() {
   if (!GetSelectedRectifier(rectifier))
     return;
   OperatingCommands::TFlashSteps steps;
-  steps.flash = hooks_.Flash;
+  steps.flash = [this](TRectifier& flashed) { parts_.Flash(flashed); };
   steps.connectAll = [this] { Execute(TCriticalAction::ConnectAllAction); };
   steps.busyCursor = [this](bool busy) { frame_.SetWindowCursorBusy(busy); };
   OperatingCommands::FlashFirmware(*rectifier, steps);
@@ -243,31 +244,29 @@ void TKestrumForm::FlashDataActionExecute() {
   if (!GetSelectedRectifier(rectifier))
     return;
   rectifier->Disconnect();
-  if (hooks_.FlashDataDialog)
-    hooks_.FlashDataDialog(*rectifier);
+  parts_.FlashDataDialog(*rectifier);
 }
 
 void TKestrumForm::UploadFlashDataExecute() {
   const TTaskTimerPause pause(frame_);
   const TBusyScreenCursor cursor(frame_);
-  if (hooks_.GetRectifierInfo)
-    hooks_.GetRectifierInfo();
+  parts_.GetRectifierInfo();
 }
 
 void TKestrumForm::DownloadFlashDataExecute() {
   const TTaskTimerPause pause(frame_);
-  if (hooks_.SetRectifierInfo)
-    hooks_.SetRectifierInfo();
+  parts_.SetRectifierInfo();
 }
 
 void TKestrumForm::ConnectCmdExecute() {
   const TTaskTimerPause pause(frame_);
-  OperatingCommands::ConnectNode(net_, frame_.SelectedNode());
+  OperatingCommands::ConnectNode(net_, tree_, frame_.SelectedNode(), parts_.ConnectActions());
 }
 
 void TKestrumForm::ConnectAllActionExecute() {
   const TTaskTimerPause pause(frame_);
-  OperatingCommands::ConnectAll(net_, [this](TTreeNode* root) { frame_.ExpandNode(root); });
+  OperatingCommands::ConnectAll(net_, tree_, parts_.ConnectActions(),
+                                [this](TTreeNode* root) { frame_.ExpandNode(root); });
 }
 
 void TKestrumForm::AntiBurnCmdExecute() {

@@ -131,7 +131,7 @@ bool TKestrumForm::SaveChildToFile(TMDIChild& Window, const std::string& FileNam
 }
 
 bool TKestrumForm::StopRecipe(TMDIChild& window) {
-  return hooks_.StopCmd ? hooks_.StopCmd(window) : false;
+  return StopCmd(window);
 }
 
 void TKestrumForm::Description2Click() {

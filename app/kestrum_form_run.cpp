@@ -101,7 +101,7 @@ void TKestrumForm::DownloadCmdExecute() {
   window->DeselectAll();
 
   // A reference waveform needs its open circuit potential settled first.
-  if (window->UsesReferenceType() && Options.UseVoc && !VocDlg::Instance().Execute(*window))
+  if (window->UsesReferenceType() && Options.UseVoc && !TVocDlg().Execute(*window))
     return;
   if (window->Modified && !SaveChild(false, window))
     return;

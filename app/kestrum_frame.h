@@ -87,4 +87,7 @@ class IKestrumFrame {
 
   // Closes the main window as its close box does (the close checks may keep it open).
   virtual void Close() = 0;
+
+  // Opens a recipe file (CP1252 name) in a new recipe window of the recipe area.
+  virtual void OpenRecipeFile(const std::string& fileName) = 0;
 };

@@ -12,7 +12,6 @@
 #include "app/mult_inst.h"
 #include "app/object_lists.h"
 #include "app/ui/instance_listener.h"
-#include "app/ui/item_dialogs.h"
 #include "app/ui/kestrum_application.h"
 #include "app/ui/kestrum_form_window.h"
 #include "link/com_setup.h"
@@ -27,9 +26,7 @@
 #include "recipe/device_links.h"
 #include "recipe/link_types.h"
 #include "recipe/out_link.h"
-#include "recipe/ui/link_editors.h"
 #include "recipe/ui/link_forms.h"
-#include "recipe/ui/voc_dlg_window.h"
 #include "recipe/wf_link.h"
 #include "serial/ui/com_setup_frm_window.h"
 #include "serial/ui/main_thread_poster.h"
@@ -130,20 +127,17 @@ int main(int argc, char** argv) {
       const bool firstInstance = MultInst::Role() != MultInst::TInstanceRole::Second;
       if (!firstInstance)
         netForm.KeepNothingAtExit();
-      TKestrumFormHooks hooks;
-      hooks.PortSectionLines = [] { return ComSetup::PortSectionLines(); };
-      ObjectLists::Install(hooks);
-      KestrumFormWindow window(netForm, std::move(hooks), CommandLineFile(argc, argv));
-      const ItemDialogs itemDialogs(&window);
+      // The list files beside the program and the port sections of configs.cfg; the window
+      // makes the item and recipe dialogs it hands on.
+      TObjectLists objectLists;
+      TKestrumFormContext context;
+      context.ObjectLists = &objectLists;
+      KestrumFormWindow window(netForm, context, CommandLineFile(argc, argv));
       if (firstInstance) {
         // The forms that live until exit, after the main window; the communication window
         // shows the engine made above.
         NetFormWindow netFormWindow(netForm);
         ComSetupFormWindow comSetupDialog(&window);
-        // The element editors, once the settings are loaded (they name the outputs).
-        LinkEditors linkEditors(&window);
-        // The download's Voc question.
-        VocDlgWindow vocDialog(&window);
         status = RunFirstInstance(application, window, signalWatch ? &*signalWatch : nullptr);
       } else if (!MultInst::Answered()) {
         // The running instance never answered: say so rather than linger unseen.

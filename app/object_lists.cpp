@@ -1,33 +1,39 @@
 #include "app/object_lists.h"
 
-#include <memory>
-
+#include "link/com_setup.h"
 #include "link/rectifiers_file.h"
 #include "recipe/devices_file.h"
 #include "recipe/electrolytes_file.h"
 
-namespace ObjectLists {
-namespace {
-
-// A list is saved only once it was loaded: a program closed before its deferred start-up ran
-// (a signal at start) holds empty branches that must not replace the files.
-TObjectListHooks ListHooks(bool (*load)(TTreeNode&), bool (*save)(const TTreeNode&)) {
-  auto loaded = std::make_shared<bool>(false);
-  TObjectListHooks hooks;
-  hooks.Load = [load, loaded](TTreeNode& root) {
-    *loaded = true;
-    load(root);
-  };
-  hooks.Save = [save, loaded](const TTreeNode& root) { return !*loaded || save(root); };
-  return hooks;
+void TObjectLists::Load(TObjectList list, TTreeNode& root) {
+  loaded_[static_cast<std::size_t>(list)] = true;
+  switch (list) {
+    case TObjectList::Rectifiers:
+      Rectifiers::LoadRectifiers(root);
+      break;
+    case TObjectList::Devices:
+      Devices::LoadDevices(root);
+      break;
+    case TObjectList::Electrolytes:
+      Electrolytes::LoadElectrolytes(root);
+      break;
+  }
 }
 
-}  // namespace
-
-void Install(TKestrumFormHooks& hooks) {
-  hooks.Rectifiers = ListHooks(Rectifiers::LoadRectifiers, Rectifiers::SaveRectifiers);
-  hooks.Devices = ListHooks(Devices::LoadDevices, Devices::SaveDevices);
-  hooks.Electrolytes = ListHooks(Electrolytes::LoadElectrolytes, Electrolytes::SaveElectrolytes);
+bool TObjectLists::Save(TObjectList list, const TTreeNode& root) {
+  if (!loaded_[static_cast<std::size_t>(list)])
+    return true;
+  switch (list) {
+    case TObjectList::Rectifiers:
+      return Rectifiers::SaveRectifiers(root);
+    case TObjectList::Devices:
+      return Devices::SaveDevices(root);
+    case TObjectList::Electrolytes:
+      return Electrolytes::SaveElectrolytes(root);
+  }
+  return true;
 }
 
-}  // namespace ObjectLists
+std::vector<std::string> TObjectLists::PortSectionLines() {
+  return ComSetup::PortSectionLines();
+}

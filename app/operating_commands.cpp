@@ -102,8 +102,7 @@ std::uint8_t OutputValueOf(const TOutStates& states) {
   return value;
 }
 
-void SetImmediateOutput(TNetForm& net, TRectifier& rectifier,
-                        const OutLink::TExecuteOutDialog& dialog) {
+void SetImmediateOutput(TNetForm& net, TRectifier& rectifier, IRecipeDialogs& dialogs) {
   TExchange exchange(net, "SetImmediateOutput", rectifier);
   if (!exchange)
     return;
@@ -125,13 +124,13 @@ void SetImmediateOutput(TNetForm& net, TRectifier& rectifier,
   }
 
   // The dialog is shown with the port still held.
-  if (!dialog || !dialog(states))
+  if (!dialogs.ExecuteOutDialog(states))
     return;
   exchange.Send("SetImmediateOutput");
   exchange.Send(std::to_string(OutputValueOf(states)));
 }
 
-TRectifier* RectifierOfLabel(const std::string& label) {
+TRectifier* RectifierOfLabel(const TObjectsTree& tree, const std::string& label) {
   std::size_t digits = 0;
   while (digits < label.size() && label[digits] >= '0' && label[digits] <= '9')
     ++digits;
@@ -139,32 +138,31 @@ TRectifier* RectifierOfLabel(const std::string& label) {
   const auto [end, error] = std::from_chars(label.data(), label.data() + digits, number);
   if (digits == 0 || error != std::errc() || end != label.data() + digits)
     return nullptr;
-  return Rectifiers::FindRectifier(number);
+  return Rectifiers::FindRectifier(tree, number);
 }
 
-void ConnectNode(TNetForm& net, TTreeNode* selected) {
+void ConnectNode(TNetForm& net, const TObjectsTree& tree, TTreeNode* selected,
+                 IConnectActions* actions) {
   if (selected == nullptr)
     return;
-  TRectifier* rectifier = RectifierOfLabel(selected->Text());
+  TRectifier* rectifier = RectifierOfLabel(tree, selected->Text());
   if (rectifier == nullptr)
     return;
   // The marks go on the rectifier's own node, also when another node's label named it.
-  rectifier->Connect(net, selected->Data() == rectifier ? selected : nullptr);
+  rectifier->Connect(net, selected->Data() == rectifier ? selected : nullptr, actions);
 }
 
-void ConnectAll(TNetForm& net, const std::function<void(TTreeNode* root)>& expand) {
-  TObjectsTree* tree = ObjectsTree::Current();
-  if (tree == nullptr)
-    return;
-  TTreeNode* root = tree->RectifiersNode();
+void ConnectAll(TNetForm& net, TObjectsTree& tree, IConnectActions* actions,
+                const std::function<void(TTreeNode* root)>& expand) {
+  TTreeNode* root = tree.RectifiersNode();
   if (expand)
     expand(root);
   for (int i = 0; i < root->Count(); ++i) {
     TTreeNode* node = root->Item(i);
     if (auto* rectifier = dynamic_cast<TRectifier*>(node->Data()))
-      rectifier->Connect(net, node);
+      rectifier->Connect(net, node, actions);
   }
-  if (Rectifiers::CheckSerialConflicts())
+  if (Rectifiers::CheckSerialConflicts(tree))
     Ask("Rectifier connect error",
         "Rectifier s/n conflict found.\rSome rectifiers are disconnected automatically",
         MessageIcon::Exclamation, mbOk);

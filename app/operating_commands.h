@@ -5,9 +5,11 @@
 #include <initializer_list>
 #include <string>
 
-#include "recipe/out_link.h"
+#include "recipe/recipe_dialogs.h"
 
+class IConnectActions;
 class TNetForm;
+class TObjectsTree;
 class TRectifier;
 class TTreeNode;
 
@@ -44,20 +46,23 @@ void SoftReset(TNetForm& net, TRectifier& rectifier,
 TOutStates OutputStatesOf(std::uint8_t value);
 std::uint8_t OutputValueOf(const TOutStates& states);
 
-// Reads the rectifier's immediate outputs ("GetImmediateOutput"), shows them in dialog and, on
-// OK, sets them ("SetImmediateOutput" and the value). No answer within 3000 ms: no dialog. An
-// answer that is not a whole number throws EConvertError once the port is released.
-void SetImmediateOutput(TNetForm& net, TRectifier& rectifier,
-                        const OutLink::TExecuteOutDialog& dialog);
+// Reads the rectifier's immediate outputs ("GetImmediateOutput"), shows them in the dialogs'
+// immediate-output dialog and, on OK, sets them ("SetImmediateOutput" and the value). No answer
+// within 3000 ms: no dialog. An answer that is not a whole number throws EConvertError once the
+// port is released.
+void SetImmediateOutput(TNetForm& net, TRectifier& rectifier, IRecipeDialogs& dialogs);
 
-// The rectifier whose number starts a node's label ("4: Bath"); nullptr when the label starts
-// with no number or no rectifier has it.
-TRectifier* RectifierOfLabel(const std::string& label);
-// Connects the rectifier the selected node's label names; nothing for none.
-void ConnectNode(TNetForm& net, TTreeNode* selected);
-// Connects every rectifier in branch order (the Rectifiers root expanded first through expand),
-// then cuts off rectifiers reached twice by one serial number and says so.
-void ConnectAll(TNetForm& net, const std::function<void(TTreeNode* root)>& expand);
+// The rectifier of tree whose number starts a node's label ("4: Bath"); nullptr when the label
+// starts with no number or no rectifier has it.
+TRectifier* RectifierOfLabel(const TObjectsTree& tree, const std::string& label);
+// Connects the rectifier of tree the selected node's label names; nothing for none. actions
+// (nullptr: none) follow a successful handshake.
+void ConnectNode(TNetForm& net, const TObjectsTree& tree, TTreeNode* selected,
+                 IConnectActions* actions);
+// Connects every rectifier of tree in branch order (the Rectifiers root expanded first through
+// expand), then cuts off rectifiers reached twice by one serial number and says so.
+void ConnectAll(TNetForm& net, TObjectsTree& tree, IConnectActions* actions,
+                const std::function<void(TTreeNode* root)>& expand);
 
 // The service password question; true only for exactly the service password.
 bool AskServicePassword();

@@ -6,12 +6,7 @@
 //
 //   build/rel/bench/kestrum_bench --benchmark_filter=Download
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -23,14 +18,14 @@
 
 #include "app/recipe_download.h"
 #include "bench/bench_folder.h"
+#include "bench/emulator_child.h"
 #include "link/com_setup.h"
 #include "link/net_form.h"
 #include "link/rectifier.h"
 #include "platform/program_folder.h"
 #include "recipe/link_owner.h"
+#include "recipe/recipe_dialogs.h"
 #include "recipe/wf_link.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -38,48 +33,14 @@ namespace {
 
 constexpr int Elements = 100;
 
-// kestrum-rectifier on COM1 of the folder, until the benchmark ends.
-class EmulatorChild {
- public:
-  EmulatorChild(const fs::path& home, const std::vector<std::string>& options) {
-    std::vector<std::string> arguments = {KESTRUM_RECTIFIER_PATH, "--port", "COM1", "--home",
-                                          home.string()};
-    arguments.insert(arguments.end(), options.begin(), options.end());
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-      argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    int output[2];
-    if (pipe2(output, O_CLOEXEC) != 0)
-      throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    const int failed = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(output[1]);
-    std::string ready;
-    for (char c; read(output[0], &c, 1) == 1 && c != '\n';)
-      ready += c;
-    close(output[0]);
-    if (failed != 0 || ready.rfind("ready COM1", 0) != 0)
-      throw std::runtime_error("the emulator did not start");
-  }
-  ~EmulatorChild() {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-
- private:
-  pid_t pid_ = -1;
-};
-
 // A recipe window as its elements see it.
 class BenchOwner final : public ILinkOwner {
  public:
   explicit BenchOwner(TRectifier& rectifier) : rectifier_(rectifier) {}
   TRectifier* GetRectifier() const override { return &rectifier_; }
   TNetForm* GetNet() const override { return nullptr; }
+  const TObjectsTree* GetTree() const override { return nullptr; }
+  IRecipeDialogs& GetDialogs() const override { return dialogs_; }
   std::uint16_t GetRectifierNumber() const override { return rectifier_.Number; }
   double GetVoc() const override { return 0; }
   bool GetOldPointTimes() const override { return false; }
@@ -94,6 +55,7 @@ class BenchOwner final : public ILinkOwner {
 
  private:
   TRectifier& rectifier_;
+  mutable IRecipeDialogs dialogs_;
 };
 
 class NoProgress final : public IDownloadProgress {

@@ -4,8 +4,8 @@ class TRectifier;
 
 // What connecting a rectifier asks of the main window once the handshake succeeded: reading the
 // block the rectifier reports about itself, and re-attaching the recipe it may be running. The
-// main window installs its actions; without them a connection reads nothing and checks nothing.
-// Main thread only.
+// main window hands its actions to TRectifier::Connect; without them a connection reads nothing
+// and checks nothing. Main thread only.
 class IConnectActions {
  public:
   virtual ~IConnectActions() = default;
@@ -15,11 +15,4 @@ class IConnectActions {
   virtual bool UploadFlashData(TRectifier& rectifier) = 0;
   // Compares the recipe the rectifier holds with its file and re-opens or rebuilds it.
   virtual void CheckRecipeSource(TRectifier& rectifier) = 0;
-
-  static IConnectActions* Current() { return current_; }
-  // Installs the actions (not owned; they must outlive their use); nullptr removes them.
-  static void SetCurrent(IConnectActions* actions) { current_ = actions; }
-
- private:
-  static inline IConnectActions* current_ = nullptr;
 };

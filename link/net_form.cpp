@@ -93,20 +93,16 @@ INetSettings& TNetForm::Settings() const {
 }
 
 void TNetForm::AddListener(INetListener& listener) {
-  listeners_.push_back(&listener);
+  listeners_.Add(listener);
 }
 
 void TNetForm::RemoveListener(INetListener& listener) {
-  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), &listener), listeners_.end());
+  listeners_.Remove(listener);
 }
 
 template <class Notice>
 void TNetForm::Announce(Notice notice) {
-  // A listener may come or go while it is told.
-  const std::vector<INetListener*> listeners = listeners_;
-  for (INetListener* listener : listeners)
-    if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
-      notice(*listener);
+  listeners_.Announce(notice);
 }
 
 // --- The engine's state

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "link/listeners.h"
 #include "link/net_monitor.h"
 #include "link/net_settings.h"
 #include "link/reply_queue.h"
@@ -169,7 +170,7 @@ class TNetForm {
   TComDataPacket comDataPacket1_;
   TNetMonitor monitor_;
   INetSettings* settings_ = nullptr;
-  std::vector<INetListener*> listeners_;
+  TListeners<INetListener> listeners_;
   std::optional<bool> quickCommandsOverride_;
   std::optional<bool> ignoreBufferCharsOverride_;
   std::vector<std::unique_ptr<HoldRecord>> holds_;

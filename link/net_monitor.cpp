@@ -37,14 +37,13 @@ void TNetMonitor::AddReply(std::string text) {
 
 void TNetMonitor::Add(TMonitorLine line) {
   lines_.push_back(std::move(line));
-  if (OnAdd)
-    OnAdd(lines_.back());
+  const TMonitorLine& added = lines_.back();
+  listeners_.Announce([&added](INetMonitorListener& listener) { listener.LineAdded(added); });
 }
 
 void TNetMonitor::Clear() {
   lines_.clear();
-  if (OnClear)
-    OnClear();
+  listeners_.Announce([](INetMonitorListener& listener) { listener.Cleared(); });
 }
 
 std::string TNetMonitor::Shown(const std::string& text) {

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "link/listeners.h"
 
 // One line of the communication monitor: a request as it was logged (red) or a reply line.
 struct TMonitorLine {
@@ -12,9 +13,19 @@ struct TMonitorLine {
   bool operator==(const TMonitorLine&) const = default;
 };
 
+// What the communication monitor tells whoever shows it (the communication window).
+class INetMonitorListener {
+ public:
+  virtual ~INetMonitorListener() = default;
+  // A line was added at the end.
+  virtual void LineAdded(const TMonitorLine& line) = 0;
+  // Every line was taken away.
+  virtual void Cleared() = 0;
+};
+
 // The communication monitor: every request and reply line in order, owned by the command engine
-// and shown by the communication window, which follows it through OnAdd and OnClear. It is saved
-// as a rich-text log and copied as plain text. Main thread only.
+// and shown by the communication window, which listens to it. It is saved as a rich-text log and
+// copied as plain text. Main thread only.
 class TNetMonitor {
  public:
   // The engine saves (when logging) and clears a monitor that holds more lines than this before
@@ -37,11 +48,13 @@ class TNetMonitor {
   // A line as shown: its text without trailing CR and LF.
   static std::string Shown(const std::string& text);
 
-  std::function<void(const TMonitorLine&)> OnAdd;
-  std::function<void()> OnClear;
+  // Who is told of each change (not owned; removed before it goes).
+  void AddListener(INetMonitorListener& listener) { listeners_.Add(listener); }
+  void RemoveListener(INetMonitorListener& listener) { listeners_.Remove(listener); }
 
  private:
   void Add(TMonitorLine line);
 
   std::vector<TMonitorLine> lines_;
+  TListeners<INetMonitorListener> listeners_;
 };

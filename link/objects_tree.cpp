@@ -64,10 +64,9 @@ TObjectsTree::TObjectsTree() {
 }
 
 TObjectsTree::~TObjectsTree() {
-  if (ObjectsTree::Current() == this)
-    ObjectsTree::SetCurrent(nullptr);
-  // Items may look at the tree while they go (FindNode): empty it branch by branch first.
-  view_ = nullptr;
+  // Items may look at the tree while they go (FindNode): empty it branch by branch first, with
+  // no view left to tell.
+  views_.Announce([this](IObjectsTreeView& view) { views_.Remove(view); });
   for (auto& root : roots_)
     DeleteChildren(root.get());
 }
@@ -94,16 +93,19 @@ TTreeNode* TObjectsTree::AddChild(TTreeNode* parent, const std::string& text,
   parent->children_.push_back(
       std::unique_ptr<TTreeNode>(new TTreeNode(*this, parent, text, std::move(item))));
   TTreeNode* node = parent->children_.back().get();
-  if (view_)
-    view_->NodeAdded(*node);
+  if (TTreeChild* added = node->Data()) {
+    added->node_ = node;
+    added->AddListener(*this);
+  }
+  views_.Announce([node](IObjectsTreeView& view) { view.NodeAdded(*node); });
   return node;
 }
 
 std::unique_ptr<TTreeChild> TObjectsTree::Detach(TTreeNode* node) {
   if (node == nullptr || node->parent_ == nullptr)
     return nullptr;
-  if (view_)
-    view_->NodeRemoving(*node);
+  views_.Announce([node](IObjectsTreeView& view) { view.NodeRemoving(*node); });
+  Release(*node);
   auto& siblings = node->parent_->children_;
   auto it = std::find_if(siblings.begin(), siblings.end(),
                          [node](const auto& sibling) { return sibling.get() == node; });
@@ -130,28 +132,50 @@ void TObjectsTree::SortChildren(
     return;
   std::stable_sort(parent->children_.begin(), parent->children_.end(),
                    [&compare](const auto& a, const auto& b) { return compare(*a, *b) < 0; });
-  if (view_)
-    view_->ChildrenReordered(*parent);
+  views_.Announce([parent](IObjectsTreeView& view) { view.ChildrenReordered(*parent); });
 }
 
 void TObjectsTree::AlphaSort(TTreeNode* parent) {
   SortChildren(parent, ObjectsTree::CompareNodes);
 }
 
+void TObjectsTree::Repaint() {
+  views_.Announce([](IObjectsTreeView& view) { view.Repaint(); });
+}
+
 void TObjectsTree::RepaintNow() {
-  if (view_)
-    view_->RepaintNow();
+  views_.Announce([](IObjectsTreeView& view) { view.RepaintNow(); });
 }
 
 void TObjectsTree::Changed(TTreeNode& node) {
-  if (view_)
-    view_->NodeChanged(node);
+  views_.Announce([&node](IObjectsTreeView& view) { view.NodeChanged(node); });
+}
+
+void TObjectsTree::Release(TTreeNode& node) {
+  for (const auto& child : node.children_)
+    Release(*child);
+  if (TTreeChild* item = node.Data()) {
+    item->RemoveListener(*this);
+    item->node_ = nullptr;
+  }
+}
+
+void TObjectsTree::ItemChanged(TTreeChild& item, TItemChanges what) {
+  // The node is drawn before anyone else hears: a listener sees the tree as it now is.
+  const TItemChanges drawn = what & (ItemChange::Image | ItemChange::Label);
+  if (drawn != 0 && item.Node() != nullptr)
+    item.UpdateNode(drawn, item.Node());
+  listeners_.AnnounceLastFirst(
+      [&item, what](ITreeChildListener& listener) { listener.ItemChanged(item, what); });
+}
+
+void TObjectsTree::ItemDeleting(TTreeChild& item) {
+  listeners_.AnnounceLastFirst(
+      [&item](ITreeChildListener& listener) { listener.ItemDeleting(item); });
 }
 
 namespace ObjectsTree {
 namespace {
-
-TObjectsTree* current = nullptr;
 
 // The whole text as a signed 32-bit decimal number.
 std::optional<std::int32_t> WholeNumber(std::string_view text) {
@@ -176,14 +200,6 @@ int CompareNodes(const TTreeNode& a, const TTreeNode& b) {
     return *numberA < *numberB ? -1 : (*numberA > *numberB ? 1 : 0);
   const int order = a.Text().compare(b.Text());
   return order < 0 ? -1 : (order > 0 ? 1 : 0);
-}
-
-TObjectsTree* Current() {
-  return current;
-}
-
-void SetCurrent(TObjectsTree* tree) {
-  current = tree;
 }
 
 }  // namespace ObjectsTree

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "link/listeners.h"
+#include "link/tree_child_listener.h"
+
 class TTreeChild;
 class TObjectsTree;
 
@@ -61,14 +64,20 @@ class IObjectsTreeView {
   virtual void NodeRemoving(TTreeNode& node) = 0;
   virtual void NodeChanged(TTreeNode& node) = 0;
   virtual void ChildrenReordered(TTreeNode& parent) = 0;
+  // The tree is painted again when the program next handles events.
+  virtual void Repaint() = 0;
   // The handshake blocks the main thread: the view must paint now, not at the next event.
   virtual void RepaintNow() = 0;
 };
 
 // The objects tree of the main window, without any widget: three roots and the item nodes under
-// them. The main window owns one and makes it current; the tree owns the nodes and, through them,
-// every rectifier, device and electrolyte. Main thread only.
-class TObjectsTree {
+// them. The main window owns one and hands it to whoever looks items up; the tree owns the nodes
+// and, through them, every rectifier, device and electrolyte. It keeps each item's pointer to its
+// node and listens to the items it holds: a change of an item's icon or label is drawn on its
+// node at once, and every notice of an item then goes to the tree's own listeners, the last
+// added first (so the recipe windows hear it last opened first). Views (the tree widget) follow
+// the nodes. Main thread only.
+class TObjectsTree : private ITreeChildListener {
  public:
   TObjectsTree();
   ~TObjectsTree();
@@ -98,16 +107,30 @@ class TObjectsTree {
   // The tree's own sort of parent's children: SortChildren with ObjectsTree::CompareNodes.
   void AlphaSort(TTreeNode* parent);
 
-  void SetView(IObjectsTreeView* view) { view_ = view; }
+  // Who hears of the items' changes (not owned; removed before it goes).
+  void AddListener(ITreeChildListener& listener) { listeners_.Add(listener); }
+  void RemoveListener(ITreeChildListener& listener) { listeners_.Remove(listener); }
+  // Who shows the nodes (not owned; removed before it goes).
+  void AddView(IObjectsTreeView& view) { views_.Add(view); }
+  void RemoveView(IObjectsTreeView& view) { views_.Remove(view); }
+  // Asks the views to paint the tree again at the next event, or at once.
+  void Repaint();
   void RepaintNow();
 
  private:
   friend class TTreeNode;
+  // ITreeChildListener: the items this tree holds.
+  void ItemChanged(TTreeChild& item, TItemChanges what) override;
+  void ItemDeleting(TTreeChild& item) override;
+
   void Changed(TTreeNode& node);
+  // The node's item, and the items of every node under it, leave the tree.
+  void Release(TTreeNode& node);
   std::vector<std::unique_ptr<TTreeNode>>& SiblingsOf(const TTreeNode& node);
 
   std::vector<std::unique_ptr<TTreeNode>> roots_;
-  IObjectsTreeView* view_ = nullptr;
+  TListeners<IObjectsTreeView> views_;
+  TListeners<ITreeChildListener> listeners_;
 };
 
 namespace ObjectsTree {
@@ -116,9 +139,5 @@ namespace ObjectsTree {
 // numbers; otherwise the texts ordinally, case included. Item labels ("10: Bath") are not whole
 // integers, so they sort as text.
 int CompareNodes(const TTreeNode& a, const TTreeNode& b);
-
-// The program's objects tree (the main window's), or nullptr before it exists.
-TObjectsTree* Current();
-void SetCurrent(TObjectsTree* tree);
 
 }  // namespace ObjectsTree

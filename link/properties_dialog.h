@@ -1,8 +1,12 @@
 #pragma once
 
+class TDevice;
+class TElectrolyte;
+class TNewDeviceDialog;
+class TRectifier;
+
 // The properties dialog of one kind of objects-tree item (TRectifier, TDevice, TElectrolyte),
-// which the item's Properties operation runs. Each dialog is created once with the main window
-// and installed here for its kind; without one, Properties does nothing. Main thread only.
+// which the item's Properties operation runs. Main thread only.
 template <class Item>
 class IPropertiesDialog {
  public:
@@ -10,12 +14,14 @@ class IPropertiesDialog {
 
   // Shows the item's settings modally; true when the user pressed OK and the item was changed.
   virtual bool Execute(Item& item) = 0;
+};
 
-  // The installed dialog of this kind, or nullptr.
-  static IPropertiesDialog* Current() { return current_; }
-  // Installs a dialog (not owned; it must outlive its use); nullptr removes it.
-  static void SetCurrent(IPropertiesDialog* dialog) { current_ = dialog; }
-
- private:
-  static inline IPropertiesDialog* current_ = nullptr;
+// The dialogs of the objects tree's items, one per kind, and the new-number dialog of the tree's
+// renumber and new commands. Made once with the main window, which holds them and hands them to
+// an item's Properties; a kind without a dialog (nullptr) shows nothing. Not owned.
+struct TItemDialogs {
+  IPropertiesDialog<TRectifier>* Rectifier = nullptr;
+  IPropertiesDialog<TDevice>* Device = nullptr;
+  IPropertiesDialog<TElectrolyte>* Electrolyte = nullptr;
+  TNewDeviceDialog* NewNumber = nullptr;
 };

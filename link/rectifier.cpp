@@ -6,7 +6,6 @@
 #include "link/objects_tree.h"
 #include "link/options.h"
 #include "link/properties_dialog.h"
-#include "link/recipe_windows.h"
 
 namespace {
 
@@ -28,18 +27,8 @@ TRectifier::TRectifier() {
   ClearSystemInfo();
 }
 
-void TRectifier::Delete() {
-  for (IRecipeWindow* window : RecipeWindows::LastToFirst())
-    if (window->RectifierNumber() == Number || window->Rectifier() == this) {
-      window->BindRectifier(0);
-      window->RefreshRectifierBinding();
-    }
-  TTreeChild::Delete();
-}
-
-void TRectifier::Properties() {
-  IPropertiesDialog<TRectifier>* dialog = IPropertiesDialog<TRectifier>::Current();
-  if (dialog != nullptr && dialog->Execute(*this))
+void TRectifier::Properties(TItemDialogs& dialogs) {
+  if (dialogs.Rectifier != nullptr && dialogs.Rectifier->Execute(*this))
     RefreshRecipeWindows();
 }
 
@@ -67,7 +56,7 @@ void TRectifier::UpdateNode(std::uint8_t flags, TTreeNode* node) {
     node->SetSelectedIndex(image);
     node->SetOverlayIndex(overlay);
     StatusPollDue = false;
-    node->Tree().RepaintNow();
+    node->Tree().Repaint();
   }
 
   if (flags & 2) {
@@ -109,30 +98,25 @@ void TRectifier::SetRunState(TRunState state) {
   if (RunState == state)
     return;
   RunState = state;
-  UpdateNode(1, nullptr);
-  RefreshRecipeWindows();
+  Changed(ItemChange::Image | ItemChange::Bindings);
 }
 
 void TRectifier::SetAlarm(bool flag) {
   if (Alarm == flag)
     return;
   Alarm = flag;
-  UpdateNode(1, nullptr);
-  RefreshRecipeWindows();
+  Changed(ItemChange::Image | ItemChange::Bindings);
 }
 
 void TRectifier::SetConnected(bool flag) {
   if (Connected == flag)
     return;
   Connected = flag;
-  UpdateNode(1, nullptr);
-  RefreshRecipeWindows();
+  Changed(ItemChange::Image | ItemChange::Bindings);
 }
 
 void TRectifier::RefreshRecipeWindows() {
-  for (IRecipeWindow* window : RecipeWindows::LastToFirst())
-    if (window->RectifierNumber() == Number)
-      window->RefreshRectifierBinding();
+  Changed(ItemChange::Bindings);
 }
 
 void TRectifier::Disconnect() {

@@ -9,6 +9,7 @@
 #include "link/run_state.h"
 #include "link/tree_child.h"
 
+class IConnectActions;
 class TNetForm;
 
 // One of a rectifier's eight sampler inputs. Present comes from the rectifier; Enabled, Name and
@@ -54,17 +55,18 @@ struct TFlashData {
 // The program's picture of one rectifier on a serial line: the limits and modes the user set,
 // where it hangs (PC port and net address), what it reported at its last connection, its sampler
 // channels and the run state the program tracks. An item of the objects tree's Rectifiers branch,
-// owned by its node. Main thread only.
+// owned by its node; its changes go to its listeners (the tree, which draws its node and tells the
+// recipe windows). Main thread only.
 class TRectifier : public TTreeChild {
  public:
   TRectifier();
 
   // --- Item slots
-  // Unbinds the recipe windows bound to this rectifier (by number, or holding this object), then
-  // frees it.
-  void Delete() override;
-  // The parameters dialog; on OK the bound recipe windows are refreshed.
-  void Properties() override;
+  // (Delete is the item's: the recipe windows bound to this rectifier, by number or holding this
+  // object, unbind when they hear that it goes.)
+  // The rectifier's parameters dialog, when the caller has one; on OK the bound recipe windows
+  // are refreshed.
+  void Properties(TItemDialogs& dialogs) override;
   // Flags bit 0: icon and overlay by connection, alarm and run state (and StatusPollDue is
   // cleared); bit 1: the label. Node nullptr: the rectifier's own node; none, nothing.
   void UpdateNode(std::uint8_t flags, TTreeNode* node) override;
@@ -74,17 +76,19 @@ class TRectifier : public TTreeChild {
   // settings (Enabled, Name, Unit), which rectifiers.cfg keeps, stay as they are.
   void ClearSystemInfo();
 
-  // The only writers of RunState, Alarm and Connected: a change is stored, the icon refreshed and
-  // the bound recipe windows told; the same value again does nothing.
+  // The only writers of RunState, Alarm and Connected: a change is stored and announced (the icon
+  // is redrawn and the bound recipe windows refresh their binding); the same value again does
+  // nothing.
   void SetRunState(TRunState state);
   void SetAlarm(bool flag);
   void SetConnected(bool flag);
-  // RefreshRectifierBinding on every recipe window bound to this rectifier's number.
+  // Announces that the recipe windows bound to this rectifier's number refresh their binding.
   void RefreshRecipeWindows();
 
   // Connects through the engine's handshake unless connected already; node nullptr: the
-  // rectifier's own.
-  void Connect(TNetForm& net, TTreeNode* node);
+  // rectifier's own. After the handshake the main window's actions (nullptr: none) read the
+  // reported block and check the recipe the rectifier runs.
+  void Connect(TNetForm& net, TTreeNode* node, IConnectActions* actions);
   // Marks the rectifier disconnected; nothing is sent to it.
   void Disconnect();
   // A reply did not come in time: disconnects, beeps and shows the communication-lost box naming

@@ -15,7 +15,7 @@ constexpr int CommunicationLostHelp = 84;
 
 }  // namespace
 
-void TRectifier::Connect(TNetForm& net, TTreeNode* node) {
+void TRectifier::Connect(TNetForm& net, TTreeNode* node, IConnectActions* actions) {
   if (Connected)
     return;
   if (node == nullptr)
@@ -37,7 +37,6 @@ void TRectifier::Connect(TNetForm& net, TTreeNode* node) {
   }
 
   // The reported block; its limits replace the configured ones only when it was read whole.
-  IConnectActions* actions = IConnectActions::Current();
   const bool blockRead = actions != nullptr && actions->UploadFlashData(*this);
   if (blockRead && Options.AlwaysUseFlashParams) {
     ApplyFlashParams();

@@ -9,11 +9,6 @@ namespace {
 // The image of a rectifier cut off because another entry reaches the same unit.
 constexpr int ImageConflict = 3;
 
-TTreeNode* Branch() {
-  TObjectsTree* tree = ObjectsTree::Current();
-  return tree ? tree->RectifiersNode() : nullptr;
-}
-
 TRectifier* RectifierAt(const TTreeNode* branch, int index) {
   return dynamic_cast<TRectifier*>(branch->Item(index)->Data());
 }
@@ -24,22 +19,21 @@ std::string RunStateName(TRunState state) {
   return state < RunStateNames.size() ? RunStateNames[state] : "";
 }
 
-int RectifierCount() {
-  const TTreeNode* branch = Branch();
-  return branch ? branch->Count() : 0;
+int RectifierCount(const TObjectsTree& tree) {
+  return tree.RectifiersNode()->Count();
 }
 
-TRectifier* FindRectifier(std::uint16_t number) {
-  return BranchItems::Find<TRectifier>(Branch(), number);
+TRectifier* FindRectifier(const TObjectsTree& tree, std::uint16_t number) {
+  return BranchItems::Find<TRectifier>(tree.RectifiersNode(), number);
 }
 
-std::unique_ptr<TRectifier> NewRectifier() {
-  return BranchItems::New<TRectifier>(Branch());
+std::unique_ptr<TRectifier> NewRectifier(const TObjectsTree& tree) {
+  return BranchItems::New<TRectifier>(tree.RectifiersNode());
 }
 
-bool CheckSerialConflicts() {
-  TTreeNode* branch = Branch();
-  if (branch == nullptr || branch->Count() < 2)
+bool CheckSerialConflicts(TObjectsTree& tree) {
+  TTreeNode* branch = tree.RectifiersNode();
+  if (branch->Count() < 2)
     return false;
   bool conflict = false;
   for (int i = 1; i < branch->Count(); ++i) {

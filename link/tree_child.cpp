@@ -3,45 +3,41 @@
 #include "link/objects_tree.h"
 
 void TTreeChild::Delete() {
-  if (TTreeNode* node = TreeChildUnit::FindNode(this))
-    node->Tree().Delete(node);
+  listeners_.Announce([this](ITreeChildListener& listener) { listener.ItemDeleting(*this); });
+  if (node_ != nullptr)
+    node_->Tree().Delete(node_);
   else
     delete this;
+}
+
+void TTreeChild::Changed(TItemChanges what) {
+  listeners_.Announce(
+      [this, what](ITreeChildListener& listener) { listener.ItemChanged(*this, what); });
 }
 
 void TTreeChild::UpdateNode(std::uint8_t /*flags*/, TTreeNode* /*node*/) {}
 
 void TTreeChild::RefreshSiblings() {
-  TTreeNode* node = TreeChildUnit::FindNode(this);
-  if (node == nullptr || node->Parent() == nullptr)
+  if (node_ == nullptr || node_->Parent() == nullptr)
     return;
-  for (TTreeNode* child = node->Parent()->GetFirstChild(); child; child = child->GetNextSibling())
+  for (TTreeNode* child = node_->Parent()->GetFirstChild(); child; child = child->GetNextSibling())
     if (TTreeChild* item = child->Data())
       item->UpdateNode(2, child);
 }
 
 void TTreeChild::SetDefault(bool value) {
-  if (value) {
-    TTreeNode* node = TreeChildUnit::FindNode(this);
-    if (node != nullptr && node->Parent() != nullptr)
-      for (TTreeNode* child = node->Parent()->GetFirstChild(); child;
-           child = child->GetNextSibling())
-        if (TTreeChild* item = child->Data())
-          item->Default = false;
-  }
+  if (value && node_ != nullptr && node_->Parent() != nullptr)
+    for (TTreeNode* child = node_->Parent()->GetFirstChild(); child;
+         child = child->GetNextSibling())
+      if (TTreeChild* item = child->Data())
+        item->Default = false;
   Default = value;
 }
 
 namespace TreeChildUnit {
 
 TTreeNode* FindNode(const TTreeChild* item) {
-  TObjectsTree* tree = ObjectsTree::Current();
-  if (tree == nullptr || item == nullptr)
-    return nullptr;
-  for (TTreeNode* node = tree->GetFirstNode(); node; node = tree->GetNext(node))
-    if (node->Data() == item)
-      return node;
-  return nullptr;
+  return item != nullptr ? item->Node() : nullptr;
 }
 
 std::uint16_t DefaultNumber(const TTreeNode* node) {

@@ -13,9 +13,9 @@ TDevice::TDevice() {
   Name = "New";
 }
 
-void TDevice::Properties() {
-  if (IPropertiesDialog<TDevice>* dialog = IPropertiesDialog<TDevice>::Current())
-    dialog->Execute(*this);
+void TDevice::Properties(TItemDialogs& dialogs) {
+  if (dialogs.Device != nullptr)
+    dialogs.Device->Execute(*this);
 }
 
 void TDevice::UpdateNode(std::uint8_t flags, TTreeNode* node) {

@@ -13,8 +13,8 @@ class TDevice : public TTreeChild {
  public:
   TDevice();
 
-  // The device setup dialog.
-  void Properties() override;
+  // The device setup dialog, when the caller has one.
+  void Properties(TItemDialogs& dialogs) override;
   // Flags bit 0: image 4; bit 1: the label "n: Note", the note in brackets for the default.
   // Node nullptr: the device's own node; none, nothing.
   void UpdateNode(std::uint8_t flags, TTreeNode* node) override;

@@ -11,13 +11,9 @@
 #include "recipe/binary_records.h"
 #include "recipe/devices.h"
 #include "recipe/link_types.h"
+#include "recipe/recipe_dialogs.h"
 
 namespace {
-
-DeviceLinks::TExecuteDeviceDlg& DeviceDlg() {
-  static DeviceLinks::TExecuteDeviceDlg dialog;
-  return dialog;
-}
 
 std::string DeviceLabel(std::uint16_t number) {
   return "Device no: " + std::to_string(number);
@@ -47,7 +43,7 @@ TDeviceLink::TDeviceLink(ILinkOwner* owner) : TStdLink(owner) {
   Duration = 0;
   Charge = TChargeData{.Valid = true};
 
-  const TObjectsTree* tree = ObjectsTree::Current();
+  const TObjectsTree* tree = Tree();
   DeviceNumber = TreeChildUnit::DefaultNumber(tree != nullptr ? tree->DevicesNode() : nullptr);
   DeviceNumberLabel = DeviceNumber > 0 ? DeviceLabel(DeviceNumber) : "No device";
 }
@@ -58,7 +54,7 @@ TStdLink* TDeviceLink::NewLink(ILinkOwner* owner) {
 
 void TDeviceLink::Edit() {
   TStdLink::Edit();
-  if (DeviceDlg() && DeviceDlg()(CommandMemo, ReceiveMemo) && Owner() != nullptr)
+  if (Owner() != nullptr && Owner()->GetDialogs().ExecuteDeviceDlg(CommandMemo, ReceiveMemo))
     Owner()->SetModified(true);
   Changed();
 }
@@ -74,7 +70,7 @@ void TDeviceLink::CopyFrom(const TStdLink& source) {
 
 void TDeviceLink::RunSelectedAction() {
   // The device and its window's engine; without either there is nothing to talk to.
-  const TDevice* device = Devices::FindDevice(DeviceNumber);
+  const TDevice* device = FindDevice(DeviceNumber);
   TNetForm* net = Owner() != nullptr ? Owner()->GetNet() : nullptr;
   if (device == nullptr || net == nullptr)
     return;
@@ -149,8 +145,17 @@ void TDeviceLink::SetDescription(std::string_view text) {
 
 void TDeviceLink::SetDeviceNumber(std::uint16_t number) {
   DeviceNumber = number;
-  DeviceNumberLabel = Devices::FindDevice(number) != nullptr ? DeviceLabel(number) : "No device";
+  DeviceNumberLabel = FindDevice(number) != nullptr ? DeviceLabel(number) : "No device";
   Changed();
+}
+
+const TObjectsTree* TDeviceLink::Tree() const {
+  return Owner() != nullptr ? Owner()->GetTree() : nullptr;
+}
+
+const TDevice* TDeviceLink::FindDevice(std::uint16_t number) const {
+  const TObjectsTree* tree = Tree();
+  return tree != nullptr ? Devices::FindDevice(*tree, number) : nullptr;
 }
 
 bool TDeviceLink::FrameDragOver(const TTreeNode* node) const {
@@ -183,10 +188,6 @@ TStdLink* CreateDeviceLink(ILinkOwner* owner) {
 
 void Initialization() {
   SharedUtils::LinkTypeList.Add("Serial device", CreateDeviceLink);
-}
-
-void SetDeviceDlg(TExecuteDeviceDlg dialog) {
-  DeviceDlg() = std::move(dialog);
 }
 
 }  // namespace DeviceLinks

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "recipe/std_link.h"
 
+class TDevice;
+class TObjectsTree;
 class TTreeNode;
 
 // The recipe element of type "Serial device": command lines for an auxiliary instrument on one of
@@ -17,7 +18,8 @@ class TDeviceLink : public TStdLink {
   explicit TDeviceLink(ILinkOwner* owner);
 
   TStdLink* NewLink(ILinkOwner* owner) override;
-  // The command lines beside the latest reply in the device dialog; OK marks the recipe modified.
+  // The command lines beside the latest reply in the window's device dialog; OK marks the recipe
+  // modified.
   void Edit() override;
   void CopyFrom(const TStdLink& source) override;
   // Sends the command lines to the device and keeps what it answers in ReceiveMemo.
@@ -29,7 +31,7 @@ class TDeviceLink : public TStdLink {
   bool LoadTextLine(std::string_view line) override;
   void SetDescription(std::string_view text) override;
 
-  // The device the element talks to; the label names it when the objects tree has it.
+  // The device the element talks to; the label names it when the window's objects tree has it.
   void SetDeviceNumber(std::uint16_t number);
   // Only a device node of the objects tree may be dropped on the element.
   bool FrameDragOver(const TTreeNode* node) const;
@@ -46,6 +48,11 @@ class TDeviceLink : public TStdLink {
   std::string TxHint;
 
   std::uint16_t DeviceNumber = 0;  // 0: none
+
+ private:
+  // The window's objects tree, and its device with a number; nullptr for none.
+  const TObjectsTree* Tree() const;
+  const TDevice* FindDevice(std::uint16_t number) const;
 };
 
 namespace DeviceLinks {
@@ -55,11 +62,5 @@ TStdLink* CreateDeviceLink(ILinkOwner* owner);
 
 // Registers "Serial device" in LinkTypeList.
 void Initialization();
-
-// The device dialog: shows the command lines and the replies, and on OK gives the edited command
-// lines back with True. Until the dialog installs itself, Edit changes nothing.
-using TExecuteDeviceDlg = std::function<bool(std::vector<std::string>& commandLines,
-                                             const std::vector<std::string>& replyLines)>;
-void SetDeviceDlg(TExecuteDeviceDlg dialog);
 
 }  // namespace DeviceLinks

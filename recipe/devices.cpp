@@ -5,30 +5,20 @@
 #include "recipe/new_device_dialog.h"
 
 namespace Devices {
-namespace {
 
-TTreeNode* Branch() {
-  TObjectsTree* tree = ObjectsTree::Current();
-  return tree ? tree->DevicesNode() : nullptr;
+int DeviceCount(const TObjectsTree& tree) {
+  return tree.DevicesNode()->Count();
 }
 
-}  // namespace
-
-int DeviceCount() {
-  const TTreeNode* branch = Branch();
-  return branch ? branch->Count() : 0;
+TDevice* FindDevice(const TObjectsTree& tree, std::uint16_t number) {
+  return BranchItems::Find<TDevice>(tree.DevicesNode(), number);
 }
 
-TDevice* FindDevice(std::uint16_t number) {
-  return BranchItems::Find<TDevice>(Branch(), number);
+std::unique_ptr<TDevice> NewDevice(const TObjectsTree& tree) {
+  return BranchItems::New<TDevice>(tree.DevicesNode());
 }
 
-std::unique_ptr<TDevice> NewDevice() {
-  return BranchItems::New<TDevice>(Branch());
-}
-
-bool AskDeviceNumber(TTreeNode* branch, std::uint16_t& number) {
-  TNewDeviceDialog* dialog = TNewDeviceDialog::Current();
+bool AskDeviceNumber(TNewDeviceDialog* dialog, TTreeNode* branch, std::uint16_t& number) {
   return dialog != nullptr && dialog->Execute(branch, number);
 }
 

@@ -14,9 +14,8 @@ TElectrolyte::TElectrolyte() {
   Name = "??";
 }
 
-void TElectrolyte::Properties() {
-  IPropertiesDialog<TElectrolyte>* dialog = IPropertiesDialog<TElectrolyte>::Current();
-  if (dialog != nullptr && dialog->Execute(*this))
+void TElectrolyte::Properties(TItemDialogs& dialogs) {
+  if (dialogs.Electrolyte != nullptr && dialogs.Electrolyte->Execute(*this))
     Electrolytes::RefreshRecipes(*this);
 }
 

@@ -12,8 +12,9 @@ class TElectrolyte : public TTreeChild {
  public:
   TElectrolyte();
 
-  // The electrolyte setup dialog; on OK the recipe windows bound to it show the change.
-  void Properties() override;
+  // The electrolyte setup dialog, when the caller has one; on OK the recipe windows bound to it
+  // show the change.
+  void Properties(TItemDialogs& dialogs) override;
   // Flags bit 0: image 7; bit 1: the label "n: Name", the name in brackets for the default.
   // Node nullptr: the electrolyte's own node; none, nothing.
   void UpdateNode(std::uint8_t flags, TTreeNode* node) override;

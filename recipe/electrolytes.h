@@ -5,22 +5,24 @@
 
 #include "recipe/electrolyte.h"
 
-// The electrolyte list: the children of the program's objects tree's Electrolytes branch, in
-// branch order. Main thread only.
+class TObjectsTree;
+
+// The electrolyte list: the children of an objects tree's Electrolytes branch, in branch order;
+// the caller hands in the tree. Main thread only.
 namespace Electrolytes {
 
 // The number of nodes in the Electrolytes branch.
-int ElectrolyteCount();
+int ElectrolyteCount(const TObjectsTree& tree);
 
 // The first electrolyte in branch order with this number; nullptr when none has it.
-TElectrolyte* FindElectrolyte(std::uint16_t number);
+TElectrolyte* FindElectrolyte(const TObjectsTree& tree, std::uint16_t number);
 
 // A new electrolyte, not yet in the tree, with the lowest number from 1 to 256 that no
 // electrolyte of the branch has; nullptr when all are taken.
-std::unique_ptr<TElectrolyte> NewElectrolyte();
+std::unique_ptr<TElectrolyte> NewElectrolyte(const TObjectsTree& tree);
 
-// Redraws the electrolyte display of every recipe window bound to this electrolyte's number,
-// last window first.
-void RefreshRecipes(const TElectrolyte& electrolyte);
+// Announces that the recipe windows bound to this electrolyte's number show it again (they
+// hear it through the tree, last opened first).
+void RefreshRecipes(TElectrolyte& electrolyte);
 
 }  // namespace Electrolytes

@@ -105,7 +105,8 @@ void WriteSettings(const TMDIChild& window, LineWriter& file) {
     file.Line("IUnit=" + OneLine(rectifier->IUnit));
     file.Line("");
   }
-  if (const TElectrolyte* electrolyte = Electrolytes::FindElectrolyte(window.ElectrolyteNumber)) {
+  if (const TElectrolyte* electrolyte =
+          Electrolytes::FindElectrolyte(window.Tree(), window.ElectrolyteNumber)) {
     file.Line("[Electrolyte]");
     file.Line("Number=" + std::to_string(window.ElectrolyteNumber));
     file.Line("Metal=" + OneLine(electrolyte->Metal));
@@ -367,8 +368,7 @@ bool TFileFilter::SaveToFile() {
     Error::ShowError(1, FileName);
     return false;
   }
-  if (IRecipeHost* host = RecipeHost::Current())
-    host->ShowMessageText("File saved succesfully");
+  Window.Host().ShowMessageText("File saved succesfully");
   return true;
 }
 

@@ -5,7 +5,9 @@
 
 #include "link/rectifier.h"
 
+class IRecipeDialogs;
 class TNetForm;
+class TObjectsTree;
 class TStdLink;
 
 // A duration that may be unknown: a chain with an element of unknown duration has none.
@@ -24,6 +26,11 @@ class ILinkOwner {
   virtual TRectifier* GetRectifier() const = 0;
   // The command engine the window talks through; nullptr for a window that never talks.
   virtual TNetForm* GetNet() const = 0;
+  // The objects tree the window was given, whose devices elements refer to by number; nullptr for
+  // a window without one.
+  virtual const TObjectsTree* GetTree() const = 0;
+  // The dialogs the window and its elements open (the element editors among them).
+  virtual IRecipeDialogs& GetDialogs() const = 0;
   // The number of the bound rectifier, 0 when none.
   virtual std::uint16_t GetRectifierNumber() const = 0;
   // The preset open-circuit voltage in mV.

@@ -14,6 +14,7 @@
 #include "platform/prompter.h"
 #include "recipe/electrolytes.h"
 #include "recipe/file_filter.h"
+#include "recipe/recipe_dialogs.h"
 #include "recipe/recipe_host.h"
 #include "recipe/stop_rect_question.h"
 
@@ -24,23 +25,43 @@ constexpr std::array<std::int32_t, 5> XLIntervals = {1000, 10000, 60000, 600000,
 // The scope time bases' texts, by index.
 constexpr std::array<const char*, 5> TimeBaseTexts = {"25 ms", "100 ms", "500 ms", "1 s", "5 s"};
 
-std::uint16_t DefaultNumberOf(TTreeNode* (TObjectsTree::*branch)() const) {
-  const TObjectsTree* tree = ObjectsTree::Current();
-  return tree != nullptr ? TreeChildUnit::DefaultNumber((tree->*branch)()) : 0;
-}
-
-TRectifier* FindBound(std::uint16_t number) {
-  return number != 0 ? Rectifiers::FindRectifier(number) : nullptr;
-}
-
 }  // namespace
 
-TMDIChild::TMDIChild(TNetForm* net, IMDIChildView* view) : net_(net), view_(view) {
+TMDIChild::TMDIChild(const TRecipeWindowContext& context, IMDIChildView* view)
+    : host_(context.Host),
+      tree_(context.Tree),
+      net_(context.Net),
+      dialogs_(context.Dialogs),
+      view_(view) {
   AreaLabel = SharedUtils::FixedText(Area, 2) + " cm2";
+  tree_.AddListener(*this);
 }
 
 TMDIChild::~TMDIChild() {
+  tree_.RemoveListener(*this);
   FreeAllLinks();
+}
+
+TRectifier* TMDIChild::FindBound(std::uint16_t number) const {
+  return number != 0 ? Rectifiers::FindRectifier(tree_, number) : nullptr;
+}
+
+void TMDIChild::ItemChanged(TTreeChild& item, TItemChanges what) {
+  if ((what & ItemChange::Bindings) == 0)
+    return;
+  if (dynamic_cast<const TRectifier*>(&item) != nullptr && item.Number == RectifierNumber)
+    RefreshRectifierBinding();
+  else if (dynamic_cast<const TElectrolyte*>(&item) != nullptr && item.Number == ElectrolyteNumber)
+    ShowElectrolyte();
+}
+
+void TMDIChild::ItemDeleting(TTreeChild& item) {
+  // A renumbered rectifier is still the object the window holds.
+  const auto* rectifier = dynamic_cast<const TRectifier*>(&item);
+  if (rectifier != nullptr && (rectifier->Number == RectifierNumber || rectifier == Rectifier)) {
+    BindRectifier(0);
+    RefreshRectifierBinding();
+  }
 }
 
 void TMDIChild::SetCaption(const std::string& caption) {
@@ -92,8 +113,8 @@ void TMDIChild::NewRecipe() {
   Ohms = 0;
   Compensate = false;
   DigitalCompensation = 0;
-  BindRectifier(DefaultNumberOf(&TObjectsTree::RectifiersNode));
-  BindElectrolyte(DefaultNumberOf(&TObjectsTree::ElectrolytesNode));
+  BindRectifier(TreeChildUnit::DefaultNumber(tree_.RectifiersNode()));
+  BindElectrolyte(TreeChildUnit::DefaultNumber(tree_.ElectrolytesNode()));
   ProcessParams = TProcessParams{};
   Voc = 0.0;
   Show();
@@ -146,11 +167,10 @@ bool TMDIChild::CloseRunningWindow() {
                            "." + "\r" +
                            "Do you want to stop the recipe running in the rectifier as the "
                            "window closes?";
-  switch (StopRectQuestion::Execute(text)) {
+  switch (dialogs_.AskStopRect(text)) {
     case StopRectQuestion::StopAnswer: {
       // A stop that could not be sent leaves the recipe running: the window stays.
-      IRecipeHost* host = RecipeHost::Current();
-      if (host == nullptr || !host->StopRecipe(*this))
+      if (!host_.StopRecipe(*this))
         return false;
       return !Modified || SaveForClose(true);
     }
@@ -165,8 +185,7 @@ bool TMDIChild::CloseRunningWindow() {
 }
 
 bool TMDIChild::SaveForClose(bool keepName) {
-  IRecipeHost* host = RecipeHost::Current();
-  return host != nullptr && host->SaveChild(keepName, this);
+  return host_.SaveChild(keepName, this);
 }
 
 void TMDIChild::SCCloseTimerTimer() {
@@ -178,8 +197,7 @@ void TMDIChild::SCCloseTimerTimer() {
 }
 
 void TMDIChild::FormActivate() {
-  if (IRecipeHost* host = RecipeHost::Current())
-    host->ShowMessageText(Description);
+  host_.ShowMessageText(Description);
 }
 
 void TMDIChild::FormPaint() {
@@ -261,7 +279,8 @@ void TMDIChild::RefreshRectifierBinding() {
 }
 
 void TMDIChild::BindElectrolyte(std::uint16_t number) {
-  ElectrolyteNumber = number != 0 && Electrolytes::FindElectrolyte(number) != nullptr ? number : 0;
+  ElectrolyteNumber =
+      number != 0 && Electrolytes::FindElectrolyte(tree_, number) != nullptr ? number : 0;
   ShowElectrolyte();
 }
 
@@ -269,7 +288,7 @@ void TMDIChild::ShowElectrolyte() {
   // The thickness depends on the electrolyte.
   UpdateDesignTotals(true);
   const TElectrolyte* electrolyte =
-      ElectrolyteNumber != 0 ? Electrolytes::FindElectrolyte(ElectrolyteNumber) : nullptr;
+      ElectrolyteNumber != 0 ? Electrolytes::FindElectrolyte(tree_, ElectrolyteNumber) : nullptr;
   ElectrolyteLabel = electrolyte != nullptr ? " " + electrolyte->Name : std::string(" ") + " None";
   Show();
 }
@@ -317,8 +336,7 @@ void TMDIChild::RepeatForeverCheckBoxClick(bool checked) {
 }
 
 void TMDIChild::AreaLabelClick() {
-  if (IRecipeHost* host = RecipeHost::Current())
-    host->Properties1Click();
+  host_.Properties1Click();
 }
 
 bool TMDIChild::FormDragOver(const TTreeNode* node) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "link/recipe_windows.h"
+#include "link/tree_child_listener.h"
 #include "recipe/chain_paint.h"
 #include "recipe/link_owner.h"
 #include "recipe/loop_list.h"
@@ -14,7 +14,10 @@
 #include "recipe/scope_trace.h"
 #include "recipe/std_link.h"
 
+class IRecipeDialogs;
+class IRecipeHost;
 class TNetForm;
+class TObjectsTree;
 class TTreeNode;
 
 // What the recipe window's logic asks of its window. Main thread only.
@@ -62,17 +65,17 @@ struct TChainDragSource {
   const TTreeNode* Node = nullptr;
 };
 
-// The objects tree's answer to IRecipeWindow, for a class whose fields carry the same names.
-class TRecipeWindowBinding : public IRecipeWindow {
- public:
-  std::uint16_t RectifierNumber() const final { return BoundRectifierNumber(); }
-  const TRectifier* Rectifier() const final { return BoundRectifier(); }
-  std::uint16_t ElectrolyteNumber() const final { return BoundElectrolyteNumber(); }
-
- protected:
-  virtual std::uint16_t BoundRectifierNumber() const = 0;
-  virtual const TRectifier* BoundRectifier() const = 0;
-  virtual std::uint16_t BoundElectrolyteNumber() const = 0;
+// What a recipe window is handed by whoever makes it (the main window); each must outlive the
+// window.
+struct TRecipeWindowContext {
+  // The main window's commands for it and its status bar.
+  IRecipeHost& Host;
+  // Where its rectifier, electrolyte and devices are found by number; it listens to it.
+  TObjectsTree& Tree;
+  // The engine its elements talk through; nullptr: a window that never talks.
+  TNetForm* Net;
+  // The dialogs it and its elements open.
+  IRecipeDialogs& Dialogs;
 };
 
 // A recipe window's logic: one recipe as a chain of elements with loops, its bindings to a
@@ -81,12 +84,13 @@ class TRecipeWindowBinding : public IRecipeWindow {
 // its elements: an element is freed through DeleteLink or with the window. The texts, marks and
 // states the window shows are public fields named after their controls; its window
 // (MDIChildWindow) shows them when told (IMDIChildView) and forwards the window's events. Its
-// elements talk to their devices through the command engine it is handed (none: a window that
-// never talks). Main thread only.
-class TMDIChild : public ILinkOwner, public TRecipeWindowBinding {
+// outside contacts (main window, objects tree, engine, dialogs) are handed in at construction.
+// It listens to the objects tree: a change of the rectifier or electrolyte bound to it by number
+// is shown again, and a rectifier that goes (by number, or the object it holds) unbinds it.
+// Main thread only.
+class TMDIChild : public ILinkOwner, private ITreeChildListener {
  public:
-  // The engine, when given, must outlive the window.
-  explicit TMDIChild(TNetForm* net, IMDIChildView* view = nullptr);
+  explicit TMDIChild(const TRecipeWindowContext& context, IMDIChildView* view = nullptr);
   ~TMDIChild() override;
   TMDIChild(const TMDIChild&) = delete;
   TMDIChild& operator=(const TMDIChild&) = delete;
@@ -106,6 +110,7 @@ class TMDIChild : public ILinkOwner, public TRecipeWindowBinding {
   void FormPaint();
 
   void SetModified(bool flag) override;
+  // Whether the window shows the recipe downloaded into its rectifier.
   void SetOnline(bool flag) override;
   // The run state the window shows and gates editing by; enables RepeatForeverCheckBox by the
   // rectifier's own state.
@@ -114,10 +119,13 @@ class TMDIChild : public ILinkOwner, public TRecipeWindowBinding {
   bool Editable();
 
   // --- Bindings and settings
-  void BindRectifier(std::uint16_t number) override;
-  void RefreshRectifierBinding() override;
+  // Binds the rectifier with this number (none has it, or 0: none) and shows the binding.
+  void BindRectifier(std::uint16_t number);
+  // Looks the rectifier up by number again and shows what depends on it.
+  void RefreshRectifierBinding();
   void BindElectrolyte(std::uint16_t number);
-  void ShowElectrolyte() override;
+  // Shows the bound electrolyte again.
+  void ShowElectrolyte();
   void Remove1Click();
   void SetArea(float value);
   void ShowArea();
@@ -218,6 +226,8 @@ class TMDIChild : public ILinkOwner, public TRecipeWindowBinding {
   // --- ILinkOwner
   TRectifier* GetRectifier() const override { return Rectifier; }
   TNetForm* GetNet() const override { return net_; }
+  const TObjectsTree* GetTree() const override { return &tree_; }
+  IRecipeDialogs& GetDialogs() const override { return dialogs_; }
   std::uint16_t GetRectifierNumber() const override { return RectifierNumber; }
   double GetVoc() const override { return Voc; }
   bool GetOldPointTimes() const override { return OldPointTimes; }
@@ -226,6 +236,10 @@ class TMDIChild : public ILinkOwner, public TRecipeWindowBinding {
   bool GetRepeatForever() const override { return RepeatForever; }
   void SetElapsedSeconds(std::int64_t seconds) override { ElapsedSeconds = seconds; }
   void LinkClick(int kind, TStdLink& link) override { WMLinkClick(kind, link); }
+
+  // What the window was handed.
+  IRecipeHost& Host() const { return host_; }
+  TObjectsTree& Tree() const { return tree_; }
 
   void SetView(IMDIChildView* view) { view_ = view; }
   // The window's caption: its file name without folder.
@@ -313,12 +327,13 @@ class TMDIChild : public ILinkOwner, public TRecipeWindowBinding {
   std::int32_t XLTimerInterval = 0;  // ms
   bool XLTimerEnabled = true;
 
- protected:
-  std::uint16_t BoundRectifierNumber() const override { return RectifierNumber; }
-  const TRectifier* BoundRectifier() const override { return Rectifier; }
-  std::uint16_t BoundElectrolyteNumber() const override { return ElectrolyteNumber; }
-
  private:
+  // ITreeChildListener: the objects tree's items.
+  void ItemChanged(TTreeChild& item, TItemChanges what) override;
+  void ItemDeleting(TTreeChild& item) override;
+
+  // The rectifier with this number in the window's tree; nullptr for 0 or none.
+  TRectifier* FindBound(std::uint16_t number) const;
   // The window shows its fields again.
   void Show();
   void Unlink(TStdLink* link);
@@ -327,7 +342,10 @@ class TMDIChild : public ILinkOwner, public TRecipeWindowBinding {
   bool CloseRunningWindow();
   bool SaveForClose(bool keepName);
 
+  IRecipeHost& host_;
+  TObjectsTree& tree_;
   TNetForm* net_;
+  IRecipeDialogs& dialogs_;
   IMDIChildView* view_;
   std::vector<TLinkPtr> links_;  // every element the window owns, in the chain or not
   TStdLink* dragCandidate_ = nullptr;

@@ -347,7 +347,7 @@ void TMDIChild::UpdateDesignTotals(bool Recalculate) {
 }
 
 float TMDIChild::Thickness(float area, double charge) const {
-  const TElectrolyte* electrolyte = Electrolytes::FindElectrolyte(ElectrolyteNumber);
+  const TElectrolyte* electrolyte = Electrolytes::FindElectrolyte(tree_, ElectrolyteNumber);
   if (electrolyte == nullptr)
     return 0;
   // Micrometres: 9.6485 is the Faraday constant scaled from centimetres. A zero divisor or a
@@ -462,13 +462,10 @@ void TMDIChild::WMLinkClick(int kind, TStdLink& link) {
         other->SetSelected(false);
     link.SetSelected(true);
   }
-  IRecipeHost* host = RecipeHost::Current();
   if (kind == 2) {
-    if (host != nullptr)
-      host->Description2Click();
+    host_.Description2Click();
   } else if (kind == 3) {
-    if (host != nullptr)
-      host->Edit2Click(*this);
+    host_.Edit2Click(*this);
   } else if (LinkCount > 1) {
     dragCandidate_ = &link;  // the window starts the drag past the drag distance
   }
@@ -480,8 +477,7 @@ void TMDIChild::PaintBox1Click() {
 }
 
 void TMDIChild::PaintBox1DblClick() {
-  if (IRecipeHost* host = RecipeHost::Current())
-    host->Edit2Click(*this);
+  host_.Edit2Click(*this);
 }
 
 bool TMDIChild::PaintBox1DragOver(const TChainDragSource& source, std::int32_t, std::int32_t y) {

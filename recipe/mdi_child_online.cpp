@@ -1,6 +1,5 @@
 // A recipe window's part in a run: the running element's marker, the channel readings, the
 // scope trace and the start of spreadsheet sampling.
-#include "link/rectifiers.h"
 #include "recipe/mdi_child.h"
 
 namespace {
@@ -47,7 +46,7 @@ void TMDIChild::SetScopeTrace(TScopeTrace trace) {
 
 void TMDIChild::OpenExcelSheet() {
   Sampling = false;
-  if (RectifierNumber == 0 || Rectifiers::FindRectifier(RectifierNumber) == nullptr)
+  if (FindBound(RectifierNumber) == nullptr)
     return;
   // The sheet itself is the spreadsheet link's, which this program does not have yet.
 }

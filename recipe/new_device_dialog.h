@@ -24,7 +24,8 @@ TNumberCheck CheckNumber(const TTreeNode* branch, std::string_view text);
 
 // The new-number dialog ("New device") that renumbers rectifiers, devices and electrolytes: the
 // number goes into an edit, and OK closes the dialog only with an accepted number. Its window
-// (NewDeviceDialogWindow) holds it and shows the edit; the program keeps one. Main thread only.
+// (NewDeviceDialogWindow) holds it and shows the edit; the main window keeps one among its item
+// dialogs. Main thread only.
 class TNewDeviceDialog {
  public:
   // The dialog's help context in the help file.
@@ -47,13 +48,8 @@ class TNewDeviceDialog {
   // otherwise the message box has been shown and the dialog stays.
   bool OkClick(const std::string& text);
 
-  // The program's dialog, or nullptr.
-  static TNewDeviceDialog* Current() { return current_; }
-  static void SetCurrent(TNewDeviceDialog* dialog) { current_ = dialog; }
-
  private:
   IView& view_;
   TTreeNode* branch_ = nullptr;
   std::uint16_t accepted_ = 0;
-  static inline TNewDeviceDialog* current_ = nullptr;
 };

@@ -1,7 +1,5 @@
 #include "recipe/out_link.h"
 
-#include <utility>
-
 #include "link/key_value_readers.h"
 #include "link/options.h"
 #include "platform/line_writer.h"
@@ -9,11 +7,6 @@
 #include "recipe/link_types.h"
 
 namespace {
-
-OutLink::TExecuteOutDialog& OutDialog() {
-  static OutLink::TExecuteOutDialog dialog;
-  return dialog;
-}
 
 std::string OutBitKey(std::size_t index) {
   return "OutBit" + std::to_string(index);
@@ -41,10 +34,9 @@ TStdLink* TOutputLink::NewLink(ILinkOwner* owner) {
 void TOutputLink::Edit() {
   TStdLink::Edit();
   TOutStates states = States();
-  if (OutDialog() && OutDialog()(states)) {
+  if (Owner() != nullptr && Owner()->GetDialogs().ExecuteOutDialog(states)) {
     SetStates(states);
-    if (Owner() != nullptr)
-      Owner()->SetModified(true);
+    Owner()->SetModified(true);
   }
 }
 
@@ -117,14 +109,6 @@ TStdLink* CreateOutputLink(ILinkOwner* owner) {
 
 void Initialization() {
   SharedUtils::LinkTypeList.Add("Immediate output", CreateOutputLink);
-}
-
-void SetOutDialog(TExecuteOutDialog dialog) {
-  OutDialog() = std::move(dialog);
-}
-
-bool ExecuteOutDialog(TOutStates& states) {
-  return OutDialog() && OutDialog()(states);
 }
 
 }  // namespace OutLink

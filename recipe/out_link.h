@@ -1,9 +1,9 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 
+#include "recipe/recipe_dialogs.h"
 #include "recipe/std_link.h"
 
 // One of the eight outputs of an immediate-output element, as its check box shows it.
@@ -13,9 +13,6 @@ struct TOutBox {
   bool Checked = false;
 };
 
-// The ticked states of the eight outputs; index k is output k + 1.
-using TOutStates = std::array<bool, 8>;
-
 // The recipe element of type "Immediate output": when the rectifier reaches it, the rectifier
 // sets its eight digital outputs to the pattern stored here. The element takes no time. Main
 // thread only.
@@ -24,7 +21,7 @@ class TOutputLink : public TStdLink {
   explicit TOutputLink(ILinkOwner* owner);
 
   TStdLink* NewLink(ILinkOwner* owner) override;
-  // The outputs in the immediate-output dialog; OK marks the recipe modified.
+  // The outputs in the window's immediate-output dialog; OK marks the recipe modified.
   void Edit() override;
   void CopyFrom(const TStdLink& source) override;
   std::int32_t DownloadLineCount() const override;
@@ -49,12 +46,5 @@ TStdLink* CreateOutputLink(ILinkOwner* owner);
 
 // Registers "Immediate output" in LinkTypeList.
 void Initialization();
-
-// The immediate-output dialog: shows the states, and on OK gives the edited states back with
-// True. Until the dialog installs itself, Edit changes nothing.
-using TExecuteOutDialog = std::function<bool(TOutStates& states)>;
-void SetOutDialog(TExecuteOutDialog dialog);
-// Runs the installed dialog on states; false, as Cancel, when none is installed.
-bool ExecuteOutDialog(TOutStates& states);
 
 }  // namespace OutLink

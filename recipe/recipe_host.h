@@ -6,8 +6,8 @@ class TMDIChild;
 
 // What a recipe window needs of the main window: its save and stop commands for a given window,
 // the element and file-property commands its clicks lead to, and the main status bar's message
-// panel. The main window implements it and installs itself; without one the commands do nothing
-// and the save and the stop report failure. Main thread only.
+// panel. The main window implements it and hands itself to each recipe window it makes. Main
+// thread only.
 class IRecipeHost {
  public:
   virtual ~IRecipeHost() = default;
@@ -27,11 +27,3 @@ class IRecipeHost {
   // The text of the main status bar's message panel.
   virtual void ShowMessageText(const std::string& text) = 0;
 };
-
-namespace RecipeHost {
-
-// The installed main window; nullptr when none.
-IRecipeHost* Current();
-void SetCurrent(IRecipeHost* host);
-
-}  // namespace RecipeHost

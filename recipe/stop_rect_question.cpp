@@ -1,18 +1,10 @@
 #include "recipe/stop_rect_question.h"
 
-#include <utility>
-
 #include "platform/prompter.h"
 
 namespace StopRectQuestion {
-namespace {
 
-TExecute& Dialog() {
-  static TExecute dialog;
-  return dialog;
-}
-
-int AskThroughPrompter(const std::string& text) {
+int Execute(const std::string& text) {
   IPrompter& prompter = Prompter::Current();
   prompter.Beep();
   MessageRequest box;
@@ -30,16 +22,6 @@ int AskThroughPrompter(const std::string& text) {
     default:
       return CancelAnswer;
   }
-}
-
-}  // namespace
-
-void SetDialog(TExecute dialog) {
-  Dialog() = std::move(dialog);
-}
-
-int Execute(const std::string& text) {
-  return Dialog() ? Dialog()(text) : AskThroughPrompter(text);
 }
 
 }  // namespace StopRectQuestion

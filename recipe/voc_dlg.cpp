@@ -4,15 +4,6 @@
 #include "link/rectifier.h"
 #include "recipe/mdi_child.h"
 
-namespace {
-
-VocDlg::TShowDialog& ShowDialog() {
-  static VocDlg::TShowDialog show;
-  return show;
-}
-
-}  // namespace
-
 const std::array<const char*, 6> TVocDlg::TextLines = {
     "Your experiment uses a reference electrode.",
     "",
@@ -22,13 +13,13 @@ const std::array<const char*, 6> TVocDlg::TextLines = {
     "Here's your chance to change Voc.",
 };
 
-bool TVocDlg::Execute(TNetForm* net, TRectifier* rectifier, double voc,
+bool TVocDlg::Execute(IRecipeDialogs& dialogs, TNetForm* net, TRectifier* rectifier, double voc,
                       const std::function<void(double)>& setVoc) {
   if (rectifier == nullptr)
     return false;
   ActualVoc = net != nullptr ? rectifier->GetVref(*net) : 0;
   StoredVoc = voc;
-  const TVocChoice choice = ShowDialog() ? ShowDialog()(*this) : TVocChoice::Cancel;
+  const TVocChoice choice = dialogs.ShowVocDlg(*this);
   switch (choice) {
     case TVocChoice::AddOnlineVoc:
       setVoc(ActualVoc);
@@ -47,7 +38,7 @@ bool TVocDlg::Execute(TNetForm* net, TRectifier* rectifier, double voc,
 
 bool TVocDlg::Execute(TMDIChild& window) {
   Window = &window;
-  return Execute(window.GetNet(), window.Rectifier, window.Voc,
+  return Execute(window.GetDialogs(), window.GetNet(), window.Rectifier, window.Voc,
                  [&window](double voc) { window.SetVoc(voc); });
 }
 
@@ -58,16 +49,3 @@ std::string TVocDlg::AddOnlineVocCaption() const {
 std::string TVocDlg::AddExpVocCaption() const {
   return "Keep Voc = " + SharedUtils::FixedText(StoredVoc, 0) + " mV";
 }
-
-namespace VocDlg {
-
-void SetShowDialog(TShowDialog show) {
-  ShowDialog() = std::move(show);
-}
-
-TVocDlg& Instance() {
-  static TVocDlg dialog;
-  return dialog;
-}
-
-}  // namespace VocDlg

@@ -4,17 +4,16 @@
 #include <functional>
 #include <string>
 
+#include "recipe/recipe_dialogs.h"
+
 class TMDIChild;
 class TNetForm;
 class TRectifier;
 
-// What the user chose in the "Update Voc" dialog.
-enum class TVocChoice { AddOnlineVoc, AddExpVoc, DontAddAnything, Cancel };
-
 // "Update Voc": before a recipe that uses a reference electrode goes down, the user keeps the
 // open circuit potential (Voc) the recipe holds, takes the one the rectifier measures now, or
-// adds none. This is the dialog's logic; its window shows the texts and gives the choice back
-// (VocDlg::SetShowDialog). Made once; main thread only.
+// adds none. This is the dialog's logic; the recipe dialogs' window shows the texts and gives the
+// choice back. Made for each question; main thread only.
 class TVocDlg {
  public:
   // The text above the buttons, line by line.
@@ -22,11 +21,12 @@ class TVocDlg {
 
   // Without a rectifier the result is false and nothing is shown. Otherwise ActualVoc is what
   // the rectifier measures now through the engine (0 when it cannot be read, or without an
-  // engine), StoredVoc the recipe's voc; each button but "Cancel download" sets the recipe's Voc
-  // through setVoc, and only then is the result true.
-  bool Execute(TNetForm* net, TRectifier* rectifier, double voc,
+  // engine), StoredVoc the recipe's voc, and dialogs shows the question; each button but "Cancel
+  // download" sets the recipe's Voc through setVoc, and only then is the result true.
+  bool Execute(IRecipeDialogs& dialogs, TNetForm* net, TRectifier* rectifier, double voc,
                const std::function<void(double)>& setVoc);
-  // For a recipe window: its engine, bound rectifier and Voc; the choice goes through its SetVoc.
+  // For a recipe window: its dialogs, engine, bound rectifier and Voc; the choice goes through
+  // its SetVoc.
   bool Execute(TMDIChild& window);
 
   // The captions of the first two buttons, with the values in whole mV.
@@ -37,15 +37,3 @@ class TVocDlg {
   double ActualVoc = 0;         // mV
   double StoredVoc = 0;         // mV
 };
-
-namespace VocDlg {
-
-// The window that shows a filled dialog and answers the choice. Until one is installed the
-// download is cancelled.
-using TShowDialog = std::function<TVocChoice(const TVocDlg& dialog)>;
-void SetShowDialog(TShowDialog show);
-
-// The program's one dialog.
-TVocDlg& Instance();
-
-}  // namespace VocDlg

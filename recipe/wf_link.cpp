@@ -1,22 +1,17 @@
 #include "recipe/wf_link.h"
 
 #include <charconv>
-#include <utility>
 
 #include "link/options.h"
 #include "link/quantity_texts.h"
 #include "platform/prompter.h"
 #include "recipe/link_types.h"
+#include "recipe/recipe_dialogs.h"
 #include "recipe/waveform_compiler.h"
 #include "recipe/waveform_preview.h"
 #include "recipe/waveform_text.h"
 
 namespace {
-
-WFLink::TEditWaveform& EditWaveform() {
-  static WFLink::TEditWaveform editor;
-  return editor;
-}
 
 // Whole seconds as the rectifier reports them; anything but an integer counts as 0.
 std::int64_t Seconds(std::string_view text) {
@@ -72,8 +67,7 @@ void TWaveformLink::Edit() {
          .buttons = mbOk});
     return;
   }
-  if (EditWaveform())
-    EditWaveform()(*Owner(), *this);
+  Owner()->GetDialogs().EditWaveform(*Owner(), *this);
   Changed();
   Recalculate();
   Owner()->SetModified(true);
@@ -174,10 +168,6 @@ TStdLink* CreateWaveformLink(ILinkOwner* owner) {
 
 void Initialization() {
   SharedUtils::LinkTypeList.Add("Waveform", CreateWaveformLink);
-}
-
-void SetEditWaveform(TEditWaveform editor) {
-  EditWaveform() = std::move(editor);
 }
 
 }  // namespace WFLink

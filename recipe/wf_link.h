@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "recipe/std_link.h"
@@ -16,7 +15,7 @@ class TWaveformLink : public TStdLink {
   explicit TWaveformLink(ILinkOwner* owner);
 
   TStdLink* NewLink(ILinkOwner* owner) override;
-  // Opens the designer on the waveform; a recipe without a rectifier gets a box instead.
+  // Opens the window's designer on the waveform; a recipe without a rectifier gets a box instead.
   void Edit() override;
   void CopyFrom(const TStdLink& source) override;
   void PaintPreview(ILinkCanvas& canvas) override;
@@ -51,10 +50,5 @@ TStdLink* CreateWaveformLink(ILinkOwner* owner);
 
 // Registers "Waveform" in LinkTypeList.
 void Initialization();
-
-// The designer's entry: edits the element's waveform in place. Until the designer installs
-// itself, Edit opens nothing (and still recalculates and marks the recipe modified).
-using TEditWaveform = std::function<void(ILinkOwner& window, TWaveformLink& element)>;
-void SetEditWaveform(TEditWaveform editor);
 
 }  // namespace WFLink

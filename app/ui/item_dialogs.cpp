@@ -7,17 +7,12 @@
 ItemDialogs::ItemDialogs(QWidget* mainWindow)
     : deviceParams_(new DeviceParamsDlgWindow(mainWindow)),
       newDevice_(new NewDeviceDialogWindow(mainWindow)),
-      electrolyteParams_(new ElectrolyteParamsDlgWindow(mainWindow)) {
-  IPropertiesDialog<TDevice>::SetCurrent(&deviceParams_->Logic());
-  TNewDeviceDialog::SetCurrent(&newDevice_->Logic());
-  IPropertiesDialog<TElectrolyte>::SetCurrent(&electrolyteParams_->Logic());
-}
+      electrolyteParams_(new ElectrolyteParamsDlgWindow(mainWindow)) {}
 
-ItemDialogs::~ItemDialogs() {
-  if (IPropertiesDialog<TDevice>::Current() == &deviceParams_->Logic())
-    IPropertiesDialog<TDevice>::SetCurrent(nullptr);
-  if (TNewDeviceDialog::Current() == &newDevice_->Logic())
-    TNewDeviceDialog::SetCurrent(nullptr);
-  if (IPropertiesDialog<TElectrolyte>::Current() == &electrolyteParams_->Logic())
-    IPropertiesDialog<TElectrolyte>::SetCurrent(nullptr);
+TItemDialogs ItemDialogs::Dialogs() const {
+  TItemDialogs dialogs;
+  dialogs.Device = &deviceParams_->Logic();
+  dialogs.Electrolyte = &electrolyteParams_->Logic();
+  dialogs.NewNumber = &newDevice_->Logic();
+  return dialogs;
 }

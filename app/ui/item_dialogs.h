@@ -1,19 +1,23 @@
 #pragma once
 
+#include "link/properties_dialog.h"
+
 class QWidget;
 class DeviceParamsDlgWindow;
 class ElectrolyteParamsDlgWindow;
 class NewDeviceDialogWindow;
 
-// The objects tree's item dialogs, created once with the main window and installed as the
-// program's dialogs for device and electrolyte properties and for new numbers; removed again
-// when they go. Main thread only.
+// The objects tree's item dialogs as windows: device and electrolyte properties and the new-number
+// dialog, made once as children of the main window (which frees them), whose logic hands them to
+// the items. The rectifier's parameters dialog is still to come. Main thread only.
 class ItemDialogs {
  public:
   explicit ItemDialogs(QWidget* mainWindow);
-  ~ItemDialogs();
   ItemDialogs(const ItemDialogs&) = delete;
   ItemDialogs& operator=(const ItemDialogs&) = delete;
+
+  // The dialogs' logic, one per kind.
+  TItemDialogs Dialogs() const;
 
   DeviceParamsDlgWindow& DeviceParams() { return *deviceParams_; }
   NewDeviceDialogWindow& NewDevice() { return *newDevice_; }

@@ -37,11 +37,30 @@ QString MenuCaption(const std::string& name) {
   return QtText::ToQString(name).replace('&', "&&");
 }
 
+// The context, with the window's own dialogs where it names none.
+TKestrumFormContext WithDialogs(TKestrumFormContext context, const TItemDialogs& itemDialogs,
+                                IRecipeDialogs& recipeDialogs) {
+  TItemDialogs& dialogs = context.ItemDialogs;
+  if (dialogs.Rectifier == nullptr)
+    dialogs.Rectifier = itemDialogs.Rectifier;
+  if (dialogs.Device == nullptr)
+    dialogs.Device = itemDialogs.Device;
+  if (dialogs.Electrolyte == nullptr)
+    dialogs.Electrolyte = itemDialogs.Electrolyte;
+  if (dialogs.NewNumber == nullptr)
+    dialogs.NewNumber = itemDialogs.NewNumber;
+  if (context.RecipeDialogs == nullptr)
+    context.RecipeDialogs = &recipeDialogs;
+  return context;
+}
+
 }  // namespace
 
-KestrumFormWindow::KestrumFormWindow(TNetForm& net, TKestrumFormHooks hooks,
+KestrumFormWindow::KestrumFormWindow(TNetForm& net, const TKestrumFormContext& context,
                                      std::optional<std::string> commandLineFile)
-    : form_(*this, net, std::move(hooks)) {
+    : itemDialogs_(this),
+      recipeDialogs_(this),
+      form_(*this, net, WithDialogs(context, itemDialogs_.Dialogs(), recipeDialogs_)) {
   setObjectName("KestrumForm");
   resize(1000, 700);
   BuildActions();
@@ -58,8 +77,6 @@ KestrumFormWindow::KestrumFormWindow(TNetForm& net, TKestrumFormHooks hooks,
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
           &KestrumFormWindow::OnIdle);
 
-  // The recipe windows show the pictures of the objects tree.
-  MDIChildWindow::SetImageSource([](int index) { return TreeImageList::Image(index); });
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
     auto* window = sub != nullptr ? qobject_cast<MDIChildWindow*>(sub->widget()) : nullptr;
     form_.SetActiveChild(window != nullptr ? &window->Child() : nullptr);
@@ -67,8 +84,6 @@ KestrumFormWindow::KestrumFormWindow(TNetForm& net, TKestrumFormHooks hooks,
       window->Child().FormActivate();
   });
 
-  if (!form_.Hooks().OpenDocument)
-    form_.Hooks().OpenDocument = [this](const std::string& fileName) { OpenRecipeFile(fileName); };
   treeView_->Attach(form_.Tree());
   form_.CommandLineFile = std::move(commandLineFile);
   form_.FormCreate();
@@ -83,7 +98,9 @@ KestrumFormWindow::~KestrumFormWindow() {
 }
 
 MDIChildWindow& KestrumFormWindow::AddRecipeWindow() {
-  auto* window = new MDIChildWindow(&form_.Net());
+  // The recipe windows show the pictures of the objects tree.
+  auto* window = new MDIChildWindow(form_.RecipeWindowContext(),
+                                    [](int index) { return TreeImageList::Image(index); });
   TMDIChild* child = &window->Child();
   form_.AddMDIChild(*child);
   connect(window, &MDIChildWindow::Destroying, this,
@@ -147,11 +164,11 @@ void KestrumFormWindow::BuildMenus() {
   rectifier->addAction(actions_.at(TCriticalAction::ConnectAllAction));
   rectifier->addAction(actions_.at(TCriticalAction::SetImmediateOutputAction));
   // The service commands come with the procedures they start.
-  if (form_.Hooks().Flash) {
+  if (form_.Parts().FlashOffered()) {
     rectifier->addSeparator();
     rectifier->addAction(actions_.at(TCriticalAction::FlashAction));
   }
-  if (form_.Hooks().FlashDataDialog) {
+  if (form_.Parts().FlashDataOffered()) {
     rectifier->addAction(actions_.at(TCriticalAction::FlashDataAction));
     actions_.at(TCriticalAction::FlashDataAction)->setVisible(false);  // the service view's
   }

@@ -7,7 +7,9 @@
 
 #include "app/kestrum_form.h"
 #include "app/kestrum_frame.h"
+#include "app/ui/item_dialogs.h"
 #include "app/ui/tree_images.h"
+#include "recipe/ui/recipe_dialog_windows.h"
 
 class QAction;
 class QLabel;
@@ -25,14 +27,15 @@ class TNetForm;
 // The main window: menus, tool bar with the activity and progress gauges, the objects panel
 // (objects tree over the log memo) beside the recipe area, and the status bar. It owns the main
 // window's logic (TKestrumForm), forwards its events to it and shows what the logic sets; the
-// command engine it is handed goes to the logic and to its recipe windows. Created once by the
-// main block, after the engine; main thread only.
+// command engine and the context it is handed go to the logic, with the window's own item and
+// recipe dialogs where the context names none. Created once by the main block, after the
+// engine; main thread only.
 class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   Q_OBJECT
 
  public:
   // Builds the window and runs the logic's FormCreate; the window is not shown yet.
-  explicit KestrumFormWindow(TNetForm& net, TKestrumFormHooks hooks = {},
+  explicit KestrumFormWindow(TNetForm& net, const TKestrumFormContext& context = {},
                              std::optional<std::string> commandLineFile = std::nullopt);
   ~KestrumFormWindow() override;
 
@@ -47,7 +50,7 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   // Opens a recipe file (CP1252 name) in a new recipe window captioned with the file's name; a
   // file that cannot be read closes the window again (the reader has said why). The recipe file
   // named on the command line opens this way.
-  void OpenRecipeFile(const std::string& fileName);
+  void OpenRecipeFile(const std::string& fileName) override;
 
   // Controls by their names, for the program's other windows and for tests.
   QMenu* Menu(const char* name) const;
@@ -133,5 +136,8 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   bool closed_ = false;
   bool screenCursorBusy_ = false;
 
+  // Before the logic, which is handed them.
+  ItemDialogs itemDialogs_;
+  RecipeDialogWindows recipeDialogs_;
   TKestrumForm form_;
 };

@@ -28,12 +28,12 @@ void ObjectsTreeView::Attach(TObjectsTree& tree) {
   tree_ = &tree;
   for (const TTreeNode* node = tree.GetFirstNode(); node != nullptr; node = tree.GetNext(node))
     AddItem(const_cast<TTreeNode&>(*node));
-  tree.SetView(this);
+  tree.AddView(*this);
 }
 
 void ObjectsTreeView::Detach() {
   if (tree_ != nullptr)
-    tree_->SetView(nullptr);
+    tree_->RemoveView(*this);
   tree_ = nullptr;
   items_.clear();
   clear();
@@ -123,6 +123,10 @@ void ObjectsTreeView::ChildrenReordered(TTreeNode& parent) {
     }
   qDeleteAll(taken);  // items of no node (none expected)
   parentItem->setExpanded(expanded);
+}
+
+void ObjectsTreeView::Repaint() {
+  viewport()->update();
 }
 
 void ObjectsTreeView::RepaintNow() {

@@ -7,9 +7,11 @@
 #include "link/objects_tree.h"
 
 // TreeView1: shows the main window's objects tree (TObjectsTree) and follows its changes, one
-// widget item per node. The tree stays the model; this view holds nothing but the items. A node
-// can be dragged onto recipe windows and elements: the drag carries its TreeDrag payload.
-// A child of the main window; main thread only.
+// widget item per node. The tree stays the model; this view holds nothing but the items. A node's
+// change sets its item at once and Qt paints it with the next paint; only a repaint asked for
+// now (before the handshake blocks the main thread) paints at once. A node can be dragged onto
+// recipe windows and elements: the drag carries its TreeDrag payload. A child of the main window;
+// main thread only.
 class ObjectsTreeView final : public QTreeWidget, public IObjectsTreeView {
   Q_OBJECT
 
@@ -32,6 +34,7 @@ class ObjectsTreeView final : public QTreeWidget, public IObjectsTreeView {
   void NodeRemoving(TTreeNode& node) override;
   void NodeChanged(TTreeNode& node) override;
   void ChildrenReordered(TTreeNode& parent) override;
+  void Repaint() override;
   void RepaintNow() override;
 
  protected:

@@ -82,13 +82,19 @@ NetFormWindow::NetFormWindow(TNetForm& form, QWidget* parent) : QWidget(parent),
   TNetMonitor& monitor = form_.Monitor();
   for (const TMonitorLine& line : monitor.Lines())
     AppendLine(line);
-  monitor.OnAdd = [this](const TMonitorLine& line) { AppendLine(line); };
-  monitor.OnClear = [this] { RichEdit1->clear(); };
+  monitor.AddListener(*this);
 }
 
 NetFormWindow::~NetFormWindow() {
-  form_.Monitor().OnAdd = nullptr;
-  form_.Monitor().OnClear = nullptr;
+  form_.Monitor().RemoveListener(*this);
+}
+
+void NetFormWindow::LineAdded(const TMonitorLine& line) {
+  AppendLine(line);
+}
+
+void NetFormWindow::Cleared() {
+  RichEdit1->clear();
 }
 
 void NetFormWindow::AppendLine(const TMonitorLine& line) {

@@ -2,18 +2,20 @@
 
 #include <QWidget>
 
+#include "link/net_monitor.h"
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
 class TNetForm;
-struct TMonitorLine;
 
 // The communication window "ComDDE": the monitor of all traffic under "All communication",
 // requests in red, and the controls to use the port by hand (send a raw line, open or close the
 // port, its setup dialog, store and load its settings, clear and copy the monitor). It shows the
-// engine it is given and forwards its controls to it; the engine outlives it. Main thread only.
-class NetFormWindow : public QWidget {
+// engine it is given, listens to its monitor and forwards its controls to it; the engine outlives
+// it. Main thread only.
+class NetFormWindow : public QWidget, private INetMonitorListener {
   Q_OBJECT
 
  public:
@@ -23,6 +25,10 @@ class NetFormWindow : public QWidget {
   TNetForm& Form() { return form_; }
 
  private:
+  // INetMonitorListener
+  void LineAdded(const TMonitorLine& line) override;
+  void Cleared() override;
+
   void AppendLine(const TMonitorLine& line);
   void Button_SendClick();
   void Button2Click();

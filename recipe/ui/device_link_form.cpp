@@ -125,8 +125,9 @@ TDeviceLink* TDeviceLinkForm::DeviceLink() const {
   return static_cast<TDeviceLink*>(Link());
 }
 
-const TTreeNode* TDeviceLinkForm::DraggedNode(const QDropEvent& event) {
-  const TObjectsTree* tree = ObjectsTree::Current();
+const TTreeNode* TDeviceLinkForm::DraggedNode(const QDropEvent& event) const {
+  const TObjectsTree* tree =
+      Link() != nullptr && Link()->Owner() != nullptr ? Link()->Owner()->GetTree() : nullptr;
   const QMimeData* data = event.mimeData();
   if (tree == nullptr || data == nullptr || !data->hasFormat(TreeDrag::MimeType))
     return nullptr;

@@ -31,8 +31,8 @@ class TDeviceLinkForm final : public TStdLinkForm {
 
  private:
   TDeviceLink* DeviceLink() const;
-  // The tree node a drag carries; nullptr for any other drag.
-  static const TTreeNode* DraggedNode(const QDropEvent& event);
+  // The node of the element's objects tree that a drag carries; nullptr for any other drag.
+  const TTreeNode* DraggedNode(const QDropEvent& event) const;
 
   QPlainTextEdit* memo2_;
   QWidget* panel2_;

@@ -38,15 +38,6 @@
 
 namespace {
 
-MDIChildWindow::TImageSource& ImageSource() {
-  static MDIChildWindow::TImageSource source;
-  return source;
-}
-
-QPixmap Image(int index) {
-  return ImageSource() ? ImageSource()(index) : QPixmap();
-}
-
 // The electrolyte's picture in the main window's image list.
 constexpr int ElectrolyteImage = 7;
 constexpr int Panel5Width = 210;
@@ -74,12 +65,9 @@ void ShowOnly(QWidget* control) {
 
 }  // namespace
 
-void MDIChildWindow::SetImageSource(TImageSource source) {
-  ImageSource() = std::move(source);
-}
-
-MDIChildWindow::MDIChildWindow(TNetForm* net, QWidget* parent)
-    : QWidget(parent), child_(net, this) {
+MDIChildWindow::MDIChildWindow(const TRecipeWindowContext& context, TImageSource images,
+                               QWidget* parent)
+    : QWidget(parent), images_(std::move(images)), child_(context, this) {
   setObjectName("MDIChild");
   setFont(FormLook::SmallFont());
   setMinimumSize(340, 310);
@@ -124,7 +112,7 @@ MDIChildWindow::MDIChildWindow(TNetForm* net, QWidget* parent)
 
   child_.FormCreate();
   pages_->setCurrentIndex(child_.ActivePage);
-  StateChanged();
+  ShowFields();
 }
 
 MDIChildWindow::~MDIChildWindow() {
@@ -368,6 +356,10 @@ void MDIChildWindow::BuildStatusBar() {
   }
 }
 
+QPixmap MDIChildWindow::Image(int index) const {
+  return images_ ? images_(index) : QPixmap();
+}
+
 QLabel* MDIChildWindow::Label(const char* name) const {
   return findChild<QLabel*>(name);
 }
@@ -386,9 +378,24 @@ TStdLink* MDIChildWindow::DraggedLink() const {
 // --- Showing the logic
 
 void MDIChildWindow::StateChanged() {
-  if (showing_ || pages_ == nullptr)
+  if (stale_)
     return;
-  showing_ = true;
+  stale_ = true;
+  // A queued call, not a timer: the fields show as soon as the current event is done, and the
+  // call goes with the window should it go first.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (stale_)
+          ShowFields();
+      },
+      Qt::QueuedConnection);
+}
+
+void MDIChildWindow::ShowFields() {
+  if (pages_ == nullptr)
+    return;
+  ++showCount_;
   setWindowTitle(QtText::ToQString(child_.Caption));
 
   const std::pair<const char*, const std::string*> labels[] = {
@@ -437,7 +444,8 @@ void MDIChildWindow::StateChanged() {
   repeatForever_->setEnabled(child_.RepeatForeverCheckBox.Enabled);
   for (int i = 0; i < 4; ++i)
     SetText(statusPanels_[i], child_.StatusBar1[i]);
-  showing_ = false;
+  // What the controls' own signals asked for while they were set is shown already.
+  stale_ = false;
 }
 
 void MDIChildWindow::Repaint() {
@@ -526,8 +534,7 @@ TChainDragSource MDIChildWindow::SourceOf(const QDropEvent& event) const {
     // Only a drag started here carries an element of this window.
     source.Link = DraggedLink();
   } else if (data->hasFormat(TreeDrag::MimeType)) {
-    if (const TObjectsTree* tree = ObjectsTree::Current())
-      source.Node = TreeDrag::Decode(*tree, data->data(TreeDrag::MimeType).toStdString());
+    source.Node = TreeDrag::Decode(child_.Tree(), data->data(TreeDrag::MimeType).toStdString());
   }
   return source;
 }

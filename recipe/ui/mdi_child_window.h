@@ -23,22 +23,28 @@ class TStdLinkForm;
 // (Design, On-line, Samples, Scope), the "Relations" group with the bound rectifier, electrolyte
 // and area, "Repeat forever" and the status bar. It owns its logic (TMDIChild), shows what the
 // logic decides and forwards the window's events to it; element frames come from LinkForms, and
-// a frame's title strip starts drags of its element. Lives in the main window's recipe area (or
-// alone); frees itself once closed. Main thread only.
+// a frame's title strip starts drags of its element. The logic's "show your fields again" marks
+// the window stale; the fields are shown once when the event loop next runs, however often the
+// logic asked meanwhile. Lives in the main window's recipe area (or alone); frees itself once
+// closed. Main thread only.
 class MDIChildWindow final : public QWidget, private IMDIChildView {
   Q_OBJECT
 
  public:
   // The pictures of the main window's image list, by index.
   using TImageSource = std::function<QPixmap(int index)>;
-  static void SetImageSource(TImageSource source);
 
-  // Builds the window and runs the logic's creation; not shown yet. The logic talks through the
-  // engine (nullptr: a window that never talks), which must outlive the window.
-  explicit MDIChildWindow(TNetForm* net, QWidget* parent = nullptr);
+  // Builds the window, runs the logic's creation and shows its fields; the window itself is not
+  // shown yet. The logic gets what the window is handed, which must outlive the window; the
+  // binding pictures come from images (none: no pictures).
+  explicit MDIChildWindow(const TRecipeWindowContext& context, TImageSource images = {},
+                          QWidget* parent = nullptr);
   ~MDIChildWindow() override;
 
   TMDIChild& Child() { return child_; }
+
+  // How many times the window has shown its fields (its controls set from the logic's).
+  int ShowCount() const { return showCount_; }
 
   // Starts the drag of an element whose frame's title strip was pressed and moved past the
   // drag distance. The default is a move drag of the window's element format; tests replace it.
@@ -82,12 +88,15 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
   QWidget* BuildRelations();
   void BuildStatusBar();
   QLabel* AddLabel(QWidget* parent, const char* name, const QString& text = QString());
+  QPixmap Image(int index) const;
 
   bool ChainAreaEvent(QEvent* event);
   bool TitleStripEvent(TStdLinkForm& frame, QEvent* event);
   void StartDrag(TStdLinkForm& frame);
   TChainDragSource SourceOf(const QDropEvent& event) const;
   void CloseWindow();
+  // Sets every control from the logic's fields, once per stale mark.
+  void ShowFields();
 
   // IMDIChildView
   void LinkCreated(TStdLink& link) override;
@@ -119,8 +128,10 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
   QPointer<TStdLinkForm> pressedFrame_;
   QPoint pressPosition_;
   QPointer<TStdLinkForm> draggedFrame_;
+  TImageSource images_;
   int shownImage_ = -1;
-  bool showing_ = false;
+  bool stale_ = false;
+  int showCount_ = 0;
 
   TMDIChild child_;
 };

@@ -9,9 +9,9 @@ class QCheckBox;
 class QPushButton;
 
 // The immediate-output element's editor ("Immediate output"): the eight outputs to tick. The
-// boxes take their names and enabling from the settings when the dialog is made, once at
-// start-up after the settings are loaded; renamed outputs show here after the next start.
-// Main thread only.
+// boxes take their names and enabling from the settings when the dialog is made, once, the first
+// time it is needed (the settings are loaded by then); renamed outputs show here after the next
+// start. Main thread only.
 class TOutDialog final : public QDialog {
   Q_OBJECT
 

@@ -41,12 +41,6 @@ VocDlgWindow::VocDlgWindow(QWidget* parent) : QDialog(parent) {
                                      TVocChoice::DontAddAnything);
   button3_ = addButton("Button3", QStringLiteral("Cancel download"), TVocChoice::Cancel);
   addExpVocButton_->setDefault(true);
-
-  VocDlg::SetShowDialog([this](const TVocDlg& dialog) { return Show(dialog); });
-}
-
-VocDlgWindow::~VocDlgWindow() {
-  VocDlg::SetShowDialog(nullptr);
 }
 
 TVocChoice VocDlgWindow::Show(const TVocDlg& dialog) {

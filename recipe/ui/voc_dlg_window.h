@@ -8,14 +8,13 @@ class QLabel;
 class QPushButton;
 
 // The "Update Voc" window: the explanation above four buttons, one per choice of TVocDlg. Made
-// once by the program, owned by the main window; it shows the dialog it is handed for as long as
-// it lives. Main thread only.
+// once by the recipe dialogs' windows, a child of the main window; it shows the dialog it is
+// handed. Main thread only.
 class VocDlgWindow final : public QDialog {
   Q_OBJECT
 
  public:
   explicit VocDlgWindow(QWidget* parent = nullptr);
-  ~VocDlgWindow() override;
 
   // Shows the filled dialog modally and gives back the button pressed (Cancel when closed).
   TVocChoice Show(const TVocDlg& dialog);

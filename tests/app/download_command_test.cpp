@@ -11,8 +11,6 @@ using Lines = std::vector<std::string>;
 
 class DownloadCommandTest : public RecipeWindowRig {
  public:
-  ~DownloadCommandTest() override { VocDlg::SetShowDialog(nullptr); }
-
   std::filesystem::path RunCopy() const { return home / "4.run"; }
   // What the window saves, as the ".run" copy should hold it.
   std::string Saved(TMDIChild& window) {
@@ -242,7 +240,7 @@ TEST_F(DownloadCommandTest, TheVocQuestionAndTheSaveComeFirstAndMayEndTheCommand
   static_cast<TWaveformLink*>(window.LinkAt(1))->Waveform.FuncType = ftReference;
   Save(window);
   TVocChoice choice = TVocChoice::Cancel;
-  VocDlg::SetShowDialog([&](const TVocDlg&) { return choice; });
+  dialogs.vocDlg = [&](const TVocDlg&) { return choice; };
 
   form.DownloadCmdExecute();
   EXPECT_EQ(emulator->Received(), (Lines{"SetIdle", "GetVref"})) << "cancelled";
@@ -268,7 +266,7 @@ TEST_F(DownloadCommandTest, TheVocQuestionAndTheSaveComeFirstAndMayEndTheCommand
 // A window that, taken off-line, starts an exchange of its own and keeps the port.
 class PortTakingWindow final : public TMDIChild {
  public:
-  explicit PortTakingWindow(TNetForm* net) : TMDIChild(net) {}
+  explicit PortTakingWindow(const TRecipeWindowContext& context) : TMDIChild(context) {}
   void SetOnline(bool flag) override {
     TMDIChild::SetOnline(flag);
     if (armed && !flag && GetNet() != nullptr && !hold) {
@@ -284,7 +282,7 @@ TEST_F(DownloadCommandTest, ARefusedPortSkipsTheDownloadButNotThePageSwitch) {
   StartEmulator();
   AddReportingRectifier(3.3);
   emulator->Say("state Stopped");
-  PortTakingWindow shown(&net);
+  PortTakingWindow shown(form.RecipeWindowContext());
   shown.FormCreate();
   shown.BindRectifier(4);
   form.AddMDIChild(shown);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,9 @@ inline const char* ItemName(TMainMenuItem item) {
 }
 
 // A main window without widgets: keeps what the logic sets and records the calls in order, in
-// one list with the hooks' calls (the memo's lines and the progress gauge's steps are kept
-// apart).
+// one list a test may share with its other fakes (the memo's lines, the progress gauge's steps
+// and the status texts are kept apart). A few calls fail on request, as a window that cannot
+// would.
 class FakeFrame final : public IKestrumFrame {
  public:
   explicit FakeFrame(std::vector<std::string>& calls) : calls_(calls) {}
@@ -34,7 +36,11 @@ class FakeFrame final : public IKestrumFrame {
   void SetCaption(const std::string& caption) override { Record("SetCaption " + caption); }
   void InstallCursors() override { Record("InstallCursors"); }
   void SetUpTreeImages() override { Record("SetUpTreeImages"); }
-  void SetStatusText(int panel, const std::string& text) override { status[panel] = text; }
+  void SetStatusText(int panel, const std::string& text) override {
+    status[panel] = text;
+    statusWrites.push_back(std::to_string(panel) + " " + text + " at " + std::to_string(activity) +
+                           (timerEnabled ? " on" : " off"));
+  }
   std::string StatusText(int panel) const override {
     return status.count(panel) ? status.at(panel) : "";
   }
@@ -93,7 +99,11 @@ class FakeFrame final : public IKestrumFrame {
     Record("EnableMainUI " + std::to_string(enable));
   }
   int ActivityGauge() const override { return activity; }
-  void SetActivityGauge(int position) override { activity = position; }
+  void SetActivityGauge(int position) override {
+    if (activityFails)
+      throw std::runtime_error("no gauge");
+    activity = position;
+  }
   void ShowProgress(int maximum) override {
     progressVisible = true;
     progressMaximum = maximum;
@@ -119,12 +129,21 @@ class FakeFrame final : public IKestrumFrame {
   TTreeNode* SelectedNode() const override { return selected; }
   void ExpandNode(TTreeNode* node) override {
     Record("ExpandNode " + (node ? node->Text() : std::string("-")));
+    if (expandFails)
+      throw std::runtime_error("no tree");
   }
   int ScreenWidth() const override { return 1280; }
   int ScreenHeight() const override { return 1024; }
   void Close() override { Record("Close"); }
+  void OpenRecipeFile(const std::string& fileName) override {
+    Record("Open " + fileName);
+    if (openFails)
+      throw std::runtime_error("bad file");
+  }
 
   std::map<int, std::string> status;
+  // Each status text as set: "panel text at gauge on|off" (the task timer's state).
+  std::vector<std::string> statusWrites;
   std::vector<std::string> logLines;
   bool logVisible = false;
   std::vector<std::string> memoLines;
@@ -144,6 +163,9 @@ class FakeFrame final : public IKestrumFrame {
   bool screenBusy = false;
   bool windowBusy = false;
   TTreeNode* selected = nullptr;
+  bool activityFails = false;
+  bool expandFails = false;
+  bool openFails = false;
 
  private:
   void Record(const std::string& call) { calls_.push_back(call); }

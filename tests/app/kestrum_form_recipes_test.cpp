@@ -7,7 +7,7 @@
 #include "app/kestrum_form.h"
 #include "link/net_form.h"
 #include "link/options.h"
-#include "link/recipe_windows.h"
+#include "link/rectifier.h"
 #include "recipe/link_types.h"
 #include "recipe/mdi_child.h"
 #include "recipe/out_link.h"
@@ -58,6 +58,7 @@ class QuietFrame final : public IKestrumFrame {
   int ScreenWidth() const override { return 1280; }
   int ScreenHeight() const override { return 1024; }
   void Close() override {}
+  void OpenRecipeFile(const std::string&) override {}
 
   std::map<int, std::string> status;
 };
@@ -80,7 +81,7 @@ class RecipeSaves : public testing::Test {
 
   // A modified recipe window of the main window, captioned with its file name without folder.
   TMDIChild& NewWindow(const std::string& name) {
-    windows.push_back(std::make_unique<TMDIChild>(&net));
+    windows.push_back(std::make_unique<TMDIChild>(form.RecipeWindowContext()));
     TMDIChild& window = *windows.back();
     window.FormCreate();
     window.FileName = name;
@@ -187,7 +188,7 @@ TEST_F(RecipeSaves, AFailedWriteKeepsNameMarkAndOnLineState) {
   EXPECT_FALSE(form.SaveChildAs());
 }
 
-TEST_F(RecipeSaves, ClosingAsksEveryRecipeWindowAndStopsThroughTheHook) {
+TEST_F(RecipeSaves, ClosingAsksEveryRecipeWindowAndStopsThroughTheStopCommand) {
   TMDIChild& first = NewWindow((folder / "a.vorn").string());
   TMDIChild& second = NewWindow((folder / "b.vorn").string());
   first.SetModified(false);
@@ -200,22 +201,22 @@ TEST_F(RecipeSaves, ClosingAsksEveryRecipeWindowAndStopsThroughTheHook) {
   EXPECT_TRUE(std::filesystem::exists(folder / "b.vorn"));
   EXPECT_FALSE(second.Modified);
 
-  // The recipe windows are the objects tree's recipe windows.
-  const std::vector<IRecipeWindow*> listed = RecipeWindows::LastToFirst();
-  EXPECT_EQ(listed, (std::vector<IRecipeWindow*>{&second, &first}));
-  form.RemoveMDIChild(second);
-  EXPECT_EQ(RecipeWindows::LastToFirst().size(), 1u);
-  form.AddMDIChild(second);
+  // The recipe windows hear the main window's objects tree: a rectifier that goes unbinds them.
+  auto item = std::make_unique<TRectifier>();
+  item->Number = 3;
+  TRectifier& rectifier = *item;
+  form.Tree().AddChild(form.Tree().RectifiersNode(), "3", std::move(item));
+  first.BindRectifier(3);
+  second.BindRectifier(3);
+  ASSERT_EQ(second.Rectifier, &rectifier);
+  rectifier.Delete();
+  EXPECT_EQ(first.RectifierNumber, 0);
+  EXPECT_EQ(second.RectifierNumber, 0);
+  EXPECT_EQ(second.RectifierLabel, "None");
 
-  // Without the stop command, Stop keeps the window open; with it, the window named goes.
+  // A closing window stops through the main window's Stop command: without a rectifier no port
+  // is taken, nothing is stopped and the window stays open.
   EXPECT_FALSE(form.StopRecipe(first));
-  std::vector<TMDIChild*> stopped;
-  form.Hooks().StopCmd = [&stopped](TMDIChild& window) {
-    stopped.push_back(&window);
-    return true;
-  };
-  EXPECT_TRUE(form.StopRecipe(first));
-  EXPECT_EQ(stopped, (std::vector<TMDIChild*>{&first}));
 }
 
 }  // namespace

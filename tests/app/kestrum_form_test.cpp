@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -16,7 +18,9 @@
 #include "platform/help.h"
 #include "recipe/chain_layout.h"
 #include "recipe/link_types.h"
+#include "recipe/mdi_child.h"
 #include "tests/app/fake_frame.h"
+#include "tests/app/fake_parts.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scripted_prompter.h"
@@ -39,6 +43,49 @@ class NotedItem final : public TTreeChild {
   std::vector<std::string>& notes_;
 };
 
+// The list files and port sections as a test plays them: each list's load and save go to the
+// functions set (none: nothing read, nothing to save).
+class FakeLists final : public IObjectLists {
+ public:
+  void Load(TObjectList list, TTreeNode& root) override {
+    if (load[Index(list)])
+      load[Index(list)](root);
+  }
+  bool Save(TObjectList list, const TTreeNode& root) override {
+    return save[Index(list)] ? save[Index(list)](root) : true;
+  }
+  std::vector<std::string> PortSectionLines() override { return portSections; }
+
+  std::array<std::function<void(TTreeNode& root)>, 3> load;
+  std::array<std::function<bool(const TTreeNode& root)>, 3> save;
+  std::vector<std::string> portSections;
+
+ private:
+  static std::size_t Index(TObjectList list) { return static_cast<std::size_t>(list); }
+};
+
+constexpr std::size_t RectifierList = 0;
+constexpr std::size_t DeviceList = 1;
+constexpr std::size_t ElectrolyteList = 2;
+
+// The calls of a start-up with the connect-all's own frame calls (the timer paused around the
+// Rectifiers root expanded) shown as the one step they are.
+std::vector<std::string> Steps(const std::vector<std::string>& calls) {
+  std::vector<std::string> steps;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i] != "ExpandNode Rectifiers") {
+      steps.push_back(calls[i]);
+      continue;
+    }
+    if (!steps.empty() && steps.back() == "SetTaskTimerEnabled 0")
+      steps.pop_back();
+    steps.push_back("ConnectAll");
+    if (i + 1 < calls.size() && calls[i + 1].rfind("SetTaskTimerEnabled", 0) == 0)
+      ++i;
+  }
+  return steps;
+}
+
 class KestrumFormLogic : public testing::Test {
  protected:
   KestrumFormLogic() {
@@ -50,30 +97,29 @@ class KestrumFormLogic : public testing::Test {
     Options = TOptions{};
   }
 
-  // A form after FormCreate, with every hook noting its call.
+  // A form after FormCreate, with list files and parts noting their calls.
   TKestrumForm& CreatedForm() {
-    auto note = [this](std::string call) { return [this, call] { calls.push_back(call); }; };
-    TKestrumFormHooks hooks;
-    hooks.ResetPortHold = note("ResetPortHold");
-    hooks.Rectifiers.Load = [this](TTreeNode& root) {
+    form.reset();
+    lists = FakeLists{};
+    lists.load[RectifierList] = [this](TTreeNode& root) {
       calls.push_back("LoadRectifiers");
       for (const char* text : {"10", "9"})
         root.Tree().AddChild(&root, text, std::make_unique<NotedItem>(text, calls));
     };
-    hooks.Devices.Load = [this](TTreeNode& root) {
+    lists.load[DeviceList] = [this](TTreeNode& root) {
       calls.push_back("LoadDevices");
       for (const char* text : {"10: x", "2: y"})
         root.Tree().AddChild(&root, text, std::make_unique<NotedItem>(text, calls));
     };
-    hooks.Electrolytes.Load = [this](TTreeNode& root) {
+    lists.load[ElectrolyteList] = [this](TTreeNode& root) {
       calls.push_back("LoadElectrolytes");
       for (const char* text : {"b", "a"})
         root.Tree().AddChild(&root, text, std::make_unique<NotedItem>(text, calls));
     };
-    hooks.ConnectAllAction = note("ConnectAll");
-    hooks.StartQPT = note("StartQPT");
-    hooks.OpenDocument = [this](const std::string& name) { calls.push_back("Open " + name); };
-    form = std::make_unique<TKestrumForm>(frame, net, std::move(hooks));
+    TKestrumFormContext context;
+    context.ObjectLists = &lists;
+    context.Parts = &parts;
+    form = std::make_unique<TKestrumForm>(frame, net, context);
     form->FormCreate();
     calls.clear();
     return *form;
@@ -92,15 +138,18 @@ class KestrumFormLogic : public testing::Test {
   TNetForm net;
   std::vector<std::string> calls;
   FakeFrame frame{calls};
+  FakeLists lists;
+  FakeParts parts{calls};
   std::unique_ptr<TKestrumForm> form;
 };
 
 TEST_F(KestrumFormLogic, FormCreateRunsItsStepsInOrderAndLeavesEverythingOff) {
   SharedUtils::LinkTypeList.Add("Waveform", nullptr);
   SharedUtils::LinkTypeList.Add("R&D", nullptr);
-  TKestrumFormHooks hooks;
-  hooks.ResetPortHold = [this] { calls.push_back("ResetPortHold"); };
-  TKestrumForm form(frame, net, std::move(hooks));
+  TKestrumForm form(frame, net);
+  // A hold left over: the form starts the engine's hold afresh.
+  net.PortInUse = true;
+  net.ComplainOnReopen = false;
 
   form.FormCreate();
 
@@ -118,9 +167,10 @@ TEST_F(KestrumFormLogic, FormCreateRunsItsStepsInOrderAndLeavesEverythingOff) {
       "AddLinkTypeItem 1 R&D",
       "SetMenuItemCaption Web1 Kestrum on the &web",
       "EnableMainUI 0",
-      "ResetPortHold",
   };
   EXPECT_EQ(calls, expected);
+  EXPECT_FALSE(net.PortInUse);
+  EXPECT_TRUE(net.ComplainOnReopen);
   EXPECT_TRUE(form.StartUpPending);
   EXPECT_FALSE(frame.timerEnabled);
   EXPECT_TRUE(form.ExcelLinkEnabled);
@@ -129,8 +179,11 @@ TEST_F(KestrumFormLogic, FormCreateRunsItsStepsInOrderAndLeavesEverythingOff) {
   EXPECT_EQ(form.RectifiersNode, form.Tree().Root(0));
   EXPECT_EQ(form.DevicesNode, form.Tree().Root(1));
   EXPECT_EQ(form.ElectrolytesNode, form.Tree().Root(2));
-  EXPECT_EQ(ObjectsTree::Current(), &form.Tree());
-  EXPECT_EQ(KestrumForm, &form);
+  // Its recipe windows get the form's tree, engine and commands.
+  const TRecipeWindowContext recipeWindows = form.RecipeWindowContext();
+  EXPECT_EQ(&recipeWindows.Tree, &form.Tree());
+  EXPECT_EQ(recipeWindows.Net, &net);
+  EXPECT_EQ(&recipeWindows.Host, static_cast<IRecipeHost*>(&form));
   EXPECT_EQ(SharedUtils::LogList, std::vector<std::string>{"LoadConfigFile......Failed"});
   form.TaskPanel.SetText("GetADC");
   EXPECT_EQ(frame.status[1], "GetADC");
@@ -148,7 +201,7 @@ TEST_F(KestrumFormLogic, StartUpRunsOnceAndStartsTheTimerLast) {
       "EnableMainUI 1", "LoadRectifiers", "LoadDevices",           "LoadElectrolytes",
       "ConnectAll",     "Open x.vorn",    "SetTaskTimerEnabled 1",
   };
-  EXPECT_EQ(calls, expected);
+  EXPECT_EQ(Steps(calls), expected);
   EXPECT_FALSE(form.StartUpPending);
   // Rectifiers and devices sorted (whole numbers by value, labels as text); electrolytes not.
   EXPECT_EQ(Texts(form.RectifiersNode), (std::vector<std::string>{"9", "10"}));
@@ -180,7 +233,7 @@ TEST_F(KestrumFormLogic, StartUpConnectsQptAndOpensOnlyWhenAsked) {
     form.StartUp();
 
     std::vector<std::string> after;
-    for (const std::string& call : calls)
+    for (const std::string& call : Steps(calls))
       if (call.rfind("Load", 0) != 0 && call != "EnableMainUI 1")
         after.push_back(call);
     EXPECT_EQ(after, c.expected);
@@ -192,10 +245,8 @@ TEST_F(KestrumFormLogic, TimerStartsEvenWhenConnectingOrOpeningThrows) {
     SCOPED_TRACE(failing);
     TKestrumForm& form = CreatedForm();
     form.CommandLineFile = "x.vorn";
-    if (std::string(failing) == "connect")
-      form.Hooks().ConnectAllAction = [] { throw std::runtime_error("no port"); };
-    else
-      form.Hooks().OpenDocument = [](const std::string&) { throw std::runtime_error("bad"); };
+    frame.expandFails = std::string(failing) == "connect";
+    frame.openFails = std::string(failing) == "open";
 
     EXPECT_THROW(form.ActionList1Update(), std::runtime_error);
 
@@ -219,14 +270,15 @@ TEST_F(KestrumFormLogic, CloseSavesEveryFileAndReleasesEveryItemDespiteFailures)
       return result;
     };
   };
-  form.Hooks().Rectifiers.Save = saver("SaveRectifiers", false);
-  form.Hooks().Devices.Save = saver("SaveDevices", true);
-  form.Hooks().Electrolytes.Save = saver("SaveElectrolytes", true);
+  lists.save[RectifierList] = saver("SaveRectifiers", false);
+  lists.save[DeviceList] = saver("SaveDevices", true);
+  lists.save[ElectrolyteList] = saver("SaveElectrolytes", true);
 
   form.FormClose();
 
   const std::vector<std::string> expected = {
       "SetTaskTimerEnabled 0",
+      "StopSimulator",
       "SaveRectifiers timer 0 items 2 configs 1",
       "Delete 9",
       "Delete 10",
@@ -249,7 +301,7 @@ TEST_F(KestrumFormLogic, CloseSavesEveryFileAndReleasesEveryItemDespiteFailures)
 
 TEST_F(KestrumFormLogic, CloseWithEverythingSavedShowsNothing) {
   TKestrumForm& form = CreatedForm();
-  form.Hooks().Rectifiers.Save = [](const TTreeNode&) { return true; };
+  lists.save[RectifierList] = [](const TTreeNode&) { return true; };
   form.FormClose();
   EXPECT_TRUE(prompter.shown.empty());
 }
@@ -257,8 +309,15 @@ TEST_F(KestrumFormLogic, CloseWithEverythingSavedShowsNothing) {
 TEST_F(KestrumFormLogic, ARecipeWindowThatRefusesKeepsTheProgramOpen) {
   TKestrumForm& form = CreatedForm();
   EXPECT_TRUE(form.FormCloseQuery());
-  form.Hooks().CloseRecipeWindows = [] { return false; };
+  TMDIChild window(form.RecipeWindowContext());
+  window.FormCreate();
+  window.Caption = "plate.vorn";
+  window.SetModified(true);
+  form.AddMDIChild(window);
+  prompter.Answer(mbCancel);
   EXPECT_FALSE(form.FormCloseQuery());
+  EXPECT_EQ(prompter.shown.size(), 1u);
+  form.RemoveMDIChild(window);
 }
 
 TEST_F(KestrumFormLogic, DestroyReleasesThePlugInBeforeWritingTheStartLog) {
@@ -267,7 +326,7 @@ TEST_F(KestrumFormLogic, DestroyReleasesThePlugInBeforeWritingTheStartLog) {
   std::ofstream(startLog) << "old contents that are longer than the new ones\n";
   int fakeLibrary = 0;
   std::string seenAtRelease;
-  form.Hooks().ReleasePlugin = [&](void* handle) {
+  parts.releasePlugin = [&](void* handle) {
     EXPECT_EQ(handle, &fakeLibrary);
     seenAtRelease = ReadFileBytes(startLog);
   };
@@ -320,9 +379,7 @@ TEST_F(KestrumFormLogic, SaveForcesItsFieldsAndAddsThePortSections) {
   Options.ShowNumbers = false;
   frame.panelVisible = false;
   frame.panelWidth = 321;
-  form.Hooks().PortSectionLines = [] {
-    return std::vector<std::string>{"[COM1]", "BaudRate=19200", ""};
-  };
+  lists.portSections = {"[COM1]", "BaudRate=19200", ""};
 
   EXPECT_TRUE(form.SaveConfigFile());
 

@@ -27,6 +27,7 @@
 #include "link/tree_child.h"
 #include "platform/instance_guard.h"
 #include "recipe/link_types.h"
+#include "tests/app/fake_parts.h"
 #include "tests/link/net_test_support.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scripted_prompter.h"
@@ -132,6 +133,47 @@ TEST_F(MainWindow, TreeShowsTheThreeRootsAndFollowsTheModel) {
   EXPECT_FALSE(root->child(1)->icon(0).isNull());
   model.Delete(b);
   EXPECT_EQ(root->childCount(), 1);
+}
+
+// Counts the paints of a widget.
+class PaintCounter final : public QObject {
+ public:
+  explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      ++paints;
+    return false;
+  }
+  int paints = 0;
+};
+
+TEST_F(MainWindow, AnIconChangePaintsWithTheNextEventTheConnectingMarkAtOnce) {
+  KestrumFormWindow window(net);
+  TObjectsTree& model = window.Form().Tree();
+  auto item = std::make_unique<TRectifier>();
+  item->Number = 3;
+  TRectifier& rectifier = *item;
+  TTreeNode* node = model.AddChild(model.RectifiersNode(), "New", std::move(item));
+  rectifier.UpdateNode(3, node);
+  window.show();
+  window.TreeView1()->expandAll();
+  QTest::qWait(20);
+  PaintCounter counter(*window.TreeView1()->viewport());
+  QTreeWidgetItem* shown = window.TreeView1()->ItemOf(node);
+  const QIcon before = shown->icon(0);
+
+  // The state changes: the item is set at once, painted when the event loop runs.
+  rectifier.SetConnected(true);
+  rectifier.SetRunState(Running);
+  EXPECT_NE(shown->icon(0).cacheKey(), before.cacheKey());
+  EXPECT_EQ(counter.paints, 0);
+  QTest::qWait(20);
+  EXPECT_GE(counter.paints, 1);
+
+  // The handshake blocks the main thread: the connecting mark is painted before it starts.
+  counter.paints = 0;
+  model.RepaintNow();
+  EXPECT_EQ(counter.paints, 1);
 }
 
 TEST_F(MainWindow, AddMenuCaptionsAreTheTypeNamesWordForWord) {
@@ -271,10 +313,13 @@ TEST_F(MainWindow, TheRunAndRectifierMenusOfferTheOperatingCommands) {
     EXPECT_EQ(window.Action(TCriticalAction::SoftResetAction)->objectName(), "SoftResetAction");
   }
   // The firmware commands come with their procedures; Flash data stays for the service view.
-  TKestrumFormHooks hooks;
-  hooks.Flash = [](TRectifier&) {};
-  hooks.FlashDataDialog = [](TRectifier&) {};
-  KestrumFormWindow window(net, std::move(hooks));
+  std::vector<std::string> log;
+  FakeParts parts(log);
+  parts.flash = [](TRectifier&) {};
+  parts.flashDataDialog = [](TRectifier&) {};
+  TKestrumFormContext context;
+  context.Parts = &parts;
+  KestrumFormWindow window(net, context);
   EXPECT_EQ(captions(window.Menu("Rectifier1")).mid(7), (QStringList{"-", "Flash firmware"}));
   EXPECT_TRUE(window.Menu("Rectifier1")
                   ->actions()

@@ -14,27 +14,29 @@
 #include "link/tree_child.h"
 #include "recipe/out_link.h"
 #include "tests/app/fake_frame.h"
+#include "tests/app/fake_parts.h"
 #include "tests/support/emulator_rig.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/scripted_recipe_dialogs.h"
 #include "tests/support/temp_program_folder.h"
 
-// The main window's logic on a fake frame, with rectifiers in its tree and the engine it is handed
-// on the emulator's line (started by the test, on COM6 of the test's program folder).
+// The main window's logic on a fake frame, with rectifiers in its tree, the parts still to come
+// and the recipe dialogs as the test plays them, and the engine it is handed on the emulator's
+// line (started by the test, on COM6 of the test's program folder).
 class MainWindowRig : public testing::Test {
  public:
   MainWindowRig() {
     ComSetup::InitPortTable();
     net.SetSettings(&settings);
     form.RectifiersNode = form.Tree().RectifiersNode();
+    form.DevicesNode = form.Tree().DevicesNode();
+    form.ElectrolytesNode = form.Tree().ElectrolytesNode();
     form.MessagePanel = TStatusPanel(frame, 0);
     form.TaskPanel = TStatusPanel(frame, 1);
     frame.timerEnabled = true;
   }
-  ~MainWindowRig() override {
-    OutLink::SetOutDialog(nullptr);
-    Options = TOptions();
-  }
+  ~MainWindowRig() override { Options = TOptions(); }
 
   TRectifier& AddRectifier(std::uint16_t number, const std::string& address = "") {
     auto item = std::make_unique<TRectifier>();
@@ -74,5 +76,15 @@ class MainWindowRig : public testing::Test {
   TNetForm net;
   std::vector<std::string> calls;
   FakeFrame frame{calls};
-  TKestrumForm form{frame, net};
+  FakeParts parts{calls};
+  ScriptedRecipeDialogs dialogs;
+  TKestrumForm form{frame, net, Context()};
+
+ private:
+  TKestrumFormContext Context() {
+    TKestrumFormContext context;
+    context.Parts = &parts;
+    context.RecipeDialogs = &dialogs;
+    return context;
+  }
 };

@@ -77,10 +77,11 @@ TEST_F(ObjectLists, LoadedSortedAndShownAtStartUpAndSavedAtClose) {
   WriteFileBytes(folder / "electrolytes.cfg",
                  "[Electrolyte]\r\nNumber=2\r\nName=Nickel\r\n\r\n"
                  "[Electrolyte]\r\nNumber=1\r\nName=Copper\r\n\r\n");
-  TKestrumFormHooks hooks;
-  ::ObjectLists::Install(hooks);
+  TObjectLists lists;
+  TKestrumFormContext context;
+  context.ObjectLists = &lists;
   {
-    KestrumFormWindow window(net, std::move(hooks));
+    KestrumFormWindow window(net, context);
     window.show();
     ASSERT_TRUE(RunUntil([&] { return !window.Form().StartUpPending; }));
 
@@ -129,10 +130,11 @@ TEST_F(ObjectLists, LoadedSortedAndShownAtStartUpAndSavedAtClose) {
 TEST_F(ObjectLists, ClosedBeforeTheStartUpRanLeavesTheFilesAlone) {
   const std::string rectifiers = Rectifier(1, "Bath A");
   WriteFileBytes(folder / "rectifiers.cfg", rectifiers);
-  TKestrumFormHooks hooks;
-  ::ObjectLists::Install(hooks);
+  TObjectLists lists;
+  TKestrumFormContext context;
+  context.ObjectLists = &lists;
   {
-    KestrumFormWindow window(net, std::move(hooks));
+    KestrumFormWindow window(net, context);
     window.Form().FormClose();
   }
   EXPECT_EQ(ReadFileBytes(folder / "rectifiers.cfg"), rectifiers);

@@ -5,15 +5,36 @@
 #include <gtest/gtest.h>
 
 #include "link/str_to_int.h"
+#include "recipe/mdi_child.h"
 #include "tests/app/main_window_rig.h"
 #include "tests/link/net_test_support.h"
-#include "tests/support/recording_recipe_windows.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
 using CommandsTest = MainWindowRig;
+
+// A recipe window of the main window that notes, in a shared log, when it is taken off-line or
+// on-line.
+class RecordingWindow final : public TMDIChild {
+ public:
+  RecordingWindow(TKestrumForm& form, int id, Lines& log)
+      : TMDIChild(form.RecipeWindowContext()), form_(form), id_(id), log_(log) {
+    FormCreate();
+    form_.AddMDIChild(*this);
+  }
+  ~RecordingWindow() override { form_.RemoveMDIChild(*this); }
+  void SetOnline(bool flag) override {
+    log_.push_back(std::to_string(id_) + " SetOnline " + std::to_string(flag));
+    TMDIChild::SetOnline(flag);
+  }
+
+ private:
+  TKestrumForm& form_;
+  int id_;
+  Lines& log_;
+};
 
 TEST_F(CommandsTest, SingleCommandsNameTheirProcessAndReachTheRectifier) {
   StartEmulator({"--address", "05"});
@@ -54,27 +75,35 @@ TEST_F(CommandsTest, SoftResetTakesTheRectifiersWindowsOffLineAlsoWhenThePortIsR
   TRectifier& sameUnit = AddRectifier(9, "05");  // another entry for the same unit
   TRectifier& other = AddRectifier(11, "06");
   Select(rectifier);
-  RecordingRecipeWindows windows;
-  windows.Add(4);
-  windows.Add(9).rectifier = &sameUnit;
-  windows.Add(11).rectifier = &other;
+  Lines log;
+  RecordingWindow first(form, 1, log);
+  RecordingWindow second(form, 2, log);
+  RecordingWindow third(form, 3, log);
+  first.BindRectifier(4);
+  second.BindRectifier(9);
+  third.BindRectifier(11);
+  ASSERT_EQ(second.Rectifier, &sameUnit);
+  ASSERT_EQ(third.Rectifier, &other);
+  log.clear();
 
   EXPECT_TRUE(form.Execute(TCriticalAction::SoftResetAction));
   const Lines reset = {"Reset"};
   EXPECT_EQ(emulator->ReceivedAtLeast(reset.size()), reset);
   EXPECT_EQ(net.ProcessName, "SoftReset");
-  EXPECT_EQ(windows.log, (Lines{"2 SetOnline 0", "1 SetOnline 0"}));
+  // The last opened first; the first window is bound by number and holds the same unit too.
+  EXPECT_EQ(log, (Lines{"2 SetOnline 0", "1 SetOnline 0", "1 SetOnline 0"}));
 
   // A refused port: nothing is sent, the windows still go off-line.
   emulator->ClearTranscript();
-  windows.log.clear();
+  log.clear();
   net.ProcessName = "Download";
   TNetForm::PortHold holder = net.OpenPort("COM6", "");
   form.SoftResetActionExecute();
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_NE(prompter.shown[0].text.find("Tried to reopen port\rby: SoftReset\rold: Download"),
             std::string::npos);
-  EXPECT_EQ(windows.log, (Lines{"2 SetOnline 0", "1 SetOnline 0"}));
+  // The last opened first; the first window is bound by number and holds the same unit too.
+  EXPECT_EQ(log, (Lines{"2 SetOnline 0", "1 SetOnline 0", "1 SetOnline 0"}));
   EXPECT_TRUE(emulator->Received().empty());
   EXPECT_TRUE(net.PortInUse) << "the holder keeps its hold";
 }
@@ -114,10 +143,10 @@ TEST_F(CommandsTest, RectifierCommandsWithoutASelectedRectifierDoNothingBeyondTh
   TRectifier& rectifier = AddRectifier(4);
   rectifier.SetConnected(true);
   bool flashed = false, flashData = false;
-  form.Hooks().Flash = [&](TRectifier&) { flashed = true; };
-  form.Hooks().FlashDataDialog = [&](TRectifier&) { flashData = true; };
+  parts.flash = [&](TRectifier&) { flashed = true; };
+  parts.flashDataDialog = [&](TRectifier&) { flashData = true; };
   bool dialog = false;
-  OutLink::SetOutDialog([&](TOutStates&) { return dialog = true; });
+  dialogs.outDialog = [&](TOutStates&) { return dialog = true; };
   const std::vector<TTreeNode*> selections = {nullptr, form.RectifiersNode,
                                               form.Tree().DevicesNode()};
   for (TTreeNode* selection : selections) {
@@ -146,8 +175,6 @@ TEST_F(CommandsTest, NoCriticalActionStartsWhileAnOperationHoldsThePort) {
   TRectifier& rectifier = AddRectifier(4);
   rectifier.SetConnected(true);
   Select(rectifier);
-  int ticks = 0;
-  form.Hooks().TaskTimerTick = [&] { ++ticks; };
   TNetForm::PortHold holder = net.OpenPort("COM6", "");
   for (int action = 0; action <= static_cast<int>(TCriticalAction::IRCompAction); ++action) {
     calls.clear();
@@ -183,12 +210,12 @@ TEST_F(CommandsTest, ImmediateOutputsShowWhatTheRectifierReportsAndSetWhatTheUse
   Select(rectifier);
   std::vector<TOutStates> shown;
   std::optional<TOutStates> ticked;
-  OutLink::SetOutDialog([&](TOutStates& states) {
+  dialogs.outDialog = [&](TOutStates& states) {
     shown.push_back(states);
     if (ticked)
       states = *ticked;
     return ticked.has_value();
-  });
+  };
 
   // Cancel: only the question crossed the line.
   form.SetImmediateOutputActionExecute();
@@ -216,7 +243,7 @@ TEST_F(CommandsTest, ImmediateOutputsWithoutAnAnswerShowNoDialog) {
   TRectifier& rectifier = AddRectifier(4);
   Select(rectifier);
   bool dialog = false;
-  OutLink::SetOutDialog([&](TOutStates&) { return dialog = true; });
+  dialogs.outDialog = [&](TOutStates&) { return dialog = true; };
   form.SetImmediateOutputActionExecute();
   EXPECT_FALSE(dialog);
   EXPECT_EQ(emulator->Received(), Lines{"GetImmediateOutput"});
@@ -232,10 +259,10 @@ TEST_F(CommandsTest, AnImmediateOutputAnswerIsReadAsAWholeNumberAndItsLowByte) {
   rectifier.PCPort = "COM7";
   Select(rectifier);
   std::vector<TOutStates> shown;
-  OutLink::SetOutDialog([&](TOutStates& states) {
+  dialogs.outDialog = [&](TOutStates& states) {
     shown.push_back(states);
     return false;
-  });
+  };
 
   line.Answer("GetImmediateOutput", "261\r");
   form.SetImmediateOutputActionExecute();
@@ -264,8 +291,8 @@ TEST_F(CommandsTest, ConnectTakesTheRectifierNamedByTheSelectedLabel) {
 
   // No rectifier 12; the root's label names none.
   for (const std::string& label : {std::string("12: Other"), std::string("Rectifiers")})
-    EXPECT_EQ(OperatingCommands::RectifierOfLabel(label), nullptr) << label;
-  EXPECT_EQ(OperatingCommands::RectifierOfLabel("4: [Bath]"), &rectifier);
+    EXPECT_EQ(OperatingCommands::RectifierOfLabel(form.Tree(), label), nullptr) << label;
+  EXPECT_EQ(OperatingCommands::RectifierOfLabel(form.Tree(), "4: [Bath]"), &rectifier);
   frame.selected = form.RectifiersNode;
   form.ConnectCmdExecute();
   EXPECT_TRUE(emulator->Received().empty());
@@ -319,8 +346,9 @@ TEST_F(CommandsTest, TheStartUpConnectsThroughTheConnectAllAction) {
   StartEmulator();
   TRectifier& rectifier = AddRectifier(4);
   Options.ConnectAtStartup = true;
-  form.Hooks().ConnectAllAction();
+  form.StartUp();
   EXPECT_TRUE(rectifier.Connected);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "ExpandNode Rectifiers"), calls.end());
 }
 
 TEST_F(CommandsTest, FlashFirmwareWarnsAsksForThePasswordThenFlashesAndConnectsAllAgain) {
@@ -329,7 +357,7 @@ TEST_F(CommandsTest, FlashFirmwareWarnsAsksForThePasswordThenFlashesAndConnectsA
   TRectifier& other = AddRectifier(5);
   Select(rectifier);
   Lines flashed;
-  form.Hooks().Flash = [&](TRectifier& flashing) {
+  parts.flash = [&](TRectifier& flashing) {
     flashed.push_back(std::to_string(flashing.Number) +
                       (flashing.Connected ? " connected" : " disconnected") +
                       (frame.windowBusy ? " busy" : ""));
@@ -388,14 +416,14 @@ TEST_F(CommandsTest, TheDataCommandsGoToTheirDialogs) {
   rectifier.SetConnected(true);
   Select(rectifier);
   Lines log;
-  form.Hooks().FlashDataDialog = [&](TRectifier& shown) {
+  parts.flashDataDialog = [&](TRectifier& shown) {
     log.push_back("FlashData " + std::to_string(shown.Number) +
                   (shown.Connected ? " connected" : " disconnected"));
   };
-  form.Hooks().GetRectifierInfo = [&] {
+  parts.getRectifierInfo = [&] {
     log.push_back(std::string("GetRectifierInfo") + (frame.screenBusy ? " busy" : ""));
   };
-  form.Hooks().SetRectifierInfo = [&] {
+  parts.setRectifierInfo = [&] {
     log.push_back(std::string("SetRectifierInfo") + (frame.timerEnabled ? "" : " paused"));
   };
   EXPECT_TRUE(form.Execute(TCriticalAction::FlashDataAction));

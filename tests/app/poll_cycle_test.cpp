@@ -133,7 +133,7 @@ TEST_F(PollCycleTest, TheMarkerFollowsTheRunAndADeviceElementTalksInsideThePolls
 
 TEST_F(PollCycleTest, AFrontPanelRequestIsServedOnTheNextTick) {
   std::vector<std::string> served;
-  form.Hooks().LoadRemotePanelRecipe = [&](TRectifier& asking) {
+  parts.loadRemotePanelRecipe = [&](TRectifier& asking) {
     served.push_back(asking.LoadRecipeFile);
   };
   emulator->Say("state Stopped");

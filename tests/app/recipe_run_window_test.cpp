@@ -25,6 +25,7 @@
 #include "recipe/ui/scope_screen.h"
 #include "recipe/wf_link.h"
 #include "tests/support/emulator_rig.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
@@ -98,10 +99,12 @@ TEST_F(RecipeRunWindow, DownloadRunAndWatchTheScope) {
     TMDIChild* active = nullptr;
     return form.GetActiveChild(active) && active == &child;
   }));
+  LetEventsRun();
   EXPECT_EQ(sub->windowTitle(), "Demo.vorn");
   EXPECT_EQ(child.LinkCount, 2);
 
   main.Action(TCriticalAction::DownloadCmd)->trigger();
+  LetEventsRun();
   EXPECT_TRUE(child.Online);
   EXPECT_EQ(recipe->Design_OnlinePageControl()->currentIndex(), 1) << "the On-line page";
   EXPECT_EQ(recipe->Label("ChainRemainsLabel")->text(),

@@ -56,7 +56,7 @@ class RecipeWindowRig : public MainWindowRig {
   // A recipe window of the main window, saved as its name in the program folder (last written
   // 02.01.2026 10:00:05 UTC), bound to the rectifier number, the active one.
   TMDIChild& AddWindow(const std::string& name, std::uint16_t rectifierNumber) {
-    windows.push_back(std::make_unique<TMDIChild>(&net));
+    windows.push_back(std::make_unique<TMDIChild>(form.RecipeWindowContext()));
     TMDIChild& window = *windows.back();
     window.FormCreate();
     window.FileName = Cp1252::FromUtf8((home / name).string());

@@ -20,7 +20,6 @@ class RunCommandsTest : public RecipeWindowRig {
     Save(*window);
     form.DownloadCmdExecute();
   }
-  ~RunCommandsTest() override { StopRectQuestion::SetDialog({}); }
 
   // The rectifier and the program both in this state; the transcript empty.
   void Start(TRunState state) {
@@ -143,7 +142,7 @@ TEST_F(RunCommandsTest, StopSendsStopOnlyWhileARecipeRunsAndAlwaysLeavesItStoppe
 
 TEST_F(RunCommandsTest, AStopThatCannotTakeThePortKeepsTheClosingWindowOpen) {
   Start(Running);
-  StopRectQuestion::SetDialog([](const std::string&) { return StopRectQuestion::StopAnswer; });
+  dialogs.stopRect = [](const std::string&) { return StopRectQuestion::StopAnswer; };
   {
     net.ProcessName = "Download";
     TNetForm::PortHold holder = net.OpenPort("COM6", "");

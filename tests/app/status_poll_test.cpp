@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "tests/app/main_window_rig.h"
-#include "tests/support/recording_recipe_windows.h"
+#include "tests/support/recording_item_listener.h"
 
 namespace {
 
@@ -15,18 +15,16 @@ using Lines = std::vector<std::string>;
 using PollTest = MainWindowRig;
 
 TEST_F(PollTest, ATickStepsTheActivityGaugeAndRunsThePollStepWithTheTimerOff) {
-  Lines seen;
-  form.Hooks().TaskTimerTick = [&] {
-    seen.push_back(std::to_string(frame.activity) + (frame.timerEnabled ? " on" : " off"));
-  };
+  // Without recipe windows every poll step is a system pass, which names its task first.
   frame.activity = 90;
   for (int tick = 0; tick < 3; ++tick)
     form.TaskTimerTimer();
-  EXPECT_EQ(seen, (Lines{"95 off", "100 off", "5 off"}));
+  EXPECT_EQ(frame.statusWrites, (Lines{"1 Task: System at 95 off", "1 Task: System at 100 off",
+                                       "1 Task: System at 5 off"}));
   EXPECT_TRUE(frame.timerEnabled);
 
-  // The timer runs again after a tick also when the tick's work throws.
-  form.Hooks().TaskTimerTick = [] { throw std::runtime_error("late"); };
+  // The timer runs again after a tick also when the tick throws.
+  frame.activityFails = true;
   EXPECT_THROW(form.TaskTimerTimer(), std::runtime_error);
   EXPECT_TRUE(frame.timerEnabled);
 }
@@ -62,10 +60,11 @@ TEST_F(PollTest, FrontPanelRequestsAreServedOnTheTickThatHearsThem) {
   StartEmulator();
   TRectifier& rectifier = AddRectifier(4);
   Connect(rectifier);
-  RecordingRecipeWindows windows;
-  windows.Add(4);
+  Lines notices;
+  RecordingItemListener windows(notices);  // as the recipe windows hear the tree
+  form.Tree().AddListener(windows);
   Lines served;
-  form.Hooks().LoadRemotePanelRecipe = [&](TRectifier& asking) {
+  parts.loadRemotePanelRecipe = [&](TRectifier& asking) {
     served.push_back(std::to_string(asking.Number) + " " + asking.LoadRecipeFile +
                      (asking.LoadRecipePending ? " pending" : ""));
   };
@@ -75,14 +74,13 @@ TEST_F(PollTest, FrontPanelRequestsAreServedOnTheTickThatHearsThem) {
   EXPECT_EQ(served, Lines{"4 Bath 1 pending"});
   EXPECT_FALSE(rectifier.LoadRecipePending);
   EXPECT_EQ(rectifier.RunState, Passive);
-  EXPECT_NE(std::find(windows.log.begin(), windows.log.end(), "1 RefreshRectifierBinding"),
-            windows.log.end());
+  EXPECT_NE(std::find(notices.begin(), notices.end(), "4 changed bindings"), notices.end());
 
-  windows.log.clear();
+  notices.clear();
   emulator->Say("panel force");
   form.TaskTimerActionExecute();
   EXPECT_FALSE(rectifier.ForcePanel);
-  EXPECT_EQ(windows.log, Lines{"1 RefreshRectifierBinding"});
+  EXPECT_EQ(notices, Lines{"4 changed bindings"});
   EXPECT_EQ(served.size(), 1u);
 
   // A disconnected rectifier's requests wait.
@@ -94,12 +92,13 @@ TEST_F(PollTest, FrontPanelRequestsAreServedOnTheTickThatHearsThem) {
 
   // A failing request ends the tick quietly; the request is not served twice.
   Connect(rectifier);
-  form.Hooks().LoadRemotePanelRecipe = [](TRectifier&) { throw std::runtime_error("no file"); };
+  parts.loadRemotePanelRecipe = [](TRectifier&) { throw std::runtime_error("no file"); };
   form.PollIndex = 1;
   EXPECT_NO_THROW(form.TaskTimerActionExecute());
   EXPECT_EQ(form.PollIndex, 0);
   EXPECT_FALSE(rectifier.LoadRecipePending);
   EXPECT_TRUE(prompter.shown.empty());
+  form.Tree().RemoveListener(windows);
 }
 
 }  // namespace

@@ -31,17 +31,23 @@ TEST(NetMonitor, RichTextColoursRequestsAndEscapesEveryOddByte) {
 }
 
 TEST(NetMonitor, TellsItsWindowOfEachChange) {
+  struct Window final : INetMonitorListener {
+    void LineAdded(const TMonitorLine& line) override {
+      seen.push_back((line.sent ? "> " : "< ") + line.text);
+    }
+    void Cleared() override { seen.push_back("clear"); }
+    std::vector<std::string> seen;
+  } window;
   TNetMonitor monitor;
-  std::vector<std::string> seen;
-  monitor.OnAdd = [&](const TMonitorLine& line) {
-    seen.push_back((line.sent ? "> " : "< ") + line.text);
-  };
-  monitor.OnClear = [&] { seen.push_back("clear"); };
+  monitor.AddListener(window);
   monitor.AddRequest("*1 (Run)");
   monitor.AddReply("Ok");
   monitor.Clear();
-  EXPECT_EQ(seen, (std::vector<std::string>{"> *1 (Run)", "< Ok", "clear"}));
+  EXPECT_EQ(window.seen, (std::vector<std::string>{"> *1 (Run)", "< Ok", "clear"}));
   EXPECT_EQ(monitor.LineCount(), 0u);
+  monitor.RemoveListener(window);
+  monitor.AddReply("Ok");
+  EXPECT_EQ(window.seen.size(), 3u);
 }
 
 class NetLogTest : public testing::Test {

@@ -1,22 +1,23 @@
-// The rectifier as an item of the objects tree: its label and icon, the three state setters,
-// Delete, Properties and ApplyFlashParams.
+// The rectifier as an item of the objects tree: its label and icon, the three state setters and
+// what they announce, Properties and ApplyFlashParams.
 #include <gtest/gtest.h>
 
 #include "link/objects_tree.h"
 #include "link/options.h"
 #include "link/properties_dialog.h"
 #include "link/rectifier.h"
-#include "tests/support/recording_recipe_windows.h"
+#include "tests/support/recording_item_listener.h"
 
 namespace {
 
-// Counts the synchronous repaints the tree asks of its view.
+// Counts the repaints the tree asks of its view.
 class CountingView final : public IObjectsTreeView {
  public:
   void NodeAdded(TTreeNode&) override {}
   void NodeRemoving(TTreeNode&) override {}
   void NodeChanged(TTreeNode&) override {}
   void ChildrenReordered(TTreeNode&) override {}
+  void Repaint() override { ++repaints; }
   void RepaintNow() override { ++repaints; }
   int repaints = 0;
 };
@@ -24,10 +25,14 @@ class CountingView final : public IObjectsTreeView {
 class RectifierItemTest : public testing::Test {
  protected:
   RectifierItemTest() {
-    ObjectsTree::SetCurrent(&tree);
-    tree.SetView(&view);
+    tree.AddView(view);
+    tree.AddListener(listener);
   }
-  ~RectifierItemTest() override { Options = TOptions(); }
+  ~RectifierItemTest() override {
+    tree.RemoveListener(listener);
+    tree.RemoveView(view);
+    Options = TOptions();
+  }
 
   TRectifier& Add(std::uint16_t number) {
     auto item = std::make_unique<TRectifier>();
@@ -40,6 +45,8 @@ class RectifierItemTest : public testing::Test {
 
   TObjectsTree tree;
   CountingView view;
+  std::vector<std::string> notices;
+  RecordingItemListener listener{notices};
 };
 
 TEST_F(RectifierItemTest, LabelShowsNumberDefaultMarkAndRatings) {
@@ -124,55 +131,59 @@ TEST_F(RectifierItemTest, IconFollowsConnectionAlarmAndRunState) {
   EXPECT_TRUE(loose.StatusPollDue);
 }
 
-TEST_F(RectifierItemTest, SettersStoreOnlyChangesAndTellTheBoundWindows) {
-  RecordingRecipeWindows windows;
-  windows.Add(3);
-  windows.Add(4);
-  windows.Add(3);
+TEST_F(RectifierItemTest, SettersStoreOnlyChangesAndAnnounceThem) {
   TRectifier& rectifier = Add(3);
+  Add(4);
 
+  // The node is drawn before the tree's listeners hear.
+  struct NodeWatcher final : ITreeChildListener {
+    void ItemChanged(TTreeChild& item, TItemChanges) override {
+      overlays.push_back(item.Node()->OverlayIndex());
+    }
+    std::vector<int> overlays;
+  } watcher;
+  tree.AddListener(watcher);
   rectifier.SetConnected(true);
+  tree.RemoveListener(watcher);
   EXPECT_TRUE(rectifier.Connected);
   EXPECT_EQ(NodeOf(rectifier).OverlayIndex(), -1);
-  EXPECT_EQ(windows.log,
-            (std::vector<std::string>{"3 RefreshRectifierBinding", "1 RefreshRectifierBinding"}));
+  EXPECT_EQ(watcher.overlays, std::vector<int>{-1});
+  EXPECT_EQ(notices, std::vector<std::string>{"3 changed image bindings"});
 
-  windows.log.clear();
+  notices.clear();
   rectifier.SetRunState(Paused);
   rectifier.SetAlarm(true);
   EXPECT_EQ(rectifier.RunState, Paused);
   EXPECT_EQ(NodeOf(rectifier).ImageIndex(), 6);
-  EXPECT_EQ(windows.log.size(), 4u);
+  EXPECT_EQ(notices,
+            (std::vector<std::string>{"3 changed image bindings", "3 changed image bindings"}));
 
   // The same values again change nothing and tell no one.
-  windows.log.clear();
+  notices.clear();
   const int repaints = view.repaints;
   rectifier.SetConnected(true);
   rectifier.SetRunState(Paused);
   rectifier.SetAlarm(true);
-  EXPECT_TRUE(windows.log.empty());
+  EXPECT_TRUE(notices.empty());
   EXPECT_EQ(view.repaints, repaints);
 
   rectifier.Disconnect();
   EXPECT_FALSE(rectifier.Connected);
   EXPECT_EQ(NodeOf(rectifier).ImageIndex(), 0);
   EXPECT_EQ(NodeOf(rectifier).OverlayIndex(), 0);
-}
 
-TEST_F(RectifierItemTest, DeleteUnbindsWindowsByNumberAndThoseStillHoldingIt) {
-  RecordingRecipeWindows windows;
-  TRectifier& rectifier = Add(3);
-  Add(4);
-  windows.Add(3);
-  windows.Add(7).rectifier = &rectifier;  // renumbered from 7 to 3 since it was bound
-  windows.Add(4);
+  // The bound recipe windows alone: the icon stays as it is.
+  notices.clear();
+  rectifier.StatusPollDue = true;
+  rectifier.RefreshRecipeWindows();
+  EXPECT_EQ(notices, std::vector<std::string>{"3 changed bindings"});
+  EXPECT_TRUE(rectifier.StatusPollDue) << "no icon refresh";
 
-  rectifier.Delete();
-  EXPECT_EQ(windows.log,
-            (std::vector<std::string>{"2 BindRectifier 0", "2 RefreshRectifierBinding",
-                                      "1 BindRectifier 0", "1 RefreshRectifierBinding"}));
-  ASSERT_EQ(tree.RectifiersNode()->Count(), 1);
-  EXPECT_EQ(tree.RectifiersNode()->Item(0)->Data()->Number, 4);
+  // A rectifier in no tree has no one to tell.
+  TRectifier loose;
+  loose.SetConnected(true);
+  EXPECT_TRUE(loose.Connected);
+  EXPECT_TRUE(loose.StatusPollDue);
 }
 
 TEST_F(RectifierItemTest, PropertiesRefreshesTheBoundWindowsOnlyAfterOk) {
@@ -184,19 +195,17 @@ TEST_F(RectifierItemTest, PropertiesRefreshesTheBoundWindowsOnlyAfterOk) {
     bool answer = false;
     std::vector<TRectifier*> shown;
   } dialog;
-  RecordingRecipeWindows windows;
-  windows.Add(1);
   TRectifier& rectifier = Add(1);
 
-  rectifier.Properties();  // no dialog installed: nothing
-  IPropertiesDialog<TRectifier>::SetCurrent(&dialog);
-  rectifier.Properties();
-  EXPECT_TRUE(windows.log.empty());
+  TItemDialogs dialogs;
+  rectifier.Properties(dialogs);  // the caller has no rectifier dialog: nothing
+  dialogs.Rectifier = &dialog;
+  rectifier.Properties(dialogs);
+  EXPECT_TRUE(notices.empty());
   dialog.answer = true;
-  rectifier.Properties();
-  IPropertiesDialog<TRectifier>::SetCurrent(nullptr);
+  rectifier.Properties(dialogs);
   EXPECT_EQ(dialog.shown, (std::vector<TRectifier*>{&rectifier, &rectifier}));
-  EXPECT_EQ(windows.log, std::vector<std::string>{"1 RefreshRectifierBinding"});
+  EXPECT_EQ(notices, std::vector<std::string>{"1 changed bindings"});
 }
 
 TEST(Rectifier, ApplyFlashParamsTakesTheReportedBlock) {

@@ -9,8 +9,6 @@ namespace {
 
 class RectifierListTest : public testing::Test {
  protected:
-  RectifierListTest() { ObjectsTree::SetCurrent(&tree); }
-
   TRectifier& Add(std::uint16_t number, const std::string& port = "COM1",
                   const std::string& serial = "", const std::string& address = "") {
     auto item = std::make_unique<TRectifier>();
@@ -27,18 +25,18 @@ class RectifierListTest : public testing::Test {
 };
 
 TEST_F(RectifierListTest, NewTakesTheLowestFreeNumberUpTo256) {
-  EXPECT_EQ(Rectifiers::NewRectifier()->Number, 1);
+  EXPECT_EQ(Rectifiers::NewRectifier(tree)->Number, 1);
   for (int number = 256; number >= 1; --number)
     Add(static_cast<std::uint16_t>(number));
-  EXPECT_EQ(Rectifiers::RectifierCount(), 256);
-  EXPECT_EQ(Rectifiers::NewRectifier(), nullptr);
+  EXPECT_EQ(Rectifiers::RectifierCount(tree), 256);
+  EXPECT_EQ(Rectifiers::NewRectifier(tree), nullptr);
 
-  TRectifier* third = Rectifiers::FindRectifier(3);
+  TRectifier* third = Rectifiers::FindRectifier(tree, 3);
   ASSERT_NE(third, nullptr);
   EXPECT_EQ(third->Number, 3);
   third->Delete();
-  EXPECT_EQ(Rectifiers::FindRectifier(3), nullptr);
-  const std::unique_ptr<TRectifier> created = Rectifiers::NewRectifier();
+  EXPECT_EQ(Rectifiers::FindRectifier(tree, 3), nullptr);
+  const std::unique_ptr<TRectifier> created = Rectifiers::NewRectifier(tree);
   ASSERT_NE(created, nullptr);
   EXPECT_EQ(created->Number, 3);
   EXPECT_EQ(created->Name, "New");
@@ -48,8 +46,8 @@ TEST_F(RectifierListTest, NewTakesTheLowestFreeNumberUpTo256) {
 TEST_F(RectifierListTest, FindTakesTheFirstInBranchOrder) {
   TRectifier& first = Add(4);
   Add(4);
-  EXPECT_EQ(Rectifiers::FindRectifier(4), &first);
-  EXPECT_EQ(Rectifiers::FindRectifier(0), nullptr);
+  EXPECT_EQ(Rectifiers::FindRectifier(tree, 4), &first);
+  EXPECT_EQ(Rectifiers::FindRectifier(tree, 0), nullptr);
 }
 
 TEST_F(RectifierListTest, SerialConflictsCutOffTheLaterEntry) {
@@ -104,7 +102,7 @@ TEST_F(RectifierListTest, SerialConflictsCutOffTheLaterEntry) {
       r.SetConnected(e.connected);
       list.push_back(&r);
     }
-    EXPECT_EQ(Rectifiers::CheckSerialConflicts(), c.result) << c.what;
+    EXPECT_EQ(Rectifiers::CheckSerialConflicts(tree), c.result) << c.what;
     for (std::size_t i = 0; i < list.size(); ++i) {
       EXPECT_EQ(list[i]->Connected, c.connectedAfter[i]) << c.what << " entry " << i;
       const int image = tree.RectifiersNode()->Item(static_cast<int>(i))->ImageIndex();

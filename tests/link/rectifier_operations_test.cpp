@@ -27,6 +27,7 @@ class PaintRecorder final : public IObjectsTreeView {
   void NodeRemoving(TTreeNode&) override {}
   void NodeChanged(TTreeNode&) override {}
   void ChildrenReordered(TTreeNode&) override {}
+  void Repaint() override {}
   void RepaintNow() override {
     if (watched)
       painted.push_back({watched->ImageIndex(), watched->OverlayIndex()});
@@ -38,8 +39,6 @@ class PaintRecorder final : public IObjectsTreeView {
 // The main window's connection actions, recording their calls.
 class RecordingActions final : public IConnectActions {
  public:
-  RecordingActions() { IConnectActions::SetCurrent(this); }
-  ~RecordingActions() override { IConnectActions::SetCurrent(nullptr); }
   bool UploadFlashData(TRectifier& rectifier) override {
     calls.push_back("UploadFlashData");
     if (!readSucceeds)
@@ -62,8 +61,7 @@ class RectifierOperationsTest : public testing::Test {
   RectifierOperationsTest() {
     ComSetup::InitPortTable();
     net.SetSettings(&settings);
-    ObjectsTree::SetCurrent(&tree);
-    tree.SetView(&view);
+    tree.AddView(view);
     auto item = std::make_unique<TRectifier>();
     item->Number = 4;
     item->PCPort = "COM6";
@@ -73,7 +71,7 @@ class RectifierOperationsTest : public testing::Test {
     view.watched = node;
   }
   ~RectifierOperationsTest() override {
-    tree.SetView(nullptr);
+    tree.RemoveView(view);
     Options = TOptions();
   }
 
@@ -270,7 +268,7 @@ TEST_F(RectifierOperationsTest, ConnectRunsTheHandshakeThenReadsAndAppliesTheRep
   RecordingActions actions;
   Options.ShowMaxRatingInTree = true;
 
-  rectifier->Connect(net, nullptr);
+  rectifier->Connect(net, nullptr, &actions);
   EXPECT_EQ(view.painted.front(), (std::pair<int, int>{0, 1})) << "the connecting mark first";
   EXPECT_TRUE(rectifier->Connected);
   EXPECT_EQ(node->ImageIndex(), 0);
@@ -284,7 +282,7 @@ TEST_F(RectifierOperationsTest, ConnectRunsTheHandshakeThenReadsAndAppliesTheRep
   // Connected already: left alone.
   ClearTranscript();
   actions.calls.clear();
-  rectifier->Connect(net, node);
+  rectifier->Connect(net, node, &actions);
   EXPECT_TRUE(Received().empty());
   EXPECT_TRUE(actions.calls.empty());
   EXPECT_TRUE(prompter.shown.empty());
@@ -294,7 +292,7 @@ TEST_F(RectifierOperationsTest, ConnectAppliesNothingAfterAFailedBlockReadOrWhen
   StartEmulator({});
   RecordingActions actions;
   actions.readSucceeds = false;
-  rectifier->Connect(net, node);
+  rectifier->Connect(net, node, &actions);
   EXPECT_TRUE(rectifier->Connected);
   EXPECT_EQ(rectifier->MaxIc, 100) << "no limits of 0 from a block that was not read";
   EXPECT_EQ(rectifier->Polarity, polBipolar);
@@ -303,22 +301,30 @@ TEST_F(RectifierOperationsTest, ConnectAppliesNothingAfterAFailedBlockReadOrWhen
   rectifier->Disconnect();
   actions.readSucceeds = true;
   Options.AlwaysUseFlashParams = false;
-  rectifier->Connect(net, node);
+  rectifier->Connect(net, node, &actions);
   EXPECT_EQ(rectifier->MaxIc, 100);
 
   // A front panel that has taken over: its mark is cleared and the recipe is not checked.
   rectifier->Disconnect();
   rectifier->ForcePanel = true;
   actions.calls.clear();
-  rectifier->Connect(net, node);
+  rectifier->Connect(net, node, &actions);
   EXPECT_FALSE(rectifier->ForcePanel);
   EXPECT_EQ(actions.calls, Lines{"UploadFlashData"});
+
+  // Without the main window's actions the connection reads no block and checks nothing.
+  rectifier->Disconnect();
+  actions.calls.clear();
+  rectifier->Connect(net, node, nullptr);
+  EXPECT_TRUE(rectifier->Connected);
+  EXPECT_TRUE(actions.calls.empty());
+  EXPECT_EQ(rectifier->MaxIc, 100);
 }
 
 TEST_F(RectifierOperationsTest, AFailedHandshakeTakesTheConnectingMarkAway) {
   StartEmulator({"--fault", "silent=SysInfo"});
   RecordingActions actions;
-  rectifier->Connect(net, node);
+  rectifier->Connect(net, node, &actions);
   EXPECT_EQ(view.painted.front(), (std::pair<int, int>{0, 1}));
   EXPECT_FALSE(rectifier->Connected);
   EXPECT_EQ(node->ImageIndex(), 0);

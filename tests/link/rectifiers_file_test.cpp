@@ -32,7 +32,6 @@ std::string DefaultBlock(int number, bool isDefault = false) {
 class RectifiersFileTest : public testing::Test {
  protected:
   RectifiersFileTest() {
-    ObjectsTree::SetCurrent(&tree);
     SharedUtils::LogList.clear();
     Options.ShowMaxRatingInTree = false;
   }

@@ -4,6 +4,7 @@
 
 #include "link/objects_tree.h"
 #include "link/rectifier.h"
+#include "tests/support/recording_item_listener.h"
 
 namespace {
 
@@ -25,8 +26,6 @@ class Item : public TTreeChild {
 
 class TreeChildTest : public testing::Test {
  protected:
-  TreeChildTest() { ObjectsTree::SetCurrent(&tree); }
-
   Item* Add(TTreeNode* branch, std::uint16_t number, int* freed = nullptr) {
     auto item = std::make_unique<Item>(number, freed);
     Item* raw = item.get();
@@ -88,17 +87,77 @@ TEST_F(TreeChildTest, DeleteFreesTheItemWithOrWithoutNode) {
   EXPECT_EQ(freed, 2);
 }
 
-TEST_F(TreeChildTest, FindNodeSearchesDepthFirstAndSortIsStable) {
+TEST_F(TreeChildTest, FindNodeFollowsTheItemThroughSortAndDetach) {
   Item* a = Add(tree.RectifiersNode(), 3);
   Item* b = Add(tree.RectifiersNode(), 1);
   Item* c = Add(tree.ElectrolytesNode(), 1);
   EXPECT_EQ(TreeChildUnit::FindNode(c)->Parent(), tree.ElectrolytesNode());
+  EXPECT_EQ(TreeChildUnit::FindNode(c)->Data(), c);
   tree.SortChildren(tree.RectifiersNode(), [](const TTreeNode& x, const TTreeNode& y) {
     return x.Data()->Number - y.Data()->Number;
   });
   EXPECT_EQ(tree.RectifiersNode()->Item(0)->Data(), b);
   EXPECT_EQ(tree.RectifiersNode()->Item(1)->Data(), a);
+  EXPECT_EQ(TreeChildUnit::FindNode(a), tree.RectifiersNode()->Item(1)) << "sorted, same node";
   EXPECT_EQ(tree.GetNext(tree.RectifiersNode()->Item(1)), tree.DevicesNode());
+
+  // A detached item has no node, and the tree no longer hears it; added again, it has its new one.
+  std::vector<std::string> log;
+  RecordingItemListener listener(log);
+  tree.AddListener(listener);
+  std::unique_ptr<TTreeChild> detached = tree.Detach(TreeChildUnit::FindNode(a));
+  EXPECT_EQ(TreeChildUnit::FindNode(a), nullptr);
+  a->Changed(ItemChange::Bindings);
+  EXPECT_TRUE(log.empty());
+  TTreeNode* again = tree.AddChild(tree.DevicesNode(), "3", std::move(detached));
+  EXPECT_EQ(TreeChildUnit::FindNode(a), again);
+  a->Changed(ItemChange::Bindings);
+  EXPECT_EQ(log, std::vector<std::string>{"3 changed bindings"});
+  tree.RemoveListener(listener);
+}
+
+TEST_F(TreeChildTest, ANodeWithChildrenTakesTheirItemsOutOfTheTree) {
+  int freed = 0;
+  Item* parent = Add(tree.DevicesNode(), 1, &freed);
+  auto child = std::make_unique<Item>(2, &freed);
+  Item* inner = child.get();
+  TTreeNode* innerNode = tree.AddChild(TreeChildUnit::FindNode(parent), "2", std::move(child));
+  EXPECT_EQ(TreeChildUnit::FindNode(inner), innerNode);
+  tree.Delete(TreeChildUnit::FindNode(parent));
+  EXPECT_EQ(freed, 2);
+  EXPECT_EQ(tree.DevicesNode()->Count(), 0);
+}
+
+TEST_F(TreeChildTest, DeleteTellsTheTreesListenersBeforeTheItemGoes) {
+  std::vector<std::string> log;
+  RecordingItemListener first(log, "first");
+  RecordingItemListener second(log, "second");
+  tree.AddListener(first);
+  tree.AddListener(second);
+  int freed = 0;
+  Item* item = Add(tree.DevicesNode(), 6, &freed);
+  struct Watcher final : ITreeChildListener {
+    void ItemDeleting(TTreeChild& item) override { nodeWhenTold = item.Node(); }
+    TTreeNode* nodeWhenTold = nullptr;
+  } watcher;
+  tree.AddListener(watcher);
+  TTreeNode* node = TreeChildUnit::FindNode(item);
+
+  item->Delete();
+  EXPECT_EQ(watcher.nodeWhenTold, node) << "still in the tree when told";
+  EXPECT_EQ(freed, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"second 6 deleting", "first 6 deleting"}))
+      << "the last added hears first";
+
+  // The tree's own deletions (a list read again) are no item's Delete: no one is told.
+  log.clear();
+  Add(tree.DevicesNode(), 7);
+  tree.DeleteChildren(tree.DevicesNode());
+  EXPECT_TRUE(log.empty());
+  for (ITreeChildListener* listener :
+       {static_cast<ITreeChildListener*>(&first), static_cast<ITreeChildListener*>(&second),
+        static_cast<ITreeChildListener*>(&watcher)})
+    tree.RemoveListener(*listener);
 }
 
 TEST(Rectifier, ClearSystemInfoKeepsWhatTheUserSet) {

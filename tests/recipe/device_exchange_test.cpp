@@ -77,9 +77,8 @@ class DeviceExchange : public testing::Test {
     ComSetup::PortSettings[2].Name = "COM6";
     net.SetSettings(&settings);
     owner.net = &net;
-    ObjectsTree::SetCurrent(&tree);
+    owner.tree = &tree;
   }
-  ~DeviceExchange() override { ObjectsTree::SetCurrent(nullptr); }
 
   TDevice& AddDevice(std::uint16_t number, const std::string& port, const std::string& address,
                      TLineEnd end) {

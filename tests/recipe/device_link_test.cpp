@@ -29,14 +29,10 @@ std::string Int32(std::uint32_t value) {
   return bytes;
 }
 
-// A program objects tree with devices, and a window for the elements.
+// An objects tree with devices, and a window for the elements that was handed the tree.
 class DeviceLink : public testing::Test {
  protected:
-  DeviceLink() { ObjectsTree::SetCurrent(&tree); }
-  ~DeviceLink() override {
-    ObjectsTree::SetCurrent(nullptr);
-    DeviceLinks::SetDeviceDlg(nullptr);
-  }
+  DeviceLink() { owner.tree = &tree; }
 
   TTreeNode* AddDevice(std::uint16_t number, bool isDefault = false) {
     auto device = std::make_unique<TDevice>();
@@ -72,7 +68,7 @@ TEST_F(DeviceLink, CreationValuesTakeTheDefaultDevice) {
 TEST_F(DeviceLink, WithoutADefaultDeviceThereIsNone) {
   AddDevice(1);
   EXPECT_EQ(TDeviceLink(&owner).DeviceNumberLabel, "No device");
-  ObjectsTree::SetCurrent(nullptr);
+  owner.tree = nullptr;
   TDeviceLink link(&owner);
   EXPECT_EQ(link.DeviceNumber, 0);
   EXPECT_EQ(link.DeviceNumberLabel, "No device");
@@ -156,12 +152,12 @@ TEST_F(DeviceLink, EditTakesTheDialogsLinesOnOkOnly) {
   link.ReceiveMemo = {"Ack:Old"};
   Lines shownReplies;
   bool ok = false;
-  DeviceLinks::SetDeviceDlg([&](Lines& commands, const Lines& replies) {
+  owner.dialogs.deviceDlg = [&](Lines& commands, const Lines& replies) {
     shownReplies = replies;
     if (ok)
       commands = {"New", "Lines"};
     return ok;
-  });
+  };
 
   link.Edit();
   EXPECT_EQ(shownReplies, Lines{"Ack:Old"});

@@ -14,10 +14,7 @@ namespace {
 
 class DevicesTest : public testing::Test {
  protected:
-  DevicesTest() {
-    ObjectsTree::SetCurrent(&tree);
-    SharedUtils::LogList.clear();
-  }
+  DevicesTest() { SharedUtils::LogList.clear(); }
   ~DevicesTest() override { SharedUtils::LogList.clear(); }
 
   TDevice& Add(std::uint16_t number) {
@@ -39,7 +36,7 @@ TEST_F(DevicesTest, NewDeviceHasItsDefaultsAndTheLowestFreeNumber) {
   Add(1);
   Add(2);
   TDevice& fourth = Add(4);
-  const std::unique_ptr<TDevice> created = Devices::NewDevice();
+  const std::unique_ptr<TDevice> created = Devices::NewDevice(tree);
   ASSERT_NE(created, nullptr);
   EXPECT_EQ(created->Number, 3);
   EXPECT_EQ(created->Name, "New");
@@ -48,14 +45,14 @@ TEST_F(DevicesTest, NewDeviceHasItsDefaultsAndTheLowestFreeNumber) {
   EXPECT_EQ(created->CommandEndChars, leCR);
   EXPECT_EQ(created->ReplyTimeout, 1000);
   EXPECT_FALSE(created->Default);
-  EXPECT_EQ(Devices::DeviceCount(), 3);
-  EXPECT_EQ(Devices::FindDevice(4), &fourth);
-  EXPECT_EQ(Devices::FindDevice(3), nullptr);
+  EXPECT_EQ(Devices::DeviceCount(tree), 3);
+  EXPECT_EQ(Devices::FindDevice(tree, 4), &fourth);
+  EXPECT_EQ(Devices::FindDevice(tree, 3), nullptr);
 
   for (int number = 5; number <= 256; ++number)
     Add(static_cast<std::uint16_t>(number));
   Add(3);
-  EXPECT_EQ(Devices::NewDevice(), nullptr);
+  EXPECT_EQ(Devices::NewDevice(tree), nullptr);
 }
 
 TEST_F(DevicesTest, NodeShowsImage4AndTheNoteInBracketsForTheDefault) {

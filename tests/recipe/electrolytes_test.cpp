@@ -1,4 +1,5 @@
-// Electrolytes: the item, its numbering, the recipe windows it refreshes and electrolytes.cfg.
+// Electrolytes: the item, its numbering, what it announces to the recipe windows and
+// electrolytes.cfg.
 #include "recipe/electrolytes.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +10,14 @@
 #include "recipe/electrolytes_file.h"
 #include "tests/support/failing_list_file.h"
 #include "tests/support/file_bytes.h"
-#include "tests/support/recording_recipe_windows.h"
+#include "tests/support/recording_item_listener.h"
 #include "tests/support/temp_program_folder.h"
 
 namespace {
 
 class ElectrolytesTest : public testing::Test {
  protected:
-  ElectrolytesTest() {
-    ObjectsTree::SetCurrent(&tree);
-    SharedUtils::LogList.clear();
-  }
+  ElectrolytesTest() { SharedUtils::LogList.clear(); }
   ~ElectrolytesTest() override { SharedUtils::LogList.clear(); }
 
   TElectrolyte& Add(std::uint16_t number) {
@@ -41,7 +39,7 @@ TEST_F(ElectrolytesTest, NewElectrolyteHasItsDefaultsAndTheLowestFreeNumber) {
   Add(1);
   Add(2);
   TElectrolyte& fourth = Add(4);
-  std::unique_ptr<TElectrolyte> created = Electrolytes::NewElectrolyte();
+  std::unique_ptr<TElectrolyte> created = Electrolytes::NewElectrolyte(tree);
   ASSERT_NE(created, nullptr);
   EXPECT_EQ(created->Number, 3);
   EXPECT_EQ(created->Name, "??");
@@ -50,8 +48,8 @@ TEST_F(ElectrolytesTest, NewElectrolyteHasItsDefaultsAndTheLowestFreeNumber) {
   EXPECT_EQ(created->AtomicWeight, 1.0f);
   EXPECT_EQ(created->OxidationState, 1);
   EXPECT_EQ(created->Efficiency, 100.0f);
-  EXPECT_EQ(Electrolytes::ElectrolyteCount(), 3);
-  EXPECT_EQ(Electrolytes::FindElectrolyte(4), &fourth);
+  EXPECT_EQ(Electrolytes::ElectrolyteCount(tree), 3);
+  EXPECT_EQ(Electrolytes::FindElectrolyte(tree, 4), &fourth);
 
   TTreeNode* node = tree.AddChild(root(), "New", std::move(created));
   node->Data()->UpdateNode(3, node);
@@ -64,7 +62,7 @@ TEST_F(ElectrolytesTest, NewElectrolyteHasItsDefaultsAndTheLowestFreeNumber) {
 
   for (int number = 5; number <= 256; ++number)
     Add(static_cast<std::uint16_t>(number));
-  EXPECT_EQ(Electrolytes::NewElectrolyte(), nullptr);
+  EXPECT_EQ(Electrolytes::NewElectrolyte(tree), nullptr);
 }
 
 TEST_F(ElectrolytesTest, PropertiesRefreshesTheWindowsBoundToItsNumberAfterOk) {
@@ -72,19 +70,20 @@ TEST_F(ElectrolytesTest, PropertiesRefreshesTheWindowsBoundToItsNumberAfterOk) {
     bool Execute(TElectrolyte&) override { return answer; }
     bool answer = false;
   } dialog;
-  RecordingRecipeWindows windows;
-  windows.Add(0, 2);
-  windows.Add(0, 3);
-  windows.Add(1, 2);
+  std::vector<std::string> notices;
+  RecordingItemListener listener(notices);
+  tree.AddListener(listener);
   TElectrolyte& electrolyte = Add(2);
 
-  IPropertiesDialog<TElectrolyte>::SetCurrent(&dialog);
-  electrolyte.Properties();
-  EXPECT_TRUE(windows.log.empty());
+  TItemDialogs dialogs;
+  electrolyte.Properties(dialogs);  // no electrolyte dialog: nothing
+  dialogs.Electrolyte = &dialog;
+  electrolyte.Properties(dialogs);
+  EXPECT_TRUE(notices.empty());
   dialog.answer = true;
-  electrolyte.Properties();
-  IPropertiesDialog<TElectrolyte>::SetCurrent(nullptr);
-  EXPECT_EQ(windows.log, (std::vector<std::string>{"3 ShowElectrolyte", "1 ShowElectrolyte"}));
+  electrolyte.Properties(dialogs);
+  EXPECT_EQ(notices, std::vector<std::string>{"2 changed bindings"});
+  tree.RemoveListener(listener);
 }
 
 TEST_F(ElectrolytesTest, WritesNumbersWithAPointAndReadsThemBack) {

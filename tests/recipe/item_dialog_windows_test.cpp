@@ -59,10 +59,7 @@ class RecordingHelp final : public Help::IHelpViewer {
 
 class ItemDialogWindowsTest : public testing::Test {
  protected:
-  ItemDialogWindowsTest() {
-    ObjectsTree::SetCurrent(&tree);
-    Help::SetApplicationHelpFile("/opt/kestrum/Kestrum.hlp");
-  }
+  ItemDialogWindowsTest() { Help::SetApplicationHelpFile("/opt/kestrum/Kestrum.hlp"); }
   ~ItemDialogWindowsTest() override { Help::SetApplicationHelpFile({}); }
 
   template <class Item>

@@ -18,8 +18,6 @@ namespace {
 
 class ItemDialogsTest : public testing::Test {
  protected:
-  ItemDialogsTest() { ObjectsTree::SetCurrent(&tree); }
-
   template <class Item>
   Item& Add(TTreeNode* branch, std::uint16_t number, const std::string& name = "New") {
     auto item = std::make_unique<Item>();
@@ -101,11 +99,10 @@ TEST_F(ItemDialogsTest, NewNumberDialogStaysOpenWithABoxPerRefusal) {
   ScriptedNumberView view;
   TNewDeviceDialog dialog(view);
   view.dialog = &dialog;
-  TNewDeviceDialog::SetCurrent(&dialog);
 
   view.texts = {"x", "4", "7"};
   std::uint16_t number = 1;
-  EXPECT_TRUE(Devices::AskDeviceNumber(tree.DevicesNode(), number));
+  EXPECT_TRUE(Devices::AskDeviceNumber(&dialog, tree.DevicesNode(), number));
   EXPECT_EQ(number, 7);
   EXPECT_EQ(view.shownWith, "1");
   ASSERT_EQ(prompter.shown.size(), 2u);
@@ -119,10 +116,9 @@ TEST_F(ItemDialogsTest, NewNumberDialogStaysOpenWithABoxPerRefusal) {
 
   // Cancel leaves the caller's number.
   view.texts = {"300"};
-  EXPECT_FALSE(Devices::AskDeviceNumber(tree.DevicesNode(), number));
+  EXPECT_FALSE(Devices::AskDeviceNumber(&dialog, tree.DevicesNode(), number));
   EXPECT_EQ(number, 7);
-  TNewDeviceDialog::SetCurrent(nullptr);
-  EXPECT_FALSE(Devices::AskDeviceNumber(tree.DevicesNode(), number)) << "no dialog";
+  EXPECT_FALSE(Devices::AskDeviceNumber(nullptr, tree.DevicesNode(), number)) << "no dialog";
 }
 
 // A dialog window that lets a test edit the fields, then presses OK (or Cancel).

@@ -10,8 +10,8 @@
 #include "recipe/device_links.h"
 #include "recipe/out_link.h"
 #include "recipe/ui/device_dlg.h"
-#include "recipe/ui/link_editors.h"
 #include "recipe/ui/out_dialog.h"
+#include "recipe/ui/recipe_dialog_windows.h"
 #include "tests/recipe/link_owner_fake.h"
 
 namespace {
@@ -123,13 +123,14 @@ TEST(DeviceDlg, OkTakesTheEditedLinesCancelChangesNothing) {
   EXPECT_TRUE(commands.empty());
 }
 
-// The editors as the program installs them, driven through the elements' Edit.
-TEST(LinkEditors, ElementsEditInTheInstalledDialogs) {
+// An element's window opens the program's recipe dialogs, driven through the elements' Edit.
+TEST(RecipeDialogWindows, ElementsEditInTheirWindowsDialogs) {
   DefaultOptions options;
-  RecordingOwner owner;
   QWidget mainWindow;
   {
-    LinkEditors editors(&mainWindow);
+    RecipeDialogWindows editors(&mainWindow);
+    RecordingOwner owner;
+    owner.windowDialogs = &editors;
     TOutputLink output(&owner);
     WhenShown([&] {
       editors.OutDialog().OutBox(2)->setChecked(true);
@@ -161,12 +162,17 @@ TEST(LinkEditors, ElementsEditInTheInstalledDialogs) {
     device.Edit();
     EXPECT_EQ(device.CommandMemo, Lines{"Go"});
     EXPECT_EQ(owner.modified.size(), 2u);
+    EXPECT_EQ(editors.OutDialog().parentWidget(), &mainWindow);
   }
-  // Once the editors are gone, Edit opens nothing and changes nothing.
-  TOutputLink output(&owner);
-  output.Edit();
-  EXPECT_EQ(owner.modified.size(), 2u);
+  // The dialogs go with them; a window without dialogs edits nothing and changes nothing.
   EXPECT_TRUE(mainWindow.findChildren<QDialog*>().isEmpty());
+  IRecipeDialogs none;
+  RecordingOwner bare;
+  bare.windowDialogs = &none;
+  TOutputLink output(&bare);
+  output.Edit();
+  EXPECT_EQ(output.Mask(), 0);
+  EXPECT_TRUE(bare.modified.empty());
 }
 
 }  // namespace

@@ -35,9 +35,8 @@ class LinkForm : public testing::Test {
  protected:
   LinkForm() {
     LinkForms::RegisterBuiltIn();
-    ObjectsTree::SetCurrent(&tree);
+    owner.tree = &tree;
   }
-  ~LinkForm() override { ObjectsTree::SetCurrent(nullptr); }
 
   DefaultOptions options;
   TObjectsTree tree;
@@ -121,6 +120,8 @@ class DeletingOwner final : public ILinkOwner {
  public:
   TRectifier* GetRectifier() const override { return nullptr; }
   TNetForm* GetNet() const override { return nullptr; }
+  const TObjectsTree* GetTree() const override { return nullptr; }
+  IRecipeDialogs& GetDialogs() const override { return dialogs; }
   std::uint16_t GetRectifierNumber() const override { return 0; }
   double GetVoc() const override { return 0; }
   bool GetOldPointTimes() const override { return false; }
@@ -132,6 +133,7 @@ class DeletingOwner final : public ILinkOwner {
   bool GetRepeatForever() const override { return false; }
   void SetElapsedSeconds(std::int64_t) override {}
   void LinkClick(int, TStdLink& link) override { link.DeleteLink(); }
+  mutable IRecipeDialogs dialogs;
 };
 
 TEST_F(LinkForm, AFreedElementsFrameLeavesAfterItsEvent) {

@@ -7,12 +7,17 @@
 
 #include "link/options.h"
 #include "recipe/link_owner.h"
+#include "tests/support/scripted_recipe_dialogs.h"
 
 // A recipe window for element tests: answers from its fields and records what elements ask.
 class RecordingOwner final : public ILinkOwner {
  public:
   TRectifier* GetRectifier() const override { return rectifier; }
   TNetForm* GetNet() const override { return net; }
+  const TObjectsTree* GetTree() const override { return tree; }
+  IRecipeDialogs& GetDialogs() const override {
+    return windowDialogs != nullptr ? *windowDialogs : dialogs;
+  }
   std::uint16_t GetRectifierNumber() const override {
     return rectifier != nullptr ? rectifier->Number : 0;
   }
@@ -30,6 +35,11 @@ class RecordingOwner final : public ILinkOwner {
   // What the window answers.
   TRectifier* rectifier = nullptr;
   TNetForm* net = nullptr;
+  const TObjectsTree* tree = nullptr;
+  // The element editors the window opens, as the test scripts them; or other dialogs it was
+  // handed.
+  mutable ScriptedRecipeDialogs dialogs;
+  IRecipeDialogs* windowDialogs = nullptr;
   double voc = 0;
   bool oldPointTimes = false;
   TRunState runState = Passive;

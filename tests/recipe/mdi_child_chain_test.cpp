@@ -319,7 +319,7 @@ TEST_F(ChainTest, DragOverAcceptsOwnElementsAtFrameHeightOnly) {
   EXPECT_FALSE(w.PaintBox1DragOver({a, nullptr}, 50, 161));
 
   // An element of another window never moves into this chain.
-  TMDIChild other(nullptr);
+  TMDIChild other({host, tree, nullptr, dialogs});
   other.FormCreate();
   TStdLink* stranger = other.AddLink("Test step", nullptr);
   EXPECT_FALSE(w.PaintBox1DragOver({stranger, nullptr}, 50, 20));

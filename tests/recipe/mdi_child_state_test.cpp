@@ -2,6 +2,7 @@
 // modified and on-line states, the run state, tree drops, on-line values and the close guard.
 #include <gtest/gtest.h>
 
+#include "recipe/stop_rect_question.h"
 #include "tests/recipe/recipe_window_fixture.h"
 
 namespace {
@@ -431,15 +432,16 @@ TEST_F(StateTest, CloseGuard) {
       EXPECT_TRUE(w.Modified);
     }
     net.PortInUse = false;
+    window.reset();  // before its view goes
   }
 }
 
-TEST_F(StateTest, TheRectifierActionDialogAnswersWhenInstalled) {
+TEST_F(StateTest, TheRectifierActionDialogOfTheWindowAnswers) {
   std::string asked;
-  StopRectQuestion::SetDialog([&asked](const std::string& text) {
+  dialogs.stopRect = [&asked](const std::string& text) {
     asked = text;
     return StopRectQuestion::KeepActiveAnswer;
-  });
+  };
   TRectifier& rectifier = AddRectifier(2);
   TMDIChild& w = NewWindow();
   w.BindRectifier(2);

@@ -19,6 +19,7 @@
 #include "recipe/ui/link_forms.h"
 #include "recipe/ui/std_link_form.h"
 #include "tests/recipe/recipe_window_fixture.h"
+#include "tests/support/event_loop.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class WindowTest : public RecipeWindowTest {
   WindowTest() {
     LinkForms::RegisterBuiltIn();
     SharedUtils::InitScreenMetrics(1280, 1024);  // gap 12, pen 5
-    form = std::make_unique<MDIChildWindow>(&net);
+    form = std::make_unique<MDIChildWindow>(Context());
     form->resize(900, 400);
   }
   ~WindowTest() override { form.reset(); }
@@ -223,11 +224,13 @@ TEST_F(WindowTest, TreeDropsBindOnlyRectifiersAndElectrolytes) {
   QDropEvent drop(QPoint(20, 300), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(form.get(), &drop);
   EXPECT_EQ(Child().RectifierNumber, 4);
+  LetEventsRun();
   EXPECT_EQ(form->Label("RectifierLabel")->text(), "#4");
   EXPECT_EQ(form->StatusBar1()->findChild<QLabel*>("StatusPanel0")->text(), "Modified");
 
   EXPECT_TRUE(DropOnChainArea(*TreeData(*electrolyte), QPoint(300, 250)));
   EXPECT_EQ(Child().ElectrolyteNumber, 5);
+  LetEventsRun();
   EXPECT_EQ(form->Label("ElectrolyteLabel")->text(), " Zinc");
 
   EXPECT_FALSE(DropOnChainArea(*TreeData(*tree.DevicesNode()->Item(0)), QPoint(300, 250)));
@@ -248,14 +251,18 @@ TEST_F(WindowTest, ControlsShowTheLogic) {
   EXPECT_EQ(form->Label("ChainDurationLabel")->text(), "-");
   EXPECT_EQ(form->Label("TimeLabel")->text(), "25 ms");
   Child().SetOnline(true);
+  LetEventsRun();
   EXPECT_TRUE(form->Design_OnlinePageControl()->isTabEnabled(1));
   Child().SetOnlineQc(2);
+  LetEventsRun();
   EXPECT_EQ(form->Label("OnLineQcLabel")->text(), "2.0 C");
   Child().SetCaption("plate.vorn");
+  LetEventsRun();
   EXPECT_EQ(form->windowTitle(), "plate.vorn");
 
   // The user's click on "Repeat forever" reaches the logic.
   Child().SetModified(false);
+  LetEventsRun();
   QTest::mouseClick(form->RepeatForeverCheckBox(), Qt::LeftButton);
   EXPECT_TRUE(Child().RepeatForever);
   EXPECT_TRUE(Child().Modified);
@@ -267,6 +274,7 @@ TEST_F(WindowTest, ControlsShowTheLogic) {
   AddElectrolyte(2, "Tin");
   Child().BindElectrolyte(2);
   form->ElectrolytePopupMenu()->actions().front()->trigger();
+  LetEventsRun();
   EXPECT_EQ(form->Label("ElectrolyteLabel")->text(), "  None");
 }
 

@@ -22,7 +22,6 @@ TOutStates Ticked(std::initializer_list<int> outputs) {
 
 class OutputLink : public testing::Test {
  protected:
-  ~OutputLink() override { OutLink::SetOutDialog(nullptr); }
   DefaultOptions options;
   RecordingOwner owner;
 };
@@ -118,14 +117,14 @@ TEST_F(OutputLink, EditTakesTheDialogsTicksOnOkOnly) {
   link.SetStates(Ticked({2}));
   TOutStates shown{};
   bool ok = false;
-  OutLink::SetOutDialog([&](TOutStates& states) {
+  owner.dialogs.outDialog = [&](TOutStates& states) {
     shown = states;
     if (ok)
       states = Ticked({5, 6});
     else
       states = Ticked({1});  // a dialog that scribbles and is cancelled
     return ok;
-  });
+  };
   link.Edit();
   EXPECT_EQ(shown, Ticked({2}));
   EXPECT_EQ(link.States(), Ticked({2}));

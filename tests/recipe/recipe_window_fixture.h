@@ -17,9 +17,9 @@
 #include "recipe/mdi_child.h"
 #include "recipe/out_link.h"
 #include "recipe/recipe_host.h"
-#include "recipe/stop_rect_question.h"
 #include "recipe/wf_link.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/scripted_recipe_dialogs.h"
 #include "tests/support/temp_program_folder.h"
 
 // An element whose duration and charge a test sets; Recalculate leaves them.
@@ -40,9 +40,6 @@ class TestStep final : public TStdLink {
 // The main window as a recipe window sees it, recording what it is asked in one list.
 class FakeRecipeHost final : public IRecipeHost {
  public:
-  FakeRecipeHost() { RecipeHost::SetCurrent(this); }
-  ~FakeRecipeHost() override { RecipeHost::SetCurrent(nullptr); }
-
   bool SaveChild(bool KeepName, TMDIChild* Window) override {
     calls.push_back(std::string("SaveChild ") + (KeepName ? "keep" : "ask"));
     if (saveSucceeds && Window != nullptr)
@@ -65,13 +62,12 @@ class FakeRecipeHost final : public IRecipeHost {
 };
 
 // A program with an objects tree, the element types (with "Test step"), default settings, a
-// scripted prompter, a recording main window, a command engine for its recipe windows and its
-// own program folder; the chain measures of a 1920 x 1200 screen.
+// scripted prompter, a recording main window, scripted recipe dialogs, a command engine for its
+// recipe windows and its own program folder; the chain measures of a 1920 x 1200 screen.
 class RecipeWindowTest : public testing::Test {
  protected:
   RecipeWindowTest() {
     Options = TOptions{};
-    ObjectsTree::SetCurrent(&tree);
     SharedUtils::LinkTypeList.Clear();
     WFLink::Initialization();
     DeviceLinks::Initialization();
@@ -86,14 +82,15 @@ class RecipeWindowTest : public testing::Test {
     SharedUtils::ChainLayout = savedLayout_;
     SharedUtils::ScreenWidthUnit = savedUnit_;
     SharedUtils::LinkTypeList.Clear();
-    StopRectQuestion::SetDialog({});
-    ObjectsTree::SetCurrent(nullptr);
     Options = TOptions{};
   }
 
+  // What the fixture's recipe windows are handed.
+  TRecipeWindowContext Context() { return {host, tree, &net, dialogs}; }
+
   // A created recipe window (FormCreate has run).
   TMDIChild& NewWindow(IMDIChildView* view = nullptr) {
-    window = std::make_unique<TMDIChild>(&net, view);
+    window = std::make_unique<TMDIChild>(Context(), view);
     window->FormCreate();
     window->Caption = "noname1.vorn";
     return *window;
@@ -128,6 +125,7 @@ class RecipeWindowTest : public testing::Test {
   TempProgramFolder folder;
   ScriptedPrompter prompter;
   FakeRecipeHost host;
+  ScriptedRecipeDialogs dialogs;
   TObjectsTree tree;
   TNetForm net;
   std::unique_ptr<TMDIChild> window;

@@ -10,9 +10,11 @@
 #include "link/com_setup.h"
 #include "link/net_form.h"
 #include "link/rectifier.h"
+#include "recipe/ui/recipe_dialog_windows.h"
 #include "recipe/ui/voc_dlg_window.h"
 #include "tests/link/net_test_support.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/scripted_recipe_dialogs.h"
 #include "tests/support/temp_program_folder.h"
 
 namespace {
@@ -28,7 +30,6 @@ class VocDlgTest : public testing::Test {
     rectifier.SetRunState(Stopped);
     line.Answer("GetVref", "512.4\r");
   }
-  ~VocDlgTest() override { VocDlg::SetShowDialog(nullptr); }
 
   TempProgramFolder home;
   ScriptedPrompter prompter;
@@ -36,16 +37,17 @@ class VocDlgTest : public testing::Test {
   ScriptedLine line{"COM7"};
   TNetForm net;
   TRectifier rectifier;
+  ScriptedRecipeDialogs dialogs;
   TVocDlg dialog;
 };
 
 TEST_F(VocDlgTest, EachButtonSetsItsVocAndOnlyCancelStopsTheDownload) {
   std::vector<std::string> captions;
   TVocChoice answer = TVocChoice::Cancel;
-  VocDlg::SetShowDialog([&](const TVocDlg& shown) {
+  dialogs.vocDlg = [&](const TVocDlg& shown) {
     captions = {shown.AddOnlineVocCaption(), shown.AddExpVocCaption()};
     return answer;
-  });
+  };
   const std::pair<TVocChoice, std::optional<double>> cases[] = {
       {TVocChoice::AddOnlineVoc, 512.4},
       {TVocChoice::AddExpVoc, 250.5},
@@ -55,7 +57,7 @@ TEST_F(VocDlgTest, EachButtonSetsItsVocAndOnlyCancelStopsTheDownload) {
   for (const auto& [choice, voc] : cases) {
     answer = choice;
     std::optional<double> set;
-    EXPECT_EQ(dialog.Execute(&net, &rectifier, 250.5, [&](double value) { set = value; }),
+    EXPECT_EQ(dialog.Execute(dialogs, &net, &rectifier, 250.5, [&](double value) { set = value; }),
               voc.has_value());
     EXPECT_EQ(set, voc);
     EXPECT_EQ(captions, (std::vector<std::string>{"Update Voc to actual value = 512 mV",
@@ -70,18 +72,18 @@ TEST_F(VocDlgTest, EachButtonSetsItsVocAndOnlyCancelStopsTheDownload) {
 
 TEST_F(VocDlgTest, WithoutARectifierNothingIsShownAndWithoutAMeasurementTheActualVocIsZero) {
   int shown = 0;
-  VocDlg::SetShowDialog([&](const TVocDlg&) {
+  dialogs.vocDlg = [&](const TVocDlg&) {
     ++shown;
     return TVocChoice::AddOnlineVoc;
-  });
+  };
   bool set = false;
-  EXPECT_FALSE(dialog.Execute(&net, nullptr, 100, [&](double) { set = true; }));
+  EXPECT_FALSE(dialog.Execute(dialogs, &net, nullptr, 100, [&](double) { set = true; }));
   EXPECT_EQ(shown, 0);
   EXPECT_FALSE(set);
 
   rectifier.SetConnected(false);
   double voc = -1;
-  EXPECT_TRUE(dialog.Execute(&net, &rectifier, 100, [&](double value) { voc = value; }));
+  EXPECT_TRUE(dialog.Execute(dialogs, &net, &rectifier, 100, [&](double value) { voc = value; }));
   EXPECT_EQ(dialog.ActualVoc, 0);
   EXPECT_EQ(voc, 0);
   EXPECT_TRUE(line.Received().empty());
@@ -89,14 +91,15 @@ TEST_F(VocDlgTest, WithoutARectifierNothingIsShownAndWithoutAMeasurementTheActua
   // Without an engine nothing is measured either.
   rectifier.SetConnected(true);
   voc = -1;
-  EXPECT_TRUE(dialog.Execute(nullptr, &rectifier, 100, [&](double value) { voc = value; }));
+  EXPECT_TRUE(
+      dialog.Execute(dialogs, nullptr, &rectifier, 100, [&](double value) { voc = value; }));
   EXPECT_EQ(dialog.ActualVoc, 0);
   EXPECT_EQ(voc, 0);
   EXPECT_TRUE(line.Received().empty());
 
   // No window to show it: the download is cancelled.
-  VocDlg::SetShowDialog(nullptr);
-  EXPECT_FALSE(dialog.Execute(&net, &rectifier, 100, [&](double) { set = true; }));
+  dialogs.vocDlg = nullptr;
+  EXPECT_FALSE(dialog.Execute(dialogs, &net, &rectifier, 100, [&](double) { set = true; }));
   EXPECT_FALSE(set);
 }
 
@@ -130,10 +133,15 @@ TEST(VocDialog, ShowsTheTextAndTheValuesAndAnswersTheButtonPressed) {
     EXPECT_EQ(online, "Update Voc to actual value = -12 mV");
     EXPECT_EQ(stored, "Keep Voc = 1500 mV");
   }
-  // Installed while it lives.
-  QTimer::singleShot(0, [&] { window.reject(); });
+  // The program's recipe dialogs ask in such a window, a child of the main window.
+  QWidget mainWindow;
+  RecipeDialogWindows dialogs(&mainWindow);
+  QTimer::singleShot(0, [&] { dialogs.VocDialog().reject(); });
   TRectifier rectifier;
-  EXPECT_FALSE(dialog.Execute(nullptr, &rectifier, 0, [](double) {}));
+  EXPECT_FALSE(dialog.Execute(dialogs, nullptr, &rectifier, 0, [](double) {}));
+  EXPECT_EQ(dialogs.VocDialog().parentWidget(), &mainWindow);
+  QTimer::singleShot(0, [&] { dialogs.VocDialog().DontAddAnythingButton()->click(); });
+  EXPECT_TRUE(dialog.Execute(dialogs, nullptr, &rectifier, 0, [](double) {}));
 }
 
 }  // namespace

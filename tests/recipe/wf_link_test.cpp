@@ -54,7 +54,6 @@ void LoadLines(TWaveformLink& link, const Lines& lines) {
 class WaveformLink : public testing::Test {
  protected:
   WaveformLink() { rectifier.Number = 2; }
-  ~WaveformLink() override { WFLink::SetEditWaveform(nullptr); }
 
   DefaultOptions options;
   ScriptedPrompter prompter;
@@ -107,7 +106,7 @@ TEST_F(WaveformLink, TheFirstPointIsZeroOutputAndTheTimeUnitTheRectifiersSmalles
 
 TEST_F(WaveformLink, EditWithoutARectifierOnlyExplains) {
   int designerRuns = 0;
-  WFLink::SetEditWaveform([&](ILinkOwner&, TWaveformLink&) { ++designerRuns; });
+  owner.dialogs.editWaveform = [&](ILinkOwner&, TWaveformLink&) { ++designerRuns; };
   TWaveformLink link(&owner);
   const TWaveform before = link.Waveform;
 
@@ -130,11 +129,11 @@ TEST_F(WaveformLink, EditRunsTheDesignerThenRecalculatesAndMarksModifiedWhatever
   TWaveformLink link(&owner);
   ILinkOwner* seenWindow = nullptr;
   TWaveformLink* seenElement = nullptr;
-  WFLink::SetEditWaveform([&](ILinkOwner& window, TWaveformLink& element) {
+  owner.dialogs.editWaveform = [&](ILinkOwner& window, TWaveformLink& element) {
     seenWindow = &window;
     seenElement = &element;
     element.Waveform.InsertPoint({20, 500});
-  });
+  };
   link.Edit();
   EXPECT_EQ(seenWindow, &owner);
   EXPECT_EQ(seenElement, &link);
@@ -145,9 +144,9 @@ TEST_F(WaveformLink, EditRunsTheDesignerThenRecalculatesAndMarksModifiedWhatever
   EXPECT_TRUE(prompter.shown.empty());
 
   // A designer that changes nothing, or none at all, still marks the recipe modified.
-  WFLink::SetEditWaveform([](ILinkOwner&, TWaveformLink&) {});
+  owner.dialogs.editWaveform = [](ILinkOwner&, TWaveformLink&) {};
   link.Edit();
-  WFLink::SetEditWaveform(nullptr);
+  owner.dialogs.editWaveform = nullptr;
   link.Edit();
   EXPECT_EQ(owner.modified, (std::vector<bool>{true, true, true}));
 }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+class ILinkOwner;
+class TVocDlg;
+class TWaveformLink;
+
+// The ticked states of the eight outputs of an immediate-output pattern; index k is output k + 1.
+using TOutStates = std::array<bool, 8>;
+
+// What the user chose in the "Update Voc" dialog.
+enum class TVocChoice { AddOnlineVoc, AddExpVoc, DontAddAnything, Cancel };
+
+// The dialogs a recipe window and its elements open: the element editors, the download's Voc
+// question and the question asked when the window of a running recipe closes. The program's
+// windows (RecipeDialogWindows) implement it; the main window hands them to each recipe window it
+// makes and uses the output dialog for its own command. Each default is what happens without the
+// window: nothing is edited, the download is cancelled, the prompter asks the stop question.
+// Main thread only.
+class IRecipeDialogs {
+ public:
+  virtual ~IRecipeDialogs() = default;
+
+  // The immediate-output dialog shows states; OK gives the edited states back with true.
+  virtual bool ExecuteOutDialog(TOutStates& states) {
+    (void)states;
+    return false;
+  }
+  // The serial-device dialog shows the command lines beside the device's last replies; OK gives
+  // the edited command lines back with true.
+  virtual bool ExecuteDeviceDlg(std::vector<std::string>& commandLines,
+                                const std::vector<std::string>& replyLines) {
+    (void)commandLines;
+    (void)replyLines;
+    return false;
+  }
+  // "Update Voc" shows the filled dialog and answers the button pressed.
+  virtual TVocChoice ShowVocDlg(const TVocDlg& dialog) {
+    (void)dialog;
+    return TVocChoice::Cancel;
+  }
+  // The "Rectifier action" question on closing the window of a running recipe: one of
+  // StopRectQuestion's answers.
+  virtual int AskStopRect(const std::string& text);
+  // The designer edits the element's waveform in place; there is none yet.
+  virtual void EditWaveform(ILinkOwner& window, TWaveformLink& element) {
+    (void)window;
+    (void)element;
+  }
+};

@@ -1,0 +1,44 @@
+#include "recipe/ui/recipe_dialog_windows.h"
+
+#include "recipe/ui/device_dlg.h"
+#include "recipe/ui/out_dialog.h"
+#include "recipe/ui/voc_dlg_window.h"
+
+RecipeDialogWindows::RecipeDialogWindows(QWidget* mainWindow) : mainWindow_(mainWindow) {}
+
+RecipeDialogWindows::~RecipeDialogWindows() {
+  delete deviceDlg_.data();
+  delete outDialog_.data();
+  delete vocDialog_.data();
+}
+
+bool RecipeDialogWindows::ExecuteOutDialog(TOutStates& states) {
+  return OutDialog().Execute(states);
+}
+
+bool RecipeDialogWindows::ExecuteDeviceDlg(std::vector<std::string>& commandLines,
+                                           const std::vector<std::string>& replyLines) {
+  return DeviceDlg().Execute(commandLines, replyLines);
+}
+
+TVocChoice RecipeDialogWindows::ShowVocDlg(const TVocDlg& dialog) {
+  return VocDialog().Show(dialog);
+}
+
+TDeviceDlg& RecipeDialogWindows::DeviceDlg() {
+  if (!deviceDlg_)
+    deviceDlg_ = new TDeviceDlg(mainWindow_);
+  return *deviceDlg_;
+}
+
+TOutDialog& RecipeDialogWindows::OutDialog() {
+  if (!outDialog_)
+    outDialog_ = new TOutDialog(mainWindow_);
+  return *outDialog_;
+}
+
+VocDlgWindow& RecipeDialogWindows::VocDialog() {
+  if (!vocDialog_)
+    vocDialog_ = new VocDlgWindow(mainWindow_);
+  return *vocDialog_;
+}

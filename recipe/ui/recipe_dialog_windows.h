@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPointer>
+
+#include "recipe/recipe_dialogs.h"
+
+class QWidget;
+class TDeviceDlg;
+class TOutDialog;
+class VocDlgWindow;
+
+// The program's recipe dialogs: the serial-device dialog, the immediate-output dialog and "Update
+// Voc" as windows, the stop question through the prompter and no waveform designer yet. Each
+// window is made the first time it is needed, as a child of the main window: the settings are
+// loaded by then, and the output dialog takes the outputs' names once. Made with the main window,
+// which hands it to its recipe windows; it frees the windows it made when it goes. Main thread
+// only.
+class RecipeDialogWindows final : public IRecipeDialogs {
+ public:
+  explicit RecipeDialogWindows(QWidget* mainWindow);
+  ~RecipeDialogWindows() override;
+  RecipeDialogWindows(const RecipeDialogWindows&) = delete;
+  RecipeDialogWindows& operator=(const RecipeDialogWindows&) = delete;
+
+  bool ExecuteOutDialog(TOutStates& states) override;
+  bool ExecuteDeviceDlg(std::vector<std::string>& commandLines,
+                        const std::vector<std::string>& replyLines) override;
+  TVocChoice ShowVocDlg(const TVocDlg& dialog) override;
+
+  // The windows, made now when they were not yet.
+  TDeviceDlg& DeviceDlg();
+  TOutDialog& OutDialog();
+  VocDlgWindow& VocDialog();
+
+ private:
+  QWidget* mainWindow_;
+  // The main window may have freed them first.
+  QPointer<TDeviceDlg> deviceDlg_;
+  QPointer<TOutDialog> outDialog_;
+  QPointer<VocDlgWindow> vocDialog_;
+};

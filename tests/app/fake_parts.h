@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/program_parts.h"
+
+// The parts of the program still to come, as a test plays them: QPT and the simulator are noted
+// in the log it is given, the others go to the functions a test sets (none: nothing); a part
+// with a function is offered.
+class FakeParts final : public IProgramParts {
+ public:
+  explicit FakeParts(std::vector<std::string>& log) : log_(log) {}
+
+  void StartQPT() override { log_.push_back("StartQPT"); }
+  void StopSimulator() override { log_.push_back("StopSimulator"); }
+  void ReleasePlugin(void* handle) override {
+    if (releasePlugin)
+      releasePlugin(handle);
+  }
+  void LoadRemotePanelRecipe(TRectifier& rectifier) override {
+    if (loadRemotePanelRecipe)
+      loadRemotePanelRecipe(rectifier);
+  }
+  bool FlashOffered() const override { return static_cast<bool>(flash); }
+  void Flash(TRectifier& rectifier) override {
+    if (flash)
+      flash(rectifier);
+  }
+  bool FlashDataOffered() const override { return static_cast<bool>(flashDataDialog); }
+  void FlashDataDialog(TRectifier& rectifier) override {
+    if (flashDataDialog)
+      flashDataDialog(rectifier);
+  }
+  void GetRectifierInfo() override {
+    if (getRectifierInfo)
+      getRectifierInfo();
+  }
+  void SetRectifierInfo() override {
+    if (setRectifierInfo)
+      setRectifierInfo();
+  }
+  IConnectActions* ConnectActions() override { return connectActions; }
+
+  std::function<void(void* handle)> releasePlugin;
+  std::function<void(TRectifier& rectifier)> loadRemotePanelRecipe;
+  std::function<void(TRectifier& rectifier)> flash;
+  std::function<void(TRectifier& rectifier)> flashDataDialog;
+  std::function<void()> getRectifierInfo;
+  std::function<void()> setRectifierInfo;
+  IConnectActions* connectActions = nullptr;
+
+ private:
+  std::vector<std::string>& log_;
+};

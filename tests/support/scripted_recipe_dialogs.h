@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "recipe/recipe_dialogs.h"
+
+// The recipe dialogs as a test scripts them: each dialog a test sets answers through its
+// function; one left empty does what the program does without its window (the stop question
+// goes to the prompter).
+class ScriptedRecipeDialogs final : public IRecipeDialogs {
+ public:
+  bool ExecuteOutDialog(TOutStates& states) override {
+    return outDialog ? outDialog(states) : IRecipeDialogs::ExecuteOutDialog(states);
+  }
+  bool ExecuteDeviceDlg(std::vector<std::string>& commandLines,
+                        const std::vector<std::string>& replyLines) override {
+    return deviceDlg ? deviceDlg(commandLines, replyLines)
+                     : IRecipeDialogs::ExecuteDeviceDlg(commandLines, replyLines);
+  }
+  TVocChoice ShowVocDlg(const TVocDlg& dialog) override {
+    return vocDlg ? vocDlg(dialog) : IRecipeDialogs::ShowVocDlg(dialog);
+  }
+  int AskStopRect(const std::string& text) override {
+    return stopRect ? stopRect(text) : IRecipeDialogs::AskStopRect(text);
+  }
+  void EditWaveform(ILinkOwner& window, TWaveformLink& element) override {
+    if (editWaveform)
+      editWaveform(window, element);
+  }
+
+  std::function<bool(TOutStates& states)> outDialog;
+  std::function<bool(std::vector<std::string>& commandLines,
+                     const std::vector<std::string>& replyLines)>
+      deviceDlg;
+  std::function<TVocChoice(const TVocDlg& dialog)> vocDlg;
+  std::function<int(const std::string& text)> stopRect;
+  std::function<void(ILinkOwner& window, TWaveformLink& element)> editWaveform;
+};
