@@ -111,7 +111,7 @@ MDIChildWindow::MDIChildWindow(const TRecipeWindowContext& context, TImageSource
   };
 
   child_.FormCreate();
-  pages_->setCurrentIndex(child_.ActivePage);
+  pages_->setCurrentIndex(child_.Shown.ActivePage);
   ShowFields();
 }
 
@@ -141,7 +141,7 @@ QWidget* MDIChildWindow::BuildPanel5() {
   pages_->addTab(BuildSamplesPage(), tr("Samples"));
   pages_->addTab(BuildScopePage(), tr("Scope"));
   connect(pages_, &QTabWidget::currentChanged, this,
-          [this](int index) { child_.ActivePage = index; });
+          [this](int index) { child_.Shown.ActivePage = index; });
   layout->addWidget(pages_, 1);
 
   layout->addWidget(BuildRelations());
@@ -271,7 +271,7 @@ QWidget* MDIChildWindow::BuildScopePage() {
   panel->setObjectName("ScopePanel");
   auto* panelLayout = new QVBoxLayout(panel);
   panelLayout->setContentsMargins(0, 0, 0, 0);
-  scopePaintBox_ = new ScopeScreen(child_.ScopeTrace, child_.ScopePaintBoxWidth,
+  scopePaintBox_ = new ScopeScreen(child_.ScopeTrace(), child_.ScopePaintBoxWidth,
                                    child_.ScopePaintBoxHeight, panel);
   scopePaintBox_->setMinimumHeight(60);
   panelLayout->addWidget(scopePaintBox_, 1);
@@ -396,54 +396,55 @@ void MDIChildWindow::ShowFields() {
   if (pages_ == nullptr)
     return;
   ++showCount_;
-  setWindowTitle(QtText::ToQString(child_.Caption));
+  const TMDIChildShown& shown = child_.Shown;
+  setWindowTitle(QtText::ToQString(shown.Caption));
 
   const std::pair<const char*, const std::string*> labels[] = {
-      {"ChainDurationLabel", &child_.ChainDurationLabel},
-      {"ChainQcLabel", &child_.ChainQcLabel},
-      {"ChainQaLabel", &child_.ChainQaLabel},
-      {"ChainChargeLabel", &child_.ChainChargeLabel},
-      {"ThicknessLabel", &child_.ThicknessLabel},
-      {"ChainRemainsLabel", &child_.ChainRemainsLabel},
-      {"OnLineQcLabel", &child_.OnLineQcLabel},
-      {"OnLineQaLabel", &child_.OnLineQaLabel},
-      {"OnLineQtotalLabel", &child_.OnLineQtotalLabel},
-      {"OnLineThicknessLabel", &child_.OnLineThicknessLabel},
-      {"ScopeChannelLabel", &child_.ScopeChannelLabel},
-      {"TimeLabel", &child_.TimeLabel},
-      {"RectifierLabel", &child_.RectifierLabel},
-      {"ElectrolyteLabel", &child_.ElectrolyteLabel},
-      {"AreaLabel", &child_.AreaLabel},
+      {"ChainDurationLabel", &shown.ChainDurationLabel},
+      {"ChainQcLabel", &shown.ChainQcLabel},
+      {"ChainQaLabel", &shown.ChainQaLabel},
+      {"ChainChargeLabel", &shown.ChainChargeLabel},
+      {"ThicknessLabel", &shown.ThicknessLabel},
+      {"ChainRemainsLabel", &shown.ChainRemainsLabel},
+      {"OnLineQcLabel", &shown.OnLineQcLabel},
+      {"OnLineQaLabel", &shown.OnLineQaLabel},
+      {"OnLineQtotalLabel", &shown.OnLineQtotalLabel},
+      {"OnLineThicknessLabel", &shown.OnLineThicknessLabel},
+      {"ScopeChannelLabel", &shown.ScopeChannelLabel},
+      {"TimeLabel", &shown.TimeLabel},
+      {"RectifierLabel", &shown.RectifierLabel},
+      {"ElectrolyteLabel", &shown.ElectrolyteLabel},
+      {"AreaLabel", &shown.AreaLabel},
   };
   for (const auto& [name, text] : labels)
     if (QLabel* label = Label(name))
       SetText(label, *text);
 
-  pages_->setTabEnabled(1, child_.OnlineTabSheetEnabled);
-  if (pages_->currentIndex() != child_.ActivePage && pages_->isTabEnabled(child_.ActivePage))
-    pages_->setCurrentIndex(child_.ActivePage);
+  pages_->setTabEnabled(1, shown.OnlineTabSheetEnabled);
+  if (pages_->currentIndex() != shown.ActivePage && pages_->isTabEnabled(shown.ActivePage))
+    pages_->setCurrentIndex(shown.ActivePage);
   for (int row = 0; row < 8; ++row)
     for (int column = 0; column < 3; ++column)
-      vinGrid_->item(row, column)->setText(QtText::ToQString(child_.VinStringGrid[row][column]));
+      vinGrid_->item(row, column)->setText(QtText::ToQString(shown.VinStringGrid[row][column]));
   for (int k = 0; k < 8; ++k) {
-    const TChannelControl& control = child_.ChannelControls[k];
+    const TChannelControl& control = shown.ChannelControls[k];
     xlBoxes_[k]->setChecked(control.XLBox.Checked);
     xlBoxes_[k]->setEnabled(control.XLBox.Enabled);
     scopeButtons_[k]->setChecked(control.ScopeButton.Checked);
     scopeButtons_[k]->setEnabled(control.ScopeButton.Enabled);
   }
   for (int i = 0; i < 5; ++i)
-    timeBaseButtons_[i]->setChecked(child_.CheckedTimeBase == i);
+    timeBaseButtons_[i]->setChecked(shown.CheckedTimeBase == i);
   scopePaintBox_->update();
 
-  if (shownImage_ != child_.Image1Index) {
-    shownImage_ = child_.Image1Index;
+  if (shownImage_ != shown.Image1Index) {
+    shownImage_ = shown.Image1Index;
     image1_->setPixmap(Image(shownImage_));
   }
-  repeatForever_->setChecked(child_.RepeatForeverCheckBox.Checked);
-  repeatForever_->setEnabled(child_.RepeatForeverCheckBox.Enabled);
+  repeatForever_->setChecked(shown.RepeatForeverCheckBox.Checked);
+  repeatForever_->setEnabled(shown.RepeatForeverCheckBox.Enabled);
   for (int i = 0; i < 4; ++i)
-    SetText(statusPanels_[i], child_.StatusBar1[i]);
+    SetText(statusPanels_[i], shown.StatusBar1[i]);
   // What the controls' own signals asked for while they were set is shown already.
   stale_ = false;
 }
@@ -456,7 +457,7 @@ void MDIChildWindow::Repaint() {
 void MDIChildWindow::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
   child_.FormPaint();
-  SetText(statusPanels_[1], child_.StatusBar1[1]);
+  SetText(statusPanels_[1], child_.Shown.StatusBar1[1]);
 }
 
 void MDIChildWindow::LinkCreated(TStdLink& link) {
@@ -476,7 +477,8 @@ std::int32_t MDIChildWindow::VertScrollPosition() const {
 }
 
 void MDIChildWindow::ChainAreaChanged() {
-  scrollBox_->SetExtent(child_.PaintBoxHeight, child_.SizeMarkerLeft, child_.SizeMarkerTop);
+  const TMDIChildShown& shown = child_.Shown;
+  scrollBox_->SetExtent(shown.PaintBoxHeight, shown.SizeMarkerLeft, shown.SizeMarkerTop);
 }
 
 void MDIChildWindow::SetCloseTimer(bool enabled) {

@@ -92,7 +92,7 @@ class RecipeWindowTest : public testing::Test {
   TMDIChild& NewWindow(IMDIChildView* view = nullptr) {
     window = std::make_unique<TMDIChild>(Context(), view);
     window->FormCreate();
-    window->Caption = "noname1.vorn";
+    window->Shown.Caption = "noname1.vorn";
     return *window;
   }
 
@@ -116,7 +116,7 @@ class RecipeWindowTest : public testing::Test {
 
   // Appends a test step of the given seconds and charges (Qc, Qa; Q = Qc - Qa).
   TestStep& AddStep(double seconds, double qc = 0, double qa = 0) {
-    auto* step = static_cast<TestStep*>(window->AddLink("Test step", nullptr));
+    auto* step = static_cast<TestStep*>(window->Recipe().AddLink("Test step", nullptr));
     step->Duration = static_cast<std::int64_t>(seconds * 1e6);
     step->Charge = {true, qa, qc, qc - qa};
     return *step;
