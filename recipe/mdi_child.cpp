@@ -31,8 +31,13 @@ void TMDIChild::SetCaption(const std::string& caption) {
 }
 
 void TMDIChild::Show() {
-  if (view_ != nullptr)
+  if (showHolds_ == 0 && view_ != nullptr)
     view_->StateChanged();
+}
+
+TMDIChild::TShowOnce::~TShowOnce() {
+  if (--window_.showHolds_ == 0)
+    window_.Show();
 }
 
 // --- Life and state
@@ -229,6 +234,7 @@ void TMDIChild::FormDragDrop(const TTreeNode* node) {
 // --- What the recipe's notices show
 
 void TMDIChild::RecipeChanged(TRecipe&, TRecipeChanges what) {
+  const TShowOnce show(*this);
   if (what & RecipeChange::Rectifier)
     ShowRectifier();
   if (what & RecipeChange::Electrolyte)
@@ -252,7 +258,6 @@ void TMDIChild::RecipeChanged(TRecipe&, TRecipeChanges what) {
   // Last: a changed mark runs the box's click, an edit of its own.
   if (what & RecipeChange::RepeatForever)
     ShowRepeatForever();
-  Show();
 }
 
 void TMDIChild::ShowRectifier() {

@@ -220,8 +220,19 @@ class TMDIChild : private IRecipeView, private IRecipeListener {
   void ShowXLInterval();
   void ShowScopeTime();
 
-  // The window shows its fields again.
+  // The window shows its fields again; while a notice is taken in, once at its end.
   void Show();
+  // Holds the window's shows from a notice's start to its end, where it shows once.
+  class TShowOnce {
+   public:
+    explicit TShowOnce(TMDIChild& window) : window_(window) { ++window_.showHolds_; }
+    ~TShowOnce();
+    TShowOnce(const TShowOnce&) = delete;
+    TShowOnce& operator=(const TShowOnce&) = delete;
+
+   private:
+    TMDIChild& window_;
+  };
   // The horizontal and vertical scroll positions of the chain area.
   TCanvasPoint ScrollPosition() const;
   bool CloseRunningWindow();
@@ -238,4 +249,5 @@ class TMDIChild : private IRecipeView, private IRecipeListener {
   bool sampling_ = false;
   std::uint16_t nextRow_ = 0;
   TScopeTrace scopeTrace_;
+  int showHolds_ = 0;
 };

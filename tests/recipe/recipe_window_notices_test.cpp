@@ -149,4 +149,51 @@ TEST_F(RecipeWindowNotices, AnElectrolyteChangedInItsDialogShowsInTheWindowsBoun
   EXPECT_TRUE(log.empty()) << "the icon alone is no news for a recipe window";
 }
 
+// A view that counts the times the logic asks it to show its fields again.
+class CountingView final : public IMDIChildView {
+ public:
+  void LinkCreated(TStdLink&) override {}
+  std::int32_t HorzScrollPosition() const override { return 0; }
+  std::int32_t VertScrollPosition() const override { return 0; }
+  void ChainAreaChanged() override {}
+  void StateChanged() override { ++shows; }
+  void Repaint() override {}
+  void SetCloseTimer(bool) override {}
+  void PostClose() override {}
+  void TakeFocus() override {}
+  void ClearActiveControl() override {}
+  int shows = 0;
+};
+
+TEST_F(RecipeWindowNotices, ARecipeChangedDirectlyShowsInItsWindowOnce) {
+  AddRectifier(3, false);
+  AddElectrolyte(2, "Nickel");
+  CountingView view;
+  TMDIChild& w = NewWindow(&view);
+  w.Online = true;
+
+  view.shows = 0;
+  w.Recipe().BindRectifier(3);
+  EXPECT_EQ(view.shows, 1) << "the binding, the totals and going off-line at once";
+  EXPECT_EQ(w.Shown.RectifierLabel, "#3: Disconnected");
+  EXPECT_FALSE(w.Online);
+
+  view.shows = 0;
+  w.Recipe().BindElectrolyte(2);
+  EXPECT_EQ(view.shows, 1);
+  EXPECT_EQ(w.Shown.ElectrolyteLabel, " Nickel");
+
+  view.shows = 0;
+  w.Recipe().SetArea(4);
+  EXPECT_EQ(view.shows, 1);
+  EXPECT_EQ(w.Shown.AreaLabel, "4.00 cm2");
+
+  view.shows = 0;
+  w.Recipe().AddLink("Test step", nullptr);
+  w.Recipe().SetModified(true);
+  EXPECT_EQ(view.shows, 2);
+  EXPECT_EQ(w.Shown.StatusBar1[0], "Modified");
+  EXPECT_EQ(w.Shown.ChainDurationLabel, "0\xB5s");
+}
+
 }  // namespace
