@@ -26,18 +26,11 @@ class FixedMeasure : public IChainCanvas {
 };
 
 // A chain area scrolled by a fixed amount.
-class ScrolledView final : public IMDIChildView {
+class ScrolledView final : public QuietView {
  public:
-  void LinkCreated(TStdLink&) override {}
   std::int32_t HorzScrollPosition() const override { return 50; }
   std::int32_t VertScrollPosition() const override { return 4; }
   void ChainAreaChanged() override { ++areaChanges; }
-  void StateChanged() override {}
-  void Repaint() override {}
-  void SetCloseTimer(bool) override {}
-  void PostClose() override {}
-  void TakeFocus() override {}
-  void ClearActiveControl() override {}
   int areaChanges = 0;
 };
 

@@ -63,21 +63,12 @@ TEST_F(ChainTest, AddLinkAppendsNumbersAndPlacesElementsOfRegisteredTypes) {
 }
 
 // A window whose frame making fails: the element is freed and the chain unchanged.
-class FailingView final : public IMDIChildView {
+class FailingView final : public QuietView {
  public:
   void LinkCreated(TStdLink& link) override {
     created = &link;
     throw std::runtime_error("no frame");
   }
-  std::int32_t HorzScrollPosition() const override { return 0; }
-  std::int32_t VertScrollPosition() const override { return 0; }
-  void ChainAreaChanged() override {}
-  void StateChanged() override {}
-  void Repaint() override {}
-  void SetCloseTimer(bool) override {}
-  void PostClose() override {}
-  void TakeFocus() override {}
-  void ClearActiveControl() override {}
   TStdLink* created = nullptr;
 };
 

@@ -8,13 +8,8 @@
 namespace {
 
 // Records what the logic asks of its window.
-class RecordingView final : public IMDIChildView {
+class RecordingView final : public QuietView {
  public:
-  void LinkCreated(TStdLink&) override {}
-  std::int32_t HorzScrollPosition() const override { return 0; }
-  std::int32_t VertScrollPosition() const override { return 0; }
-  void ChainAreaChanged() override {}
-  void StateChanged() override {}
   void Repaint() override { calls.push_back("Repaint"); }
   void SetCloseTimer(bool enabled) override {
     calls.push_back(enabled ? "CloseTimer on" : "CloseTimer off");

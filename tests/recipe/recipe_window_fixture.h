@@ -37,6 +37,22 @@ class TestStep final : public TStdLink {
   static TStdLink* Create(ILinkOwner* owner) { return new TestStep(owner); }
 };
 
+// A recipe window's view that does nothing and stands unscrolled; test views override what they
+// watch.
+class QuietView : public IMDIChildView {
+ public:
+  void LinkCreated(TStdLink&) override {}
+  std::int32_t HorzScrollPosition() const override { return 0; }
+  std::int32_t VertScrollPosition() const override { return 0; }
+  void ChainAreaChanged() override {}
+  void StateChanged() override {}
+  void Repaint() override {}
+  void SetCloseTimer(bool) override {}
+  void PostClose() override {}
+  void TakeFocus() override {}
+  void ClearActiveControl() override {}
+};
+
 // The main window as a recipe window sees it, recording what it is asked in one list.
 class FakeRecipeHost final : public IRecipeHost {
  public:

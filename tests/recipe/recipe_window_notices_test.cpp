@@ -12,22 +12,13 @@ using Log = std::vector<std::string>;
 
 // A window's view that notes its name in a shared log each time the logic asks it to show its
 // fields again; the runs of one window count once, so the log tells the order the windows heard.
-class NamedView final : public IMDIChildView {
+class NamedView final : public QuietView {
  public:
   NamedView(std::string name, Log& log) : name_(std::move(name)), log_(log) {}
-  void LinkCreated(TStdLink&) override {}
-  std::int32_t HorzScrollPosition() const override { return 0; }
-  std::int32_t VertScrollPosition() const override { return 0; }
-  void ChainAreaChanged() override {}
   void StateChanged() override {
     if (log_.empty() || log_.back() != name_)
       log_.push_back(name_);
   }
-  void Repaint() override {}
-  void SetCloseTimer(bool) override {}
-  void PostClose() override {}
-  void TakeFocus() override {}
-  void ClearActiveControl() override {}
 
  private:
   std::string name_;
@@ -150,18 +141,9 @@ TEST_F(RecipeWindowNotices, AnElectrolyteChangedInItsDialogShowsInTheWindowsBoun
 }
 
 // A view that counts the times the logic asks it to show its fields again.
-class CountingView final : public IMDIChildView {
+class CountingView final : public QuietView {
  public:
-  void LinkCreated(TStdLink&) override {}
-  std::int32_t HorzScrollPosition() const override { return 0; }
-  std::int32_t VertScrollPosition() const override { return 0; }
-  void ChainAreaChanged() override {}
   void StateChanged() override { ++shows; }
-  void Repaint() override {}
-  void SetCloseTimer(bool) override {}
-  void PostClose() override {}
-  void TakeFocus() override {}
-  void ClearActiveControl() override {}
   int shows = 0;
 };
 
