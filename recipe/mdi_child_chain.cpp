@@ -2,7 +2,6 @@
 // drawing of the loops, and the clicks and drags on elements and on the empty area.
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 #include "recipe/chain_layout.h"
 #include "recipe/mdi_child.h"
