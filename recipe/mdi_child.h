@@ -233,6 +233,8 @@ class TMDIChild : private IRecipeView, private IRecipeListener {
    private:
     TMDIChild& window_;
   };
+  // A reported cathodic or anodic charge, its label and the total.
+  void SetOnlinePartCharge(double& charge, std::string& label, double q);
   // The horizontal and vertical scroll positions of the chain area.
   TCanvasPoint ScrollPosition() const;
   bool CloseRunningWindow();

@@ -60,18 +60,19 @@ void TMDIChild::SetRemainingTime(const TChainDuration& remaining) {
 }
 
 void TMDIChild::SetOnlineQc(double q) {
-  onlineCharge_.Qc = q;
-  onlineCharge_.Valid = true;
-  onlineQtotalDerived_ = true;
-  Shown.OnLineQcLabel = SharedUtils::ChargeToText(q);
-  UpdateOnlineCharges();
+  SetOnlinePartCharge(onlineCharge_.Qc, Shown.OnLineQcLabel, q);
 }
 
 void TMDIChild::SetOnlineQa(double q) {
-  onlineCharge_.Qa = q;
+  SetOnlinePartCharge(onlineCharge_.Qa, Shown.OnLineQaLabel, q);
+}
+
+void TMDIChild::SetOnlinePartCharge(double& charge, std::string& label, double q) {
+  // The total is computed here from the two parts until the rectifier reports its own.
+  charge = q;
   onlineCharge_.Valid = true;
   onlineQtotalDerived_ = true;
-  Shown.OnLineQaLabel = SharedUtils::ChargeToText(q);
+  label = SharedUtils::ChargeToText(q);
   UpdateOnlineCharges();
 }
 

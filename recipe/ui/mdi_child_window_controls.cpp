@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <initializer_list>
 #include <string_view>
 #include <utility>
 
@@ -33,6 +34,23 @@ void MakeRed(QLabel* label) {
   QPalette red = label->palette();
   red.setColor(QPalette::WindowText, Qt::red);
   label->setPalette(red);
+}
+
+// A caption and a value label per row, from the grid's first row down; the anodic charge's value
+// is red. The row after the last.
+int AddValueRows(QGridLayout* grid, QWidget* parent,
+                 std::initializer_list<std::pair<const char*, const char*>> rows,
+                 std::string_view redName) {
+  int row = 0;
+  for (const auto& [caption, name] : rows) {
+    grid->addWidget(new QLabel(MDIChildWindow::tr(caption), parent), row, 0);
+    auto* value = new QLabel(parent);
+    value->setObjectName(name);
+    if (name == redName)
+      MakeRed(value);
+    grid->addWidget(value, row++, 1);
+  }
+  return row;
 }
 
 // Controls of the pages whose behaviour comes later: shown, but they take no clicks.
@@ -84,20 +102,14 @@ QWidget* MDIChildWindow::BuildDesignPage() {
   auto* page = new QWidget;
   page->setObjectName("DesignTabSheet");
   auto* grid = new QGridLayout(page);
-  const std::pair<const char*, const char*> rows[] = {{"Duration:", "ChainDurationLabel"},
-                                                      {"Qc:", "ChainQcLabel"},
-                                                      {"Qa:", "ChainQaLabel"},
-                                                      {"Qtotal:", "ChainChargeLabel"},
-                                                      {"Thickness:", "ThicknessLabel"}};
-  int row = 0;
-  for (const auto& [caption, name] : rows) {
-    grid->addWidget(new QLabel(tr(caption), page), row, 0);
-    QLabel* value = AddLabel(page, name);
-    if (std::string_view(name) == "ChainQaLabel")
-      MakeRed(value);
-    grid->addWidget(value, row++, 1);
-  }
-  grid->setRowStretch(row, 1);
+  const int rows = AddValueRows(grid, page,
+                                {{"Duration:", "ChainDurationLabel"},
+                                 {"Qc:", "ChainQcLabel"},
+                                 {"Qa:", "ChainQaLabel"},
+                                 {"Qtotal:", "ChainChargeLabel"},
+                                 {"Thickness:", "ThicknessLabel"}},
+                                "ChainQaLabel");
+  grid->setRowStretch(rows, 1);
   return page;
 }
 
@@ -114,18 +126,12 @@ QWidget* MDIChildWindow::BuildOnlinePage() {
   charges->setObjectName("OnlineQPanel");
   auto* grid = new QGridLayout(charges);
   grid->setContentsMargins(0, 0, 0, 0);
-  const std::pair<const char*, const char*> rows[] = {{"Qc:", "OnLineQcLabel"},
-                                                      {"Qa:", "OnLineQaLabel"},
-                                                      {"Qtotal:", "OnLineQtotalLabel"},
-                                                      {"Thickness:", "OnLineThicknessLabel"}};
-  int row = 0;
-  for (const auto& [caption, name] : rows) {
-    grid->addWidget(new QLabel(tr(caption), charges), row, 0);
-    QLabel* value = AddLabel(charges, name);
-    if (std::string_view(name) == "OnLineQaLabel")
-      MakeRed(value);
-    grid->addWidget(value, row++, 1);
-  }
+  AddValueRows(grid, charges,
+               {{"Qc:", "OnLineQcLabel"},
+                {"Qa:", "OnLineQaLabel"},
+                {"Qtotal:", "OnLineQtotalLabel"},
+                {"Thickness:", "OnLineThicknessLabel"}},
+               "OnLineQaLabel");
   layout->addWidget(charges);
   layout->addStretch(1);
   return page;
