@@ -117,15 +117,15 @@ void TKestrumForm::TaskTimerActionExecute() {
     if (!windows.empty() && PollIndex < windows.size()) {
       ++PollIndex;
       TMDIChild& window = *windows[PollIndex - 1];
-      TaskPanel.SetText("Task: " + window.Caption);
+      TaskPanel.SetText("Task: " + window.Shown.Caption);
       // Only a rectifier still connected is talked to: one lost in this tick is not asked again.
-      const TRectifier* rectifier = window.Rectifier;
+      const TRectifier* rectifier = window.Recipe().Rectifier;
       auto connected = [rectifier] { return rectifier != nullptr && rectifier->Connected; };
       if (window.Online && connected()) {
         GetInterfaceStatus(window);
         if (!window.PostList.empty() && connected())
           SendPostList(window);
-        if (window.ActivePage == ScopePage && rectifier->HasScope && connected())
+        if (window.Shown.ActivePage == ScopePage && rectifier->HasScope && connected())
           GetScope(window);
         if (rectifier->FlashData.HasVin && rectifier->SysArt != NoAdcSysArt && connected())
           GetADC(window);
@@ -174,10 +174,10 @@ void TKestrumForm::ClearDownloadedForRectifier(const TRectifier& rectifier) {
   const std::vector<TMDIChild*> windows = children_;
   for (auto at = windows.rbegin(); at != windows.rend(); ++at) {
     TMDIChild* window = *at;
-    if (window->RectifierNumber == rectifier.Number)
+    if (window->Recipe().RectifierNumber == rectifier.Number)
       window->SetOnline(false);
     // Another entry of the list may reach the same unit.
-    const TRectifier* bound = window->Rectifier;
+    const TRectifier* bound = window->Recipe().Rectifier;
     if (bound != nullptr && bound->PCPort == rectifier.PCPort &&
         bound->NetAddress == rectifier.NetAddress)
       window->SetOnline(false);

@@ -72,7 +72,7 @@ bool TKestrumForm::CloseQueryChildren() {
 
 bool TKestrumForm::OtherChildHasCaption(const TMDIChild& window, const std::string& caption) const {
   return std::any_of(children_.begin(), children_.end(), [&](const TMDIChild* child) {
-    return child != &window && child->Caption == caption;
+    return child != &window && child->Shown.Caption == caption;
   });
 }
 
@@ -80,9 +80,9 @@ bool TKestrumForm::SaveChild(bool KeepName, TMDIChild* Window) {
   TMDIChild* window = Window != nullptr ? Window : activeChild_;
   if (window == nullptr)
     return false;
-  if (!KeepName && NeverNamed(window->FileName))
+  if (!KeepName && NeverNamed(window->Recipe().FileName))
     return SaveChildAs(window);
-  return SaveChildToFile(*window, window->FileName);
+  return SaveChildToFile(*window, window->Recipe().FileName);
 }
 
 bool TKestrumForm::SaveChildAs(TMDIChild* Window) {
@@ -90,7 +90,7 @@ bool TKestrumForm::SaveChildAs(TMDIChild* Window) {
   if (window == nullptr)
     return false;
 
-  const std::filesystem::path current = PathOf(window->FileName);
+  const std::filesystem::path current = PathOf(window->Recipe().FileName);
   SaveFileRequest request;
   request.title = "Save as";
   request.fileName = Cp1252::FromUtf8(current.filename().string());
@@ -123,7 +123,7 @@ bool TKestrumForm::SaveChildAs(TMDIChild* Window) {
 bool TKestrumForm::SaveChildToFile(TMDIChild& Window, const std::string& FileName) {
   if (!Window.SaveToFile(FileName))
     return false;
-  Window.FileName = FileName;
+  Window.Recipe().FileName = FileName;
   Window.SetModified(false);
   // A saved window no longer counts as the recipe its rectifier holds.
   Window.SetOnline(false);

@@ -47,14 +47,15 @@ class FrameProgress final : public IDownloadProgress {
 // What of a window goes down.
 TRecipeToSend RecipeOf(const TMDIChild& window) {
   TRecipeToSend recipe;
-  recipe.FileName = window.FileName;
-  recipe.Description = window.Description;
-  recipe.DurationSeconds = window.DurationSeconds();
-  recipe.RepeatForever = window.RepeatForever;
-  recipe.ScopeChannel = window.ScopeChannel;
-  recipe.TimeBase = window.TimeBase;
-  recipe.RectifierNumber = window.RectifierNumber;
-  recipe.FirstLink = window.FirstLink;
+  const TRecipe& source = window.Recipe();
+  recipe.FileName = source.FileName;
+  recipe.Description = source.Description;
+  recipe.DurationSeconds = source.DurationSeconds();
+  recipe.RepeatForever = source.RepeatForever;
+  recipe.ScopeChannel = source.ScopeChannel;
+  recipe.TimeBase = source.TimeBase;
+  recipe.RectifierNumber = source.RectifierNumber;
+  recipe.FirstLink = source.FirstLink();
   return recipe;
 }
 
@@ -67,7 +68,7 @@ void SendAnswered(TExchange& exchange, const char* command) {
 }
 
 void ShowOnlinePage(TMDIChild& window) {
-  if (window.ActivePage == DesignPage)
+  if (window.Shown.ActivePage == DesignPage)
     window.SetActivePage(OnlinePage);
 }
 
@@ -78,32 +79,33 @@ std::uint16_t TKestrumForm::RecipeSize(const TStdLink* first) {
 }
 
 bool TKestrumForm::SaveRunCopy(TMDIChild& Window) {
-  if (Window.Rectifier == nullptr)
+  if (Window.Recipe().Rectifier == nullptr)
     return false;
   const std::filesystem::path file =
-      ProgramFolder::Get() / (std::to_string(Window.Rectifier->Number) + ".run");
+      ProgramFolder::Get() / (std::to_string(Window.Recipe().Rectifier->Number) + ".run");
   return Window.SaveToFile(Cp1252::FromUtf8(file.string()));
 }
 
 bool TKestrumForm::SaveToRectifier(TMDIChild& Window) {
-  if (Window.Rectifier == nullptr)
+  if (Window.Recipe().Rectifier == nullptr)
     return false;
   FrameProgress progress(frame_, MessagePanel);
-  return RecipeDownload::SaveToRectifier(net_, *Window.Rectifier, RecipeOf(Window), progress);
+  return RecipeDownload::SaveToRectifier(net_, *Window.Recipe().Rectifier, RecipeOf(Window),
+                                         progress);
 }
 
 void TKestrumForm::DownloadCmdExecute() {
   const TTaskTimerPause pause(frame_);
   TMDIChild* window = nullptr;
-  if (!GetActiveChild(window) || window->Rectifier == nullptr)
+  if (!GetActiveChild(window) || window->Recipe().Rectifier == nullptr)
     return;
-  TRectifier& rectifier = *window->Rectifier;
+  TRectifier& rectifier = *window->Recipe().Rectifier;
   window->DeselectAll();
 
   // A reference waveform needs its open circuit potential settled first.
   if (window->UsesReferenceType() && Options.UseVoc && !TVocDlg().Execute(*window))
     return;
-  if (window->Modified && !SaveChild(false, window))
+  if (window->Recipe().Modified && !SaveChild(false, window))
     return;
 
   // The rectifier must not be busy with a recipe; a failed question counts as busy.
@@ -145,7 +147,8 @@ void TKestrumForm::DownloadCmdExecute() {
   if (granted) {
     if (SaveToRectifier(*window)) {
       window->SetOnline(true);
-      window->SetChainRemainsText(window->RepeatForever ? "Forever" : window->ChainDurationLabel);
+      window->SetChainRemainsText(
+          window->Recipe().RepeatForever ? "Forever" : window->Shown.ChainDurationLabel);
     }
     // The front panel comes back whether or not the chain went down, under the download's name.
     if (newerPanel) {
@@ -159,9 +162,9 @@ void TKestrumForm::DownloadCmdExecute() {
 void TKestrumForm::RunCmdExecute() {
   const TTaskTimerPause pause(frame_);
   TMDIChild* window = nullptr;
-  if (!GetActiveChild(window) || window->Rectifier == nullptr)
+  if (!GetActiveChild(window) || window->Recipe().Rectifier == nullptr)
     return;
-  TRectifier& rectifier = *window->Rectifier;
+  TRectifier& rectifier = *window->Recipe().Rectifier;
   if (Options.LinkMethod != 0 && rectifier.FlashData.HasVin)
     window->OpenExcelSheet();
   ShowOnlinePage(*window);
@@ -200,9 +203,9 @@ void TKestrumForm::RunCmdExecute() {
 void TKestrumForm::PauseCmdExecute() {
   const TTaskTimerPause pause(frame_);
   TMDIChild* window = nullptr;
-  if (!GetActiveChild(window) || window->Rectifier == nullptr)
+  if (!GetActiveChild(window) || window->Recipe().Rectifier == nullptr)
     return;
-  TRectifier& rectifier = *window->Rectifier;
+  TRectifier& rectifier = *window->Recipe().Rectifier;
   TExchange exchange(net_, "Pause", rectifier);
   if (!exchange)
     return;
@@ -221,9 +224,9 @@ void TKestrumForm::StopCmdExecute() {
 
 bool TKestrumForm::StopCmd(TMDIChild& Window) {
   const TTaskTimerPause pause(frame_);
-  if (Window.Rectifier == nullptr)
+  if (Window.Recipe().Rectifier == nullptr)
     return false;
-  TRectifier& rectifier = *Window.Rectifier;
+  TRectifier& rectifier = *Window.Recipe().Rectifier;
   TExchange exchange(net_, "Stop", rectifier);
   if (!exchange)
     return false;

@@ -60,7 +60,7 @@ void ServeFrontPanels(TTreeNode& rectifiersRoot,
 }
 
 void GetInterfaceStatus(TNetForm& net, TMDIChild& window) {
-  TRectifier* rectifier = window.Rectifier;
+  TRectifier* rectifier = window.Recipe().Rectifier;
   if (rectifier == nullptr)
     return;
   // The hold lasts to the end: the running element's own commands go out inside it.
@@ -88,14 +88,14 @@ void GetInterfaceStatus(TNetForm& net, TMDIChild& window) {
   switch (window.WindowRunState()) {
     case Stopped:
       if (window.Online)
-        window.SetRemainingTime(window.DesignDuration);
+        window.SetRemainingTime(window.Recipe().DesignDuration);
       if (window.SelectedLinkCount() > 0)
         window.ResetMarkedLink();
       break;
     case Ended:
       if (window.SelectedLinkCount() > 0)
         window.ResetMarkedLink();
-      window.SetRemainingTime({window.DesignDuration.Valid, 0});
+      window.SetRemainingTime({window.Recipe().DesignDuration.Valid, 0});
       break;
     case Passive:
       window.SetOnline(false);
@@ -138,7 +138,7 @@ void GetInterfaceStatus(TNetForm& net, TMDIChild& window) {
 }
 
 void SendPostList(TNetForm& net, TMDIChild& window) {
-  TRectifier* rectifier = window.Rectifier;
+  TRectifier* rectifier = window.Recipe().Rectifier;
   net.ProcessName = "SendPostList";
   if (rectifier == nullptr)
     return;
@@ -151,7 +151,7 @@ void SendPostList(TNetForm& net, TMDIChild& window) {
 }
 
 void GetScope(TNetForm& net, TMDIChild& window) {
-  const TRectifier* rectifier = window.Rectifier;
+  const TRectifier* rectifier = window.Recipe().Rectifier;
   if (rectifier == nullptr)
     return;
   // The hold ends before the answer is read.
@@ -169,7 +169,7 @@ void GetScope(TNetForm& net, TMDIChild& window) {
 }
 
 void GetADC(TNetForm& net, TMDIChild& window) {
-  const TRectifier* rectifier = window.Rectifier;
+  const TRectifier* rectifier = window.Recipe().Rectifier;
   if (rectifier == nullptr)
     return;
   const TReplies replies = TExchange(net, "GetADC", *rectifier).AskInfo("GetADC", AnswerTimeoutMs);

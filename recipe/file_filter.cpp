@@ -15,8 +15,7 @@
 #include "platform/line_writer.h"
 #include "platform/prompter.h"
 #include "recipe/electrolytes.h"
-#include "recipe/mdi_child.h"
-#include "recipe/recipe_host.h"
+#include "recipe/recipe.h"
 #include "recipe/wf_link.h"
 
 namespace {
@@ -48,17 +47,17 @@ std::string OneLine(std::string text) {
 
 // --- Writing
 
-void WriteHeader(const TMDIChild& window, LineWriter& file) {
+void WriteHeader(const TRecipe& recipe, LineWriter& file) {
   file.Line("[Header]");
   file.Line("Application=Kestrum");
   file.Line("Version=" + VersionText());
-  file.Line("Description=" + OneLine(window.Description));
-  file.Line("Creator=" + OneLine(window.Creator));
+  file.Line("Description=" + OneLine(recipe.Description));
+  file.Line("Creator=" + OneLine(recipe.Creator));
   file.Line("");
 }
 
-void WriteLinks(const TMDIChild& window, LineWriter& file) {
-  for (const TStdLink* link = window.FirstLink; link != nullptr; link = link->Next) {
+void WriteLinks(const TRecipe& recipe, LineWriter& file) {
+  for (const TStdLink* link = recipe.FirstLink(); link != nullptr; link = link->Next) {
     file.Line("[Link]");
     file.Line("Art=" + OneLine(link->Art));
     file.Line("Description=" + OneLine(link->Description));
@@ -69,33 +68,33 @@ void WriteLinks(const TMDIChild& window, LineWriter& file) {
   }
 }
 
-void WriteLoops(const TMDIChild& window, LineWriter& file) {
+void WriteLoops(const TRecipe& recipe, LineWriter& file) {
   file.Line("[Loops]");
-  for (const TStdLink* link = window.FirstLink; link != nullptr; link = link->Next)
+  for (const TStdLink* link = recipe.FirstLink(); link != nullptr; link = link->Next)
     if (link->LoopTarget != nullptr)
-      file.Line("Loop=" + std::to_string(window.IndexOfLink(link)) + "," +
-                std::to_string(window.IndexOfLink(link->LoopTarget)) + "," +
+      file.Line("Loop=" + std::to_string(recipe.IndexOfLink(link)) + "," +
+                std::to_string(recipe.IndexOfLink(link->LoopTarget)) + "," +
                 std::to_string(link->LoopCount));
   file.Line("");
 }
 
-void WriteSettings(const TMDIChild& window, LineWriter& file) {
+void WriteSettings(const TRecipe& recipe, LineWriter& file) {
   file.Line("[RefElectrode]");
-  file.Line("Name=" + OneLine(window.RefElectrodeName));
-  file.Line("Potential=" + std::to_string(window.RefElectrodePotential));
-  file.Line("Voc=" + ScientificText(window.Voc));
+  file.Line("Name=" + OneLine(recipe.RefElectrodeName));
+  file.Line("Potential=" + std::to_string(recipe.RefElectrodePotential));
+  file.Line("Voc=" + ScientificText(recipe.Voc));
   file.Line("");
 
   file.Line("[Ohmic drop]");
-  file.Line("Ohms=" + FixedText(window.Ohms, 6));
-  file.Line("Compensate=" + Bool(window.Compensate));
-  file.Line("DigitalCompensation=" + std::to_string(window.DigitalCompensation));
+  file.Line("Ohms=" + FixedText(recipe.Ohms, 6));
+  file.Line("Compensate=" + Bool(recipe.Compensate));
+  file.Line("DigitalCompensation=" + std::to_string(recipe.DigitalCompensation));
   file.Line("");
 
   // The rectifier and electrolyte are written for reference; reading takes only their numbers.
-  if (const TRectifier* rectifier = window.Rectifier) {
+  if (const TRectifier* rectifier = recipe.Rectifier) {
     file.Line("[Rectifier]");
-    file.Line("Number=" + std::to_string(window.RectifierNumber));
+    file.Line("Number=" + std::to_string(recipe.RectifierNumber));
     file.Line("Asymmetrical=" + Bool(rectifier->Asymmetrical));
     file.Line("MaxUc=" + std::to_string(rectifier->MaxUc));
     file.Line("MaxUa=" + std::to_string(rectifier->MaxUa));
@@ -106,9 +105,9 @@ void WriteSettings(const TMDIChild& window, LineWriter& file) {
     file.Line("");
   }
   if (const TElectrolyte* electrolyte =
-          Electrolytes::FindElectrolyte(window.Tree(), window.ElectrolyteNumber)) {
+          Electrolytes::FindElectrolyte(recipe.Tree(), recipe.ElectrolyteNumber)) {
     file.Line("[Electrolyte]");
-    file.Line("Number=" + std::to_string(window.ElectrolyteNumber));
+    file.Line("Number=" + std::to_string(recipe.ElectrolyteNumber));
     file.Line("Metal=" + OneLine(electrolyte->Metal));
     file.Line("Density=" + FixedText(electrolyte->Density, 3));
     file.Line("AtomicWeight=" + FixedText(electrolyte->AtomicWeight, 3));
@@ -118,18 +117,18 @@ void WriteSettings(const TMDIChild& window, LineWriter& file) {
   }
 
   file.Line("[Substrate]");
-  file.Line("Area=" + FixedText(window.Area, 2));
+  file.Line("Area=" + FixedText(recipe.Area, 2));
   file.Line("");
   file.Line("[XL]");
-  file.Line("SampleInterval=" + std::to_string(window.SampleInterval));
-  file.Line("SampleMask=" + std::to_string(window.SampleMask));
+  file.Line("SampleInterval=" + std::to_string(recipe.SampleInterval));
+  file.Line("SampleMask=" + std::to_string(recipe.SampleMask));
   file.Line("");
   file.Line("[Scope]");
-  file.Line("Channel=" + std::to_string(window.ScopeChannel));
-  file.Line("TimeBase=" + std::to_string(window.TimeBase));
+  file.Line("Channel=" + std::to_string(recipe.ScopeChannel));
+  file.Line("TimeBase=" + std::to_string(recipe.TimeBase));
   file.Line("");
   file.Line("[Misc]");
-  file.Line("RepeatForever=" + Bool(window.RepeatForever));
+  file.Line("RepeatForever=" + Bool(recipe.RepeatForever));
   file.Line("");
 }
 
@@ -176,23 +175,23 @@ std::uint8_t LowByte(std::int64_t value) {
   return static_cast<std::uint8_t>(value & 0xFF);
 }
 
-// Reads one file's sections into its window, keeping count of what had to be left out.
+// Reads one file's sections into its recipe, keeping count of what had to be left out.
 class TTextReader {
  public:
-  explicit TTextReader(TMDIChild& window) : window_(window) {}
+  explicit TTextReader(TRecipe& recipe) : recipe_(recipe) {}
 
   void Header(const TSection& section) {
     for (const std::string& line : section.lines) {
       std::string version;
       if (ReadStringValue("Version", line, version, MaxText)) {
         const std::uint32_t packed = DottedToPacked(version);
-        for (std::size_t i = 0; i < window_.FileVersion.size(); ++i)
-          window_.FileVersion[i] = LowByte(packed >> (8 * i));
-        window_.OldPointTimes =
+        for (std::size_t i = 0; i < recipe_.FileVersion.size(); ++i)
+          recipe_.FileVersion[i] = LowByte(packed >> (8 * i));
+        recipe_.OldPointTimes =
             SwapBytes32(packed) < SwapBytes32(DottedToPacked(AbsoluteTimesVersion));
       }
-      ReadStringValue("Description", line, window_.Description, MaxText);
-      ReadStringValue("Creator", line, window_.Creator, MaxText);
+      ReadStringValue("Description", line, recipe_.Description, MaxText);
+      ReadStringValue("Creator", line, recipe_.Creator, MaxText);
     }
   }
 
@@ -202,7 +201,7 @@ class TTextReader {
       std::string art;
       if (ReadStringValue("Art", line, art, MaxText)) {
         EndLink(link);
-        link = window_.AddLink(art, nullptr);
+        link = recipe_.AddLink(art, nullptr);
         slots_.push_back(link);
         if (link == nullptr)
           unknown_.push_back({slots_.size(), art});
@@ -239,7 +238,7 @@ class TTextReader {
         ++loopsLeftOut_;
         continue;
       }
-      if (window_.IsInLoop(endLink) || window_.IsInLoop(targetLink))
+      if (recipe_.IsInLoop(endLink) || recipe_.IsInLoop(targetLink))
         continue;
       endLink->LoopTarget = targetLink;
       endLink->LoopCount = loop.third;
@@ -249,61 +248,61 @@ class TTextReader {
   void Settings(const TSection& section) {
     for (const std::string& line : section.lines) {
       if (section.name == "[Rectifier]") {
-        std::uint16_t number = window_.RectifierNumber;
+        std::uint16_t number = recipe_.RectifierNumber;
         if (HasKey(line, "Number")) {
           ReadWordValue("Number", line, number);
-          window_.BindRectifier(number);
+          recipe_.BindRectifier(number);
         }
       } else if (section.name == "[Electrolyte]") {
-        std::uint16_t number = window_.ElectrolyteNumber;
+        std::uint16_t number = recipe_.ElectrolyteNumber;
         if (HasKey(line, "Number")) {
           ReadWordValue("Number", line, number);
-          window_.BindElectrolyte(number);
+          recipe_.BindElectrolyte(number);
         }
       } else if (section.name == "[RefElectrode]") {
-        double voc = window_.Voc;
+        double voc = recipe_.Voc;
         if (HasKey(line, "Voc")) {
           ReadDoubleValue("Voc", line, voc);
-          window_.SetVoc(voc);
+          recipe_.SetVoc(voc);
         }
-        ReadStringValue("Name", line, window_.RefElectrodeName, MaxText);
-        ReadIntegerValue("Potential", line, window_.RefElectrodePotential);
+        ReadStringValue("Name", line, recipe_.RefElectrodeName, MaxText);
+        ReadIntegerValue("Potential", line, recipe_.RefElectrodePotential);
       } else if (section.name == "[Ohmic drop]") {
-        ReadDoubleValue("Ohms", line, window_.Ohms);
-        ReadBoolValue("Compensate", line, window_.Compensate);
-        ReadWordValue("DigitalCompensation", line, window_.DigitalCompensation);
+        ReadDoubleValue("Ohms", line, recipe_.Ohms);
+        ReadBoolValue("Compensate", line, recipe_.Compensate);
+        ReadWordValue("DigitalCompensation", line, recipe_.DigitalCompensation);
       } else if (section.name == "[Substrate]") {
-        float area = window_.Area;
+        float area = recipe_.Area;
         if (HasKey(line, "Area")) {
           ReadSingleValue("Area", line, area);
-          window_.SetArea(area);
+          recipe_.SetArea(area);
         }
       } else if (section.name == "[XL]") {
-        std::int32_t interval = window_.SampleInterval;
+        std::int32_t interval = recipe_.SampleInterval;
         if (HasKey(line, "SampleInterval")) {
           ReadIntegerValue("SampleInterval", line, interval);
-          window_.SetXLInterval(LowByte(interval));
+          recipe_.SetSampleInterval(LowByte(interval));
         }
-        std::uint16_t mask = window_.SampleMask;
+        std::uint16_t mask = recipe_.SampleMask;
         if (HasKey(line, "SampleMask")) {
           ReadWordValue("SampleMask", line, mask);
-          window_.SampleMask = LowByte(mask);
+          recipe_.SampleMask = LowByte(mask);
         }
       } else if (section.name == "[Scope]") {
-        std::uint16_t channel = window_.ScopeChannel;
+        std::uint16_t channel = recipe_.ScopeChannel;
         if (HasKey(line, "Channel")) {
           ReadWordValue("Channel", line, channel);
-          window_.ScopeChannel = LowByte(channel);
+          recipe_.ScopeChannel = LowByte(channel);
         }
-        std::uint16_t timeBase = window_.TimeBase;
+        std::uint16_t timeBase = recipe_.TimeBase;
         if (HasKey(line, "TimeBase")) {
           ReadWordValue("TimeBase", line, timeBase);
-          window_.SetScopeTime(LowByte(timeBase));
+          recipe_.SetTimeBase(LowByte(timeBase));
         }
       } else if (section.name == "[Misc]") {
-        bool repeat = window_.RepeatForever;
+        bool repeat = recipe_.RepeatForever;
         if (ReadBoolValue("RepeatForever", line, repeat))
-          window_.SetRepeatForever(repeat);
+          recipe_.SetRepeatForever(repeat);
       }
     }
   }
@@ -337,7 +336,7 @@ class TTextReader {
         waveform->Waveform.SetTrackHigh(track, 0);
   }
 
-  TMDIChild& window_;
+  TRecipe& recipe_;
   std::vector<TStdLink*> slots_;  // per Art line of the file: its element, nullptr for none
   std::vector<std::pair<std::size_t, std::string>> unknown_;
   int loopsLeftOut_ = 0;
@@ -345,8 +344,8 @@ class TTextReader {
 
 }  // namespace
 
-TFileFilter::TFileFilter(TMDIChild& window, std::string fileName)
-    : Window(window), FileName(std::move(fileName)) {}
+TFileFilter::TFileFilter(TRecipe& recipe, std::string fileName)
+    : Recipe(recipe), FileName(std::move(fileName)) {}
 
 std::filesystem::path TFileFilter::Path() const {
   return std::filesystem::path(Cp1252::ToUtf8(FileName));
@@ -356,20 +355,17 @@ bool TFileFilter::SaveToFile() {
   bool saved = false;
   try {
     LineWriter file;
-    WriteHeader(Window, file);
-    WriteLinks(Window, file);
-    WriteLoops(Window, file);
-    WriteSettings(Window, file);
+    WriteHeader(Recipe, file);
+    WriteLinks(Recipe, file);
+    WriteLoops(Recipe, file);
+    WriteSettings(Recipe, file);
     saved = !FileName.empty() && file.Commit(Path()).ok;
   } catch (const std::exception&) {
     saved = false;
   }
-  if (!saved) {
+  if (!saved)
     Error::ShowError(1, FileName);
-    return false;
-  }
-  Window.Host().ShowMessageText("File saved succesfully");
-  return true;
+  return saved;
 }
 
 std::uint8_t TFileFilter::ReadTextFile() {
@@ -382,9 +378,9 @@ std::uint8_t TFileFilter::ReadTextFile() {
   // Whatever order the sections come in, the header (its version decides how point times read)
   // goes first, then the elements in file order, then the loops between them, then the rest.
   std::vector<TSection> sections = CutSections(file.lines);
-  TTextReader reader(Window);
-  Window.FileVersion = ProgramVersion;  // a file without a version counts as current
-  Window.OldPointTimes = false;
+  TTextReader reader(Recipe);
+  Recipe.FileVersion = ProgramVersion;  // a file without a version counts as current
+  Recipe.OldPointTimes = false;
   for (const TSection& section : sections)
     if (section.name == "[Header]")
       reader.Header(section);

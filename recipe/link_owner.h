@@ -16,8 +16,9 @@ struct TChainDuration {
   std::int64_t Microseconds = 0;
 };
 
-// Everything an element needs of the recipe window that owns it. The recipe window implements
-// it; an element keeps a pointer to its window for its whole life. Main thread only.
+// Everything an element needs of the recipe that owns it and of the window showing that recipe.
+// The recipe (TRecipe) implements it and passes on to its window what is the window's; an element
+// keeps a pointer to its owner for its whole life. Main thread only.
 class ILinkOwner {
  public:
   virtual ~ILinkOwner() = default;

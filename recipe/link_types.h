@@ -7,7 +7,7 @@
 class TStdLink;
 class ILinkOwner;
 
-// Makes a new element of one type for the given recipe window, which takes it over; nullptr when
+// Makes a new element of one type for the given recipe, which takes it over; nullptr when
 // it cannot. A plain function, so that a plug-in library can hand one over.
 using TLinkFactory = TStdLink* (*)(ILinkOwner* owner);
 

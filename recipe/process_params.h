@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-// The PMF process parameters of a recipe window, edited by the process-parameter dialog. They
-// live only in the window's memory: recipe files do not store them.
+// The PMF process parameters of a recipe, edited by the process-parameter dialog. They live only
+// in memory: recipe files do not store them.
 struct TProcessParams {
   std::string Title = "Unknown";       // at most 255 characters
   std::string RecipeName = "Unknown";  // at most 82 characters

@@ -18,11 +18,11 @@ enum class TTitleColour : std::uint8_t { InactiveCaption, Blue, Red };
 
 enum class TMouseButton : std::uint8_t { Left, Right, Middle };
 
-// A recipe element: one link of a recipe window's chain, shown as a small frame with a numbered
-// title strip. The recipe window owns its elements; an element is freed only through DeleteLink
-// (or a TLinkPtr, which calls it). An element owns whatever its type adds. The texts and colours
-// it decides are public fields its frame (ILinkView) shows. Element types derive from it, plug-in
-// types too, and register a factory in LinkTypeList. Main thread only.
+// A recipe element: one link of a recipe's chain, shown as a small frame with a numbered title
+// strip in the recipe's window. The recipe owns its elements; an element is freed only through
+// DeleteLink (or a TLinkPtr, which calls it). An element owns whatever its type adds. The texts and
+// colours it decides are public fields its frame (ILinkView) shows. Element types derive from it,
+// plug-in types too, and register a factory in LinkTypeList. Main thread only.
 class TStdLink {
  public:
   // Frame size in pixels.

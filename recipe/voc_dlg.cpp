@@ -38,8 +38,9 @@ bool TVocDlg::Execute(IRecipeDialogs& dialogs, TNetForm* net, TRectifier* rectif
 
 bool TVocDlg::Execute(TMDIChild& window) {
   Window = &window;
-  return Execute(window.GetDialogs(), window.GetNet(), window.Rectifier, window.Voc,
-                 [&window](double voc) { window.SetVoc(voc); });
+  TRecipe& recipe = window.Recipe();
+  return Execute(recipe.GetDialogs(), recipe.GetNet(), recipe.Rectifier, recipe.Voc,
+                 [&recipe](double voc) { recipe.SetVoc(voc); });
 }
 
 std::string TVocDlg::AddOnlineVocCaption() const {

@@ -119,7 +119,7 @@ void KestrumFormWindow::OpenRecipeFile(const std::string& fileName) {
     window.parentWidget()->close();
     return;
   }
-  child.FileName = fileName;
+  child.Recipe().FileName = fileName;
   child.SetCaption(
       Cp1252::FromUtf8(std::filesystem::path(Cp1252::ToUtf8(fileName)).filename().string()));
   child.SetModified(false);

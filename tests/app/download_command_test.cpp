@@ -26,8 +26,8 @@ class DownloadCommandTest : public RecipeWindowRig {
     Lines lines = {"RunStatus", "Clear"};
     if (panel)
       lines.push_back("DisablePanel");
-    lines.insert(lines.end(),
-                 {"SetChainName", window.FileName, "SetChainDateTime", "01/02/26 10:00:05"});
+    lines.insert(lines.end(), {"SetChainName", window.Recipe().FileName, "SetChainDateTime",
+                               "01/02/26 10:00:05"});
     if (panel) {
       const auto seconds = static_cast<std::uint32_t>(window.DurationSeconds());
       lines.insert(lines.end(), {"SetChainSimpleName", "Bath.vorn", "SetExpDuration",
@@ -86,8 +86,8 @@ TEST_F(DownloadCommandTest, TheWholeDownloadByFirmwareAndFraming) {
 
     EXPECT_EQ(rectifier.RunState, Stopped);
     EXPECT_TRUE(window.Online);
-    EXPECT_EQ(window.ChainRemainsLabel, window.ChainDurationLabel);
-    EXPECT_EQ(window.ActivePage, 1) << "the On-line page";
+    EXPECT_EQ(window.Shown.ChainRemainsLabel, window.Shown.ChainDurationLabel);
+    EXPECT_EQ(window.Shown.ActivePage, 1) << "the On-line page";
     EXPECT_FALSE(other.Online) << "another window of the rectifier no longer shows its recipe";
     EXPECT_EQ(Contents(RunCopy()), Saved(window));
     EXPECT_TRUE(prompter.shown.empty());
@@ -96,7 +96,7 @@ TEST_F(DownloadCommandTest, TheWholeDownloadByFirmwareAndFraming) {
     EXPECT_NE(Show().find("state=Stopped element=0/4"), std::string::npos) << Show();
     // The progress: hourglass, "Preparing" and the gauge up to the recipe's size, then gone.
     const std::string gauge =
-        "ShowProgress " + std::to_string(TKestrumForm::RecipeSize(window.FirstLink));
+        "ShowProgress " + std::to_string(TKestrumForm::RecipeSize(window.Recipe().FirstLink()));
     EXPECT_NE(std::find(calls.begin(), calls.end(), gauge), calls.end());
     EXPECT_NE(std::find(calls.begin(), calls.end(), "HideProgress"), calls.end());
     EXPECT_FALSE(frame.screenBusy);
@@ -123,8 +123,8 @@ TEST_F(DownloadCommandTest, ARepeatingRecipeWithAScopeShowsForever) {
   rectifier.HasScope = true;
   TMDIChild& window = AddWindow("Bath.vorn", 4);
   BuildChain(window);
-  window.SetRepeatForever(true);
-  window.ScopeChannel = 2;
+  window.Recipe().SetRepeatForever(true);
+  window.Recipe().ScopeChannel = 2;
   window.SetScopeTime(3);
   Save(window);
   form.DownloadCmdExecute();
@@ -133,7 +133,7 @@ TEST_F(DownloadCommandTest, ARepeatingRecipeWithAScopeShowsForever) {
   chain.insert(chain.end(), tail.begin(), tail.end() - 1);
   const Lines received = emulator->ReceivedAtLeast(DownloadLines(window, 3.3, chain).size());
   EXPECT_EQ(Lines(received.end() - tail.size(), received.end()), tail);
-  EXPECT_EQ(window.ChainRemainsLabel, "Forever");
+  EXPECT_EQ(window.Shown.ChainRemainsLabel, "Forever");
   EXPECT_TRUE(window.Online);
 }
 
@@ -158,7 +158,7 @@ TEST_F(DownloadCommandTest, ABusyRectifierGetsNothingAndKeepsTheCopyOfItsOwnReci
     EXPECT_EQ(emulator->Received(), Lines{"RunStatus"});
     EXPECT_EQ(Contents(RunCopy()), "what the rectifier runs");
     EXPECT_FALSE(window.Online);
-    EXPECT_EQ(window.ActivePage, 0) << "the command ends without the page switch";
+    EXPECT_EQ(window.Shown.ActivePage, 0) << "the command ends without the page switch";
   }
 }
 
@@ -228,7 +228,7 @@ TEST_F(DownloadCommandTest, AFailedChainStillTurnsThePanelBackOnAndLeavesTheWind
   EXPECT_EQ(emulator->ReceivedAtLeast(upToTheRefusal.size()).back(), "EnablePanel");
   EXPECT_FALSE(window.Online);
   EXPECT_EQ(rectifier.RunState, Ended) << "as the status question left it";
-  EXPECT_EQ(window.ActivePage, 1);
+  EXPECT_EQ(window.Shown.ActivePage, 1);
 }
 
 TEST_F(DownloadCommandTest, TheVocQuestionAndTheSaveComeFirstAndMayEndTheCommand) {
@@ -250,8 +250,8 @@ TEST_F(DownloadCommandTest, TheVocQuestionAndTheSaveComeFirstAndMayEndTheCommand
   choice = TVocChoice::AddOnlineVoc;
   emulator->ClearTranscript();
   form.DownloadCmdExecute();
-  EXPECT_EQ(window.Voc, 120);
-  EXPECT_FALSE(window.Modified);
+  EXPECT_EQ(window.Recipe().Voc, 120);
+  EXPECT_FALSE(window.Recipe().Modified);
   EXPECT_TRUE(window.Online);
   EXPECT_EQ(Contents(RunCopy()), Saved(window));
 
@@ -269,9 +269,10 @@ class PortTakingWindow final : public TMDIChild {
   explicit PortTakingWindow(const TRecipeWindowContext& context) : TMDIChild(context) {}
   void SetOnline(bool flag) override {
     TMDIChild::SetOnline(flag);
-    if (armed && !flag && GetNet() != nullptr && !hold) {
-      GetNet()->ProcessName = "Elsewhere";
-      hold = GetNet()->OpenPort("COM6", "");
+    TNetForm* net = Recipe().GetNet();
+    if (armed && !flag && net != nullptr && !hold) {
+      net->ProcessName = "Elsewhere";
+      hold = net->OpenPort("COM6", "");
     }
   }
   bool armed = false;
@@ -284,7 +285,7 @@ TEST_F(DownloadCommandTest, ARefusedPortSkipsTheDownloadButNotThePageSwitch) {
   emulator->Say("state Stopped");
   PortTakingWindow shown(form.RecipeWindowContext());
   shown.FormCreate();
-  shown.BindRectifier(4);
+  shown.Recipe().BindRectifier(4);
   form.AddMDIChild(shown);
   TMDIChild& window = AddWindow("Bath.vorn", 4);
   BuildChain(window);
@@ -296,7 +297,7 @@ TEST_F(DownloadCommandTest, ARefusedPortSkipsTheDownloadButNotThePageSwitch) {
             std::string::npos);
   EXPECT_EQ(emulator->Received(), Lines{"RunStatus"});
   EXPECT_FALSE(window.Online);
-  EXPECT_EQ(window.ActivePage, 1);
+  EXPECT_EQ(window.Shown.ActivePage, 1);
   shown.hold.Release();
   form.RemoveMDIChild(shown);
 }

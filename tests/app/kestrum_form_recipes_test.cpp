@@ -84,9 +84,9 @@ class RecipeSaves : public testing::Test {
     windows.push_back(std::make_unique<TMDIChild>(form.RecipeWindowContext()));
     TMDIChild& window = *windows.back();
     window.FormCreate();
-    window.FileName = name;
+    window.Recipe().FileName = name;
     window.SetCaption(std::filesystem::path(name).filename().string());
-    window.AddLink("Immediate output", nullptr);
+    window.Recipe().AddLink("Immediate output", nullptr);
     window.SetModified(true);
     form.AddMDIChild(window);
     form.SetActiveChild(&window);
@@ -117,9 +117,9 @@ TEST_F(RecipeSaves, ANewWindowIsSavedUnderTheNameChosenAsTyped) {
   EXPECT_TRUE(question.overwritePrompt);
 
   EXPECT_TRUE(std::filesystem::exists(chosen));
-  EXPECT_EQ(window.FileName, chosen.string());
-  EXPECT_EQ(window.Caption, "Bath A.vorn");
-  EXPECT_FALSE(window.Modified);
+  EXPECT_EQ(window.Recipe().FileName, chosen.string());
+  EXPECT_EQ(window.Shown.Caption, "Bath A.vorn");
+  EXPECT_FALSE(window.Recipe().Modified);
   EXPECT_FALSE(window.Online);
   EXPECT_EQ(frame.status[0], "File saved succesfully");
 
@@ -127,7 +127,7 @@ TEST_F(RecipeSaves, ANewWindowIsSavedUnderTheNameChosenAsTyped) {
   window.SetModified(true);
   EXPECT_TRUE(form.SaveChild(false));
   EXPECT_EQ(prompter.fileQuestions.size(), 1u);
-  EXPECT_FALSE(window.Modified);
+  EXPECT_FALSE(window.Recipe().Modified);
   prompter.AnswerFileName(std::nullopt);
   EXPECT_FALSE(form.SaveChildAs());
   EXPECT_EQ(prompter.fileQuestions[1].initialFolder, folder.path());
@@ -140,8 +140,8 @@ TEST_F(RecipeSaves, SaveAsRefusesNamesOfOtherWindowsAndNamesItCannotKeep) {
 
   // Cancel: nothing changes.
   EXPECT_FALSE(form.SaveChild(false));
-  EXPECT_TRUE(window.Modified);
-  EXPECT_EQ(window.Caption, "Noname2.vorn");
+  EXPECT_TRUE(window.Recipe().Modified);
+  EXPECT_EQ(window.Shown.Caption, "Noname2.vorn");
 
   prompter.AnswerFileName(folder / "sub" / "bath.vorn");
   EXPECT_FALSE(form.SaveChild(false, &window));
@@ -156,12 +156,12 @@ TEST_F(RecipeSaves, SaveAsRefusesNamesOfOtherWindowsAndNamesItCannotKeep) {
   ASSERT_EQ(prompter.shown.size(), 2u);
   EXPECT_EQ(prompter.shown[1].caption, "Save as");
   EXPECT_NE(prompter.shown[1].text.find("cannot keep"), std::string::npos);
-  EXPECT_TRUE(window.Modified);
+  EXPECT_TRUE(window.Recipe().Modified);
 
   // A name in the code page is kept in it; the file carries it in the system's encoding.
   prompter.AnswerFileName(folder / "caf\xC3\xA9.vorn");
   EXPECT_TRUE(form.SaveChild(false, &window));
-  EXPECT_EQ(window.Caption, "caf\xE9.vorn");
+  EXPECT_EQ(window.Shown.Caption, "caf\xE9.vorn");
   EXPECT_TRUE(std::filesystem::exists(folder / "caf\xC3\xA9.vorn"));
 
   // The window's own name again is no clash.
@@ -172,10 +172,10 @@ TEST_F(RecipeSaves, SaveAsRefusesNamesOfOtherWindowsAndNamesItCannotKeep) {
 TEST_F(RecipeSaves, AFailedWriteKeepsNameMarkAndOnLineState) {
   TMDIChild& window = NewWindow((folder / "missing" / "plate.vorn").string());
   window.Online = true;
-  window.Modified = true;
+  window.Recipe().Modified = true;
   EXPECT_FALSE(form.SaveChild(true));
-  EXPECT_EQ(window.FileName, (folder / "missing" / "plate.vorn").string());
-  EXPECT_TRUE(window.Modified);
+  EXPECT_EQ(window.Recipe().FileName, (folder / "missing" / "plate.vorn").string());
+  EXPECT_TRUE(window.Recipe().Modified);
   EXPECT_TRUE(window.Online);
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0].text,
@@ -199,20 +199,20 @@ TEST_F(RecipeSaves, ClosingAsksEveryRecipeWindowAndStopsThroughTheStopCommand) {
   prompter.Answer(mbYes);  // saved through the main window, by its own name
   EXPECT_TRUE(form.FormCloseQuery());
   EXPECT_TRUE(std::filesystem::exists(folder / "b.vorn"));
-  EXPECT_FALSE(second.Modified);
+  EXPECT_FALSE(second.Recipe().Modified);
 
   // The recipe windows hear the main window's objects tree: a rectifier that goes unbinds them.
   auto item = std::make_unique<TRectifier>();
   item->Number = 3;
   TRectifier& rectifier = *item;
   form.Tree().AddChild(form.Tree().RectifiersNode(), "3", std::move(item));
-  first.BindRectifier(3);
-  second.BindRectifier(3);
-  ASSERT_EQ(second.Rectifier, &rectifier);
+  first.Recipe().BindRectifier(3);
+  second.Recipe().BindRectifier(3);
+  ASSERT_EQ(second.Recipe().Rectifier, &rectifier);
   rectifier.Delete();
-  EXPECT_EQ(first.RectifierNumber, 0);
-  EXPECT_EQ(second.RectifierNumber, 0);
-  EXPECT_EQ(second.RectifierLabel, "None");
+  EXPECT_EQ(first.Recipe().RectifierNumber, 0);
+  EXPECT_EQ(second.Recipe().RectifierNumber, 0);
+  EXPECT_EQ(second.Shown.RectifierLabel, "None");
 
   // A closing window stops through the main window's Stop command: without a rectifier no port
   // is taken, nothing is stopped and the window stays open.

@@ -311,7 +311,7 @@ TEST_F(KestrumFormLogic, ARecipeWindowThatRefusesKeepsTheProgramOpen) {
   EXPECT_TRUE(form.FormCloseQuery());
   TMDIChild window(form.RecipeWindowContext());
   window.FormCreate();
-  window.Caption = "plate.vorn";
+  window.Shown.Caption = "plate.vorn";
   window.SetModified(true);
   form.AddMDIChild(window);
   prompter.Answer(mbCancel);

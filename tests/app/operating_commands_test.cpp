@@ -79,11 +79,11 @@ TEST_F(CommandsTest, SoftResetTakesTheRectifiersWindowsOffLineAlsoWhenThePortIsR
   RecordingWindow first(form, 1, log);
   RecordingWindow second(form, 2, log);
   RecordingWindow third(form, 3, log);
-  first.BindRectifier(4);
-  second.BindRectifier(9);
-  third.BindRectifier(11);
-  ASSERT_EQ(second.Rectifier, &sameUnit);
-  ASSERT_EQ(third.Rectifier, &other);
+  first.Recipe().BindRectifier(4);
+  second.Recipe().BindRectifier(9);
+  third.Recipe().BindRectifier(11);
+  ASSERT_EQ(second.Recipe().Rectifier, &sameUnit);
+  ASSERT_EQ(third.Recipe().Rectifier, &other);
   log.clear();
 
   EXPECT_TRUE(form.Execute(TCriticalAction::SoftResetAction));

@@ -72,16 +72,16 @@ TEST_F(PollCycleTest, ACycleServesEachWindowInTurnAndShowsTheRun) {
   EXPECT_TRUE(Pulse(1).Selected);
   EXPECT_EQ(Pulse(1).TopPanelColour, TTitleColour::Red);
   EXPECT_EQ(Pulse(1).RemainsLabel, SharedUtils::DurationToText(20000));
-  EXPECT_EQ(bath->OnLineQcLabel, "5.0 mC");
-  EXPECT_EQ(bath->OnLineQaLabel, "0.0 mC");
-  EXPECT_EQ(bath->OnLineQtotalLabel, "5.0 mC");
-  EXPECT_EQ(bath->VinStringGrid[3][1], "0.75");
-  EXPECT_EQ(bath->VinStringGrid[0][1], "0");
+  EXPECT_EQ(bath->Shown.OnLineQcLabel, "5.0 mC");
+  EXPECT_EQ(bath->Shown.OnLineQaLabel, "0.0 mC");
+  EXPECT_EQ(bath->Shown.OnLineQtotalLabel, "5.0 mC");
+  EXPECT_EQ(bath->Shown.VinStringGrid[3][1], "0.75");
+  EXPECT_EQ(bath->Shown.VinStringGrid[0][1], "0");
   EXPECT_EQ(bath->ChannelValues[3], 0.75);
   EXPECT_TRUE(bath->PostList.empty());
-  ASSERT_EQ(bath->ScopeTrace.Points.size(), 100u);
-  EXPECT_EQ(bath->ScopeTrace.Points[25], (TCanvasPoint{50, 50 - 4000 * 100 / 8400}));
-  EXPECT_TRUE(bath->ScopeTrace.ZeroLine);
+  ASSERT_EQ(bath->ScopeTrace().Points.size(), 100u);
+  EXPECT_EQ(bath->ScopeTrace().Points[25], (TCanvasPoint{50, 50 - 4000 * 100 / 8400}));
+  EXPECT_TRUE(bath->ScopeTrace().ZeroLine);
   EXPECT_FALSE(rectifier->StatusPollDue) << "heard from through its window";
 
   // Ticks 2 and 3: the windows that are not on-line send nothing; tick 4 closes the cycle.
@@ -119,7 +119,7 @@ TEST_F(PollCycleTest, TheMarkerFollowsTheRunAndADeviceElementTalksInsideThePolls
   EXPECT_EQ(rectifier->RunState, Ended);
   EXPECT_EQ(bath->SelectedLinkCount(), 0);
   EXPECT_TRUE(bath->Editable());
-  EXPECT_EQ(bath->ChainRemainsLabel, bath->DesignDuration.Valid ? "0\xB5s" : "");
+  EXPECT_EQ(bath->Shown.ChainRemainsLabel, bath->Recipe().DesignDuration.Valid ? "0\xB5s" : "");
   EXPECT_TRUE(bath->Online);
 
   // Stopped: the remaining time is the whole recipe again.
@@ -127,8 +127,8 @@ TEST_F(PollCycleTest, TheMarkerFollowsTheRunAndADeviceElementTalksInsideThePolls
   form.PollIndex = 0;
   Tick(windowTick.size());
   EXPECT_EQ(rectifier->RunState, Stopped);
-  EXPECT_EQ(bath->Remaining.Valid, bath->DesignDuration.Valid);
-  EXPECT_EQ(bath->Remaining.Microseconds, bath->DesignDuration.Microseconds);
+  EXPECT_EQ(bath->Remaining().Valid, bath->Recipe().DesignDuration.Valid);
+  EXPECT_EQ(bath->Remaining().Microseconds, bath->Recipe().DesignDuration.Microseconds);
 }
 
 TEST_F(PollCycleTest, AFrontPanelRequestIsServedOnTheNextTick) {
@@ -243,7 +243,7 @@ TEST_F(PollRepliesTest, ATypeTwentyTwoRectifierIsNeverAskedForReadings) {
   form.TaskTimerActionExecute();
   EXPECT_EQ(line.Received(), "Info\r");
   // Its readings come with "Info", and are kept for sampling as well as shown.
-  EXPECT_EQ(window->VinStringGrid[2][1], "1.5");
+  EXPECT_EQ(window->Shown.VinStringGrid[2][1], "1.5");
   EXPECT_EQ(window->ChannelValues[2], 1.5);
 }
 
@@ -256,8 +256,8 @@ TEST_F(PollRepliesTest, AReadingThatIsNoNumberIsShownAndLeavesTheSampledValue) {
   form.PollIndex = 0;
   rectifier->StatusPollDue = false;
   form.TaskTimerActionExecute();
-  EXPECT_EQ(window->VinStringGrid[0][1], "1.5");
-  EXPECT_EQ(window->VinStringGrid[1][1], "n/a");
+  EXPECT_EQ(window->Shown.VinStringGrid[0][1], "1.5");
+  EXPECT_EQ(window->Shown.VinStringGrid[1][1], "n/a");
   EXPECT_EQ(window->ChannelValues[0], 1.5);
   EXPECT_EQ(window->ChannelValues[1], 7);
 }

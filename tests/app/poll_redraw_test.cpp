@@ -34,14 +34,14 @@ class PollRedrawTest : public RecipeWindowRig {
     rectifier = &AddReportingRectifier(3.3);
     shown = std::make_unique<MDIChildWindow>(form.RecipeWindowContext());
     TMDIChild& child = shown->Child();
-    child.FileName = Cp1252::FromUtf8((home / "Bath.vorn").string());
+    child.Recipe().FileName = Cp1252::FromUtf8((home / "Bath.vorn").string());
     child.SetCaption("Bath.vorn");
-    child.BindRectifier(4);
-    auto& pulse = *static_cast<TWaveformLink*>(child.AddLink("Waveform", nullptr));
+    child.Recipe().BindRectifier(4);
+    auto& pulse = *static_cast<TWaveformLink*>(child.Recipe().AddLink("Waveform", nullptr));
     MakePulse(pulse);
     pulse.Waveform.Cycles = 1000;  // 20 s
     pulse.Recalculate();
-    child.UpdateDesignTotals(true);
+    child.Recipe().UpdateDesignTotals(true);
     form.AddMDIChild(child);
     form.SetActiveChild(&child);
     Save(child);
@@ -68,7 +68,7 @@ TEST_F(PollRedrawTest, OneTickWithAnInfoThatChangesEverythingShowsTheWindowOnce)
   form.PollIndex = 0;
   LetEventsRun();
   const int before = shown->ShowCount();
-  const std::string remainingBefore = child.ChainRemainsLabel;
+  const std::string remainingBefore = child.Shown.ChainRemainsLabel;
   emulator->ClearTranscript();
 
   form.TaskTimerActionExecute();
@@ -82,12 +82,13 @@ TEST_F(PollRedrawTest, OneTickWithAnInfoThatChangesEverythingShowsTheWindowOnce)
   // The one show has everything: the state, the remaining time, the charges, the readings.
   EXPECT_EQ(rectifier->RunState, Running);
   EXPECT_EQ(Text("RectifierLabel"), "#4: Running");
-  EXPECT_NE(child.ChainRemainsLabel, remainingBefore);
-  EXPECT_EQ(Text("ChainRemainsLabel"), QtText::ToQString(child.ChainRemainsLabel));
+  EXPECT_NE(child.Shown.ChainRemainsLabel, remainingBefore);
+  EXPECT_EQ(Text("ChainRemainsLabel"), QtText::ToQString(child.Shown.ChainRemainsLabel));
   EXPECT_EQ(Text("ChainRemainsLabel"), QtText::ToQString(SharedUtils::DurationToText(18000000)));
-  for (const auto& [label, text] : {std::pair{"OnLineQcLabel", &child.OnLineQcLabel},
-                                    std::pair{"OnLineQaLabel", &child.OnLineQaLabel},
-                                    std::pair{"OnLineQtotalLabel", &child.OnLineQtotalLabel}}) {
+  for (const auto& [label, text] :
+       {std::pair{"OnLineQcLabel", &child.Shown.OnLineQcLabel},
+        std::pair{"OnLineQaLabel", &child.Shown.OnLineQaLabel},
+        std::pair{"OnLineQtotalLabel", &child.Shown.OnLineQtotalLabel}}) {
     EXPECT_FALSE(text->empty()) << label;
     EXPECT_NE(*text, "-") << label;
     EXPECT_EQ(Text(label), QtText::ToQString(*text)) << label;

@@ -101,14 +101,14 @@ TEST_F(RecipeRunWindow, DownloadRunAndWatchTheScope) {
   }));
   LetEventsRun();
   EXPECT_EQ(sub->windowTitle(), "Demo.vorn");
-  EXPECT_EQ(child.LinkCount, 2);
+  EXPECT_EQ(child.Recipe().LinkCount(), 2);
 
   main.Action(TCriticalAction::DownloadCmd)->trigger();
   LetEventsRun();
   EXPECT_TRUE(child.Online);
   EXPECT_EQ(recipe->Design_OnlinePageControl()->currentIndex(), 1) << "the On-line page";
   EXPECT_EQ(recipe->Label("ChainRemainsLabel")->text(),
-            QString::fromStdString(child.ChainDurationLabel));
+            QString::fromStdString(child.Shown.ChainDurationLabel));
 
   main.Action(TCriticalAction::RunCmd)->trigger();
   emulator.Say("advance 5");
@@ -120,7 +120,7 @@ TEST_F(RecipeRunWindow, DownloadRunAndWatchTheScope) {
   EXPECT_EQ(main.findChild<QLabel*>("TaskPanel")->text(), "Task: Demo.vorn");
   EXPECT_TRUE(child.LinkAt(1)->Selected);
   EXPECT_EQ(child.LinkAt(1)->TopPanelColour, TTitleColour::Red);
-  ASSERT_EQ(child.ScopeTrace.Points.size(), 100u);
+  ASSERT_EQ(child.ScopeTrace().Points.size(), 100u);
 
   // The screen shows the trace in white over the zero line in black.
   QWidget* scope = recipe->ScopePaintBox();

@@ -59,19 +59,19 @@ class RecipeWindowRig : public MainWindowRig {
     windows.push_back(std::make_unique<TMDIChild>(form.RecipeWindowContext()));
     TMDIChild& window = *windows.back();
     window.FormCreate();
-    window.FileName = Cp1252::FromUtf8((home / name).string());
+    window.Recipe().FileName = Cp1252::FromUtf8((home / name).string());
     window.SetCaption(name);
-    window.BindRectifier(rectifierNumber);
+    window.Recipe().BindRectifier(rectifierNumber);
     form.AddMDIChild(window);
     form.SetActiveChild(&window);
     return window;
   }
   // Writes the window's file and leaves it unmodified.
   void Save(TMDIChild& window) {
-    ASSERT_TRUE(window.SaveToFile(window.FileName));
+    ASSERT_TRUE(window.SaveToFile(window.Recipe().FileName));
     window.SetModified(false);
     std::filesystem::last_write_time(
-        Cp1252::ToUtf8(window.FileName),
+        Cp1252::ToUtf8(window.Recipe().FileName),
         std::chrono::file_clock::from_sys(std::chrono::sys_days{std::chrono::year{2026} / 1 / 2} +
                                           std::chrono::hours{10} + std::chrono::seconds{5}));
   }
@@ -79,16 +79,16 @@ class RecipeWindowRig : public MainWindowRig {
   // The test chain: a current pulse, a serial-device element, the outputs 1 and 3, a second
   // pulse, and a loop from element 4 back to element 2 repeated 3 times.
   void BuildChain(TMDIChild& window) {
-    MakePulse(*static_cast<TWaveformLink*>(window.AddLink("Waveform", nullptr)));
-    auto* device = static_cast<TDeviceLink*>(window.AddLink("Serial device", nullptr));
+    MakePulse(*static_cast<TWaveformLink*>(window.Recipe().AddLink("Waveform", nullptr)));
+    auto* device = static_cast<TDeviceLink*>(window.Recipe().AddLink("Serial device", nullptr));
     device->CommandMemo = {"MEAS?"};
     device->SetDeviceNumber(7);
-    static_cast<TOutputLink*>(window.AddLink("Immediate output", nullptr))
+    static_cast<TOutputLink*>(window.Recipe().AddLink("Immediate output", nullptr))
         ->SetStates({true, false, true, false, false, false, false, false});
-    MakePulse(*static_cast<TWaveformLink*>(window.AddLink("Waveform", nullptr)));
+    MakePulse(*static_cast<TWaveformLink*>(window.Recipe().AddLink("Waveform", nullptr)));
     window.LinkAt(4)->LoopTarget = window.LinkAt(2);
     window.LinkAt(4)->LoopCount = 3;
-    window.UpdateDesignTotals(true);
+    window.Recipe().UpdateDesignTotals(true);
   }
 
   // The instrument the serial-device element talks to: device 7 at address 07 of COM6.

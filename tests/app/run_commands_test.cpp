@@ -81,7 +81,7 @@ TEST_F(RunCommandsTest, RunOnAnOffLineWindowOnlyShowsTheOnLinePage) {
   window->SetActivePage(0);
   Start(Stopped);
   form.RunCmdExecute();
-  EXPECT_EQ(window->ActivePage, 1);
+  EXPECT_EQ(window->Shown.ActivePage, 1);
   EXPECT_TRUE(emulator->Received().empty());
   EXPECT_EQ(rectifier->RunState, Stopped);
 }
@@ -171,7 +171,7 @@ TEST_F(RunCommandsTest, StopNowStopsRectifierAndPowerUnitFromEveryState) {
 }
 
 TEST_F(RunCommandsTest, WithoutAWindowOrAnyRectifierBoundNothingIsSent) {
-  window->BindRectifier(0);
+  window->Recipe().BindRectifier(0);
   Start(Stopped);
   for (TCriticalAction action :
        {TCriticalAction::RunCmd, TCriticalAction::PauseCmd, TCriticalAction::StopCmd}) {

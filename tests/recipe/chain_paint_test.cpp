@@ -26,18 +26,11 @@ class FixedMeasure : public IChainCanvas {
 };
 
 // A chain area scrolled by a fixed amount.
-class ScrolledView final : public IMDIChildView {
+class ScrolledView final : public QuietView {
  public:
-  void LinkCreated(TStdLink&) override {}
   std::int32_t HorzScrollPosition() const override { return 50; }
   std::int32_t VertScrollPosition() const override { return 4; }
   void ChainAreaChanged() override { ++areaChanges; }
-  void StateChanged() override {}
-  void Repaint() override {}
-  void SetCloseTimer(bool) override {}
-  void PostClose() override {}
-  void TakeFocus() override {}
-  void ClearActiveControl() override {}
   int areaChanges = 0;
 };
 
@@ -108,14 +101,14 @@ TEST_F(PaintTest, ExtentAndPositionsFollowTheScaleRoundedHalfToEven) {
   SetLoop(w, 3, 2, 5);
   SetLoop(w, 4, 1, 12);
   w.UpdateScrollArea();
-  EXPECT_EQ(w.PaintBoxHeight, 10 + 150 + 75 + 2 * 16);
-  EXPECT_EQ(w.SizeMarkerLeft, 597);
-  EXPECT_EQ(w.SizeMarkerTop, w.PaintBoxHeight);
+  EXPECT_EQ(w.Shown.PaintBoxHeight, 10 + 150 + 75 + 2 * 16);
+  EXPECT_EQ(w.Shown.SizeMarkerLeft, 597);
+  EXPECT_EQ(w.Shown.SizeMarkerTop, w.Shown.PaintBoxHeight);
   EXPECT_EQ(view.areaChanges, 1);
 
   // A waveform frame is lower than the others: the extent takes the tallest.
   TMDIChild& mixed = NewWindow();
-  mixed.AddLink("Waveform", nullptr);
+  mixed.Recipe().AddLink("Waveform", nullptr);
   AddStep(1);
   SetLoop(mixed, 2, 1, 1);
   ASSERT_TRUE(mixed.ChainExtent(width, height));

@@ -50,7 +50,7 @@ TEST_F(TotalsTest, DurationsWithLoops) {
     bool valid = false;
     TChargeData charge;
     std::int64_t duration = -1;
-    w.CalcChainTotals(valid, charge, duration);
+    w.Recipe().CalcChainTotals(valid, charge, duration);
     ASSERT_TRUE(valid);
     EXPECT_EQ(duration, static_cast<std::int64_t>(c.expectedSeconds * 1e6));
     // Each step's Qc is its seconds: the charges follow the same repetitions.
@@ -68,19 +68,19 @@ TEST_F(TotalsTest, HugeCountsNeverHangOrOverflow) {
     AddStep(1000, 1, 0);
   SetLoop(w, 2, 1, max);
   SetLoop(w, 3, 1, max);
-  w.UpdateDesignTotals(false);
-  EXPECT_FALSE(w.DesignDuration.Valid);
-  EXPECT_EQ(w.ChainDurationLabel, "-");
-  EXPECT_EQ(w.ChainChargeLabel, "-");
+  w.Recipe().UpdateDesignTotals(false);
+  EXPECT_FALSE(w.Recipe().DesignDuration.Valid);
+  EXPECT_EQ(w.Shown.ChainDurationLabel, "-");
+  EXPECT_EQ(w.Shown.ChainChargeLabel, "-");
 
   // Nested maxima: multiplied out at once; the duration no longer fits in 64 bits.
   w.LinkAt(2)->LoopTarget = nullptr;
   SetLoop(w, 3, 2, max);
   SetLoop(w, 4, 1, max);
-  w.UpdateDesignTotals(false);
-  EXPECT_FALSE(w.DesignDuration.Valid);
-  EXPECT_TRUE(w.DesignCharge.Valid);
-  EXPECT_DOUBLE_EQ(w.DesignCharge.Qc, (max + 1.0) * (2 * (max + 1.0) + 2));
+  w.Recipe().UpdateDesignTotals(false);
+  EXPECT_FALSE(w.Recipe().DesignDuration.Valid);
+  EXPECT_TRUE(w.Recipe().DesignCharge.Valid);
+  EXPECT_DOUBLE_EQ(w.Recipe().DesignCharge.Qc, (max + 1.0) * (2 * (max + 1.0) + 2));
   EXPECT_EQ(w.DurationSeconds(), 0);
 
   // Crossing loops with large counts: the walk stops after its limit.
@@ -89,78 +89,79 @@ TEST_F(TotalsTest, HugeCountsNeverHangOrOverflow) {
     AddStep(1, 1, 0);
   SetLoop(crossing, 3, 1, 100000);
   SetLoop(crossing, 4, 2, 100000);
-  crossing.UpdateDesignTotals(false);
-  EXPECT_FALSE(crossing.DesignDuration.Valid);
-  EXPECT_FALSE(crossing.DesignCharge.Valid);
-  EXPECT_EQ(crossing.ChainDurationLabel, "-");
+  crossing.Recipe().UpdateDesignTotals(false);
+  EXPECT_FALSE(crossing.Recipe().DesignDuration.Valid);
+  EXPECT_FALSE(crossing.Recipe().DesignCharge.Valid);
+  EXPECT_EQ(crossing.Shown.ChainDurationLabel, "-");
 
   // Long but within the limit: the walk's own result.
   SetLoop(crossing, 3, 1, 1000);
   SetLoop(crossing, 4, 2, 1000);
-  crossing.UpdateDesignTotals(false);
-  EXPECT_TRUE(crossing.DesignDuration.Valid);
+  crossing.Recipe().UpdateDesignTotals(false);
+  EXPECT_TRUE(crossing.Recipe().DesignDuration.Valid);
 }
 
 TEST_F(TotalsTest, DesignPageShowsDashesForWhatIsUnknown) {
   TMDIChild& w = NewWindow();
-  w.UpdateDesignTotals(true);
-  for (const std::string* label : {&w.ChainDurationLabel, &w.ChainQcLabel, &w.ChainQaLabel,
-                                   &w.ChainChargeLabel, &w.ThicknessLabel})
+  w.Recipe().UpdateDesignTotals(true);
+  for (const std::string* label :
+       {&w.Shown.ChainDurationLabel, &w.Shown.ChainQcLabel, &w.Shown.ChainQaLabel,
+        &w.Shown.ChainChargeLabel, &w.Shown.ThicknessLabel})
     EXPECT_EQ(*label, "-");
 
   AddElectrolyte(1, "Nickel");
-  w.BindElectrolyte(1);
+  w.Recipe().BindElectrolyte(1);
   TestStep& a = AddStep(90, 3, 1);
   AddStep(2.5, 0.5, 0.2);
-  w.UpdateDesignTotals(true);
+  w.Recipe().UpdateDesignTotals(true);
   EXPECT_EQ(a.recalculated, 2);  // once when added, once now
-  EXPECT_EQ(w.ChainDurationLabel, "1:32");
-  EXPECT_EQ(w.ChainQcLabel, "3.5 C");
-  EXPECT_EQ(w.ChainQaLabel, "1.2 C");
-  EXPECT_EQ(w.ChainChargeLabel, "2.3 C");
-  EXPECT_EQ(w.ThicknessLabel, "0.2 \xB5");
+  EXPECT_EQ(w.Shown.ChainDurationLabel, "1:32");
+  EXPECT_EQ(w.Shown.ChainQcLabel, "3.5 C");
+  EXPECT_EQ(w.Shown.ChainQaLabel, "1.2 C");
+  EXPECT_EQ(w.Shown.ChainChargeLabel, "2.3 C");
+  EXPECT_EQ(w.Shown.ThicknessLabel, "0.2 \xB5");
 
   a.HasDuration = false;  // the duration goes, the charges stay
-  w.UpdateDesignTotals(false);
-  EXPECT_EQ(w.ChainDurationLabel, "-");
-  EXPECT_EQ(w.ChainChargeLabel, "2.3 C");
+  w.Recipe().UpdateDesignTotals(false);
+  EXPECT_EQ(w.Shown.ChainDurationLabel, "-");
+  EXPECT_EQ(w.Shown.ChainChargeLabel, "2.3 C");
   a.HasDuration = true;
   a.Charge.Valid = false;  // all charges and the thickness go
-  w.UpdateDesignTotals(false);
-  EXPECT_EQ(w.ChainDurationLabel, "1:32");
-  EXPECT_EQ(w.ChainQcLabel, "-");
-  EXPECT_EQ(w.ThicknessLabel, "-");
+  w.Recipe().UpdateDesignTotals(false);
+  EXPECT_EQ(w.Shown.ChainDurationLabel, "1:32");
+  EXPECT_EQ(w.Shown.ChainQcLabel, "-");
+  EXPECT_EQ(w.Shown.ThicknessLabel, "-");
 }
 
 TEST_F(TotalsTest, ThicknessFromTheBoundElectrolyte) {
   TMDIChild& w = NewWindow();
-  EXPECT_EQ(w.Thickness(1, 100), 0.0f);  // no electrolyte
+  EXPECT_EQ(w.Recipe().Thickness(1, 100), 0.0f);  // no electrolyte
   TElectrolyte& nickel = AddElectrolyte(3, "Nickel");
   nickel.AtomicWeight = 58.69f;
   nickel.OxidationState = 2;
   nickel.Density = 8.9f;
   nickel.Efficiency = 95;
-  w.BindElectrolyte(3);
+  w.Recipe().BindElectrolyte(3);
   const double expected = 58.69 * 1000.0 / (2 * 10.0 * 8.9 * 9.6485) * 0.95;
-  EXPECT_NEAR(w.Thickness(10, 1000), expected, 1e-3);
+  EXPECT_NEAR(w.Recipe().Thickness(10, 1000), expected, 1e-3);
 
   nickel.Density = 0;  // zero divisors
-  EXPECT_EQ(w.Thickness(10, 1000), 0.0f);
+  EXPECT_EQ(w.Recipe().Thickness(10, 1000), 0.0f);
   nickel.Density = 8.9f;
   nickel.OxidationState = 0;
-  EXPECT_EQ(w.Thickness(10, 1000), 0.0f);
+  EXPECT_EQ(w.Recipe().Thickness(10, 1000), 0.0f);
   nickel.OxidationState = 2;
-  EXPECT_EQ(w.Thickness(0, 1000), 0.0f);       // no area
-  EXPECT_EQ(w.Thickness(1e-30f, 1e30), 0.0f);  // beyond a single
+  EXPECT_EQ(w.Recipe().Thickness(0, 1000), 0.0f);       // no area
+  EXPECT_EQ(w.Recipe().Thickness(1e-30f, 1e30), 0.0f);  // beyond a single
 }
 
 TEST_F(TotalsTest, DurationSecondsStaysInRange) {
   TMDIChild& w = NewWindow();
-  w.DesignDuration = {true, 90'500'000};
+  w.Recipe().DesignDuration = {true, 90'500'000};
   EXPECT_EQ(w.DurationSeconds(), 90);
-  w.DesignDuration = {true, std::numeric_limits<std::int64_t>::max()};
+  w.Recipe().DesignDuration = {true, std::numeric_limits<std::int64_t>::max()};
   EXPECT_EQ(w.DurationSeconds(), std::numeric_limits<std::int32_t>::max());
-  w.DesignDuration = {true, -5'000'000};
+  w.Recipe().DesignDuration = {true, -5'000'000};
   EXPECT_EQ(w.DurationSeconds(), 0);
 }
 

@@ -12,7 +12,7 @@ using ChainTest = RecipeWindowTest;
 
 std::vector<std::int32_t> Numbers(const TMDIChild& window) {
   std::vector<std::int32_t> numbers;
-  for (const TStdLink* link = window.FirstLink; link != nullptr; link = link->Next)
+  for (const TStdLink* link = window.Recipe().FirstLink(); link != nullptr; link = link->Next)
     numbers.push_back(link->Number);
   return numbers;
 }
@@ -21,18 +21,18 @@ std::vector<std::int32_t> Numbers(const TMDIChild& window) {
 void ExpectWellLinked(const TMDIChild& window) {
   std::uint16_t forward = 0;
   const TStdLink* last = nullptr;
-  for (const TStdLink* link = window.FirstLink; link != nullptr; link = link->Next) {
+  for (const TStdLink* link = window.Recipe().FirstLink(); link != nullptr; link = link->Next) {
     EXPECT_EQ(link->Prev, last);
     last = link;
     ++forward;
   }
-  EXPECT_EQ(window.LastLink, last);
-  EXPECT_EQ(forward, window.LinkCount);
+  EXPECT_EQ(window.Recipe().LastLink(), last);
+  EXPECT_EQ(forward, window.Recipe().LinkCount());
 }
 
 TEST_F(ChainTest, AddLinkAppendsNumbersAndPlacesElementsOfRegisteredTypes) {
   TMDIChild& w = NewWindow();
-  TStdLink* first = w.AddLink("waveform", nullptr);  // type names ignore case
+  TStdLink* first = w.Recipe().AddLink("waveform", nullptr);  // type names ignore case
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->Art, "waveform");
   TestStep& second = AddStep(1);
@@ -46,48 +46,39 @@ TEST_F(ChainTest, AddLinkAppendsNumbersAndPlacesElementsOfRegisteredTypes) {
 
   // A template gives its common data to the new element.
   first->SetDescription("Plating");
-  TStdLink* copy = w.AddLink("Waveform", first);
+  TStdLink* copy = w.Recipe().AddLink("Waveform", first);
   EXPECT_EQ(copy->Description, "Plating");
   EXPECT_EQ(copy->Number, 3);
 
   // Unregistered: nothing and no box. A factory making nothing: "Not this class".
-  EXPECT_EQ(w.AddLink("Resistor", nullptr), nullptr);
+  EXPECT_EQ(w.Recipe().AddLink("Resistor", nullptr), nullptr);
   EXPECT_TRUE(prompter.shown.empty());
   SharedUtils::LinkTypeList.Add("Empty", [](ILinkOwner*) -> TStdLink* { return nullptr; });
-  EXPECT_EQ(w.AddLink("Empty", nullptr), nullptr);
+  EXPECT_EQ(w.Recipe().AddLink("Empty", nullptr), nullptr);
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0].caption, "Error");
   EXPECT_EQ(prompter.shown[0].text, "Not this class");
-  EXPECT_EQ(w.LinkCount, 3);
+  EXPECT_EQ(w.Recipe().LinkCount(), 3);
   ExpectWellLinked(w);
 }
 
 // A window whose frame making fails: the element is freed and the chain unchanged.
-class FailingView final : public IMDIChildView {
+class FailingView final : public QuietView {
  public:
   void LinkCreated(TStdLink& link) override {
     created = &link;
     throw std::runtime_error("no frame");
   }
-  std::int32_t HorzScrollPosition() const override { return 0; }
-  std::int32_t VertScrollPosition() const override { return 0; }
-  void ChainAreaChanged() override {}
-  void StateChanged() override {}
-  void Repaint() override {}
-  void SetCloseTimer(bool) override {}
-  void PostClose() override {}
-  void TakeFocus() override {}
-  void ClearActiveControl() override {}
   TStdLink* created = nullptr;
 };
 
 TEST_F(ChainTest, AnElementWhoseSetUpFailsIsFreed) {
   FailingView view;
   TMDIChild& w = NewWindow(&view);
-  EXPECT_EQ(w.AddLink("Waveform", nullptr), nullptr);
+  EXPECT_EQ(w.Recipe().AddLink("Waveform", nullptr), nullptr);
   EXPECT_NE(view.created, nullptr);
-  EXPECT_EQ(w.LinkCount, 0);
-  EXPECT_EQ(w.FirstLink, nullptr);
+  EXPECT_EQ(w.Recipe().LinkCount(), 0);
+  EXPECT_EQ(w.Recipe().FirstLink(), nullptr);
 }
 
 TEST_F(ChainTest, NumbersFillGapsAndRenumberFollowsTheChain) {
@@ -95,13 +86,13 @@ TEST_F(ChainTest, NumbersFillGapsAndRenumberFollowsTheChain) {
   AddStep(1);
   TStdLink* two = &AddStep(1);
   AddStep(1);
-  w.RemoveLink(two);
-  w.DeleteLink(two);
+  w.Recipe().RemoveLink(two);
+  w.Recipe().DeleteLink(two);
   EXPECT_EQ(Numbers(w), (std::vector<std::int32_t>{1, 3}));
   AddStep(1);  // the lowest free number, at the end
   EXPECT_EQ(Numbers(w), (std::vector<std::int32_t>{1, 3, 2}));
-  EXPECT_EQ(w.FirstFreeLinkNumber(), 4);
-  w.Renumber();
+  EXPECT_EQ(w.Recipe().FirstFreeLinkNumber(), 4);
+  w.Recipe().Renumber();
   EXPECT_EQ(Numbers(w), (std::vector<std::int32_t>{1, 2, 3}));
   EXPECT_EQ(w.LinkAt(3)->TopLabel, "3");
 }
@@ -109,21 +100,21 @@ TEST_F(ChainTest, NumbersFillGapsAndRenumberFollowsTheChain) {
 TEST_F(ChainTest, PositionsAndLookups) {
   TMDIChild& w = NewWindow();
   EXPECT_EQ(w.LinkAt(0), nullptr);
-  EXPECT_EQ(w.FirstFreeLinkNumber(), 1);
+  EXPECT_EQ(w.Recipe().FirstFreeLinkNumber(), 1);
   TStdLink* a = &AddStep(1);
   TStdLink* b = &AddStep(1);
   EXPECT_EQ(w.LinkAt(0), a);
   EXPECT_EQ(w.LinkAt(1), a);
   EXPECT_EQ(w.LinkAt(2), b);
   EXPECT_EQ(w.LinkAt(3), nullptr);
-  EXPECT_EQ(w.IndexOfLink(b), 2);
-  TestStep outsider(&w);
-  EXPECT_EQ(w.IndexOfLink(&outsider), 3);  // LinkCount + 1
-  EXPECT_EQ(w.IndexOfLink(nullptr), 3);
+  EXPECT_EQ(w.Recipe().IndexOfLink(b), 2);
+  TestStep outsider(&w.Recipe());
+  EXPECT_EQ(w.Recipe().IndexOfLink(&outsider), 3);  // LinkCount + 1
+  EXPECT_EQ(w.Recipe().IndexOfLink(nullptr), 3);
 
   TStdLink* first = b;
   TStdLink* second = a;
-  w.OrderLinks(first, second);
+  w.Recipe().OrderLinks(first, second);
   EXPECT_EQ(first, a);
   EXPECT_EQ(second, b);
 }
@@ -144,26 +135,26 @@ TEST_F(ChainTest, RemovingAndDeletingKeepTheChainAndItsLoops) {
       AddStep(1);
     SetLoop(w, 4, 2, 3);
     TStdLink* removed = w.LinkAt(c.removed);
-    w.RemoveLink(removed);
+    w.Recipe().RemoveLink(removed);
     EXPECT_FALSE(removed->Visible);
     ExpectWellLinked(w);
-    EXPECT_EQ(w.LinkCount, 4);
-    w.DeleteLink(removed);
+    EXPECT_EQ(w.Recipe().LinkCount(), 4);
+    w.Recipe().DeleteLink(removed);
     ExpectWellLinked(w);
     bool anyLoop = false;
-    for (TStdLink* link = w.FirstLink; link != nullptr; link = link->Next)
+    for (TStdLink* link = w.Recipe().FirstLink(); link != nullptr; link = link->Next)
       anyLoop = anyLoop || link->LoopTarget != nullptr;
     EXPECT_EQ(anyLoop, c.loopStays);
   }
   TMDIChild& w = NewWindow();
   TStdLink* only = &AddStep(1);
-  w.SimulationLink = only;
-  w.DeleteLink(only);  // still in the chain: it leaves it first
-  EXPECT_EQ(w.FirstLink, nullptr);
-  EXPECT_EQ(w.LastLink, nullptr);
-  EXPECT_EQ(w.LinkCount, 0);
-  EXPECT_EQ(w.SimulationLink, nullptr);
-  w.DeleteLink(nullptr);
+  w.Recipe().SimulationLink = only;
+  w.Recipe().DeleteLink(only);  // still in the chain: it leaves it first
+  EXPECT_EQ(w.Recipe().FirstLink(), nullptr);
+  EXPECT_EQ(w.Recipe().LastLink(), nullptr);
+  EXPECT_EQ(w.Recipe().LinkCount(), 0);
+  EXPECT_EQ(w.Recipe().SimulationLink, nullptr);
+  w.Recipe().DeleteLink(nullptr);
 }
 
 TEST_F(ChainTest, LoopQueries) {
@@ -172,18 +163,18 @@ TEST_F(ChainTest, LoopQueries) {
     AddStep(1);
   SetLoop(w, 3, 2, 1);  // inside the next one
   SetLoop(w, 5, 1, 2);
-  EXPECT_TRUE(w.IsInLoop(w.LinkAt(1)));
-  EXPECT_TRUE(w.IsInLoop(w.LinkAt(5)));
-  EXPECT_FALSE(w.IsInLoop(w.LinkAt(4)));
-  EXPECT_FALSE(w.IsInLoop(nullptr));
-  EXPECT_EQ(w.LoopOwner(w.LinkAt(1)), w.LinkAt(5));
-  EXPECT_EQ(w.LoopOwner(w.LinkAt(3)), w.LinkAt(3));
-  EXPECT_EQ(w.LoopOwner(w.LinkAt(6)), nullptr);
-  EXPECT_TRUE(w.LoopHasInnerLoop(w.LinkAt(5), w.LinkAt(1)));  // put in order first
-  EXPECT_FALSE(w.LoopHasInnerLoop(w.LinkAt(2), w.LinkAt(3)));
-  EXPECT_TRUE(w.HasCrossingLoops());  // a boundary inside a loop, nested or not
+  EXPECT_TRUE(w.Recipe().IsInLoop(w.LinkAt(1)));
+  EXPECT_TRUE(w.Recipe().IsInLoop(w.LinkAt(5)));
+  EXPECT_FALSE(w.Recipe().IsInLoop(w.LinkAt(4)));
+  EXPECT_FALSE(w.Recipe().IsInLoop(nullptr));
+  EXPECT_EQ(w.Recipe().LoopOwner(w.LinkAt(1)), w.LinkAt(5));
+  EXPECT_EQ(w.Recipe().LoopOwner(w.LinkAt(3)), w.LinkAt(3));
+  EXPECT_EQ(w.Recipe().LoopOwner(w.LinkAt(6)), nullptr);
+  EXPECT_TRUE(w.Recipe().LoopHasInnerLoop(w.LinkAt(5), w.LinkAt(1)));  // put in order first
+  EXPECT_FALSE(w.Recipe().LoopHasInnerLoop(w.LinkAt(2), w.LinkAt(3)));
+  EXPECT_TRUE(w.Recipe().HasCrossingLoops());  // a boundary inside a loop, nested or not
   w.LinkAt(5)->LoopTarget = nullptr;
-  EXPECT_FALSE(w.HasCrossingLoops());
+  EXPECT_FALSE(w.Recipe().HasCrossingLoops());
 }
 
 TEST_F(ChainTest, LoopListRunsShortestFirstAndLevelsNestOutwards) {
@@ -193,26 +184,26 @@ TEST_F(ChainTest, LoopListRunsShortestFirstAndLevelsNestOutwards) {
   SetLoop(w, 3, 2, 1);  // length 1
   SetLoop(w, 6, 1, 1);  // length 5, around the first
   SetLoop(w, 8, 7, 1);  // length 1, met later: before the first
-  TLoopList list = w.BuildLoopList();
+  TLoopList list = w.Recipe().BuildLoopList();
   std::vector<std::pair<std::uint16_t, std::uint16_t>> order;  // end position, length
   std::vector<std::uint16_t> levels;
   for (const TLoopListNode* node = list.get(); node != nullptr; node = node->Next.get()) {
-    order.emplace_back(w.IndexOfLink(node->LoopEnd), node->Length);
-    levels.push_back(w.AssignLoopLevel(node->LoopEnd->LoopTarget, node->LoopEnd));
+    order.emplace_back(w.Recipe().IndexOfLink(node->LoopEnd), node->Length);
+    levels.push_back(w.Recipe().AssignLoopLevel(node->LoopEnd->LoopTarget, node->LoopEnd));
   }
   EXPECT_EQ(order, (std::vector<std::pair<std::uint16_t, std::uint16_t>>{{8, 1}, {3, 1}, {6, 5}}));
   EXPECT_EQ(levels, (std::vector<std::uint16_t>{1, 1, 2}));
-  w.FreeLoopList(list);
+  w.Recipe().FreeLoopList(list);
   EXPECT_EQ(list, nullptr);
   // Every build starts the levels again.
-  list = w.BuildLoopList();
+  list = w.Recipe().BuildLoopList();
   EXPECT_EQ(w.LinkAt(2)->LoopLevel, 0);
 }
 
 TEST_F(ChainTest, ClicksSelectOnlyInTheEditableStates) {
   TRectifier& rectifier = AddRectifier(1);
   TMDIChild& w = NewWindow();
-  w.BindRectifier(1);
+  w.Recipe().BindRectifier(1);
   TStdLink* a = &AddStep(1);
   TStdLink* b = &AddStep(1);
   TStdLink* c = &AddStep(1);
@@ -228,9 +219,9 @@ TEST_F(ChainTest, ClicksSelectOnlyInTheEditableStates) {
   EXPECT_TRUE(!a->Selected && c->Selected);
   EXPECT_EQ(w.SelectedLinkCount(), 1);
   TStdLink* selected = nullptr;
-  ASSERT_TRUE(w.FirstSelectedLink(selected));
+  ASSERT_TRUE(w.Recipe().FirstSelectedLink(selected));
   EXPECT_EQ(selected, c);
-  EXPECT_EQ(w.NextSelectedLink(a), c);
+  EXPECT_EQ(w.Recipe().NextSelectedLink(a), c);
 
   // Right click and double click select too, then ask the main window.
   a->TopPanelMouseDown(TMouseButton::Right, false, false);
@@ -264,7 +255,7 @@ TEST_F(ChainTest, ADragStartsOnlyWithMoreThanOneElement) {
   TStdLink* second = &AddStep(1);
   second->TopPanelMouseDown(TMouseButton::Left, false, false);
   EXPECT_EQ(w.DragCandidate(), second);
-  w.DeleteLink(second);
+  w.Recipe().DeleteLink(second);
   EXPECT_EQ(w.DragCandidate(), nullptr);
 }
 
@@ -306,7 +297,7 @@ TEST_F(ChainTest, DropsMoveToTheEndTheFrontOrBeforeTheNextFrameAndTurnLoopsRound
   EXPECT_EQ(oldStart->LoopCount, 7);
   EXPECT_EQ(oldEnd->LoopTarget, nullptr);
   EXPECT_EQ(oldEnd->LoopCount, 0);
-  EXPECT_TRUE(w.Modified);
+  EXPECT_TRUE(w.Recipe().Modified);
 }
 
 TEST_F(ChainTest, DragOverAcceptsOwnElementsAtFrameHeightOnly) {
@@ -321,33 +312,33 @@ TEST_F(ChainTest, DragOverAcceptsOwnElementsAtFrameHeightOnly) {
   // An element of another window never moves into this chain.
   TMDIChild other({host, tree, nullptr, dialogs});
   other.FormCreate();
-  TStdLink* stranger = other.AddLink("Test step", nullptr);
+  TStdLink* stranger = other.Recipe().AddLink("Test step", nullptr);
   EXPECT_FALSE(w.PaintBox1DragOver({stranger, nullptr}, 50, 20));
   w.PaintBox1DragDrop({stranger, nullptr}, 50, 20);
-  EXPECT_EQ(w.LinkCount, 2);
-  EXPECT_EQ(other.LinkCount, 1);
+  EXPECT_EQ(w.Recipe().LinkCount(), 2);
+  EXPECT_EQ(other.Recipe().LinkCount(), 1);
 
   // While running no element moves.
   TRectifier& rectifier = AddRectifier(2);
-  w.BindRectifier(2);
+  w.Recipe().BindRectifier(2);
   w.Online = true;
   rectifier.SetRunState(Running);
   EXPECT_FALSE(w.PaintBox1DragOver({a, nullptr}, 50, 20));
   w.PaintBox1DragDrop({a, nullptr}, 500, 20);
-  EXPECT_EQ(w.FirstLink, a);
+  EXPECT_EQ(w.Recipe().FirstLink(), a);
 }
 
 TEST_F(ChainTest, ChainEndsUpEmptyWhenTheOnlyElementMovesOrGoes) {
   TMDIChild& w = NewWindow();
   TStdLink* only = &AddStep(1);
-  w.MoveLink(only, nullptr);
-  EXPECT_EQ(w.FirstLink, only);
-  EXPECT_EQ(w.LastLink, only);
+  w.Recipe().MoveLink(only, nullptr);
+  EXPECT_EQ(w.Recipe().FirstLink(), only);
+  EXPECT_EQ(w.Recipe().LastLink(), only);
   ExpectWellLinked(w);
-  w.RemoveLink(only);
-  w.RemoveLink(only);  // not in the chain any more: nothing
-  EXPECT_EQ(w.LinkCount, 0);
-  w.DeleteLink(only);
+  w.Recipe().RemoveLink(only);
+  w.Recipe().RemoveLink(only);  // not in the chain any more: nothing
+  EXPECT_EQ(w.Recipe().LinkCount(), 0);
+  w.Recipe().DeleteLink(only);
 }
 
 }  // namespace

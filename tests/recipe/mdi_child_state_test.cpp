@@ -8,13 +8,8 @@
 namespace {
 
 // Records what the logic asks of its window.
-class RecordingView final : public IMDIChildView {
+class RecordingView final : public QuietView {
  public:
-  void LinkCreated(TStdLink&) override {}
-  std::int32_t HorzScrollPosition() const override { return 0; }
-  std::int32_t VertScrollPosition() const override { return 0; }
-  void ChainAreaChanged() override {}
-  void StateChanged() override {}
   void Repaint() override { calls.push_back("Repaint"); }
   void SetCloseTimer(bool enabled) override {
     calls.push_back(enabled ? "CloseTimer on" : "CloseTimer off");
@@ -34,44 +29,44 @@ TEST_F(StateTest, ANewWindowHoldsANewRecipe) {
   AddRectifier(4).SetDefault(true);
   AddElectrolyte(2, "Copper").SetDefault(true);
   TMDIChild& w = NewWindow();
-  EXPECT_EQ(w.FileName, "Not Valid Filename");
-  EXPECT_EQ(w.Creator, "Ann");
-  EXPECT_EQ(w.Description, "");
-  EXPECT_EQ(w.Area, 2.5f);
-  EXPECT_EQ(w.AreaLabel, "2.50 cm2");
-  EXPECT_EQ(w.RefElectrodeName, "(None)");
-  EXPECT_EQ(w.RectifierNumber, 4);
-  EXPECT_EQ(w.RectifierLabel, "#4");
-  EXPECT_EQ(w.Image1Index, 0);
-  EXPECT_EQ(w.ElectrolyteNumber, 2);
-  EXPECT_EQ(w.ElectrolyteLabel, " Copper");
-  EXPECT_EQ(w.ProcessParams.RecipeName, "Unknown");
-  EXPECT_FALSE(w.Modified);
+  EXPECT_EQ(w.Recipe().FileName, "Not Valid Filename");
+  EXPECT_EQ(w.Recipe().Creator, "Ann");
+  EXPECT_EQ(w.Recipe().Description, "");
+  EXPECT_EQ(w.Recipe().Area, 2.5f);
+  EXPECT_EQ(w.Shown.AreaLabel, "2.50 cm2");
+  EXPECT_EQ(w.Recipe().RefElectrodeName, "(None)");
+  EXPECT_EQ(w.Recipe().RectifierNumber, 4);
+  EXPECT_EQ(w.Shown.RectifierLabel, "#4");
+  EXPECT_EQ(w.Shown.Image1Index, 0);
+  EXPECT_EQ(w.Recipe().ElectrolyteNumber, 2);
+  EXPECT_EQ(w.Shown.ElectrolyteLabel, " Copper");
+  EXPECT_EQ(w.Recipe().ProcessParams.RecipeName, "Unknown");
+  EXPECT_FALSE(w.Recipe().Modified);
   EXPECT_FALSE(w.Online);
-  EXPECT_FALSE(w.OnlineTabSheetEnabled);
-  EXPECT_FALSE(w.RepeatForever);
-  EXPECT_EQ(w.LinkCount, 0);
-  EXPECT_EQ(w.ActivePage, 0);
-  EXPECT_EQ(w.ChainDurationLabel, "-");
-  EXPECT_EQ(w.OnLineQcLabel, "-");
-  EXPECT_EQ(w.ChainRemainsLabel, "");
+  EXPECT_FALSE(w.Shown.OnlineTabSheetEnabled);
+  EXPECT_FALSE(w.Recipe().RepeatForever);
+  EXPECT_EQ(w.Recipe().LinkCount(), 0);
+  EXPECT_EQ(w.Shown.ActivePage, 0);
+  EXPECT_EQ(w.Shown.ChainDurationLabel, "-");
+  EXPECT_EQ(w.Shown.OnLineQcLabel, "-");
+  EXPECT_EQ(w.Shown.ChainRemainsLabel, "");
   // Sampling every minute; the time base the download sends is the one shown.
-  EXPECT_EQ(w.SampleInterval, 2);
-  EXPECT_EQ(w.XLTimerInterval, 60000);
-  EXPECT_EQ(w.TimeBase, 0);
-  EXPECT_EQ(w.CheckedTimeBase, 0);
-  EXPECT_EQ(w.TimeLabel, "25 ms");
-  EXPECT_TRUE(w.ChannelControls[0].ScopeButton.Checked);
-  EXPECT_EQ(w.StatusBar1[0], "");
+  EXPECT_EQ(w.Recipe().SampleInterval, 2);
+  EXPECT_EQ(w.Shown.XLTimerInterval, 60000);
+  EXPECT_EQ(w.Recipe().TimeBase, 0);
+  EXPECT_EQ(w.Shown.CheckedTimeBase, 0);
+  EXPECT_EQ(w.Shown.TimeLabel, "25 ms");
+  EXPECT_TRUE(w.Shown.ChannelControls[0].ScopeButton.Checked);
+  EXPECT_EQ(w.Shown.StatusBar1[0], "");
 
   // Without defaults, and with a default area of 0: nothing bound, area 0.
   tree.DeleteChildren(tree.RectifiersNode());
   tree.DeleteChildren(tree.ElectrolytesNode());
   Options.DefaultArea = 0;
   TMDIChild& bare = NewWindow();
-  EXPECT_EQ(bare.RectifierLabel, "None");
-  EXPECT_EQ(bare.ElectrolyteLabel, "  None");
-  EXPECT_EQ(bare.Area, 0.0f);
+  EXPECT_EQ(bare.Shown.RectifierLabel, "None");
+  EXPECT_EQ(bare.Shown.ElectrolyteLabel, "  None");
+  EXPECT_EQ(bare.Recipe().Area, 0.0f);
   EXPECT_EQ(bare.WindowRunState(), Passive);
 }
 
@@ -80,49 +75,49 @@ TEST_F(StateTest, ModifiedTakesTheWindowOffLineAndClearsItsOnLineValues) {
   TMDIChild& w = NewWindow(&view);
   AddStep(2);
   w.SetOnline(true);
-  EXPECT_TRUE(w.OnlineTabSheetEnabled);
-  w.VinStringGrid[3] = {"Bath", "5.0", "V"};
+  EXPECT_TRUE(w.Shown.OnlineTabSheetEnabled);
+  w.Shown.VinStringGrid[3] = {"Bath", "5.0", "V"};
   w.SetOnlineQc(2);
   w.SetVoc(222);  // modified, still on-line
-  EXPECT_TRUE(w.Modified);
+  EXPECT_TRUE(w.Recipe().Modified);
   EXPECT_TRUE(w.Online);
-  EXPECT_EQ(w.StatusBar1[0], "");
+  EXPECT_EQ(w.Shown.StatusBar1[0], "");
   EXPECT_EQ(view.calls, (std::vector<std::string>{"Repaint"}));
 
-  w.DesignDuration.Valid = false;
+  w.Recipe().DesignDuration.Valid = false;
   w.SetModified(true);
-  EXPECT_EQ(w.StatusBar1[0], "Modified");
+  EXPECT_EQ(w.Shown.StatusBar1[0], "Modified");
   EXPECT_FALSE(w.Online);
-  EXPECT_FALSE(w.OnlineTabSheetEnabled);
-  EXPECT_EQ(w.VinStringGrid[3], (std::array<std::string, 3>{"Bath", "", "V"}));
-  EXPECT_EQ(w.OnLineQcLabel, "-");
-  EXPECT_FALSE(w.OnlineCharge.Valid);
-  EXPECT_TRUE(w.DesignDuration.Valid);  // the totals follow every change
+  EXPECT_FALSE(w.Shown.OnlineTabSheetEnabled);
+  EXPECT_EQ(w.Shown.VinStringGrid[3], (std::array<std::string, 3>{"Bath", "", "V"}));
+  EXPECT_EQ(w.Shown.OnLineQcLabel, "-");
+  EXPECT_FALSE(w.OnlineCharge().Valid);
+  EXPECT_TRUE(w.Recipe().DesignDuration.Valid);  // the totals follow every change
   w.SetModified(false);
-  EXPECT_EQ(w.StatusBar1[0], "");
+  EXPECT_EQ(w.Shown.StatusBar1[0], "");
 
   Options.UseVoc = true;
   w.FormPaint();
-  EXPECT_EQ(w.StatusBar1[1], "Preset Voc: 222 mV");
+  EXPECT_EQ(w.Shown.StatusBar1[1], "Preset Voc: 222 mV");
   Options.UseVoc = false;
   w.FormPaint();
-  EXPECT_EQ(w.StatusBar1[1], "");
+  EXPECT_EQ(w.Shown.StatusBar1[1], "");
 }
 
 TEST_F(StateTest, RunStateFollowsTheRectifierOnlyWhileOnLine) {
   TRectifier& rectifier = AddRectifier(5);
   TMDIChild& w = NewWindow();
-  w.RepeatForeverCheckBox.Enabled = false;
+  w.Shown.RepeatForeverCheckBox.Enabled = false;
   EXPECT_EQ(w.WindowRunState(), Passive);  // no rectifier: the box is left as it is
-  EXPECT_FALSE(w.RepeatForeverCheckBox.Enabled);
-  w.BindRectifier(5);
+  EXPECT_FALSE(w.Shown.RepeatForeverCheckBox.Enabled);
+  w.Recipe().BindRectifier(5);
   for (TRunState state : {Running, Paused, Stopped, Ended, AntiBurning, Passive}) {
     SCOPED_TRACE(RunStateNames[state]);
     rectifier.SetRunState(state);
     const bool editable = state == Stopped || state == Ended || state == Passive;
     w.Online = false;
     EXPECT_EQ(w.WindowRunState(), Passive);
-    EXPECT_EQ(w.RepeatForeverCheckBox.Enabled, editable);  // by the rectifier's own state
+    EXPECT_EQ(w.Shown.RepeatForeverCheckBox.Enabled, editable);  // by the rectifier's own state
     w.Online = true;
     EXPECT_EQ(w.WindowRunState(), state);
     EXPECT_EQ(w.Editable(), editable);
@@ -133,66 +128,66 @@ TEST_F(StateTest, BindingsShowTheirNumbersAndStates) {
   TRectifier& rectifier = AddRectifier(3, false);
   TMDIChild& w = NewWindow();
   w.Online = true;
-  w.BindRectifier(3);
-  EXPECT_EQ(w.Rectifier, &rectifier);
-  EXPECT_EQ(w.RectifierLabel, "#3: Disconnected");
-  EXPECT_EQ(w.Image1Index, 8);
+  w.Recipe().BindRectifier(3);
+  EXPECT_EQ(w.Recipe().Rectifier, &rectifier);
+  EXPECT_EQ(w.Shown.RectifierLabel, "#3: Disconnected");
+  EXPECT_EQ(w.Shown.Image1Index, 8);
   EXPECT_FALSE(w.Online);
 
   rectifier.SetConnected(true);
-  w.RefreshRectifierBinding();
-  EXPECT_EQ(w.RectifierLabel, "#3");
-  EXPECT_EQ(w.Image1Index, 0);
+  w.Recipe().RefreshRectifierBinding();
+  EXPECT_EQ(w.Shown.RectifierLabel, "#3");
+  EXPECT_EQ(w.Shown.Image1Index, 0);
   w.Online = true;
   rectifier.SetRunState(Running);
-  w.RefreshRectifierBinding();
-  EXPECT_EQ(w.RectifierLabel, "#3: Running");
+  w.Recipe().RefreshRectifierBinding();
+  EXPECT_EQ(w.Shown.RectifierLabel, "#3: Running");
 
   // Renumbered away: the binding keeps its text until it is bound again.
   rectifier.Number = 9;
-  w.RefreshRectifierBinding();
-  EXPECT_EQ(w.RectifierLabel, "#3: Running");
-  w.BindRectifier(3);
-  EXPECT_EQ(w.RectifierNumber, 0);
-  EXPECT_EQ(w.Rectifier, nullptr);
-  EXPECT_EQ(w.RectifierLabel, "None");
+  w.Recipe().RefreshRectifierBinding();
+  EXPECT_EQ(w.Shown.RectifierLabel, "#3: Running");
+  w.Recipe().BindRectifier(3);
+  EXPECT_EQ(w.Recipe().RectifierNumber, 0);
+  EXPECT_EQ(w.Recipe().Rectifier, nullptr);
+  EXPECT_EQ(w.Shown.RectifierLabel, "None");
 
   AddElectrolyte(7, "Gold");
-  w.BindElectrolyte(7);
-  EXPECT_EQ(w.ElectrolyteLabel, " Gold");
-  w.BindElectrolyte(8);
-  EXPECT_EQ(w.ElectrolyteNumber, 0);
-  EXPECT_EQ(w.ElectrolyteLabel, "  None");
-  w.BindElectrolyte(7);
+  w.Recipe().BindElectrolyte(7);
+  EXPECT_EQ(w.Shown.ElectrolyteLabel, " Gold");
+  w.Recipe().BindElectrolyte(8);
+  EXPECT_EQ(w.Recipe().ElectrolyteNumber, 0);
+  EXPECT_EQ(w.Shown.ElectrolyteLabel, "  None");
+  w.Recipe().BindElectrolyte(7);
   w.SetModified(false);
   w.Remove1Click();
-  EXPECT_EQ(w.ElectrolyteNumber, 0);
-  EXPECT_TRUE(w.Modified);
+  EXPECT_EQ(w.Recipe().ElectrolyteNumber, 0);
+  EXPECT_TRUE(w.Recipe().Modified);
 }
 
 TEST_F(StateTest, SettingsOfTheWindow) {
   RecordingView view;
   TMDIChild& w = NewWindow(&view);
-  w.SetArea(3);
+  w.Recipe().SetArea(3);
   for (float ignored : {0.0f, -1.0f})
-    w.SetArea(ignored);
-  EXPECT_EQ(w.Area, 3.0f);
-  EXPECT_EQ(w.AreaLabel, "3.00 cm2");
+    w.Recipe().SetArea(ignored);
+  EXPECT_EQ(w.Recipe().Area, 3.0f);
+  EXPECT_EQ(w.Shown.AreaLabel, "3.00 cm2");
 
   // Setting the mark runs the box's click, as the user's click does.
-  w.SetRepeatForever(true);
-  EXPECT_TRUE(w.RepeatForever);
-  EXPECT_TRUE(w.RepeatForeverCheckBox.Checked);
-  EXPECT_TRUE(w.Modified);
+  w.Recipe().SetRepeatForever(true);
+  EXPECT_TRUE(w.Recipe().RepeatForever);
+  EXPECT_TRUE(w.Shown.RepeatForeverCheckBox.Checked);
+  EXPECT_TRUE(w.Recipe().Modified);
   w.SetModified(false);
-  w.SetRepeatForever(true);  // no change, no click
-  EXPECT_FALSE(w.Modified);
+  w.Recipe().SetRepeatForever(true);  // no change, no click
+  EXPECT_FALSE(w.Recipe().Modified);
   w.RepeatForeverCheckBoxClick(false);
-  EXPECT_FALSE(w.RepeatForever);
-  EXPECT_TRUE(w.Modified);
+  EXPECT_FALSE(w.Recipe().RepeatForever);
+  EXPECT_TRUE(w.Recipe().Modified);
   EXPECT_EQ(view.calls.back(), "ClearActiveControl");
 
-  w.Description = "Bright nickel";
+  w.Recipe().Description = "Bright nickel";
   w.FormActivate();
   w.AreaLabelClick();
   EXPECT_EQ(host.messages, (std::vector<std::string>{"Bright nickel"}));
@@ -206,7 +201,7 @@ TEST_F(StateTest, TreeDropsBindRectifiersAndElectrolytesInEditableStates) {
   auto device = tree.AddChild(tree.DevicesNode(), "d", std::make_unique<TTreeChild>());
   TMDIChild& w = NewWindow();
   TestStep& step = AddStep(1);
-  w.BindRectifier(1);
+  w.Recipe().BindRectifier(1);
   w.SetModified(false);
   TTreeNode* rectifierNode = tree.RectifiersNode()->Item(1);
   TTreeNode* electrolyteNode = tree.ElectrolytesNode()->Item(0);
@@ -220,59 +215,59 @@ TEST_F(StateTest, TreeDropsBindRectifiersAndElectrolytesInEditableStates) {
   // The rectifier already bound: nothing.
   w.Online = true;
   w.FormDragDrop(tree.RectifiersNode()->Item(0));
-  EXPECT_FALSE(w.Modified);
+  EXPECT_FALSE(w.Recipe().Modified);
   EXPECT_TRUE(w.Online);
 
   const int before = step.recalculated;
   w.FormDragDrop(rectifierNode);
-  EXPECT_EQ(w.RectifierNumber, 2);
+  EXPECT_EQ(w.Recipe().RectifierNumber, 2);
   EXPECT_GT(step.recalculated, before);
   EXPECT_FALSE(w.Online);
-  EXPECT_TRUE(w.Modified);
+  EXPECT_TRUE(w.Recipe().Modified);
 
   w.SetModified(false);
   w.FormDragDrop(electrolyteNode);
-  EXPECT_EQ(w.ElectrolyteNumber, 4);
-  EXPECT_TRUE(w.Modified);
+  EXPECT_EQ(w.Recipe().ElectrolyteNumber, 4);
+  EXPECT_TRUE(w.Recipe().Modified);
 
   // A window showing a run takes no drop.
-  w.BindRectifier(1);
+  w.Recipe().BindRectifier(1);
   w.Online = true;
   first.SetRunState(Running);
   EXPECT_FALSE(w.FormDragOver(rectifierNode));
   w.PaintBox1DragDrop({nullptr, rectifierNode}, 50, 20);
-  EXPECT_EQ(w.RectifierNumber, 1);
+  EXPECT_EQ(w.Recipe().RectifierNumber, 1);
 }
 
 TEST_F(StateTest, OnLineChargesAndRemainingTime) {
   AddElectrolyte(1, "Copper");
   TMDIChild& w = NewWindow();
-  w.BindElectrolyte(1);
+  w.Recipe().BindElectrolyte(1);
   w.SetOnlineQc(2);
   w.SetOnlineQa(0.5);
-  EXPECT_EQ(w.OnLineQcLabel, "2.0 C");
-  EXPECT_EQ(w.OnLineQaLabel, "500.0 mC");
-  EXPECT_EQ(w.OnLineQtotalLabel, "1.5 C");
-  EXPECT_EQ(w.OnLineThicknessLabel, "0.2 \xB5");
+  EXPECT_EQ(w.Shown.OnLineQcLabel, "2.0 C");
+  EXPECT_EQ(w.Shown.OnLineQaLabel, "500.0 mC");
+  EXPECT_EQ(w.Shown.OnLineQtotalLabel, "1.5 C");
+  EXPECT_EQ(w.Shown.OnLineThicknessLabel, "0.2 \xB5");
   w.SetOnlineQtotal(3);  // the rectifier's own total
-  EXPECT_EQ(w.OnLineQtotalLabel, "3.0 C");
+  EXPECT_EQ(w.Shown.OnLineQtotalLabel, "3.0 C");
   w.SetOnlineQa(1);  // computed here again
-  EXPECT_EQ(w.OnLineQtotalLabel, "1.0 C");
+  EXPECT_EQ(w.Shown.OnLineQtotalLabel, "1.0 C");
   w.ClearOnlineValues();
-  EXPECT_EQ(w.OnLineQcLabel, "-");
-  EXPECT_EQ(w.OnLineQaLabel, "-");
-  EXPECT_EQ(w.OnLineQtotalLabel, "-");
-  EXPECT_EQ(w.OnLineThicknessLabel, "0.1 \xB5");  // keeps its last text
+  EXPECT_EQ(w.Shown.OnLineQcLabel, "-");
+  EXPECT_EQ(w.Shown.OnLineQaLabel, "-");
+  EXPECT_EQ(w.Shown.OnLineQtotalLabel, "-");
+  EXPECT_EQ(w.Shown.OnLineThicknessLabel, "0.1 \xB5");  // keeps its last text
   w.SetOnlineValues({true, 1, 4, 0}, true);
-  EXPECT_EQ(w.OnLineQtotalLabel, "3.0 C");
+  EXPECT_EQ(w.Shown.OnLineQtotalLabel, "3.0 C");
 
   w.SetRemainingTime({true, 90'000'000});
-  EXPECT_EQ(w.ChainRemainsLabel, "1:30");
-  w.RepeatForever = true;
+  EXPECT_EQ(w.Shown.ChainRemainsLabel, "1:30");
+  w.Recipe().RepeatForever = true;
   w.SetRemainingTime({true, 5});
-  EXPECT_EQ(w.ChainRemainsLabel, "Forever");
+  EXPECT_EQ(w.Shown.ChainRemainsLabel, "Forever");
   w.SetRemainingTime({false, 5});
-  EXPECT_EQ(w.ChainRemainsLabel, "");
+  EXPECT_EQ(w.Shown.ChainRemainsLabel, "");
 }
 
 TEST_F(StateTest, SamplesAndScopeSettings) {
@@ -280,35 +275,35 @@ TEST_F(StateTest, SamplesAndScopeSettings) {
   rectifier.SamplerChannels[2].Name = "Bath temperature";
   TMDIChild& w = NewWindow();
   w.SetXLInterval(0);
-  EXPECT_EQ(w.XLTimerInterval, 1000);
+  EXPECT_EQ(w.Shown.XLTimerInterval, 1000);
   w.SetXLInterval(7);  // stops the timer; a later valid index does not start it
-  EXPECT_FALSE(w.XLTimerEnabled);
+  EXPECT_FALSE(w.Shown.XLTimerEnabled);
   w.SetXLInterval(4);
-  EXPECT_EQ(w.XLTimerInterval, 3600000);
-  EXPECT_FALSE(w.XLTimerEnabled);
+  EXPECT_EQ(w.Shown.XLTimerInterval, 3600000);
+  EXPECT_FALSE(w.Shown.XLTimerEnabled);
 
   w.SetScopeTime(3);
-  EXPECT_EQ(w.TimeLabel, "1 s");
+  EXPECT_EQ(w.Shown.TimeLabel, "1 s");
   w.SetScopeTime(9);  // only stored
-  EXPECT_EQ(w.TimeBase, 9);
-  EXPECT_EQ(w.CheckedTimeBase, 3);
+  EXPECT_EQ(w.Recipe().TimeBase, 9);
+  EXPECT_EQ(w.Shown.CheckedTimeBase, 3);
 
-  w.SampleMask = 0b101;
-  w.ChannelControls[2].XLBox.Enabled = false;
+  w.Recipe().SampleMask = 0b101;
+  w.Shown.ChannelControls[2].XLBox.Enabled = false;
   w.ApplyXLMask();
-  EXPECT_TRUE(w.ChannelControls[0].XLBox.Checked);
-  EXPECT_FALSE(w.ChannelControls[2].XLBox.Checked);
+  EXPECT_TRUE(w.Shown.ChannelControls[0].XLBox.Checked);
+  EXPECT_FALSE(w.Shown.ChannelControls[2].XLBox.Checked);
 
-  w.ScopeChannel = 2;
+  w.Recipe().ScopeChannel = 2;
   w.ApplyScopeChannel();
-  EXPECT_TRUE(w.ChannelControls[2].ScopeButton.Checked);
-  EXPECT_FALSE(w.ChannelControls[0].ScopeButton.Checked);
-  EXPECT_EQ(w.ScopeChannelLabel, "Channel");  // no rectifier bound
-  w.BindRectifier(1);
-  w.ChannelControls[2].ScopeButton.Enabled = false;
+  EXPECT_TRUE(w.Shown.ChannelControls[2].ScopeButton.Checked);
+  EXPECT_FALSE(w.Shown.ChannelControls[0].ScopeButton.Checked);
+  EXPECT_EQ(w.Shown.ScopeChannelLabel, "Channel");  // no rectifier bound
+  w.Recipe().BindRectifier(1);
+  w.Shown.ChannelControls[2].ScopeButton.Enabled = false;
   w.ApplyScopeChannel();
-  EXPECT_FALSE(w.ChannelControls[2].ScopeButton.Checked);
-  EXPECT_EQ(w.ScopeChannelLabel, "Bath temperature");
+  EXPECT_FALSE(w.Shown.ChannelControls[2].ScopeButton.Checked);
+  EXPECT_EQ(w.Shown.ScopeChannelLabel, "Bath temperature");
 }
 
 struct CloseCase {
@@ -383,8 +378,8 @@ TEST_F(StateTest, CloseGuard) {
     TRectifier& rectifier = AddRectifier(6);
     RecordingView view;
     TMDIChild& w = NewWindow(&view);
-    w.Caption = "plate.vorn";
-    w.BindRectifier(6);
+    w.Shown.Caption = "plate.vorn";
+    w.Recipe().BindRectifier(6);
     w.SetModified(c.modified);
     if (c.running) {
       w.Online = true;  // a download after the change
@@ -403,11 +398,11 @@ TEST_F(StateTest, CloseGuard) {
     EXPECT_EQ(rectifier.Connected, !c.disconnected);
     EXPECT_EQ(prompter.shown.size(), c.answers.size());
     if (c.portBusy) {
-      EXPECT_TRUE(w.SCCloseTimerEnabled);
+      EXPECT_TRUE(w.Shown.SCCloseTimerEnabled);
       EXPECT_EQ(view.calls, (std::vector<std::string>{"CloseTimer on"}));
       net.PortInUse = false;
       w.SCCloseTimerTimer();
-      EXPECT_FALSE(w.SCCloseTimerEnabled);
+      EXPECT_FALSE(w.Shown.SCCloseTimerEnabled);
       EXPECT_EQ(view.calls.back(), "PostClose");
     } else if (c.running) {
       ASSERT_FALSE(prompter.shown.empty());
@@ -429,7 +424,7 @@ TEST_F(StateTest, CloseGuard) {
       EXPECT_EQ(box.icon, MessageIcon::Question);
     }
     if (!c.closes && c.modified) {
-      EXPECT_TRUE(w.Modified);
+      EXPECT_TRUE(w.Recipe().Modified);
     }
     net.PortInUse = false;
     window.reset();  // before its view goes
@@ -444,7 +439,7 @@ TEST_F(StateTest, TheRectifierActionDialogOfTheWindowAnswers) {
   };
   TRectifier& rectifier = AddRectifier(2);
   TMDIChild& w = NewWindow();
-  w.BindRectifier(2);
+  w.Recipe().BindRectifier(2);
   w.Online = true;
   rectifier.SetRunState(Paused);
   EXPECT_TRUE(w.FormCloseQuery());

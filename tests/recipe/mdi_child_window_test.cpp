@@ -40,13 +40,13 @@ class WindowTest : public RecipeWindowTest {
   }
   std::vector<std::int32_t> Numbers() {
     std::vector<std::int32_t> numbers;
-    for (const TStdLink* link = Child().FirstLink; link != nullptr; link = link->Next)
+    for (const TStdLink* link = Child().Recipe().FirstLink(); link != nullptr; link = link->Next)
       numbers.push_back(link->Number);
     return numbers;
   }
   void AddElements(int count) {
     for (int i = 0; i < count; ++i)
-      Child().AddLink("Immediate output", nullptr);
+      Child().Recipe().AddLink("Immediate output", nullptr);
     Child().LayoutLinks();
   }
   // Presses a title strip and moves the mouse by distance with the button held.
@@ -88,7 +88,7 @@ TEST_F(WindowTest, FramesStandWhereTheChainPutsThemAndLoopsArePainted) {
   EXPECT_EQ(form->FrameOf(Child().LinkAt(1))->pos(), QPoint(10, 10));
   EXPECT_EQ(form->FrameOf(Child().LinkAt(3))->pos(), QPoint(10 + 2 * (12 + 130), 10));
   EXPECT_EQ(form->minimumSize(), QSize(340, 310));
-  EXPECT_EQ(form->ScrollBox1()->PaintBox1()->height(), Child().PaintBoxHeight);
+  EXPECT_EQ(form->ScrollBox1()->PaintBox1()->height(), Child().Shown.PaintBoxHeight);
 
   // The level line of the loop, blue, half way between the frames' middles.
   const QImage painted = form->ScrollBox1()->PaintBox1()->grab().toImage();
@@ -129,7 +129,7 @@ TEST_F(WindowTest, ClicksSelectAndColourTheTitleStrips) {
 
   // While the rectifier runs the window's recipe, clicks change nothing; selected is red.
   TRectifier& rectifier = AddRectifier(1);
-  Child().BindRectifier(1);
+  Child().Recipe().BindRectifier(1);
   QTest::mouseClick(Strip(2), Qt::LeftButton, Qt::NoModifier, QPoint(20, 7));
   Child().Online = true;
   rectifier.SetRunState(Running);
@@ -176,7 +176,7 @@ TEST_F(WindowTest, DragsStartPastTheDragDistanceAndMoveElements) {
   EXPECT_EQ(Child().LinkAt(2)->LoopTarget, Child().LinkAt(1));
   EXPECT_EQ(Child().LinkAt(2)->LoopCount, 6);
   EXPECT_EQ(Child().LinkAt(1)->LoopTarget, nullptr);
-  EXPECT_TRUE(Child().Modified);
+  EXPECT_TRUE(Child().Recipe().Modified);
 
   // Dropped below the frames: refused.
   dropAt = QPoint(300, 200);
@@ -197,7 +197,7 @@ TEST_F(WindowTest, NoDragWithOneElementOrWhileRunning) {
 
   AddElements(1);
   TRectifier& rectifier = AddRectifier(1);
-  Child().BindRectifier(1);
+  Child().Recipe().BindRectifier(1);
   Child().Online = true;
   rectifier.SetRunState(Paused);
   PressAndMove(Strip(2), 50);
@@ -223,13 +223,13 @@ TEST_F(WindowTest, TreeDropsBindOnlyRectifiersAndElectrolytes) {
   EXPECT_TRUE(enter.isAccepted());
   QDropEvent drop(QPoint(20, 300), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(form.get(), &drop);
-  EXPECT_EQ(Child().RectifierNumber, 4);
+  EXPECT_EQ(Child().Recipe().RectifierNumber, 4);
   LetEventsRun();
   EXPECT_EQ(form->Label("RectifierLabel")->text(), "#4");
   EXPECT_EQ(form->StatusBar1()->findChild<QLabel*>("StatusPanel0")->text(), "Modified");
 
   EXPECT_TRUE(DropOnChainArea(*TreeData(*electrolyte), QPoint(300, 250)));
-  EXPECT_EQ(Child().ElectrolyteNumber, 5);
+  EXPECT_EQ(Child().Recipe().ElectrolyteNumber, 5);
   LetEventsRun();
   EXPECT_EQ(form->Label("ElectrolyteLabel")->text(), " Zinc");
 
@@ -264,15 +264,15 @@ TEST_F(WindowTest, ControlsShowTheLogic) {
   Child().SetModified(false);
   LetEventsRun();
   QTest::mouseClick(form->RepeatForeverCheckBox(), Qt::LeftButton);
-  EXPECT_TRUE(Child().RepeatForever);
-  EXPECT_TRUE(Child().Modified);
+  EXPECT_TRUE(Child().Recipe().RepeatForever);
+  EXPECT_TRUE(Child().Recipe().Modified);
   EXPECT_FALSE(Child().Online);
 
   // The area and its caption open the file properties; the pop-up removes the electrolyte.
   QTest::mouseClick(form->Label("AreaLabel"), Qt::LeftButton);
   EXPECT_EQ(host.calls, (std::vector<std::string>{"Properties1Click"}));
   AddElectrolyte(2, "Tin");
-  Child().BindElectrolyte(2);
+  Child().Recipe().BindElectrolyte(2);
   form->ElectrolytePopupMenu()->actions().front()->trigger();
   LetEventsRun();
   EXPECT_EQ(form->Label("ElectrolyteLabel")->text(), "  None");

@@ -177,18 +177,18 @@ TEST_F(RecipeFileTest, AnEmptyRecipeIsWrittenAsLaidOut) {
   EXPECT_EQ(Saved(w), WithDefaultTail({"[Header]", "Application=Kestrum", "Version=3.1.1.0",
                                        "Description=", "Creator=", "", "[Loops]", ""}));
   EXPECT_EQ(host.messages, (std::vector<std::string>{"File saved succesfully"}));
-  EXPECT_FALSE(w.Modified);
-  EXPECT_EQ(w.FileName, "Not Valid Filename");
+  EXPECT_FALSE(w.Recipe().Modified);
+  EXPECT_EQ(w.Recipe().FileName, "Not Valid Filename");
 }
 
 TEST_F(RecipeFileTest, AFullRecipeReadsBackAndSavesTheSameBytes) {
   TMDIChild& w = Read(FullRecipe);
   EXPECT_TRUE(prompter.shown.empty());
-  EXPECT_EQ(w.Description, "Copper 5 \xB5m");
-  EXPECT_EQ(w.Creator, "Ann");
-  EXPECT_EQ(w.FileVersion, (std::array<std::uint8_t, 4>{3, 1, 1, 0}));
-  EXPECT_FALSE(w.OldPointTimes);
-  ASSERT_EQ(w.LinkCount, 3);
+  EXPECT_EQ(w.Recipe().Description, "Copper 5 \xB5m");
+  EXPECT_EQ(w.Recipe().Creator, "Ann");
+  EXPECT_EQ(w.Recipe().FileVersion, (std::array<std::uint8_t, 4>{3, 1, 1, 0}));
+  EXPECT_FALSE(w.Recipe().OldPointTimes);
+  ASSERT_EQ(w.Recipe().LinkCount(), 3);
   auto* waveform = dynamic_cast<TWaveformLink*>(w.LinkAt(1));
   ASSERT_NE(waveform, nullptr);
   EXPECT_EQ(waveform->Description, "Strike");
@@ -198,23 +198,23 @@ TEST_F(RecipeFileTest, AFullRecipeReadsBackAndSavesTheSameBytes) {
   EXPECT_EQ(waveform->Waveform.CurrentPoints[2].Y, -200);
   EXPECT_EQ(w.LinkAt(3)->LoopTarget, w.LinkAt(1));
   EXPECT_EQ(w.LinkAt(3)->LoopCount, 4);
-  EXPECT_EQ(w.RefElectrodeName, "Ag/AgCl");
-  EXPECT_EQ(w.RefElectrodePotential, -45);
-  EXPECT_EQ(w.Voc, 222.0);
-  EXPECT_EQ(w.Ohms, 1.25);
-  EXPECT_TRUE(w.Compensate);
-  EXPECT_EQ(w.DigitalCompensation, 17);
-  EXPECT_EQ(w.RectifierNumber, 3);
-  EXPECT_EQ(w.ElectrolyteNumber, 2);
-  EXPECT_EQ(w.Area, 12.5f);
-  EXPECT_EQ(w.SampleInterval, 1);
-  EXPECT_EQ(w.XLTimerInterval, 10000);
-  EXPECT_EQ(w.SampleMask, 5);
-  EXPECT_EQ(w.ScopeChannel, 3);
-  EXPECT_EQ(w.TimeBase, 4);
-  EXPECT_EQ(w.TimeLabel, "5 s");
-  EXPECT_TRUE(w.RepeatForever);
-  EXPECT_TRUE(w.DesignDuration.Valid);  // totals from the recalculated elements
+  EXPECT_EQ(w.Recipe().RefElectrodeName, "Ag/AgCl");
+  EXPECT_EQ(w.Recipe().RefElectrodePotential, -45);
+  EXPECT_EQ(w.Recipe().Voc, 222.0);
+  EXPECT_EQ(w.Recipe().Ohms, 1.25);
+  EXPECT_TRUE(w.Recipe().Compensate);
+  EXPECT_EQ(w.Recipe().DigitalCompensation, 17);
+  EXPECT_EQ(w.Recipe().RectifierNumber, 3);
+  EXPECT_EQ(w.Recipe().ElectrolyteNumber, 2);
+  EXPECT_EQ(w.Recipe().Area, 12.5f);
+  EXPECT_EQ(w.Recipe().SampleInterval, 1);
+  EXPECT_EQ(w.Shown.XLTimerInterval, 10000);
+  EXPECT_EQ(w.Recipe().SampleMask, 5);
+  EXPECT_EQ(w.Recipe().ScopeChannel, 3);
+  EXPECT_EQ(w.Recipe().TimeBase, 4);
+  EXPECT_EQ(w.Shown.TimeLabel, "5 s");
+  EXPECT_TRUE(w.Recipe().RepeatForever);
+  EXPECT_TRUE(w.Recipe().DesignDuration.Valid);  // totals from the recalculated elements
 
   EXPECT_EQ(Saved(w), FullRecipe);
 }
@@ -222,11 +222,11 @@ TEST_F(RecipeFileTest, AFullRecipeReadsBackAndSavesTheSameBytes) {
 TEST_F(RecipeFileTest, TheWriterKeepsEveryValueOnOneLineAndWritesOnlyBoundObjects) {
   tree.DeleteChildren(tree.RectifiersNode());
   TMDIChild& w = NewWindow();
-  w.Description = "two\r\nlines";
-  w.Creator = "a\nb";
-  TStdLink* link = w.AddLink("Serial device", nullptr);
+  w.Recipe().Description = "two\r\nlines";
+  w.Recipe().Creator = "a\nb";
+  TStdLink* link = w.Recipe().AddLink("Serial device", nullptr);
   link->SetDescription("memo\rtext");
-  w.ElectrolyteNumber = 9;  // names no electrolyte
+  w.Recipe().ElectrolyteNumber = 9;  // names no electrolyte
   const std::string saved = Saved(w);
   EXPECT_NE(saved.find("Description=two  lines\r\n"), std::string::npos);
   EXPECT_NE(saved.find("Creator=a b\r\n"), std::string::npos);
@@ -236,7 +236,7 @@ TEST_F(RecipeFileTest, TheWriterKeepsEveryValueOnOneLineAndWritesOnlyBoundObject
 
   // Read back, the element keeps all its lines.
   TMDIChild& again = Read(saved);
-  ASSERT_EQ(again.LinkCount, 1);
+  ASSERT_EQ(again.Recipe().LinkCount(), 1);
   EXPECT_EQ(again.LinkAt(1)->Description, "memo text");
 }
 
@@ -266,7 +266,7 @@ TEST_F(RecipeFileTest, FilesThatAreNotTextRecipesCannotBeOpened) {
     EXPECT_EQ(prompter.shown[0].text, "Can't open file " + Path("in.vorn") + ".");
   }
   TMDIChild& w = NewWindow();
-  TFileFilter filter(w, Path("none.vorn"));
+  TFileFilter filter(w.Recipe(), Path("none.vorn"));
   EXPECT_EQ(filter.ReadTextFile(), TFileFilter::NotTextRecipe);
 }
 
@@ -304,23 +304,23 @@ TEST_F(RecipeFileTest, LineEndsOrderAndOtherSectionsDoNotMatter) {
                                       "Area=4",
                                       ""});
   TMDIChild& w = Read(reordered);
-  EXPECT_TRUE(w.RepeatForever);
-  EXPECT_EQ(w.Description, "Late");
-  ASSERT_EQ(w.LinkCount, 2);
+  EXPECT_TRUE(w.Recipe().RepeatForever);
+  EXPECT_EQ(w.Recipe().Description, "Late");
+  ASSERT_EQ(w.Recipe().LinkCount(), 2);
   EXPECT_EQ(w.LinkAt(1)->Description, "First");
   EXPECT_EQ(w.LinkAt(2)->Description, "Do nothing");  // a block without one keeps the default
   EXPECT_EQ(w.LinkAt(2)->LoopTarget, w.LinkAt(1));
   EXPECT_EQ(w.LinkAt(2)->LoopCount, 3);
-  EXPECT_EQ(w.Area, 4.0f);
-  EXPECT_EQ(w.FileVersion, (std::array<std::uint8_t, 4>{3, 1, 1, 0}));  // none: current
+  EXPECT_EQ(w.Recipe().Area, 4.0f);
+  EXPECT_EQ(w.Recipe().FileVersion, (std::array<std::uint8_t, 4>{3, 1, 1, 0}));  // none: current
 }
 
 TEST_F(RecipeFileTest, AnUnclosedSectionSwallowsTheNextOne) {
   TMDIChild& w = Read(Crlf({"[Header]", "", "[Substrate]", "Area=3", "[Misc]", "RepeatForever=TRUE",
                             "", "[XL]", "SampleMask=7", ""}));
-  EXPECT_EQ(w.Area, 3.0f);
-  EXPECT_FALSE(w.RepeatForever);
-  EXPECT_EQ(w.SampleMask, 7);
+  EXPECT_EQ(w.Recipe().Area, 3.0f);
+  EXPECT_FALSE(w.Recipe().RepeatForever);
+  EXPECT_EQ(w.Recipe().SampleMask, 7);
 }
 
 TEST_F(RecipeFileTest, OlderFilesReadPointTimesInTheirTimeBase) {
@@ -336,7 +336,7 @@ TEST_F(RecipeFileTest, OlderFilesReadPointTimesInTheirTimeBase) {
     TMDIChild& w = Read(
         Crlf({"[Header]", c.version, "", "[Link]", "Art=Waveform", "XScale=200", "FuncType=Current",
               "ActiveParam=Current", "Vertex=0,100", "Vertex=250,100", ""}));
-    EXPECT_EQ(w.OldPointTimes, c.old);
+    EXPECT_EQ(w.Recipe().OldPointTimes, c.old);
     auto* waveform = dynamic_cast<TWaveformLink*>(w.LinkAt(1));
     ASSERT_NE(waveform, nullptr);
     EXPECT_EQ(waveform->Waveform.CurrentPoints[1].X, c.x);
@@ -349,17 +349,17 @@ TEST_F(RecipeFileTest, OlderFilesReadPointTimesInTheirTimeBase) {
 TEST_F(RecipeFileTest, LongTextsReadBackWhole) {
   const std::string long255(255 - 12, 'd');  // "Description=" and 243 more: a 255-character line
   TMDIChild& w = NewWindow();
-  w.Description = std::string(255, 'h');
-  w.AddLink("Waveform", nullptr)->SetDescription(long255 + "0123456789AB");
+  w.Recipe().Description = std::string(255, 'h');
+  w.Recipe().AddLink("Waveform", nullptr)->SetDescription(long255 + "0123456789AB");
   TMDIChild& again = Read(Saved(w));
-  EXPECT_EQ(again.Description, std::string(255, 'h'));
-  ASSERT_EQ(again.LinkCount, 1);
+  EXPECT_EQ(again.Recipe().Description, std::string(255, 'h'));
+  ASSERT_EQ(again.Recipe().LinkCount(), 1);
   EXPECT_EQ(again.LinkAt(1)->Description, long255 + "0123456789AB");
   EXPECT_EQ(dynamic_cast<TWaveformLink*>(again.LinkAt(1))->Waveform.CurrentHigh, 0);
 
   // A longer value keeps its first 255 characters.
   TMDIChild& cut = Read(Crlf({"[Header]", ("Creator=" + std::string(300, 'c')).c_str(), ""}));
-  EXPECT_EQ(cut.Creator, std::string(255, 'c'));
+  EXPECT_EQ(cut.Recipe().Creator, std::string(255, 'c'));
 }
 
 TEST_F(RecipeFileTest, LoopLinesThatBreakTheChainsRulesAreSkipped) {
@@ -375,7 +375,7 @@ TEST_F(RecipeFileTest, LoopLinesThatBreakTheChainsRulesAreSkipped) {
     TMDIChild& w = Read(Crlf({"[Header]", "", "[Link]", "Art=Immediate output", "", "[Link]",
                               "Art=Immediate output", "", "[Link]", "Art=Immediate output", "",
                               "[Loops]", c.line, ""}));
-    ASSERT_EQ(w.LinkCount, 3);
+    ASSERT_EQ(w.Recipe().LinkCount(), 3);
     EXPECT_EQ(w.LinkAt(3)->LoopTarget != nullptr, c.applied);
   }
   // An element bounds one loop at most: the later line goes.
@@ -409,7 +409,7 @@ TEST_F(RecipeFileTest, AnElementOfUnknownTypeIsLeftOutWithItsLoopsAndNamed) {
                             "Loop=2,1,1",
                             "Loop=4,3,2",
                             ""}));
-  ASSERT_EQ(w.LinkCount, 3);
+  ASSERT_EQ(w.Recipe().LinkCount(), 3);
   EXPECT_EQ(w.LinkAt(1)->Description, "New waveform");  // lines before Art reach nothing
   EXPECT_EQ(w.LinkAt(2)->Art, "Serial device");
   EXPECT_EQ(w.LinkAt(2)->Description, "Do nothing");  // nothing of the unknown block
@@ -428,14 +428,14 @@ TEST_F(RecipeFileTest, MalformedValuesStoreWhatTheReadersStore) {
   TMDIChild& w = Read(Crlf({"[Header]", "", "[Substrate]", "Area=-2", "", "[RefElectrode]",
                             "Voc=abc", "Potential=12x", "", "[Scope]", "Channel=300", "TimeBase=-1",
                             "", "[Rectifier]", "Number=77", "", "[XL]", "SampleInterval=9", ""}));
-  EXPECT_EQ(w.Area, 1.0f);                 // only positive areas are taken
-  EXPECT_EQ(w.Voc, 0.0);                   // a malformed double leaves the value
-  EXPECT_EQ(w.RefElectrodePotential, 12);  // the digits before the bad character
-  EXPECT_EQ(w.ScopeChannel, 300 & 0xFF);
-  EXPECT_EQ(w.TimeBase, 0xFF);
-  EXPECT_EQ(w.RectifierNumber, 0);  // no such rectifier: none bound
-  EXPECT_EQ(w.SampleInterval, 9);
-  EXPECT_FALSE(w.XLTimerEnabled);
+  EXPECT_EQ(w.Recipe().Area, 1.0f);                 // only positive areas are taken
+  EXPECT_EQ(w.Recipe().Voc, 0.0);                   // a malformed double leaves the value
+  EXPECT_EQ(w.Recipe().RefElectrodePotential, 12);  // the digits before the bad character
+  EXPECT_EQ(w.Recipe().ScopeChannel, 300 & 0xFF);
+  EXPECT_EQ(w.Recipe().TimeBase, 0xFF);
+  EXPECT_EQ(w.Recipe().RectifierNumber, 0);  // no such rectifier: none bound
+  EXPECT_EQ(w.Recipe().SampleInterval, 9);
+  EXPECT_FALSE(w.Shown.XLTimerEnabled);
 }
 
 }  // namespace

@@ -37,6 +37,22 @@ class TestStep final : public TStdLink {
   static TStdLink* Create(ILinkOwner* owner) { return new TestStep(owner); }
 };
 
+// A recipe window's view that does nothing and stands unscrolled; test views override what they
+// watch.
+class QuietView : public IMDIChildView {
+ public:
+  void LinkCreated(TStdLink&) override {}
+  std::int32_t HorzScrollPosition() const override { return 0; }
+  std::int32_t VertScrollPosition() const override { return 0; }
+  void ChainAreaChanged() override {}
+  void StateChanged() override {}
+  void Repaint() override {}
+  void SetCloseTimer(bool) override {}
+  void PostClose() override {}
+  void TakeFocus() override {}
+  void ClearActiveControl() override {}
+};
+
 // The main window as a recipe window sees it, recording what it is asked in one list.
 class FakeRecipeHost final : public IRecipeHost {
  public:
@@ -92,7 +108,7 @@ class RecipeWindowTest : public testing::Test {
   TMDIChild& NewWindow(IMDIChildView* view = nullptr) {
     window = std::make_unique<TMDIChild>(Context(), view);
     window->FormCreate();
-    window->Caption = "noname1.vorn";
+    window->Shown.Caption = "noname1.vorn";
     return *window;
   }
 
@@ -116,7 +132,7 @@ class RecipeWindowTest : public testing::Test {
 
   // Appends a test step of the given seconds and charges (Qc, Qa; Q = Qc - Qa).
   TestStep& AddStep(double seconds, double qc = 0, double qa = 0) {
-    auto* step = static_cast<TestStep*>(window->AddLink("Test step", nullptr));
+    auto* step = static_cast<TestStep*>(window->Recipe().AddLink("Test step", nullptr));
     step->Duration = static_cast<std::int64_t>(seconds * 1e6);
     step->Charge = {true, qa, qc, qc - qa};
     return *step;

@@ -12,22 +12,13 @@ using Log = std::vector<std::string>;
 
 // A window's view that notes its name in a shared log each time the logic asks it to show its
 // fields again; the runs of one window count once, so the log tells the order the windows heard.
-class NamedView final : public IMDIChildView {
+class NamedView final : public QuietView {
  public:
   NamedView(std::string name, Log& log) : name_(std::move(name)), log_(log) {}
-  void LinkCreated(TStdLink&) override {}
-  std::int32_t HorzScrollPosition() const override { return 0; }
-  std::int32_t VertScrollPosition() const override { return 0; }
-  void ChainAreaChanged() override {}
   void StateChanged() override {
     if (log_.empty() || log_.back() != name_)
       log_.push_back(name_);
   }
-  void Repaint() override {}
-  void SetCloseTimer(bool) override {}
-  void PostClose() override {}
-  void TakeFocus() override {}
-  void ClearActiveControl() override {}
 
  private:
   std::string name_;
@@ -44,8 +35,8 @@ class RecipeWindowNotices : public RecipeWindowTest {
     windows.push_back(std::make_unique<TMDIChild>(Context(), views.back().get()));
     TMDIChild& w = *windows.back();
     w.FormCreate();
-    w.BindRectifier(rectifier);
-    w.BindElectrolyte(electrolyte);
+    w.Recipe().BindRectifier(rectifier);
+    w.Recipe().BindElectrolyte(electrolyte);
     return w;
   }
 
@@ -64,17 +55,17 @@ TEST_F(RecipeWindowNotices, TheWindowsBoundToTheRectifierShowItsStateLastOpenedF
 
   three.SetConnected(true);
   EXPECT_EQ(log, (Log{"3", "1"}));
-  EXPECT_EQ(first.RectifierLabel, "#3");
-  EXPECT_EQ(last.RectifierLabel, "#3");
-  EXPECT_EQ(other.RectifierLabel, "#4: Disconnected");
+  EXPECT_EQ(first.Shown.RectifierLabel, "#3");
+  EXPECT_EQ(last.Shown.RectifierLabel, "#3");
+  EXPECT_EQ(other.Shown.RectifierLabel, "#4: Disconnected");
 
   log.clear();
   last.Online = true;
   three.SetRunState(Paused);
   three.SetAlarm(true);
   EXPECT_EQ(log, (Log{"3", "1", "3", "1"}));
-  EXPECT_EQ(last.RectifierLabel, "#3: Paused");
-  EXPECT_EQ(first.RectifierLabel, "#3") << "off-line: no state shown";
+  EXPECT_EQ(last.Shown.RectifierLabel, "#3: Paused");
+  EXPECT_EQ(first.Shown.RectifierLabel, "#3") << "off-line: no state shown";
 
   // The same values again: no one is told.
   log.clear();
@@ -87,8 +78,8 @@ TEST_F(RecipeWindowNotices, TheWindowsBoundToTheRectifierShowItsStateLastOpenedF
   three.Disconnect();
   EXPECT_EQ(log, (Log{"3", "1"}));
   EXPECT_FALSE(last.Online);
-  EXPECT_EQ(last.RectifierLabel, "#3: Disconnected");
-  EXPECT_EQ(last.Image1Index, 8);
+  EXPECT_EQ(last.Shown.RectifierLabel, "#3: Disconnected");
+  EXPECT_EQ(last.Shown.Image1Index, 8);
 
   // A window that went hears nothing more.
   windows.pop_back();
@@ -104,18 +95,18 @@ TEST_F(RecipeWindowNotices, ARectifierThatGoesUnbindsTheWindowsOfItsNumberOrHold
   TMDIChild& holding = Open(7);
   TMDIChild& other = Open(4);
   rectifier.Number = 3;  // renumbered since the second window was bound
-  byNumber.BindRectifier(3);
+  byNumber.Recipe().BindRectifier(3);
   log.clear();
 
   rectifier.Delete();
   EXPECT_EQ(log, (Log{"2", "1"}));
   for (TMDIChild* w : {&byNumber, &holding}) {
-    EXPECT_EQ(w->RectifierNumber, 0);
-    EXPECT_EQ(w->Rectifier, nullptr);
-    EXPECT_EQ(w->RectifierLabel, "None");
+    EXPECT_EQ(w->Recipe().RectifierNumber, 0);
+    EXPECT_EQ(w->Recipe().Rectifier, nullptr);
+    EXPECT_EQ(w->Shown.RectifierLabel, "None");
   }
-  EXPECT_EQ(other.RectifierNumber, 4);
-  EXPECT_EQ(other.RectifierLabel, "#4");
+  EXPECT_EQ(other.Recipe().RectifierNumber, 4);
+  EXPECT_EQ(other.Shown.RectifierLabel, "#4");
   ASSERT_EQ(tree.RectifiersNode()->Count(), 1);
   EXPECT_EQ(tree.RectifiersNode()->Item(0)->Data()->Number, 4);
 }
@@ -138,15 +129,53 @@ TEST_F(RecipeWindowNotices, AnElectrolyteChangedInItsDialogShowsInTheWindowsBoun
   dialogs.Electrolyte = &dialog;
   nickel.Properties(dialogs);
   EXPECT_EQ(log, (Log{"3", "1"}));
-  EXPECT_EQ(first.ElectrolyteLabel, " Bright nickel");
-  EXPECT_EQ(last.ElectrolyteLabel, " Bright nickel");
-  EXPECT_EQ(other.ElectrolyteLabel, " Zinc");
+  EXPECT_EQ(first.Shown.ElectrolyteLabel, " Bright nickel");
+  EXPECT_EQ(last.Shown.ElectrolyteLabel, " Bright nickel");
+  EXPECT_EQ(other.Shown.ElectrolyteLabel, " Zinc");
 
   // A rectifier's notice is not the electrolyte's, nor the other way round.
   AddRectifier(2);
   log.clear();
   nickel.Changed(ItemChange::Image);
   EXPECT_TRUE(log.empty()) << "the icon alone is no news for a recipe window";
+}
+
+// A view that counts the times the logic asks it to show its fields again.
+class CountingView final : public QuietView {
+ public:
+  void StateChanged() override { ++shows; }
+  int shows = 0;
+};
+
+TEST_F(RecipeWindowNotices, ARecipeChangedDirectlyShowsInItsWindowOnce) {
+  AddRectifier(3, false);
+  AddElectrolyte(2, "Nickel");
+  CountingView view;
+  TMDIChild& w = NewWindow(&view);
+  w.Online = true;
+
+  view.shows = 0;
+  w.Recipe().BindRectifier(3);
+  EXPECT_EQ(view.shows, 1) << "the binding, the totals and going off-line at once";
+  EXPECT_EQ(w.Shown.RectifierLabel, "#3: Disconnected");
+  EXPECT_FALSE(w.Online);
+
+  view.shows = 0;
+  w.Recipe().BindElectrolyte(2);
+  EXPECT_EQ(view.shows, 1);
+  EXPECT_EQ(w.Shown.ElectrolyteLabel, " Nickel");
+
+  view.shows = 0;
+  w.Recipe().SetArea(4);
+  EXPECT_EQ(view.shows, 1);
+  EXPECT_EQ(w.Shown.AreaLabel, "4.00 cm2");
+
+  view.shows = 0;
+  w.Recipe().AddLink("Test step", nullptr);
+  w.Recipe().SetModified(true);
+  EXPECT_EQ(view.shows, 2);
+  EXPECT_EQ(w.Shown.StatusBar1[0], "Modified");
+  EXPECT_EQ(w.Shown.ChainDurationLabel, "0\xB5s");
 }
 
 }  // namespace

@@ -1,0 +1,284 @@
+// The recipe window's controls, built once: the page control with its four pages, the
+// "Relations" group, "Repeat forever" and the status bar.
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
+#include "recipe/ui/mdi_child_window.h"
+#include "recipe/ui/scope_screen.h"
+
+namespace {
+
+// The electrolyte's picture in the main window's image list.
+constexpr int ElectrolyteImage = 7;
+constexpr int Panel5Width = 210;
+
+const char* const TimeBaseNames[] = {"TB250", "TB1", "TB5", "TB10", "TB50"};
+const char* const TimeBaseCaptions[] = {"4k", "1k", "200", "100", "20"};
+
+void MakeRed(QLabel* label) {
+  QPalette red = label->palette();
+  red.setColor(QPalette::WindowText, Qt::red);
+  label->setPalette(red);
+}
+
+// A caption and a value label per row, from the grid's first row down; the anodic charge's value
+// is red. The row after the last.
+int AddValueRows(QGridLayout* grid, QWidget* parent,
+                 std::initializer_list<std::pair<const char*, const char*>> rows,
+                 std::string_view redName) {
+  int row = 0;
+  for (const auto& [caption, name] : rows) {
+    grid->addWidget(new QLabel(MDIChildWindow::tr(caption), parent), row, 0);
+    auto* value = new QLabel(parent);
+    value->setObjectName(name);
+    if (name == redName)
+      MakeRed(value);
+    grid->addWidget(value, row++, 1);
+  }
+  return row;
+}
+
+// Controls of the pages whose behaviour comes later: shown, but they take no clicks.
+void ShowOnly(QWidget* control) {
+  control->setAttribute(Qt::WA_TransparentForMouseEvents);
+  control->setFocusPolicy(Qt::NoFocus);
+}
+
+}  // namespace
+
+QWidget* MDIChildWindow::BuildPanel5() {
+  auto* panel = new QWidget(this);
+  panel->setObjectName("Panel5");
+  panel->setFixedWidth(Panel5Width);
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(4);
+
+  pages_ = new QTabWidget(panel);
+  pages_->setObjectName("Design_OnlinePageControl");
+  // The four page tabs side by side in the narrow panel.
+  pages_->tabBar()->setUsesScrollButtons(false);
+  pages_->tabBar()->setExpanding(false);
+  pages_->tabBar()->setStyleSheet("QTabBar::tab { padding: 2px 4px; }");
+  pages_->addTab(BuildDesignPage(), tr("Design"));
+  pages_->addTab(BuildOnlinePage(), tr("On-line"));
+  pages_->addTab(BuildSamplesPage(), tr("Samples"));
+  pages_->addTab(BuildScopePage(), tr("Scope"));
+  connect(pages_, &QTabWidget::currentChanged, this,
+          [this](int index) { child_.Shown.ActivePage = index; });
+  layout->addWidget(pages_, 1);
+
+  layout->addWidget(BuildRelations());
+  repeatForever_ = new QCheckBox(tr("Repeat forever"), panel);
+  repeatForever_->setObjectName("RepeatForeverCheckBox");
+  connect(repeatForever_, &QCheckBox::clicked, this,
+          [this](bool checked) { child_.RepeatForeverCheckBoxClick(checked); });
+  layout->addWidget(repeatForever_);
+  return panel;
+}
+
+QLabel* MDIChildWindow::AddLabel(QWidget* parent, const char* name, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  return label;
+}
+
+QWidget* MDIChildWindow::BuildDesignPage() {
+  auto* page = new QWidget;
+  page->setObjectName("DesignTabSheet");
+  auto* grid = new QGridLayout(page);
+  const int rows = AddValueRows(grid, page,
+                                {{"Duration:", "ChainDurationLabel"},
+                                 {"Qc:", "ChainQcLabel"},
+                                 {"Qa:", "ChainQaLabel"},
+                                 {"Qtotal:", "ChainChargeLabel"},
+                                 {"Thickness:", "ThicknessLabel"}},
+                                "ChainQaLabel");
+  grid->setRowStretch(rows, 1);
+  return page;
+}
+
+QWidget* MDIChildWindow::BuildOnlinePage() {
+  auto* page = new QWidget;
+  page->setObjectName("OnlineTabSheet");
+  auto* layout = new QVBoxLayout(page);
+  auto* remains = new QHBoxLayout;
+  remains->addWidget(new QLabel(tr("Remains:"), page));
+  remains->addWidget(AddLabel(page, "ChainRemainsLabel"), 1);
+  layout->addLayout(remains);
+
+  auto* charges = new QWidget(page);
+  charges->setObjectName("OnlineQPanel");
+  auto* grid = new QGridLayout(charges);
+  grid->setContentsMargins(0, 0, 0, 0);
+  AddValueRows(grid, charges,
+               {{"Qc:", "OnLineQcLabel"},
+                {"Qa:", "OnLineQaLabel"},
+                {"Qtotal:", "OnLineQtotalLabel"},
+                {"Thickness:", "OnLineThicknessLabel"}},
+               "OnLineQaLabel");
+  layout->addWidget(charges);
+  layout->addStretch(1);
+  return page;
+}
+
+QWidget* MDIChildWindow::BuildSamplesPage() {
+  auto* page = new QWidget;
+  page->setObjectName("SamplesTabSheet");
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(page);
+  scroll->setObjectName("VInScrollBox");
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* inner = new QWidget;
+
+  constexpr int RowHeight = 17;
+  constexpr int ColumnWidths[] = {50, 47, 23};
+  vinGrid_ = new QTableWidget(8, 3, inner);
+  vinGrid_->setObjectName("VinStringGrid");
+  vinGrid_->horizontalHeader()->hide();
+  vinGrid_->verticalHeader()->hide();
+  vinGrid_->setShowGrid(false);
+  vinGrid_->setFrameShape(QFrame::NoFrame);
+  vinGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  vinGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  vinGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  int gridWidth = 0;
+  for (int column = 0; column < 3; ++column) {
+    vinGrid_->setColumnWidth(column, ColumnWidths[column]);
+    gridWidth += ColumnWidths[column];
+  }
+  for (int row = 0; row < 8; ++row) {
+    vinGrid_->setRowHeight(row, RowHeight);
+    for (int column = 0; column < 3; ++column)
+      vinGrid_->setItem(row, column, new QTableWidgetItem);
+  }
+  vinGrid_->setGeometry(0, 0, gridWidth, 8 * RowHeight);
+
+  // Per channel: into the spreadsheet, and the channel the scope shows.
+  for (int k = 0; k < 8; ++k) {
+    xlBoxes_[k] = new QCheckBox(inner);
+    xlBoxes_[k]->setObjectName(QString("XLBox%1").arg(k));
+    xlBoxes_[k]->setToolTip(tr("Include this sample in Excel record?"));
+    xlBoxes_[k]->setGeometry(gridWidth + 4, k * RowHeight, 13, RowHeight);
+    ShowOnly(xlBoxes_[k]);
+    scopeButtons_[k] = new QRadioButton(inner);
+    scopeButtons_[k]->setObjectName(QString("ScopeButton%1").arg(k));
+    scopeButtons_[k]->setToolTip(tr("Select sample channel for the scope"));
+    scopeButtons_[k]->setGeometry(gridWidth + 20, k * RowHeight, 13, RowHeight);
+    scopeButtons_[k]->setAutoExclusive(false);
+    ShowOnly(scopeButtons_[k]);
+  }
+  inner->setMinimumSize(gridWidth + 36, 8 * RowHeight);
+  scroll->setWidget(inner);
+  layout->addWidget(scroll);
+  return page;
+}
+
+QWidget* MDIChildWindow::BuildScopePage() {
+  auto* page = new QWidget;
+  page->setObjectName("ScopeTabSheet");
+  auto* layout = new QVBoxLayout(page);
+  auto* panel = new QWidget(page);
+  panel->setObjectName("ScopePanel");
+  auto* panelLayout = new QVBoxLayout(panel);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  scopePaintBox_ = new ScopeScreen(child_.ScopeTrace(), child_.ScopePaintBoxWidth,
+                                   child_.ScopePaintBoxHeight, panel);
+  scopePaintBox_->setMinimumHeight(60);
+  panelLayout->addWidget(scopePaintBox_, 1);
+  auto* captions = new QHBoxLayout;
+  captions->addWidget(AddLabel(panel, "ScopeChannelLabel"), 1);
+  captions->addWidget(AddLabel(panel, "TimeLabel"));
+  panelLayout->addLayout(captions);
+  layout->addWidget(panel, 1);
+
+  auto* buttons = new QGridLayout;
+  buttons->setHorizontalSpacing(2);
+  for (int i = 0; i < 5; ++i) {
+    timeBaseButtons_[i] = new QRadioButton(tr(TimeBaseCaptions[i]), page);
+    timeBaseButtons_[i]->setObjectName(TimeBaseNames[i]);
+    timeBaseButtons_[i]->setAutoExclusive(false);
+    ShowOnly(timeBaseButtons_[i]);
+    buttons->addWidget(timeBaseButtons_[i], i / 3, i % 3);
+  }
+  buttons->addWidget(new QLabel(tr("sps"), page), 1, 2);
+  layout->addLayout(buttons);
+  return page;
+}
+
+QWidget* MDIChildWindow::BuildRelations() {
+  auto* group = new QGroupBox(tr("Relations"), this);
+  group->setObjectName("GroupBox2");
+  auto* grid = new QGridLayout(group);
+  grid->setContentsMargins(4, 4, 4, 4);
+  grid->setHorizontalSpacing(4);
+
+  image1_ = AddLabel(group, "Image1");
+  image1_->setFixedSize(16, 16);
+  grid->addWidget(image1_, 0, 0);
+  grid->addWidget(AddLabel(group, "RectifierLabel"), 0, 1);
+
+  image2_ = AddLabel(group, "Image2");
+  image2_->setFixedSize(16, 16);
+  image2_->setPixmap(Image(ElectrolyteImage));
+  grid->addWidget(image2_, 1, 0);
+  QLabel* electrolyte = AddLabel(group, "ElectrolyteLabel");
+  grid->addWidget(electrolyte, 1, 1);
+  electrolyteMenu_ = new QMenu(this);
+  electrolyteMenu_->setObjectName("ElectrolytePopupMenu");
+  QAction* remove = electrolyteMenu_->addAction(tr("Remove"));
+  remove->setObjectName("Remove1");
+  connect(remove, &QAction::triggered, this, [this] { child_.Remove1Click(); });
+  for (QLabel* label : {image2_, electrolyte}) {
+    label->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(label, &QWidget::customContextMenuRequested, this,
+            [this, label](const QPoint& at) { electrolyteMenu_->popup(label->mapToGlobal(at)); });
+  }
+
+  QLabel* areaCaption = AddLabel(group, "Label5", tr("A"));
+  QLabel* area = AddLabel(group, "AreaLabel");
+  grid->addWidget(areaCaption, 2, 0);
+  grid->addWidget(area, 2, 1);
+  for (QLabel* label : {areaCaption, area}) {
+    label->setCursor(Qt::PointingHandCursor);
+    label->installEventFilter(this);
+  }
+  grid->setColumnStretch(1, 1);
+  return group;
+}
+
+void MDIChildWindow::BuildStatusBar() {
+  statusBar_ = new QStatusBar(this);
+  statusBar_->setObjectName("StatusBar1");
+  statusBar_->setSizeGripEnabled(false);
+  constexpr int Widths[] = {50, 150, 100, 50};
+  for (int i = 0; i < 4; ++i) {
+    statusPanels_[i] = new QLabel(statusBar_);
+    statusPanels_[i]->setObjectName(QString("StatusPanel%1").arg(i));
+    // The first panel is as wide as "Modified" in this font, should that be wider.
+    const int wanted =
+        i == 0 ? statusPanels_[i]->fontMetrics().horizontalAdvance("Modified") + 8 : 0;
+    statusPanels_[i]->setFixedWidth(std::max(Widths[i], wanted));
+    statusPanels_[i]->setFrameShape(QFrame::Panel);
+    statusPanels_[i]->setFrameShadow(QFrame::Sunken);
+    if (i == 2)
+      statusPanels_[i]->setAlignment(Qt::AlignCenter);
+    statusBar_->addWidget(statusPanels_[i]);
+  }
+}
