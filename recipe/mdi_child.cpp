@@ -247,6 +247,8 @@ void TMDIChild::RecipeChanged(TRecipe&, TRecipeChanges what) {
     ShowModified();
   if ((what & RecipeChange::Voc) && view_ != nullptr)
     view_->Repaint();
+  if (what & RecipeChange::SampleIntervalRefused)
+    Shown.XLTimerEnabled = false;
   if (what & RecipeChange::SampleInterval)
     ShowXLInterval();
   if (what & RecipeChange::TimeBase)

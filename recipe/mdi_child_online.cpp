@@ -11,7 +11,8 @@ namespace {
 constexpr int ChannelCount = 8;
 
 // The spreadsheet sampling intervals in ms, by index.
-constexpr std::array<std::int32_t, 5> XLIntervals = {1000, 10000, 60000, 600000, 3600000};
+constexpr std::array<std::int32_t, TRecipe::SampleIntervalCount> XLIntervals = {1000, 10000, 60000,
+                                                                                600000, 3600000};
 // The scope time bases' texts, by index.
 constexpr std::array<const char*, 5> TimeBaseTexts = {"25 ms", "100 ms", "500 ms", "1 s", "5 s"};
 
@@ -149,8 +150,6 @@ void TMDIChild::ShowXLInterval() {
   const std::uint8_t index = recipe_.SampleInterval;
   if (index < XLIntervals.size())
     Shown.XLTimerInterval = XLIntervals[index];
-  else
-    Shown.XLTimerEnabled = false;
 }
 
 void TMDIChild::SetScopeTime(std::uint8_t index) {

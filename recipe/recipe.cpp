@@ -255,7 +255,9 @@ void TRecipe::SetRepeatForever(bool value) {
 void TRecipe::SetSampleInterval(std::uint8_t index) {
   const TChangeScope change(*this);
   SampleInterval = index;
-  Changed(RecipeChange::SampleInterval);
+  Changed(index < SampleIntervalCount
+              ? RecipeChange::SampleInterval
+              : RecipeChange::SampleInterval | RecipeChange::SampleIntervalRefused);
 }
 
 void TRecipe::SetTimeBase(std::uint8_t index) {

@@ -132,8 +132,10 @@ class TRecipe : public TRecipeChain, public ILinkOwner, private ITreeChildListen
   bool OldPointTimes = false;
   TChainDuration DesignDuration;
   TChargeData DesignCharge;
-  std::uint8_t SampleInterval = 0;  // index of the spreadsheet sampling interval
-  std::uint8_t SampleMask = 0;      // bit k: channel k goes into the spreadsheet
+  // Index of the spreadsheet sampling interval: 1 s, 10 s, 1 min, 10 min, 1 h.
+  static constexpr std::uint8_t SampleIntervalCount = 5;
+  std::uint8_t SampleInterval = 0;
+  std::uint8_t SampleMask = 0;  // bit k: channel k goes into the spreadsheet
   std::uint8_t ScopeChannel = 0;
   std::uint8_t TimeBase = 0;  // index of the scope time base
 

@@ -32,6 +32,9 @@ inline constexpr TRecipeChanges Modified = 1 << 9;
 inline constexpr TRecipeChanges FileData = 1 << 10;
 // A recipe file was read into the recipe.
 inline constexpr TRecipeChanges FileRead = 1 << 11;
+// A sampling interval index outside the table of intervals was set: the sampling timer stops,
+// and a valid index set later (in the same operation or after) does not start it again.
+inline constexpr TRecipeChanges SampleIntervalRefused = 1 << 12;
 }  // namespace RecipeChange
 
 // What a recipe announces to whoever listens (its recipe window). The notice comes once the

@@ -438,4 +438,12 @@ TEST_F(RecipeFileTest, MalformedValuesStoreWhatTheReadersStore) {
   EXPECT_FALSE(w.Shown.XLTimerEnabled);
 }
 
+TEST_F(RecipeFileTest, AnIntervalOutsideTheTableStopsSamplingForTheRestOfTheRead) {
+  TMDIChild& w = Read(
+      Crlf({"[Header]", "", "[XL]", "SampleInterval=9", "SampleInterval=1", "SampleMask=0", ""}));
+  EXPECT_EQ(w.Recipe().SampleInterval, 1);
+  EXPECT_EQ(w.Shown.XLTimerInterval, 10000);
+  EXPECT_FALSE(w.Shown.XLTimerEnabled);  // a later valid index does not start it again
+}
+
 }  // namespace
