@@ -14,21 +14,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class ExchangeTest : public testing::Test {
+class ExchangeTest : public ScriptedRectifierTest {
  protected:
-  ExchangeTest() {
-    ComSetup::InitPortTable();
-    net.SetSettings(&settings);
-    rectifier.PCPort = "COM7";
-    rectifier.NetAddress = "05";
-  }
-
-  TempProgramFolder home;
-  ScriptedPrompter prompter;
-  TNetSettingDefaults settings;
-  ScriptedLine line{"COM7"};
-  TNetForm net;
-  TRectifier rectifier;
+  ExchangeTest() { rectifier.NetAddress = "05"; }
 };
 
 TEST_F(ExchangeTest, AsksNamedHoldingThePortAndGivesItBackAtTheEnd) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -10,9 +12,15 @@
 #include <thread>
 #include <vector>
 
+#include "link/com_setup.h"
+#include "link/net_form.h"
 #include "link/net_listener.h"
+#include "link/net_settings.h"
+#include "link/rectifier.h"
 #include "platform/pty_pair.h"
 #include "tests/support/eventually.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/temp_program_folder.h"
 
 // A listener of the engine that records what it was told, in order ("starting", "written",
 // "finished", "stale", "dismissed"), and keeps the stale-reply lines as a message memo would:
@@ -95,4 +103,23 @@ class ScriptedLine {
   std::size_t lines_ = 0;
   // Last: its reader thread stops before the state it calls into goes.
   PtyPair pair_;
+};
+
+// A test with its own program folder and prompter, a rectifier on COM7 and the engine whose
+// far end is a scripted line there.
+class ScriptedRectifierTest : public testing::Test {
+ protected:
+  explicit ScriptedRectifierTest(bool quickCommands = true) {
+    ComSetup::InitPortTable();
+    settings.useQuickCommands = quickCommands;
+    net.SetSettings(&settings);
+    rectifier.PCPort = "COM7";
+  }
+
+  TempProgramFolder home;
+  ScriptedPrompter prompter;
+  TNetSettingDefaults settings;
+  ScriptedLine line{"COM7"};
+  TNetForm net;
+  TRectifier rectifier;
 };

@@ -334,22 +334,9 @@ TEST_F(RectifierOperationsTest, AFailedHandshakeTakesTheConnectingMarkAway) {
 }
 
 // Replies the emulator never gives, from a scripted line.
-class RectifierRepliesTest : public testing::Test {
+class RectifierRepliesTest : public ScriptedRectifierTest {
  protected:
-  RectifierRepliesTest() {
-    ComSetup::InitPortTable();
-    settings.useQuickCommands = false;
-    net.SetSettings(&settings);
-    rectifier.PCPort = "COM7";
-    rectifier.SetConnected(true);
-  }
-
-  TempProgramFolder home;
-  ScriptedPrompter prompter;
-  TNetSettingDefaults settings;
-  ScriptedLine line{"COM7"};
-  TNetForm net;
-  TRectifier rectifier;
+  RectifierRepliesTest() : ScriptedRectifierTest(false) { rectifier.SetConnected(true); }
 };
 
 TEST_F(RectifierRepliesTest, NumbersAndWordsAreReadStrictly) {

@@ -19,24 +19,14 @@
 
 namespace {
 
-class VocDlgTest : public testing::Test {
+class VocDlgTest : public ScriptedRectifierTest {
  protected:
-  VocDlgTest() {
-    ComSetup::InitPortTable();
-    settings.useQuickCommands = false;
-    net.SetSettings(&settings);
-    rectifier.PCPort = "COM7";
+  VocDlgTest() : ScriptedRectifierTest(false) {
     rectifier.SetConnected(true);
     rectifier.SetRunState(Stopped);
     line.Answer("GetVref", "512.4\r");
   }
 
-  TempProgramFolder home;
-  ScriptedPrompter prompter;
-  TNetSettingDefaults settings;
-  ScriptedLine line{"COM7"};
-  TNetForm net;
-  TRectifier rectifier;
   ScriptedRecipeDialogs dialogs;
   TVocDlg dialog;
 };
