@@ -33,6 +33,7 @@
 #include "recipe/ui/chain_scroll_box.h"
 #include "recipe/ui/form_look.h"
 #include "recipe/ui/link_forms.h"
+#include "recipe/ui/page_control.h"
 #include "recipe/ui/scope_screen.h"
 #include "recipe/ui/std_link_form.h"
 
@@ -130,7 +131,7 @@ QWidget* MDIChildWindow::BuildPanel5() {
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(4);
 
-  pages_ = new QTabWidget(panel);
+  pages_ = new PageControl(panel);
   pages_->setObjectName("Design_OnlinePageControl");
   // The four page tabs side by side in the narrow panel.
   pages_->tabBar()->setUsesScrollButtons(false);
@@ -156,6 +157,7 @@ QWidget* MDIChildWindow::BuildPanel5() {
 QLabel* MDIChildWindow::AddLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
+  labels_.emplace(name, label);
   return label;
 }
 
@@ -361,6 +363,9 @@ QPixmap MDIChildWindow::Image(int index) const {
 }
 
 QLabel* MDIChildWindow::Label(const char* name) const {
+  // The window's own labels are shown on every poll tick: no search through the widget tree.
+  if (const auto found = labels_.find(name); found != labels_.end())
+    return found->second;
   return findChild<QLabel*>(name);
 }
 
@@ -419,7 +424,9 @@ void MDIChildWindow::ShowFields() {
     if (QLabel* label = Label(name))
       SetText(label, *text);
 
-  pages_->setTabEnabled(1, child_.OnlineTabSheetEnabled);
+  // The tab bar redraws whenever a tab is enabled, even when it was already.
+  if (pages_->isTabEnabled(1) != child_.OnlineTabSheetEnabled)
+    pages_->setTabEnabled(1, child_.OnlineTabSheetEnabled);
   if (pages_->currentIndex() != child_.ActivePage && pages_->isTabEnabled(child_.ActivePage))
     pages_->setCurrentIndex(child_.ActivePage);
   for (int row = 0; row < 8; ++row)
