@@ -1,9 +1,7 @@
 #pragma once
 
-#include <stdlib.h>
 #include <time.h>
 
-#include <QApplication>
 #include <string>
 
 #include "link/com_setup.h"
@@ -15,15 +13,13 @@
 #include "recipe/ui/link_forms.h"
 #include "recipe/wf_link.h"
 
-// The program as the main-window benchmarks run it: the one QApplication of the benchmark
-// program (offscreen, made by the first benchmark that needs it and kept to the end), default
+// The program as the main-window benchmarks run it, for the length of one benchmark: default
 // settings with no connecting at start-up, the port table, and the element types and their
-// frames registered as the program's start registers them, for the length of one benchmark.
-// Main thread only.
+// frames registered as the program's start registers them. The benchmark program's main has made
+// the QApplication (offscreen). Main thread only.
 class OffscreenProgram {
  public:
   OffscreenProgram() {
-    Application();
     Options = TOptions{};
     Options.ConnectAtStartup = false;
     SharedUtils::Initialization();
@@ -59,16 +55,5 @@ class OffscreenProgram {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-  }
-
- private:
-  static QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "kestrum_bench";
-    static char* argv[] = {name, nullptr};
-    // Offscreen whatever the environment says: the figures must not depend on a display.
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication application(argc, argv);
-    return application;
   }
 };
