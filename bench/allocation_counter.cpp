@@ -9,6 +9,7 @@
 namespace {
 
 std::atomic<std::uint64_t> allocations{0};
+std::atomic<std::uint64_t> releases{0};
 
 void* Allocate(std::size_t size, std::size_t alignment) {
   allocations.fetch_add(1, std::memory_order_relaxed);
@@ -37,6 +38,13 @@ void* AllocateNoThrow(std::size_t size, std::size_t alignment) noexcept {
   }
 }
 
+void Release(void* memory) noexcept {
+  if (memory == nullptr)
+    return;
+  releases.fetch_add(1, std::memory_order_relaxed);
+  std::free(memory);
+}
+
 constexpr std::size_t Plain = alignof(std::max_align_t);
 
 }  // namespace
@@ -45,6 +53,11 @@ namespace AllocationCounter {
 
 std::uint64_t Count() {
   return allocations.load(std::memory_order_relaxed);
+}
+
+std::int64_t Live() {
+  return static_cast<std::int64_t>(allocations.load(std::memory_order_relaxed)) -
+         static_cast<std::int64_t>(releases.load(std::memory_order_relaxed));
 }
 
 }  // namespace AllocationCounter
@@ -75,38 +88,38 @@ void* operator new[](std::size_t size, std::align_val_t alignment, const std::no
 }
 
 void operator delete(void* memory) noexcept {
-  std::free(memory);
+  Release(memory);
 }
 void operator delete[](void* memory) noexcept {
-  std::free(memory);
+  Release(memory);
 }
 void operator delete(void* memory, std::size_t) noexcept {
-  std::free(memory);
+  Release(memory);
 }
 void operator delete[](void* memory, std::size_t) noexcept {
-  std::free(memory);
+  Release(memory);
 }
 void operator delete(void* memory, const std::nothrow_t&) noexcept {
-  std::free(memory);
+  Release(memory);
 }
 void operator delete[](void* memory, const std::nothrow_t&) noexcept {
-  std::free(memory);
+  Release(memory);
 }
 void operator delete(void* memory, std::align_val_t) noexcept {
-  std::free(memory);
+  Release(memory);
 }
 void operator delete[](void* memory, std::align_val_t) noexcept {
-  std::free(memory);
+  Release(memory);
 }
 void operator delete(void* memory, std::size_t, std::align_val_t) noexcept {
-  std::free(memory);
+  Release(memory);
 }
 void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept {
-  std::free(memory);
+  Release(memory);
 }
 void operator delete(void* memory, std::align_val_t, const std::nothrow_t&) noexcept {
-  std::free(memory);
+  Release(memory);
 }
 void operator delete[](void* memory, std::align_val_t, const std::nothrow_t&) noexcept {
-  std::free(memory);
+  Release(memory);
 }

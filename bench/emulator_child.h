@@ -13,11 +13,13 @@
 
 extern char** environ;
 
-// kestrum-rectifier on COM1 of the folder, as a process of its own, until the benchmark ends.
+// kestrum-rectifier on a port of the folder (COM1 unless named), as a process of its own, until
+// the benchmark ends. The constructor returns once the port is served.
 class EmulatorChild {
  public:
-  EmulatorChild(const std::filesystem::path& home, const std::vector<std::string>& options) {
-    std::vector<std::string> arguments = {KESTRUM_RECTIFIER_PATH, "--port", "COM1", "--home",
+  EmulatorChild(const std::filesystem::path& home, const std::vector<std::string>& options,
+                const std::string& port = "COM1") {
+    std::vector<std::string> arguments = {KESTRUM_RECTIFIER_PATH, "--port", port, "--home",
                                           home.string()};
     arguments.insert(arguments.end(), options.begin(), options.end());
     std::vector<char*> argv;
@@ -37,7 +39,7 @@ class EmulatorChild {
     for (char c; read(output[0], &c, 1) == 1 && c != '\n';)
       ready += c;
     close(output[0]);
-    if (failed != 0 || ready.rfind("ready COM1", 0) != 0)
+    if (failed != 0 || ready.rfind("ready " + port + " ", 0) != 0)
       throw std::runtime_error("the emulator did not start");
   }
   ~EmulatorChild() {

@@ -7,13 +7,11 @@
 //
 //   build/rel/bench/kestrum_bench --benchmark_filter=PollTick
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <QAction>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -22,61 +20,21 @@
 #include "app/ui/kestrum_form_window.h"
 #include "bench/bench_folder.h"
 #include "bench/emulator_child.h"
-#include "link/com_setup.h"
+#include "bench/offscreen_program.h"
 #include "link/net_form.h"
-#include "link/options.h"
 #include "link/rectifier.h"
-#include "link/shared_utils.h"
-#include "recipe/device_links.h"
-#include "recipe/link_types.h"
-#include "recipe/out_link.h"
-#include "recipe/ui/link_forms.h"
 #include "recipe/ui/mdi_child_window.h"
-#include "recipe/wf_link.h"
 
 namespace {
 
-// A pulse played long enough to outlast the benchmark, then outputs 1 and 8.
-const char* const LongRecipe =
-    "[Header]\r\nApplication=Kestrum\r\nVersion=3.1.1.0\r\n\r\n"
-    "[Link]\r\nArt=Waveform\r\nXUnit=ms\r\nFuncType=Current\r\nYScale=Full\r\nCycles=60000\r\n"
-    "Precision=Pulse\r\nActiveParam=Current\r\nVertex=0,500\r\nVertex=10,500\r\n"
-    "Vertex=10,-500\r\nVertex=20,-500\r\n\r\n"
-    "[Link]\r\nArt=Immediate output\r\nOutBit0=TRUE\r\nOutBit7=TRUE\r\n\r\n"
-    "[Rectifier]\r\nNumber=1\r\n\r\n";
-
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "kestrum_bench";
-  static char* argv[] = {name, nullptr};
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QApplication application(argc, argv);
-  return application;
-}
-
-double ThreadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
 void BM_PollTick(benchmark::State& state) {
-  Application();
+  const OffscreenProgram program;
   BenchFolder folder;
   std::vector<std::string> options = {"--time-scale", "50", "--flash", "QMeter=on"};
   for (int k = 0; k < 8; ++k)
     options.insert(options.end(), {"--vin", std::to_string(k) + ",In" + std::to_string(k) +
                                                 ",V,1." + std::to_string(k)});
   EmulatorChild emulator(folder.path(), options);
-  Options = TOptions{};
-  Options.ConnectAtStartup = false;
-  SharedUtils::Initialization();
-  ComSetup::InitPortTable();
-  SharedUtils::LinkTypeList.Clear();
-  WFLink::Initialization();
-  DeviceLinks::Initialization();
-  OutLink::Initialization();
-  LinkForms::RegisterBuiltIn();
   {
     TNetForm net;
     KestrumFormWindow main(net);
@@ -95,7 +53,7 @@ void BM_PollTick(benchmark::State& state) {
     rectifier.FlashData.QMeter = true;
 
     const std::filesystem::path file = folder.path() / "Long.vorn";
-    std::ofstream(file, std::ios::binary) << LongRecipe;
+    std::ofstream(file, std::ios::binary) << OffscreenProgram::LongRecipe(1);
     main.OpenRecipeFile(file.string());
     QMdiSubWindow* sub = main.MdiArea()->subWindowList().value(0);
     main.MdiArea()->setActiveSubWindow(sub);
@@ -112,12 +70,12 @@ void BM_PollTick(benchmark::State& state) {
     const int showsBefore = recipe->ShowCount();
     for (auto _ : state) {
       form.PollIndex = 0;
-      const double start = ThreadCpuSeconds();
+      const double start = OffscreenProgram::ThreadCpuSeconds();
       form.TaskTimerActionExecute();
-      const double ticked = ThreadCpuSeconds();
+      const double ticked = OffscreenProgram::ThreadCpuSeconds();
       QCoreApplication::processEvents();
       tick += ticked - start;
-      events += ThreadCpuSeconds() - ticked;
+      events += OffscreenProgram::ThreadCpuSeconds() - ticked;
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["main_cpu_us"] = (tick + events) / iterations * 1e6;
@@ -126,8 +84,6 @@ void BM_PollTick(benchmark::State& state) {
     state.counters["shows_per_tick"] = (recipe->ShowCount() - showsBefore) / iterations;
     main.Form().Exit1Click();
   }
-  SharedUtils::LinkTypeList.Clear();
-  SharedUtils::Finalization();
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "recipe/ui/chain_scroll_box.h"
 #include "recipe/ui/form_look.h"
 #include "recipe/ui/link_forms.h"
+#include "recipe/ui/page_control.h"
 #include "recipe/ui/scope_screen.h"
 #include "recipe/ui/std_link_form.h"
 
@@ -71,6 +72,10 @@ MDIChildWindow::MDIChildWindow(const TRecipeWindowContext& context, TImageSource
   outer->addLayout(body, 1);
   BuildStatusBar();
   outer->addWidget(statusBar_);
+  // The labels the poll's values go to, found by name once.
+  for (QLabel* label : findChildren<QLabel*>())
+    if (!label->objectName().isEmpty())
+      labels_.emplace(label->objectName().toStdString(), label);
 
   closeTimer_ = new QTimer(this);
   closeTimer_->setObjectName("SCCloseTimer");
@@ -101,6 +106,9 @@ QPixmap MDIChildWindow::Image(int index) const {
 }
 
 QLabel* MDIChildWindow::Label(const char* name) const {
+  // The window's own labels are shown on every poll tick: no search through the widget tree.
+  if (const auto found = labels_.find(name); found != labels_.end())
+    return found->second;
   return findChild<QLabel*>(name);
 }
 
@@ -160,7 +168,9 @@ void MDIChildWindow::ShowFields() {
     if (QLabel* label = Label(name))
       SetText(label, *text);
 
-  pages_->setTabEnabled(1, shown.OnlineTabSheetEnabled);
+  // The tab bar redraws whenever a tab is enabled, even when it was already.
+  if (pages_->isTabEnabled(1) != shown.OnlineTabSheetEnabled)
+    pages_->setTabEnabled(1, shown.OnlineTabSheetEnabled);
   if (pages_->currentIndex() != shown.ActivePage && pages_->isTabEnabled(shown.ActivePage))
     pages_->setCurrentIndex(shown.ActivePage);
   for (int row = 0; row < 8; ++row)

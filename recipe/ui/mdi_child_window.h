@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "recipe/mdi_child.h"
 
@@ -124,6 +126,8 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
   QLabel* image2_ = nullptr;
   QMenu* electrolyteMenu_ = nullptr;
   QTimer* closeTimer_ = nullptr;
+  // The labels AddLabel made, by name.
+  std::map<std::string, QLabel*, std::less<>> labels_;
   std::vector<QPointer<TStdLinkForm>> frames_;
   QPointer<TStdLinkForm> pressedFrame_;
   QPoint pressPosition_;

@@ -1,0 +1,117 @@
+#include "recipe/ui/page_control.h"
+
+#include <gtest/gtest.h>
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <map>
+
+#include "tests/support/event_loop.h"
+
+namespace {
+
+// Counts the paint events of the widgets it watches, and the area they painted.
+class PaintCounter final : public QObject {
+ public:
+  void Watch(QWidget* widget) { widget->installEventFilter(this); }
+  int Of(QObject* widget) const {
+    const auto found = counts_.find(widget);
+    return found == counts_.end() ? 0 : found->second;
+  }
+  QRegion AreaOf(QObject* widget) const {
+    const auto found = areas_.find(widget);
+    return found == areas_.end() ? QRegion() : found->second;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++counts_[watched];
+      areas_[watched] += static_cast<QPaintEvent*>(event)->region();
+    }
+    return false;
+  }
+
+ private:
+  std::map<QObject*, int> counts_;
+  std::map<QObject*, QRegion> areas_;
+};
+
+// A page control in a window: a page of values (a caption and a value label in a grid, as the
+// on-line page has them) and a wider page that sets the control's size hints.
+class PageControlTest : public testing::Test {
+ protected:
+  PageControlTest() {
+    auto* layout = new QVBoxLayout(&host);
+    pages = new PageControl(&host);
+    layout->addWidget(pages);
+
+    auto* values = new QWidget;
+    auto* grid = new QGridLayout(values);
+    grid->addWidget(new QLabel("Qc:", values), 0, 0);
+    value = new QLabel("1.0 mC", values);
+    grid->addWidget(value, 0, 1);
+    pages->addTab(values, "On-line");
+    auto* wide = new QWidget;
+    wide->setMinimumSize(400, 300);
+    pages->addTab(wide, "Scope");
+
+    host.resize(500, 400);
+    host.show();
+    LetEventsRun();
+    paints.Watch(pages);
+    paints.Watch(pages->tabBar());
+    paints.Watch(value);
+  }
+
+  QWidget host;
+  PageControl* pages = nullptr;
+  QLabel* value = nullptr;
+  PaintCounter paints;
+};
+
+TEST_F(PageControlTest, AValueThatKeepsTheSizeHintsRedrawsOnlyItsLabel) {
+  for (const char* text : {"2.0 mC", "3.0 mC", "4.0 mC"}) {
+    value->setText(text);
+    LetEventsRun();
+  }
+
+  EXPECT_GE(paints.Of(value), 3);
+  EXPECT_EQ(paints.Of(pages->tabBar()), 0);
+  // The control paints only what shows through the label.
+  const QRect label(value->mapTo(pages, QPoint(0, 0)), value->size());
+  EXPECT_TRUE(QRegion(label).contains(paints.AreaOf(pages).boundingRect()))
+      << "painted: " << paints.AreaOf(pages).boundingRect().width() << "x"
+      << paints.AreaOf(pages).boundingRect().height();
+}
+
+TEST_F(PageControlTest, AValueThatWidensThePageLaysTheWindowOutAgain) {
+  value->setText(QString(120, QChar('8')));
+  LetEventsRun();
+
+  const int needed = value->minimumSizeHint().width();
+  EXPECT_GT(needed, 400);
+  EXPECT_GE(pages->minimumSizeHint().width(), needed);
+  // The window's layout has heard of the wider page.
+  EXPECT_GE(host.layout()->minimumSize().width(), needed);
+  EXPECT_GE(host.minimumSizeHint().width(), needed);
+  EXPECT_GT(paints.Of(pages->tabBar()), 0);
+}
+
+TEST_F(PageControlTest, ALargerTabFontLaysTheTabsOutAgain) {
+  const int before = pages->tabBar()->height();
+  QFont large = pages->tabBar()->font();
+  large.setPointSize(large.pointSize() * 3);
+
+  pages->tabBar()->setFont(large);
+  LetEventsRun();
+
+  EXPECT_GT(pages->tabBar()->height(), before);
+  EXPECT_EQ(pages->tabBar()->height(), pages->tabBar()->sizeHint().height());
+}
+
+}  // namespace
