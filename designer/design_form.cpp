@@ -1,6 +1,8 @@
 #include "designer/design_form.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "link/options.h"
 #include "link/quantity_texts.h"
@@ -12,9 +14,9 @@
 
 namespace {
 
-// The colours of the U and I buttons, which the y unit caption takes.
-constexpr TCanvasColour VoltageColour = 0x0000FF;  // blue
-constexpr TCanvasColour CurrentColour = 0x008000;  // green
+// The y unit caption takes the colour of its track.
+using WaveformPreview::CurrentColour;
+using WaveformPreview::VoltageColour;
 
 // The help topic of the designer in the program's help file.
 constexpr std::uintptr_t DesignerHelpTopic = 34;

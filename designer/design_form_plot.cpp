@@ -8,14 +8,16 @@
 #include "designer/plot_math.h"
 #include "link/options.h"
 #include "recipe/recipe.h"
+#include "recipe/waveform_preview.h"
 
 using PlotMath::RoundPixel;
 
 namespace {
 
+// The tracks have the colours of the element's preview: voltage blue, current green.
+using WaveformPreview::CurrentColour;
+using WaveformPreview::VoltageColour;
 constexpr TCanvasColour GridColour = 0x0000FF;     // blue
-constexpr TCanvasColour VoltageColour = 0x0000FF;  // blue
-constexpr TCanvasColour CurrentColour = 0x008000;  // green
 constexpr TCanvasColour MarkerColour = 0xFF0000;   // red
 constexpr TCanvasColour VocLineColour = 0xFF0000;  // red
 constexpr std::int32_t TracePenWidth = 2;

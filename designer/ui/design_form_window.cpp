@@ -21,6 +21,7 @@
 #include "designer/ui/qt_plot_canvas.h"
 #include "designer/ui/xy_frame_window.h"
 #include "platform/ui/qt_text.h"
+#include "recipe/waveform_preview.h"
 
 namespace {
 
@@ -45,15 +46,20 @@ QToolButton* SpeedButton(QWidget* parent, const char* name, const QString& capti
   button->setText(caption);
   button->setToolTip(hint);
   button->setAutoRaise(false);
+  // A narrow window cuts the tool panel off at the right rather than squeezing its captions.
+  button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   return button;
 }
 
-// The U and I buttons: bold, in their track's colour.
+// The U and I buttons: bold, in their track's colour; greyed as any button when disabled.
 void TrackColour(QToolButton* button, TCanvasColour colour) {
   QFont font = button->font();
   font.setBold(true);
   button->setFont(font);
-  button->setStyleSheet(QString("color: %1").arg(QtPlotCanvas::ToQColor(colour).name()));
+  QPalette palette = button->palette();
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    palette.setColor(group, QPalette::ButtonText, QtPlotCanvas::ToQColor(colour));
+  button->setPalette(palette);
 }
 
 }  // namespace
@@ -62,7 +68,7 @@ DesignFormWindow::DesignFormWindow(QWidget* parent) : QDialog(parent, DesignerFl
   setObjectName("DesignForm");
   setModal(true);
   setMinimumSize(350, 300);
-  resize(780, 540);
+  resize(960, 600);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -163,7 +169,7 @@ QWidget* DesignFormWindow::BuildSpeedPanel() {
   xyLabel_ = new QLabel(xyPanel);
   xyLabel_->setObjectName("XYLabel");
   xyLabel_->setToolTip(tr("Actual location"));
-  xyLabel_->setMinimumWidth(170);
+  xyLabel_->setMinimumWidth(150);
   layout->addWidget(xyLabel_);
   row->addWidget(xyPanel);
 
@@ -190,6 +196,7 @@ QWidget* DesignFormWindow::BuildSpeedPanel() {
   });
   showGridCheckBox_ = new QCheckBox(tr("Show"), gridPanel);
   showGridCheckBox_->setObjectName("ShowGridCheckBox");
+  showGridCheckBox_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   connect(showGridCheckBox_, &QCheckBox::clicked, this,
           [this](bool checked) { form_.ShowGridCheckBoxClick(checked); });
   layout->addWidget(showGridCheckBox_);
@@ -230,8 +237,8 @@ QWidget* DesignFormWindow::BuildSpeedPanel() {
   QWidget* uiPanel = Panel(speedPanel, "UIPanel", layout);
   voltageButton_ = SpeedButton(uiPanel, "VoltageSpeedButton", "U", tr("Select voltage parameter"));
   currentButton_ = SpeedButton(uiPanel, "CurrentSpeedButton", "I", tr("Select current parameter"));
-  TrackColour(voltageButton_, 0x0000FF);
-  TrackColour(currentButton_, 0x008000);
+  TrackColour(voltageButton_, WaveformPreview::VoltageColour);
+  TrackColour(currentButton_, WaveformPreview::CurrentColour);
   auto* tracks = new QButtonGroup(this);
   for (QToolButton* button : {voltageButton_, currentButton_}) {
     button->setCheckable(true);
@@ -248,6 +255,7 @@ QWidget* DesignFormWindow::BuildSpeedPanel() {
   layout->addWidget(vocLabel);
   showVocCheckBox_ = new QCheckBox(tr("Show"), vocPanel_);
   showVocCheckBox_->setObjectName("ShowVocCheckBox");
+  showVocCheckBox_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   showVocCheckBox_->setToolTip(tr("Show Vref open circuit voltage"));
   connect(showVocCheckBox_, &QCheckBox::clicked, this,
           [this](bool checked) { form_.ShowVocCheckBoxClick(checked); });

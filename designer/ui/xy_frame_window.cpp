@@ -10,19 +10,9 @@
 #include "app/ui/screen_cursors.h"
 #include "designer/design_form.h"
 #include "designer/ui/qt_plot_canvas.h"
+#include "recipe/ui/mouse_buttons.h"
 
 namespace {
-
-TMouseButton ButtonOf(Qt::MouseButton button) {
-  switch (button) {
-    case Qt::RightButton:
-      return TMouseButton::Right;
-    case Qt::MiddleButton:
-      return TMouseButton::Middle;
-    default:
-      return TMouseButton::Left;
-  }
-}
 
 bool KnownButton(Qt::MouseButton button) {
   return button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton;
@@ -58,7 +48,7 @@ class XYFrameWindow::PaintBoxWidget final : public QWidget {
   }
   void mousePressEvent(QMouseEvent* event) override {
     if (KnownButton(event->button()))
-      form_.PlotMouseDown(ButtonOf(event->button()), PointOf(*event));
+      form_.PlotMouseDown(MouseButtons::FromQt(event->button()), PointOf(*event));
     frame_.ShowBand();
   }
   void mouseMoveEvent(QMouseEvent* event) override {
@@ -67,7 +57,7 @@ class XYFrameWindow::PaintBoxWidget final : public QWidget {
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (KnownButton(event->button()))
-      form_.PlotMouseUp(ButtonOf(event->button()), PointOf(*event));
+      form_.PlotMouseUp(MouseButtons::FromQt(event->button()), PointOf(*event));
     frame_.ShowBand();
   }
 
