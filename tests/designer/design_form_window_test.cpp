@@ -152,7 +152,7 @@ TEST_F(DesignerWindowTest, ControlsAndMenuAsTheDesignerHasThem) {
   EXPECT_NE(Control<QLabel>("StatusLine"), nullptr);
   EXPECT_TRUE(Control<QToolButton>("VoltageSpeedButton")->font().bold());
 
-  // The menu in order, with its captions and shortcuts; the designer tools' items disabled.
+  // The menu in order, with its captions and shortcuts; every item enabled.
   QMenuBar* bar = Control<QMenuBar>("MainMenu1");
   QStringList top;
   for (QAction* action : bar->actions())
@@ -177,11 +177,10 @@ TEST_F(DesignerWindowTest, ControlsAndMenuAsTheDesignerHasThem) {
                                 "&Other %"}));
   EXPECT_EQ(guides, QStringList({"&Vertex Editor", "&Grid"}));
   EXPECT_EQ(window.MenuItem("ShowPoints1")->text(), "ShowPoints");
-  for (const char* name : {"Sine1", "Square1", "Sawtooth1", "Clear1", "Function1", "Amp10",
-                           "Amp200", "Other1", "VertexEditor1", "Grid1", "ShowPoints1"})
-    EXPECT_FALSE(window.MenuItem(name)->isEnabled()) << name;
   for (const char* name :
-       {"UpdateChain1", "AbandonChanges", "CopyToClipboard1", "ExitAbandon1", "Help1"})
+       {"UpdateChain1", "AbandonChanges", "CopyToClipboard1", "ExitAbandon1", "Help1", "Sine1",
+        "Square1", "Sawtooth1", "Clear1", "Function1", "Amp10", "Amp25", "Amp50", "Amp75", "Amp110",
+        "Amp125", "Amp150", "Amp200", "Other1", "VertexEditor1", "Grid1", "ShowPoints1"})
     EXPECT_TRUE(window.MenuItem(name)->isEnabled()) << name;
 }
 

@@ -15,6 +15,7 @@
 #include "recipe/link_types.h"
 #include "recipe/recipe.h"
 #include "recipe/wf_link.h"
+#include "tests/designer/fake_dialog_views.h"
 #include "tests/designer/recording_canvas.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/scripted_recipe_dialogs.h"
@@ -130,5 +131,13 @@ class DesignerTest : public DesignerRecipeTest {
   }
 
   FakeDesignView view;
-  TDesignForm form{view};
+  FakeScaleAmpView scaleAmpView;
+  TScaleAmpDlg scaleAmp{scaleAmpView};
+  FakeVertexView vertexView;
+  TVertexDlg vertex{vertexView};
+  FakeSetupView setupView;
+  TSetupDlg setup{setupView};
+  FakeGridView gridView;
+  TGridDlg grid{gridView};
+  TDesignForm form{view, {scaleAmp, vertex, setup, grid}};
 };
