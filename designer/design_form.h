@@ -208,14 +208,14 @@ class TDesignForm final : public IWaveformDesigner {
   std::int32_t XDiv = 10;      // x grid divisions
   std::int32_t YDiv = 1;       // y grid rows per axis step
   TRectifier* Rectifier = nullptr;
-  std::int32_t Highlight = -1;         // index of the marked point, -1 none
-  std::unique_ptr<TWaveform> Working;  // the copy edited, while the designer is open
-  std::int32_t GridSteps = 0;          // whole axis steps up to YMax
-  double YGridStep = 0;                // y value of one grid row
-  std::int32_t GridRows = 0;           // grid rows up to YMax
-  bool MaxOnGrid = false;              // YMax lies on a grid row
-  bool GridDense = false;              // x grid spacing above 3 pixels
-  std::uint8_t CursorDecimals = 0;     // decimals of the y value in the cursor label
+  std::int32_t Highlight = -1;                  // index of the marked point, -1 none
+  std::unique_ptr<TWaveform> Working;           // the copy edited, while the designer is open
+  std::int32_t GridSteps = 0;                   // whole axis steps up to YMax
+  double YGridStep = 0;                         // y value of one grid row
+  std::int32_t GridRows = 0;                    // grid rows up to YMax
+  bool MaxOnGrid = false;                       // YMax lies on a grid row
+  bool GridDense = false;                       // x grid spacing above 3 pixels
+  std::uint8_t CursorDecimals = 0;              // decimals of the y value in the cursor label
   std::unique_ptr<TVertexObject> VertexObject;  // the "O" button's test handle
 
  private:

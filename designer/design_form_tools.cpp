@@ -103,8 +103,8 @@ void TDesignForm::ScaleAmplitude(std::uint16_t percent) {
   for (std::int32_t i = 0; i <= Working->GetHigh(); ++i) {
     // A unipolar track is scaled above zero output.
     const double v = bipolar ? s[i].Y * factor : (s[i].Y + 1000.0) * factor - 1000;
-    s[i].Y = static_cast<std::int32_t>(
-        std::clamp<double>(std::nearbyint(v), -FullScale, FullScale));
+    s[i].Y =
+        static_cast<std::int32_t>(std::clamp<double>(std::nearbyint(v), -FullScale, FullScale));
   }
   Working->RemoveDuplicates();
   TrackEdited();

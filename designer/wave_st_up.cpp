@@ -25,8 +25,7 @@ void ShowScaleError(const std::string& text) {
 
 // The four time units that have a visible radio button.
 bool HasButton(TTimeUnit unit) {
-  return unit == tuMicroseconds || unit == tuMilliseconds || unit == tuSeconds ||
-         unit == tuMinutes;
+  return unit == tuMicroseconds || unit == tuMilliseconds || unit == tuSeconds || unit == tuMinutes;
 }
 
 }  // namespace

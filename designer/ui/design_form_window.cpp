@@ -149,10 +149,14 @@ QMenuBar* DesignFormWindow::BuildMenus() {
   QMenu* scale = topMenu("ScaleAmplitude1", tr("&Scale Amplitude"));
   using Handler = void (TDesignForm::*)();
   const std::tuple<const char*, const char*, Handler> amplitudes[] = {
-      {"Amp10", "10 %", &TDesignForm::Amp10Click},    {"Amp25", "25 %", &TDesignForm::Amp25Click},
-      {"Amp50", "50 %", &TDesignForm::Amp50Click},    {"Amp75", "75 %", &TDesignForm::Amp75Click},
-      {"Amp110", "110 %", &TDesignForm::Amp110Click}, {"Amp125", "125 %", &TDesignForm::Amp125Click},
-      {"Amp150", "150 %", &TDesignForm::Amp150Click}, {"Amp200", "200 %", &TDesignForm::Amp200Click}};
+      {"Amp10", "10 %", &TDesignForm::Amp10Click},
+      {"Amp25", "25 %", &TDesignForm::Amp25Click},
+      {"Amp50", "50 %", &TDesignForm::Amp50Click},
+      {"Amp75", "75 %", &TDesignForm::Amp75Click},
+      {"Amp110", "110 %", &TDesignForm::Amp110Click},
+      {"Amp125", "125 %", &TDesignForm::Amp125Click},
+      {"Amp150", "150 %", &TDesignForm::Amp150Click},
+      {"Amp200", "200 %", &TDesignForm::Amp200Click}};
   for (const auto& [name, caption, handler] : amplitudes)
     command(item(scale, name, caption), handler);
   command(item(scale, "Other1", tr("&Other %")), &TDesignForm::Other1Click);

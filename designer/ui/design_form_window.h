@@ -20,8 +20,9 @@ class XYFrameWindow;
 // The waveform designer's window: the tool panel (cursor position, grid, zoom, U and I, Voc,
 // help), the menu, the plot (XYFrameWindow) and the status line. It owns the designer's logic
 // (TDesignForm), is its view and forwards its events to it, and makes the dialogs of the
-// designer tools (scale amplitude, point list editor, function, grid) that the logic shows. Made once by the program's main block
-// and kept until exit; every opening shows it modally (EditWaveform). Main thread only.
+// designer tools (scale amplitude, point list editor, function, grid) that the logic shows. Made
+// once by the program's main block and kept until exit; every opening shows it modally
+// (EditWaveform). Main thread only.
 class DesignFormWindow final : public QDialog, private IDesignFormView {
   Q_OBJECT
 

@@ -50,8 +50,8 @@ SetupDialog::SetupDialog(QWidget* parent) : QDialog(parent), logic_(*this) {
   left->addWidget(BuildRepetitionGroup());
   auto* right = new QVBoxLayout;
   right->addWidget(BuildFunctionGroup());
-  right->addWidget(BuildShowingGroup("ScaleRadioGroup", tr("Scale"), tr("Full scale"), tr("1/10"),
-                                     scaleGroup_));
+  right->addWidget(
+      BuildShowingGroup("ScaleRadioGroup", tr("Scale"), tr("Full scale"), tr("1/10"), scaleGroup_));
   right->addWidget(BuildShowingGroup("PrecisionRadioGroup", tr("Precision"), tr("Pulse"),
                                      tr("Ramp"), precisionGroup_));
   right->addStretch(1);
@@ -101,8 +101,12 @@ QGroupBox* SetupDialog::BuildXAxisGroup() {
                                                      {tuMinutes, "MinutesRadioButton"},
                                                      {tuHours, "HrsRadioButton"},
                                                      {tuDays, "DaysRadioButton"}};
-  const QString captions[] = {QtText::ToQString("\xB5S&econds"), tr("mSeco&nds"), tr("&Seconds"),
-                              tr("&Minutes"), tr("Hours"), tr("Days")};
+  const QString captions[] = {QtText::ToQString("\xB5S&econds"),
+                              tr("mSeco&nds"),
+                              tr("&Seconds"),
+                              tr("&Minutes"),
+                              tr("Hours"),
+                              tr("Days")};
   int row = 1;
   for (const auto& [unit, name] : units) {
     auto* button = new QRadioButton(captions[unit], group);

@@ -128,7 +128,8 @@ void VertexDialog::StateChanged() {
     if (shown.ItemIndex < 0)
       listBox_->clearSelection();
   }
-  for (const auto& [edit, text] : {std::pair{xEdit_, &shown.XText}, std::pair{yEdit_, &shown.YText}})
+  for (const auto& [edit, text] :
+       {std::pair{xEdit_, &shown.XText}, std::pair{yEdit_, &shown.YText}})
     if (edit->text() != QtText::ToQString(*text))
       edit->setText(QtText::ToQString(*text));
   addButton_->setEnabled(shown.AddEnabled);
