@@ -25,36 +25,10 @@
 #include "designer/ui/xy_frame_window.h"
 #include "platform/help.h"
 #include "tests/designer/designer_fixture.h"
+#include "tests/designer/dialog_steps.h"
 #include "tests/recipe/same_waveform.h"
 
 namespace {
-
-// Runs act on the dialog once it shows modally and is active; a dialog still open after act is
-// cancelled, so that the test goes on.
-void WhenShown(QDialog& dialog, std::function<void()> act) {
-  auto elapsed = std::make_shared<QElapsedTimer>();
-  elapsed->start();
-  auto step = std::make_shared<std::function<void()>>();
-  *step = [&dialog, act, elapsed, step] {
-    if (!dialog.isVisible() || !dialog.isActiveWindow()) {
-      if (elapsed->elapsed() > 5000) {
-        ADD_FAILURE() << "the dialog did not come up";
-        dialog.reject();
-        *step = nullptr;
-        return;
-      }
-      if (dialog.isVisible())
-        dialog.activateWindow();
-      QTimer::singleShot(5, *step);
-      return;
-    }
-    act();
-    if (dialog.isVisible())
-      dialog.reject();
-    *step = nullptr;
-  };
-  QTimer::singleShot(0, *step);
-}
 
 // Saves what the dialog looks like into the folder KESTRUM_SNAPSHOTS names, for a person to
 // look at; nothing without it.
@@ -69,19 +43,6 @@ T* Control(QWidget& dialog, const char* name) {
   T* control = dialog.findChild<T*>(name);
   EXPECT_NE(control, nullptr) << name;
   return control;
-}
-
-// Replaces an edit's text as typing does.
-void TypeInto(QLineEdit* edit, const char* text) {
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  QTest::keyClicks(edit, text);
-}
-
-// Clicks a radio button or check box on its caption, where a user does.
-void ClickButton(QAbstractButton* button) {
-  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
 }
 
 // Counts the paintings of a widget.
