@@ -208,12 +208,8 @@ std::optional<TVertexItem> TVertexDlg::ParseItem(std::string_view item) {
 }
 
 void TVertexDlg::ShowError(const char* text) const {
-  MessageRequest request;
-  request.caption = "Error";
-  request.text = text;
-  request.icon = MessageIcon::Exclamation;
-  request.buttons = mbOk;
-  Prompter::Current().Message(request);
+  Prompter::Current().Message(
+      {.caption = "Error", .text = text, .icon = MessageIcon::Exclamation, .buttons = mbOk});
 }
 
 void TVertexDlg::SetShown(const TVertexDlgShown& shown) {

@@ -15,12 +15,10 @@ namespace {
 constexpr const char* ScaleErrorCaption = "X-axis scale error";
 
 void ShowScaleError(const std::string& text) {
-  MessageRequest request;
-  request.caption = ScaleErrorCaption;
-  request.text = text;
-  request.icon = MessageIcon::Exclamation;
-  request.buttons = mbOk;
-  Prompter::Current().Message(request);
+  Prompter::Current().Message({.caption = ScaleErrorCaption,
+                               .text = text,
+                               .icon = MessageIcon::Exclamation,
+                               .buttons = mbOk});
 }
 
 // The four time units that have a visible radio button.

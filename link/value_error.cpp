@@ -5,12 +5,8 @@
 namespace ValueError {
 
 void Show(const std::string& text) {
-  MessageRequest request;
-  request.caption = "Value error";
-  request.text = text;
-  request.icon = MessageIcon::Exclamation;
-  request.buttons = mbOk;
-  Prompter::Current().Message(request);
+  Prompter::Current().Message(
+      {.caption = "Value error", .text = text, .icon = MessageIcon::Exclamation, .buttons = mbOk});
 }
 
 }  // namespace ValueError

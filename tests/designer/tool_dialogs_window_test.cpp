@@ -27,6 +27,7 @@
 #include "tests/designer/designer_fixture.h"
 #include "tests/designer/dialog_steps.h"
 #include "tests/recipe/same_waveform.h"
+#include "tests/support/recording_help.h"
 
 namespace {
 
@@ -258,21 +259,6 @@ class SetupDialogTest : public testing::Test {
   SetupDialog dialog;
 };
 
-class RecordingHelp final : public Help::IHelpViewer {
- public:
-  RecordingHelp() { Help::SetViewer(this); }
-  ~RecordingHelp() override { Help::SetViewer(nullptr); }
-  bool ShowContext(const std::filesystem::path&, std::uint32_t context) override {
-    calls.push_back("context " + std::to_string(context));
-    return true;
-  }
-  bool ShowPopup(const std::filesystem::path&, std::uint32_t context, int, int) override {
-    calls.push_back("popup " + std::to_string(context));
-    return true;
-  }
-  std::vector<std::string> calls;
-};
-
 }  // namespace
 
 TEST_F(SetupDialogTest, ShowsTheControlsAndEachCheckHoldsItOpenWithItsBox) {
@@ -355,6 +341,7 @@ TEST_F(SetupDialogTest, CancelAlwaysClosesAndChangesNothing) {
 
 TEST_F(SetupDialogTest, HelpShowsTheTopicsAndThePopups) {
   RecordingHelp help;
+  Help::SetApplicationHelpFile("/opt/kestrum/Kestrum.hlp");
   Edit([&] {
     // F1 on the cycles: its topic; the Help button: the contents; what's-this: the pop-up.
     QLineEdit* cycles = Control<QLineEdit>(dialog, "CycleEdit");
@@ -365,7 +352,10 @@ TEST_F(SetupDialogTest, HelpShowsTheTopicsAndThePopups) {
     QHelpEvent whatsThis(QEvent::WhatsThis, QPoint(2, 2), QPoint(120, 340));
     QApplication::sendEvent(refElec, &whatsThis);
   });
-  EXPECT_EQ(help.calls, (std::vector<std::string>{"context 96", "context 0", "popup 91"}));
+  EXPECT_EQ(help.calls, (std::vector<std::string>{"/opt/kestrum/Kestrum.hlp context 96",
+                                                  "/opt/kestrum/Kestrum.hlp context 0",
+                                                  "/opt/kestrum/Kestrum.hlp popup 91 at 120,340"}));
+  Help::SetApplicationHelpFile({});
 }
 
 // --- The grid and scale dialogs

@@ -13,8 +13,9 @@
 #include "link/rectifier.h"
 #include "platform/help.h"
 #include "recipe/waveform.h"
-#include "tests/designer/fake_dialog_views.h"
+#include "tests/designer/designer_fixture.h"
 #include "tests/recipe/same_waveform.h"
+#include "tests/support/recording_help.h"
 #include "tests/support/scripted_prompter.h"
 
 namespace {
@@ -22,13 +23,6 @@ namespace {
 class SetupDlgTest : public testing::Test {
  protected:
   SetupDlgTest() { dialog.Rectifier = &rectifier; }
-
-  // The track becomes these points.
-  static void SetTrack(TWaveform& w, TActiveParam track, std::vector<TWaveformPoint> points) {
-    w.SetTrackHigh(track, static_cast<std::int32_t>(points.size()) - 1);
-    for (std::size_t i = 0; i < points.size(); ++i)
-      w.TrackPoints(track)[i] = points[i];
-  }
 
   ScriptedPrompter prompter;
   TRectifier rectifier;
@@ -403,26 +397,6 @@ TEST_F(SetupDlgTest, EditWaveformSetupTakesTheFieldsOnlyOnOk) {
   EXPECT_EQ(w.XScale, 2000);
   EXPECT_EQ(w.FuncType, ftVoltage);
 }
-
-namespace {
-
-class RecordingHelp final : public Help::IHelpViewer {
- public:
-  RecordingHelp() { Help::SetViewer(this); }
-  ~RecordingHelp() override { Help::SetViewer(nullptr); }
-  bool ShowContext(const std::filesystem::path& file, std::uint32_t context) override {
-    calls.push_back(file.string() + " context " + std::to_string(context));
-    return true;
-  }
-  bool ShowPopup(const std::filesystem::path& file, std::uint32_t context, int x, int y) override {
-    calls.push_back(file.string() + " popup " + std::to_string(context) + " at " +
-                    std::to_string(x) + "," + std::to_string(y));
-    return true;
-  }
-  std::vector<std::string> calls;
-};
-
-}  // namespace
 
 TEST_F(SetupDlgTest, OnlyThePopupKindsOfHelpGoStraightToTheHelpFile) {
   RecordingHelp help;

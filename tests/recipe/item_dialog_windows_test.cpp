@@ -18,6 +18,7 @@
 #include "recipe/ui/device_params_dlg_window.h"
 #include "recipe/ui/electrolyte_params_dlg_window.h"
 #include "recipe/ui/new_device_dialog_window.h"
+#include "tests/support/recording_help.h"
 #include "tests/support/scripted_prompter.h"
 
 namespace {
@@ -40,22 +41,6 @@ void Snapshot(QWidget& dialog, const char* name) {
   if (!folder.isEmpty())
     dialog.grab().save(QString("%1/%2.png").arg(folder, name));
 }
-
-class RecordingHelp final : public Help::IHelpViewer {
- public:
-  RecordingHelp() { Help::SetViewer(this); }
-  ~RecordingHelp() override { Help::SetViewer(nullptr); }
-  bool ShowContext(const std::filesystem::path& file, std::uint32_t context) override {
-    calls.push_back(file.string() + " context " + std::to_string(context));
-    return true;
-  }
-  bool ShowPopup(const std::filesystem::path& file, std::uint32_t context, int x, int y) override {
-    calls.push_back(file.string() + " popup " + std::to_string(context) + " at " +
-                    std::to_string(x) + "," + std::to_string(y));
-    return true;
-  }
-  std::vector<std::string> calls;
-};
 
 class ItemDialogWindowsTest : public testing::Test {
  protected:
