@@ -11,10 +11,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 
 #include "designer/ui/design_form_window.h"
@@ -229,6 +232,36 @@ TEST_F(VertexDialogTest, EscapeRestoresTheWaveformAndRepaintsThePlot) {
   // Modified stays 1: the copy handed back equals the waveform as it was.
   ASSERT_NE(opened, nullptr);
   EXPECT_TRUE(SameWaveform(link->Waveform, *opened));
+}
+
+TEST_F(VertexDialogTest, TheHiddenHandleIsDraggedOverThePlotAndGoesWithTheWindow) {
+  const TWaveform before = link->Waveform;
+  QPointer<QWidget> handle;
+  QTimer::singleShot(0, [&] {
+    QWidget* paintBox = window.FrameWindow()->PaintBox();
+    window.findChild<QToolButton*>("SpeedButton1")->click();
+    handle = paintBox->findChild<QWidget*>("VertexObject");
+    if (handle == nullptr) {
+      ADD_FAILURE() << "no handle";
+      window.close();
+      return;
+    }
+    EXPECT_EQ(handle->geometry(), QRect(100, 100, 20, 20));
+    // Pressed anywhere on it: the cursor jumps to its centre; dragged, it follows the mouse.
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(3, 4));
+    EXPECT_EQ(QCursor::pos(), paintBox->mapToGlobal(QPoint(110, 110)));
+    QMouseEvent move(QEvent::MouseMove, QPointF(100, 50), handle->mapToGlobal(QPointF(100, 50)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    EXPECT_EQ(handle->geometry(), QRect(190, 140, 20, 20));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(10, 10));
+    window.close();
+  });
+  window.Form().EditWaveform(recipe, *link);
+  QApplication::processEvents();
+  EXPECT_TRUE(handle.isNull() || !handle->isVisible());
+  EXPECT_EQ(window.Form().VertexObject, nullptr);
+  EXPECT_TRUE(SameWaveform(link->Waveform, before));
 }
 
 // --- The function dialog
