@@ -27,6 +27,7 @@
 #include "designer/ui/vertex_dialog.h"
 #include "designer/ui/xy_frame_window.h"
 #include "platform/help.h"
+#include "platform/ui/help_popups.h"
 #include "tests/designer/designer_fixture.h"
 #include "tests/designer/dialog_steps.h"
 #include "tests/recipe/same_waveform.h"
@@ -373,6 +374,16 @@ TEST_F(SetupDialogTest, CancelAlwaysClosesAndChangesNothing) {
 }
 
 TEST_F(SetupDialogTest, HelpShowsTheTopicsAndThePopups) {
+  const std::pair<const char*, std::uint32_t> contexts[] = {
+      {"ScaleEdit", 86},           {"uSecondsRadioButton", 87},
+      {"mSecondsRadioButton", 87}, {"SecondsRadioButton", 87},
+      {"MinutesRadioButton", 87},  {"HrsRadioButton", 87},
+      {"DaysRadioButton", 87},     {"CurrentRadioButton", 88},
+      {"VoltageRadioButton", 89},  {"BothRadioButton", 90},
+      {"RefElecCheckBox", 91},     {"ScaleRadioGroup", 92},
+      {"PrecisionRadioGroup", 94}, {"CycleEdit", 96}};
+  for (const auto& [name, context] : contexts)
+    EXPECT_EQ(HelpPopups::HelpContext(Control<QWidget>(dialog, name)), context) << name;
   RecordingHelp help;
   Help::SetApplicationHelpFile("/opt/kestrum/Kestrum.hlp");
   Edit([&] {
