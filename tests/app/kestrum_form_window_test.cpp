@@ -305,7 +305,8 @@ TEST_F(MainWindow, TheRunAndRectifierMenusOfferTheOperatingCommands) {
     EXPECT_EQ(captions(window.Menu("Run1")), (QStringList{"Download", "&Run", "&Pause", "&Stop"}));
     EXPECT_EQ(captions(window.Menu("Rectifier1")),
               (QStringList{"&Local operation", "&Set idle", "&Zero output", "Soft reset", "-",
-                           "&Connect all", "Set immediate output"}));
+                           "&New", "&Connect all", "Set immediate output", "IR drop compensation",
+                           "Dual anode..."}));
     EXPECT_EQ(window.Action(TCriticalAction::StopNowAction)->text(), "Stop!");
     EXPECT_EQ(window.Action(TCriticalAction::ConnectCmd)->text(), "Connect");
     EXPECT_EQ(window.Action(TCriticalAction::UploadFlashData)->text(), "Read data");
@@ -320,7 +321,7 @@ TEST_F(MainWindow, TheRunAndRectifierMenusOfferTheOperatingCommands) {
   TKestrumFormContext context;
   context.Parts = &parts;
   KestrumFormWindow window(net, context);
-  EXPECT_EQ(captions(window.Menu("Rectifier1")).mid(7), (QStringList{"-", "Flash firmware"}));
+  EXPECT_EQ(captions(window.Menu("Rectifier1")).mid(10), (QStringList{"-", "Flash firmware"}));
   EXPECT_TRUE(window.Menu("Rectifier1")
                   ->actions()
                   .contains(window.Action(TCriticalAction::FlashDataAction)));
