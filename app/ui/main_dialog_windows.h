@@ -11,7 +11,7 @@ class PagesDialog;
 // main window and hands them here; the main window's logic, given this at construction, opens
 // them through it. A window not handed (yet) is not opened. The rest of IMainDialogs keeps its
 // defaults until the windows behind it exist. Main thread only.
-class MainDialogWindows final : public IMainDialogs {
+class MainDialogWindows : public IMainDialogs {
  public:
   // Not owned; each must outlive its use here.
   NetFormWindow* NetForm = nullptr;

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include "platform/ui/help_popups.h"
@@ -82,6 +83,9 @@ OptionsDialogWindow::OptionsDialogWindow(QWidget* parent) : QDialog(parent) {
   layout->addWidget(buttons);
 
   SetHelpContexts();
+  // Every tab in sight, without scroll buttons.
+  setMinimumWidth(pageControl_->tabBar()->sizeHint().width() +
+                  2 * layout->contentsMargins().left() + 8);
   pageControl_->setCurrentIndex(0);
   ShowControls(logic_.Controls());
 }
