@@ -12,6 +12,7 @@
 #include "platform/help.h"
 #include "recipe/mdi_child.h"
 #include "recipe/recipe_host.h"
+#include "tests/support/recording_help.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/scripted_recipe_dialogs.h"
 
@@ -315,22 +316,6 @@ TEST_F(OptionsDialogTest, TheServiceViewEnablesUseQuickCommands) {
   dialog.SetServiceView(false);
   EXPECT_FALSE(view.shown.UseQuickCommandsEnabled);
 }
-
-class RecordingHelp final : public Help::IHelpViewer {
- public:
-  RecordingHelp() { Help::SetViewer(this); }
-  ~RecordingHelp() override { Help::SetViewer(nullptr); }
-  bool ShowContext(const std::filesystem::path&, std::uint32_t context) override {
-    calls.push_back("context " + std::to_string(context));
-    return true;
-  }
-  bool ShowPopup(const std::filesystem::path& file, std::uint32_t context, int x, int y) override {
-    calls.push_back(file.string() + " popup " + std::to_string(context) + " at " +
-                    std::to_string(x) + "," + std::to_string(y));
-    return true;
-  }
-  std::vector<std::string> calls;
-};
 
 TEST_F(OptionsDialogTest, ThePopupRequestsGoToTheHelpSystemAndOthersOnToTheProgram) {
   RecordingHelp help;

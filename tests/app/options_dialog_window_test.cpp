@@ -18,6 +18,7 @@
 
 #include "link/options.h"
 #include "platform/ui/help_popups.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/scripted_prompter.h"
 
 namespace {
@@ -31,15 +32,14 @@ class NoHost final : public IOptionsDialogHost {
 
 // Saves what each page of the dialog looks like into the folder KESTRUM_SNAPSHOTS names, for a
 // person to look at; nothing without it.
-void Snapshot(OptionsDialogWindow& dialog, const char* name) {
-  const QString folder = qEnvironmentVariable("KESTRUM_SNAPSHOTS");
-  if (folder.isEmpty())
+void SnapshotPages(OptionsDialogWindow& dialog, const char* name) {
+  if (qEnvironmentVariable("KESTRUM_SNAPSHOTS").isEmpty())
     return;
   QTabWidget* pages = dialog.PageControl1();
   const int shown = pages->currentIndex();
   for (int i = 0; i < pages->count(); ++i) {
     pages->setCurrentIndex(i);
-    dialog.grab().save(QString("%1/%2-%3.png").arg(folder, name).arg(i));
+    Snapshot(dialog, (std::string(name) + "-" + std::to_string(i)).c_str());
   }
   pages->setCurrentIndex(shown);
 }
@@ -183,7 +183,7 @@ TEST_F(OptionsDialogWindowTest, TheUsersClicksReachTheRulesAndOkStoresWhatIsShow
   Options.LinkMethod = 1;
   Options.AlarmIgnore = true;
   EXPECT_TRUE(Run([&] {
-    Snapshot(dialog, "settings");
+    SnapshotPages(dialog, "settings");
     EXPECT_EQ(Find<QLineEdit>("AreaEdit")->text(), "2.50");
     EXPECT_EQ(Find<QLabel>("IntervalLabel")->text(), "3000 ms");
     EXPECT_TRUE(Find<QCheckBox>("AlarmBeepCheckBox")->testAttribute(Qt::WA_ForceDisabled));

@@ -31,46 +31,13 @@
 #include "recipe/ui/mdi_child_window.h"
 #include "recipe/ui/new_device_dialog_window.h"
 #include "tests/support/emulator_rig.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// Runs act once the modal dialog shows.
-void WhenShown(QWidget& dialog, std::function<void()> act) {
-  QTimer::singleShot(0, &dialog, [&dialog, act] {
-    if (!dialog.isVisible()) {
-      WhenShown(dialog, act);
-      return;
-    }
-    act();
-  });
-}
-
-// Runs a real event loop, which waits for events (and so goes idle, where the main window runs
-// its deferred start-up and enables its actions), until done() holds.
-bool RunUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-  QEventLoop loop;
-  QTimer check;
-  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-    if (done())
-      loop.quit();
-  });
-  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-  check.start(5);
-  loop.exec();
-  return done();
-}
-
-// Saves what a widget looks like into the folder KESTRUM_SNAPSHOTS names, for a person to look
-// at; nothing without it.
-void Snapshot(QWidget& widget, const char* name) {
-  const QString folder = qEnvironmentVariable("KESTRUM_SNAPSHOTS");
-  if (!folder.isEmpty())
-    widget.grab().save(QString("%1/%2.png").arg(folder, name));
-}
 
 // The rectifier's properties dialog, noting each opening.
 class RecordingRectifierDialog final : public IPropertiesDialog<TRectifier> {
