@@ -21,12 +21,14 @@
 #include "app/ui/main_dialog_windows.h"
 #include "app/ui/objects_tree_view.h"
 #include "app/ui/options_dialog_window.h"
+#include "app/ui/pages_dialog.h"
 #include "link/com_setup.h"
 #include "link/net_form.h"
 #include "link/options.h"
 #include "link/rectifier.h"
 #include "link/shared_utils.h"
 #include "link/ui/com_setup_form_window.h"
+#include "link/ui/net_form_window.h"
 #include "recipe/mdi_child.h"
 #include "recipe/ui/mdi_child_window.h"
 #include "recipe/ui/new_device_dialog_window.h"
@@ -242,6 +244,48 @@ TEST_F(TreeMenusWindow, CtrlATurnsTheDebugViewOnWithThePasswordAndOffWithout) {
   EXPECT_FALSE(flashData->isVisible());
   EXPECT_FALSE(quickCommands->isEnabled());
   EXPECT_FALSE(dialogs.paramsServiceView);
+}
+
+TEST_F(TreeMenusWindow, TheDebugMenuOpensTheCommunicationWindowAndTheWizard) {
+  NetFormWindow netForm(net);
+  PagesDialog wizard(window.get());
+  dialogs.NetForm = &netForm;
+  dialogs.PagesDlg = &wizard;
+  window->findChild<QAction*>("ShowNetForm1")->trigger();
+  EXPECT_TRUE(netForm.isVisible());
+
+  QStringList pages;
+  WhenShown(wizard, [&] {
+    for (int i = 0; i < wizard.PageControl()->count(); ++i)
+      pages << wizard.PageControl()->tabText(i);
+    wizard.reject();
+  });
+  window->findChild<QAction*>("Wizard1")->trigger();
+  EXPECT_EQ(pages.size(), 3);
+  dialogs.NetForm = nullptr;
+  dialogs.PagesDlg = nullptr;
+}
+
+TEST_F(TreeMenusWindow, TheRectifierMenuOffersWhatFitsTheSelectedRectifierWhenItOpens) {
+  TRectifier& rectifier = AddRectifier(4, "Bath");
+  rectifier.SetConnected(true);
+  rectifier.SetRunState(Running);
+  Tree().setCurrentItem(Tree().ItemOf(rectifier.Node()));
+  QMenu* menu = window->Menu("Rectifier1");
+  menu->popup(window->mapToGlobal(QPoint(200, 30)));
+  ASSERT_TRUE(RunUntil([menu] { return menu->isVisible(); }));
+  EXPECT_FALSE(window->Action(TCriticalAction::SoftResetAction)->isEnabled());
+  EXPECT_FALSE(window->findChild<QAction*>("DualAnode1")->isEnabled());
+  EXPECT_TRUE(window->Action(TCriticalAction::SetImmediateOutputAction)->isEnabled());
+  EXPECT_TRUE(window->Action(TCriticalAction::ConnectAllAction)->isEnabled());
+  menu->hide();
+
+  rectifier.SetRunState(Stopped);
+  menu->popup(window->mapToGlobal(QPoint(200, 30)));
+  ASSERT_TRUE(RunUntil([menu] { return menu->isVisible(); }));
+  EXPECT_TRUE(window->Action(TCriticalAction::SoftResetAction)->isEnabled());
+  EXPECT_TRUE(window->findChild<QAction*>("DualAnode1")->isEnabled());
+  menu->hide();
 }
 
 TEST_F(TreeMenusWindow, RS485FoxLeavesThePollRunning) {
