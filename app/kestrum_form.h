@@ -18,6 +18,7 @@
 #include "recipe/recipe_host.h"
 
 class IRecipeDialogs;
+class IWaveformDesigner;
 class TMDIChild;
 class TNetForm;
 class TRectifier;
@@ -39,6 +40,8 @@ struct TKestrumFormContext {
   // The dialogs recipe windows and their elements open; the main window's immediate-output
   // command uses the same output dialog.
   IRecipeDialogs* RecipeDialogs = nullptr;
+  // The waveform designer the main window's own recipe dialogs open (none: Edit opens nothing).
+  IWaveformDesigner* WaveformDesigner = nullptr;
   // The windows and dialogs the main window's menus open.
   IMainDialogs* MainDialogs = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "app/ui/main_dialog_windows.h"
 #include "app/ui/options_dialog_window.h"
 #include "app/ui/pages_dialog.h"
+#include "designer/ui/design_form_window.h"
 #include "link/com_setup.h"
 #include "link/net_form.h"
 #include "link/shared_utils.h"
@@ -133,10 +134,14 @@ int main(int argc, char** argv) {
       // The list files beside the program and the port sections of configs.cfg; the window
       // makes the item and recipe dialogs it hands on.
       TObjectLists objectLists;
+      // The waveform designer, made once and kept until exit: the main window's recipe dialogs
+      // open it for a waveform element's Edit, so it is made first and goes last.
+      DesignFormWindow designForm;
       // The dialogs the main window's menus open, handed to it once they exist.
       MainDialogWindows mainDialogs;
       TKestrumFormContext context;
       context.ObjectLists = &objectLists;
+      context.WaveformDesigner = &designForm.Form();
       context.MainDialogs = &mainDialogs;
       KestrumFormWindow window(netForm, context, CommandLineFile(argc, argv));
       if (firstInstance) {
