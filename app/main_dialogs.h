@@ -34,7 +34,8 @@ class IMainDialogs {
   // The service view of the rectifier parameters dialog: its flash-data group shown and its
   // speed group enabled while on.
   virtual void SetRectifierParamsServiceView(bool on) { (void)on; }
-  // The IR compensation window for the rectifier, shown without blocking.
+  // The IR compensation window for the rectifier, shown without blocking. The window keeps the
+  // rectifier's number, not the reference: the rectifier may be deleted while it shows.
   virtual void ShowIRCompForm(TRectifier& rectifier) { (void)rectifier; }
   // The RS-485 line test, modal; it closes the serial port when it ends.
   virtual void ExecuteTermResistDlg() {}

@@ -152,6 +152,7 @@ class TreeMenusWindow : public testing::Test {
 
 TEST_F(TreeMenusWindow, RightClickOnTheRectifiersRootThenNewAddsRectifierOneSelected) {
   QMenu* popup = RightClick(Form().Tree().RectifiersNode());
+  Snapshot(*popup, "root-popup");
   EXPECT_EQ(Shown(popup), (QStringList{"New2", "Properties2", "Help2"}));
   EXPECT_FALSE(popup->actions().at(2)->isEnabled()) << "Help";
   Choose(popup, "New2");
@@ -232,6 +233,11 @@ TEST_F(TreeMenusWindow, CtrlATurnsTheDebugViewOnWithThePasswordAndOffWithout) {
   EXPECT_TRUE(flashData->isVisible());
   EXPECT_TRUE(quickCommands->isEnabled());
   EXPECT_TRUE(dialogs.paramsServiceView);
+  debug->popup(window->mapToGlobal(QPoint(400, 30)));
+  ASSERT_TRUE(RunUntil([debug] { return debug->isVisible(); }));
+  Snapshot(*window, "main-window-debug-view");
+  Snapshot(*debug, "debug-menu");
+  debug->hide();
   QStringList items;
   for (QAction* item : debug->actions())
     items << item->text();
@@ -274,6 +280,7 @@ TEST_F(TreeMenusWindow, TheRectifierMenuOffersWhatFitsTheSelectedRectifierWhenIt
   QMenu* menu = window->Menu("Rectifier1");
   menu->popup(window->mapToGlobal(QPoint(200, 30)));
   ASSERT_TRUE(RunUntil([menu] { return menu->isVisible(); }));
+  Snapshot(*menu, "rectifier-menu-running");
   EXPECT_FALSE(window->Action(TCriticalAction::SoftResetAction)->isEnabled());
   EXPECT_FALSE(window->findChild<QAction*>("DualAnode1")->isEnabled());
   EXPECT_TRUE(window->Action(TCriticalAction::SetImmediateOutputAction)->isEnabled());
@@ -283,6 +290,7 @@ TEST_F(TreeMenusWindow, TheRectifierMenuOffersWhatFitsTheSelectedRectifierWhenIt
   rectifier.SetRunState(Stopped);
   menu->popup(window->mapToGlobal(QPoint(200, 30)));
   ASSERT_TRUE(RunUntil([menu] { return menu->isVisible(); }));
+  Snapshot(*menu, "rectifier-menu-stopped");
   EXPECT_TRUE(window->Action(TCriticalAction::SoftResetAction)->isEnabled());
   EXPECT_TRUE(window->findChild<QAction*>("DualAnode1")->isEnabled());
   menu->hide();
@@ -313,6 +321,10 @@ TEST_F(TreeMenusWindow, OptionsSettingsAppliesANewIntervalAtOnce) {
   EXPECT_EQ(items, (QStringList{"&Settings...", "&Communication...", "Open Excel link"}));
   EXPECT_FALSE(window->findChild<QAction*>("OpenExcellink1")->isEnabled());
   EXPECT_TRUE(window->findChild<QAction*>("Extensions1")->shortcut().isEmpty());
+  menu->popup(window->mapToGlobal(QPoint(300, 30)));
+  ASSERT_TRUE(RunUntil([menu] { return menu->isVisible(); }));
+  Snapshot(*menu, "options-menu");
+  menu->hide();
 
   WhenShown(*options, [&] {
     auto* bar = options->findChild<QSlider*>("TimerTrackBar");
