@@ -64,6 +64,12 @@ struct SaveFileRequest {
   bool overwritePrompt = true;  // ask before replacing an existing file
 };
 
+// A question for a folder, as the folder dialogs ask it: folders only, no files.
+struct FolderRequest {
+  std::string title;                    // CP1252 bytes
+  std::filesystem::path initialFolder;  // empty: the user's home folder
+};
+
 class IPrompter {
  public:
   virtual ~IPrompter() = default;
@@ -81,6 +87,12 @@ class IPrompter {
   // Asks for one line of text; nothing when the user cancels. A prompter that cannot ask answers
   // nothing.
   virtual std::optional<std::string> AskText(const TextRequest& request) {
+    (void)request;
+    return std::nullopt;
+  }
+  // Asks for a folder: its path as CP1252 text, empty when the question closed with OK and no
+  // folder chosen; nothing when the user cancels. A prompter that cannot ask answers nothing.
+  virtual std::optional<std::string> AskFolder(const FolderRequest& request) {
     (void)request;
     return std::nullopt;
   }

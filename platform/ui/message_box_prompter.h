@@ -14,4 +14,5 @@ class MessageBoxPrompter final : public IPrompter {
   void Beep() override;
   std::optional<std::filesystem::path> SaveFileName(const SaveFileRequest& request) override;
   std::optional<std::string> AskText(const TextRequest& request) override;
+  std::optional<std::string> AskFolder(const FolderRequest& request) override;
 };

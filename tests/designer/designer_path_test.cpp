@@ -157,7 +157,7 @@ class DesignerToolsPath : public DesignerPath {
   // Opens the dialog's command on the designer and runs act in the dialog once it is up.
   static void Use(DesignFormWindow& shown, QDialog& dialog, const char* item,
                   const std::function<void()>& act) {
-    WhenShown(dialog, act);
+    WhenActive(dialog, act);
     shown.MenuItem(item)->trigger();
   }
   static void Click(QDialog& dialog, const char* name) {
@@ -199,7 +199,7 @@ TEST_F(DesignerToolsPath, TheToolsFromTheDesignersMenusAndMouseReachTheElement) 
       AddPoint(*shown.VertexDlg(), "5", "10");
       Click(*shown.VertexDlg(), "OkButton");
     });
-    WhenShown(*shown.VertexDlg(), [&] {
+    WhenActive(*shown.VertexDlg(), [&] {
       AddPoint(*shown.VertexDlg(), "10", "-20");
       Click(*shown.VertexDlg(), "OkButton");
     });

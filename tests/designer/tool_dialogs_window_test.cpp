@@ -35,14 +35,6 @@
 
 namespace {
 
-// Saves what the dialog looks like into the folder KESTRUM_SNAPSHOTS names, for a person to
-// look at; nothing without it.
-void Snapshot(QWidget& dialog, const char* name) {
-  const QString folder = qEnvironmentVariable("KESTRUM_SNAPSHOTS");
-  if (!folder.isEmpty())
-    dialog.grab().save(QString("%1/%2.png").arg(folder, name));
-}
-
 template <class T>
 T* Control(QWidget& dialog, const char* name) {
   T* control = dialog.findChild<T*>(name);
@@ -72,7 +64,7 @@ class VertexDialogTest : public DesignerRecipeTest {
                   const std::function<void()>& after = nullptr) {
     bool ran = false;
     QTimer::singleShot(0, [&] {
-      WhenShown(*window.VertexDlg(), [&] {
+      WhenActive(*window.VertexDlg(), [&] {
         ran = true;
         act(*window.VertexDlg());
       });
@@ -282,7 +274,7 @@ class SetupDialogTest : public testing::Test {
 
   // Shows the dialog for the waveform; act runs once it is up.
   bool Edit(const std::function<void()>& act) {
-    WhenShown(dialog, act);
+    WhenActive(dialog, act);
     return WaveStUp::EditWaveformSetup(dialog.Logic(), rectifier, waveform);
   }
   void ClickOk() { QTest::mouseClick(Control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton); }
@@ -409,7 +401,7 @@ TEST(GridDialog, OkTakesTheStyleAndTheBoxCancelNothing) {
   EXPECT_EQ(dialog.windowTitle(), "Grid setup");
   TGridStyle style = gsLarge;
   bool enable = true;
-  WhenShown(dialog, [&] {
+  WhenActive(dialog, [&] {
     EXPECT_TRUE(Control<QRadioButton>(dialog, "LargeRadioButton")->isChecked());
     EXPECT_TRUE(Control<QCheckBox>(dialog, "ShowGridCheckBox")->isChecked());
     EXPECT_EQ(Control<QCheckBox>(dialog, "ShowGridCheckBox")->text(), "Show grid");
@@ -423,7 +415,7 @@ TEST(GridDialog, OkTakesTheStyleAndTheBoxCancelNothing) {
   EXPECT_EQ(style, gsSmall);
   EXPECT_FALSE(enable);
 
-  WhenShown(dialog, [&] {
+  WhenActive(dialog, [&] {
     EXPECT_TRUE(Control<QRadioButton>(dialog, "SmallRadioButton")->isChecked());
     ClickButton(Control<QRadioButton>(dialog, "MediumRadioButton"));
     ClickButton(Control<QCheckBox>(dialog, "ShowGridCheckBox"));
@@ -438,7 +430,7 @@ TEST(ScaleAmpDialog, HoldsABadPercentageAndKeepsTheTextBetweenShowings) {
   ScriptedPrompter prompter;
   ScaleAmpDialog dialog;
   std::uint16_t percent = 0;
-  WhenShown(dialog, [&] {
+  WhenActive(dialog, [&] {
     EXPECT_EQ(dialog.windowTitle(), "Scale Amplitude");
     EXPECT_EQ(Control<QLabel>(dialog, "Label1")->text(), "%");
     EXPECT_EQ(dialog.focusWidget(), dialog.ScaleEdit());
@@ -455,7 +447,7 @@ TEST(ScaleAmpDialog, HoldsABadPercentageAndKeepsTheTextBetweenShowings) {
   EXPECT_TRUE(dialog.Logic().Execute(percent));
   EXPECT_EQ(percent, 65535);
 
-  WhenShown(dialog, [&] {
+  WhenActive(dialog, [&] {
     EXPECT_EQ(dialog.ScaleEdit()->text(), "65535");
     EXPECT_EQ(dialog.focusWidget(), dialog.ScaleEdit());
     QTest::keyClick(&dialog, Qt::Key_Escape);

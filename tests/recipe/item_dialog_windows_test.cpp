@@ -18,29 +18,11 @@
 #include "recipe/ui/device_params_dlg_window.h"
 #include "recipe/ui/electrolyte_params_dlg_window.h"
 #include "recipe/ui/new_device_dialog_window.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/recording_help.h"
 #include "tests/support/scripted_prompter.h"
 
 namespace {
-
-// Runs act on the dialog once it shows modally.
-void WhenShown(QDialog& dialog, std::function<void()> act) {
-  QTimer::singleShot(0, [&dialog, act] {
-    if (!dialog.isVisible()) {
-      WhenShown(dialog, act);
-      return;
-    }
-    act();
-  });
-}
-
-// Saves what the dialog looks like into the folder KESTRUM_SNAPSHOTS names, for a person to
-// look at; nothing without it.
-void Snapshot(QWidget& dialog, const char* name) {
-  const QString folder = qEnvironmentVariable("KESTRUM_SNAPSHOTS");
-  if (!folder.isEmpty())
-    dialog.grab().save(QString("%1/%2.png").arg(folder, name));
-}
 
 class ItemDialogWindowsTest : public testing::Test {
  protected:

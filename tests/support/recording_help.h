@@ -1,14 +1,13 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/help.h"
 
-// A help viewer for tests: installed for its lifetime, it records every topic and pop-up asked
-// for as "<help file> context N" or "<help file> popup N at x,y" and answers that it showed it.
+// The help viewer for tests: installed for its lifetime, it notes each request ("<file> context
+// N", "<file> popup N at X,Y") and carries it out.
 class RecordingHelp final : public Help::IHelpViewer {
  public:
   RecordingHelp() { Help::SetViewer(this); }
@@ -25,6 +24,5 @@ class RecordingHelp final : public Help::IHelpViewer {
                     std::to_string(x) + "," + std::to_string(y));
     return true;
   }
-
   std::vector<std::string> calls;
 };
