@@ -230,8 +230,11 @@ class TKestrumForm : public IRecipeHost, private INetListener, private IOptionsD
   void DualAnodeClick();
   void Settings1Click();
   void Communication1Click();
-  // The plug-in and spreadsheet-link commands, which come with their work.
-  void Extensions1Click() {}
+  // Options|Extensions: loads plugin.so from the program folder once per run and adds its
+  // element type to the registry and to Edit|Add. The item is shown when the file is there.
+  void Extensions1Click();
+  bool PluginPresent() const;
+  // The spreadsheet-link command, which comes with its work.
   void OpenExcellink1Click() {}
   // Ctrl+A: the service password turns the debug view on; shown, it goes off.
   void ShowDebug1Click();
