@@ -18,6 +18,7 @@
 #include "platform/local_days.h"
 #include "platform/program_folder.h"
 #include "platform/prompter.h"
+#include "platform/spreadsheet.h"
 #include "recipe/chain_layout.h"
 #include "recipe/link_types.h"
 #include "recipe/mdi_child.h"
@@ -65,7 +66,9 @@ TKestrumForm::TKestrumForm(IKestrumFrame& frame, TNetForm& net, const TKestrumFo
       parts_(context.Parts != nullptr ? *context.Parts : NoProgramParts()),
       itemDialogs_(context.ItemDialogs),
       recipeDialogs_(context.RecipeDialogs != nullptr ? *context.RecipeDialogs : NoRecipeDialogs()),
-      mainDialogs_(context.MainDialogs != nullptr ? *context.MainDialogs : NoMainDialogs()) {
+      mainDialogs_(context.MainDialogs != nullptr ? *context.MainDialogs : NoMainDialogs()),
+      spreadsheet_(context.Spreadsheet != nullptr ? *context.Spreadsheet
+                                                  : NoSpreadsheetApplication()) {
   net_.AddListener(*this);
 }
 

@@ -18,6 +18,8 @@
 #include "recipe/recipe_host.h"
 
 class IRecipeDialogs;
+class ISpreadsheetApplication;
+class ISpreadsheetWorkbook;
 class IWaveformDesigner;
 class TMDIChild;
 class TNetForm;
@@ -44,6 +46,8 @@ struct TKestrumFormContext {
   IWaveformDesigner* WaveformDesigner = nullptr;
   // The windows and dialogs the main window's menus open.
   IMainDialogs* MainDialogs = nullptr;
+  // The spreadsheet application sampled values go to (none: the link never opens).
+  ISpreadsheetApplication* Spreadsheet = nullptr;
 };
 
 // A panel of the main window's status bar.
@@ -234,8 +238,14 @@ class TKestrumForm : public IRecipeHost, private INetListener, private IOptionsD
   // element type to the registry and to Edit|Add. The item is shown when the file is there.
   void Extensions1Click();
   bool PluginPresent() const;
-  // The spreadsheet-link command, which comes with its work.
-  void OpenExcellink1Click() {}
+  // Options|Open Excel link: re-arms the spreadsheet link, tries it, and opens a sample sheet in
+  // every recipe window whatever the outcome.
+  void OpenExcellink1Click();
+  // Attaches to the spreadsheet application as LinkMethod allows and finds or adds the workbook
+  // whose name holds "Kestrum"; true when the link is open. Any failure closes the link for the
+  // run, silently, until Options|Open Excel link.
+  bool OpenExcelLink() override;
+  ISpreadsheetWorkbook* LinkWorkbook() override { return ExcelLinkOpen ? ExcelWorkbook : nullptr; }
   // Ctrl+A: the service password turns the debug view on; shown, it goes off.
   void ShowDebug1Click();
   // The debug view: the Debug menu, Flash data and the dialogs' service controls.
@@ -252,6 +262,8 @@ class TKestrumForm : public IRecipeHost, private INetListener, private IOptionsD
   bool StartUpPending = false;
   bool ExcelLinkEnabled = true;
   bool ExcelLinkOpen = false;
+  ISpreadsheetWorkbook* ExcelWorkbook = nullptr;
+  std::uint32_t ExcelLCID = 0;
   void* PluginHandle = nullptr;  // the loaded plug-in library
   TTreeNode* RectifiersNode = nullptr;
   TTreeNode* DevicesNode = nullptr;
@@ -293,6 +305,7 @@ class TKestrumForm : public IRecipeHost, private INetListener, private IOptionsD
   TItemDialogs itemDialogs_;
   IRecipeDialogs& recipeDialogs_;
   IMainDialogs& mainDialogs_;
+  ISpreadsheetApplication& spreadsheet_;
   bool debugView_ = false;
   // The task timer's state before each send that is under way, innermost last.
   std::vector<bool> timerBeforeSend_;

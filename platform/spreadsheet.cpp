@@ -18,7 +18,26 @@ constexpr LocaleEntry Locales[] = {
     {"es_ES", 0x0C0A}, {"sv_SE", 0x041D}, {"da_DK", 0x0406}, {"fi_FI", 0x040B},
 };
 
+// Without a spreadsheet application nothing attaches.
+class NoApplication final : public ISpreadsheetApplication {
+ public:
+  void Connect(TConnectKind) override { throw ESpreadsheet("No spreadsheet application"); }
+  void SetDefaultFilePath(const std::filesystem::path&, TLocaleId) override {}
+  void SetVisible(bool, TLocaleId) override {}
+  int WorkbookCount() override { return 0; }
+  ISpreadsheetWorkbook& Workbook(int) override { throw ESpreadsheet("No workbook"); }
+  ISpreadsheetWorkbook& AddWorkbook(const std::optional<std::filesystem::path>&,
+                                    TLocaleId) override {
+    throw ESpreadsheet("No workbook");
+  }
+};
+
 }  // namespace
+
+ISpreadsheetApplication& NoSpreadsheetApplication() {
+  static NoApplication none;
+  return none;
+}
 
 TLocaleId UserDefaultLocaleId() {
   for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {

@@ -68,3 +68,6 @@ class ISpreadsheetApplication {
   // one finds it from now on.
   virtual void StartedByUser() {}
 };
+
+// The application of a program without one: attaching always fails.
+ISpreadsheetApplication& NoSpreadsheetApplication();
