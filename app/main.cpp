@@ -1,6 +1,7 @@
 // The program's main block: the module start-up steps in their fixed order, the main window, the
 // message loop, and the module shutdown steps.
 #include <QSocketNotifier>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -11,6 +12,7 @@
 #include "app/kestrum_form.h"
 #include "app/mult_inst.h"
 #include "app/object_lists.h"
+#include "app/sample_saves.h"
 #include "app/ui/instance_listener.h"
 #include "app/ui/kestrum_application.h"
 #include "app/ui/kestrum_form_window.h"
@@ -25,8 +27,10 @@
 #include "link/ui/net_form_window.h"
 #include "platform/cp1252.h"
 #include "platform/port_names.h"
+#include "platform/program_folder.h"
 #include "platform/signal_watch.h"
 #include "platform/ui/message_box_prompter.h"
+#include "platform/xlsx_store.h"
 #include "recipe/device_links.h"
 #include "recipe/link_types.h"
 #include "recipe/out_link.h"
@@ -139,8 +143,15 @@ int main(int argc, char** argv) {
       DesignFormWindow designForm;
       // The dialogs the main window's menus open, handed to it once they exist.
       MainDialogWindows mainDialogs;
+      // The sampling workbooks in Samples/, saved by a timer and once more at the end.
+      XlsxStore sampleStore(ProgramFolder::Get() / "Samples");
+      QTimer sampleSaves;
+      QObject::connect(&sampleSaves, &QTimer::timeout,
+                       [&sampleStore] { SampleSaves::Save(sampleStore, false); });
+      sampleSaves.start(SampleSaves::TimerIntervalMs);
       TKestrumFormContext context;
       context.ObjectLists = &objectLists;
+      context.Spreadsheet = &sampleStore;
       context.WaveformDesigner = &designForm.Form();
       context.MainDialogs = &mainDialogs;
       KestrumFormWindow window(netForm, context, CommandLineFile(argc, argv));
@@ -156,6 +167,7 @@ int main(int argc, char** argv) {
         mainDialogs.OptionsDialog = &optionsDialog;
         mainDialogs.PagesDlg = &pagesDialog;
         status = RunFirstInstance(application, window, signalWatch ? &*signalWatch : nullptr);
+        SampleSaves::Save(sampleStore, true);
         mainDialogs = MainDialogWindows();
       } else if (!MultInst::Answered()) {
         // The running instance never answered: say so rather than linger unseen.
