@@ -238,6 +238,10 @@ class TKestrumForm : public IRecipeHost, private INetListener, private IOptionsD
   // element type to the registry and to Edit|Add. The item is shown when the file is there.
   void Extensions1Click();
   bool PluginPresent() const;
+  // File|Print: the active recipe window at a size the user chooses, on the printer chosen in
+  // File|Printer Setup or into a PDF file; an error aborts the job and is shown.
+  void Print1Click();
+  void PrinterSetup1Click();
   // Options|Open Excel link: re-arms the spreadsheet link, tries it, and opens a sample sheet in
   // every recipe window whatever the outcome.
   void OpenExcellink1Click();
