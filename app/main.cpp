@@ -19,6 +19,7 @@
 #include "app/ui/main_dialog_windows.h"
 #include "app/ui/options_dialog_window.h"
 #include "app/ui/pages_dialog.h"
+#include "app/ui/print_dialog_window.h"
 #include "designer/ui/design_form_window.h"
 #include "link/com_setup.h"
 #include "link/net_form.h"
@@ -162,10 +163,12 @@ int main(int argc, char** argv) {
         ComSetupFormWindow comSetupDialog(&window);
         OptionsDialogWindow optionsDialog(&window);
         PagesDialog pagesDialog(&window);
+        PrintDialogWindow printDialog(&window);
         mainDialogs.NetForm = &netFormWindow;
         mainDialogs.ComSetup = &comSetupDialog;
         mainDialogs.OptionsDialog = &optionsDialog;
         mainDialogs.PagesDlg = &pagesDialog;
+        mainDialogs.PrintDialog = &printDialog;
         status = RunFirstInstance(application, window, signalWatch ? &*signalWatch : nullptr);
         SampleSaves::Save(sampleStore, true);
         mainDialogs = MainDialogWindows();

@@ -83,6 +83,7 @@ KestrumFormWindow::KestrumFormWindow(TNetForm& net, const TKestrumFormContext& c
     form_.SetActiveChild(window != nullptr ? &window->Child() : nullptr);
     if (window != nullptr)
       window->Child().FormActivate();
+    print_->setEnabled(window != nullptr);
   });
 
   treeView_->Attach(form_.Tree());
@@ -135,6 +136,22 @@ void KestrumFormWindow::BuildMenus() {
   };
 
   QMenu* file = topMenu("File1", tr("&File"));
+  // Print while a recipe window is active; its size on screen is what gets scaled.
+  print_ = file->addAction(tr("&Print..."));
+  print_->setObjectName("Print1");
+  print_->setEnabled(false);
+  connect(print_, &QAction::triggered, this, [this] {
+    if (QMdiSubWindow* sub = mdiArea_->activeSubWindow())
+      if (auto* window = qobject_cast<MDIChildWindow*>(sub->widget())) {
+        window->Child().Shown.Width = sub->width();
+        window->Child().Shown.Height = sub->height();
+      }
+    form_.Print1Click();
+  });
+  QAction* printerSetup = file->addAction(tr("P&rinter Setup..."));
+  printerSetup->setObjectName("PrinterSetup1");
+  connect(printerSetup, &QAction::triggered, this, [this] { form_.PrinterSetup1Click(); });
+  file->addSeparator();
   QAction* exit = file->addAction(tr("E&xit"));
   exit->setObjectName("Exit1");
   exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));

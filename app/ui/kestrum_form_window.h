@@ -144,6 +144,7 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   std::map<TMainMenuItem, QAction*> items_;
   std::map<TCriticalAction, QAction*> actions_;
   QMenu* addMenu_ = nullptr;
+  QAction* print_ = nullptr;  // File|Print
   QMenu* popupMenu1_ = nullptr;
   QMenu* treeChildPopupMenu_ = nullptr;
   QToolBar* toolBar_ = nullptr;

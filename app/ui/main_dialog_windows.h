@@ -1,11 +1,16 @@
 #pragma once
 
+#include <memory>
+
 #include "app/main_dialogs.h"
+
+class QPrinter;
 
 class ComSetupFormWindow;
 class NetFormWindow;
 class OptionsDialogWindow;
 class PagesDialog;
+class PrintDialogWindow;
 
 // The main window's dialogs as the program's windows: the main block makes the windows after the
 // main window and hands them here; the main window's logic, given this at construction, opens
@@ -18,10 +23,24 @@ class MainDialogWindows : public IMainDialogs {
   ComSetupFormWindow* ComSetup = nullptr;
   OptionsDialogWindow* OptionsDialog = nullptr;
   PagesDialog* PagesDlg = nullptr;
+  PrintDialogWindow* PrintDialog = nullptr;
+
+  MainDialogWindows();
+  ~MainDialogWindows() override;
+  MainDialogWindows(MainDialogWindows&&) noexcept;
+  MainDialogWindows& operator=(MainDialogWindows&&) noexcept;
 
   void ExecuteOptionsDialog(TMDIChild* window, IOptionsDialogHost& host) override;
   void ExecuteComSetup() override;
   void ShowNetForm() override;
   void ExecutePagesDlg() override;
   void SetOptionsServiceView(bool on) override;
+
+  std::unique_ptr<IPrintTarget> OpenPrintTarget() override;
+  bool ExecutePrintDialog(TPrintChoice& choice, double ratio) override;
+  void ExecutePrinterSetup() override;
+
+ private:
+  // The printer (or PDF file) chosen in File|Printer Setup; none until then.
+  std::unique_ptr<QPrinter> chosenPrinter_;
 };
