@@ -88,7 +88,7 @@ void TKestrumForm::FormCreate() {
 
   // Caption and help file.
   frame_.SetCaption(ProductName);
-  HelpFile = ProgramFolder::Get() / "Kestrum.hlp";
+  HelpFile = ProgramFolder::Get() / "Kestrum.html";
   Help::SetApplicationHelpFile(HelpFile);
 
   // The designer's zoom cursor, and the overlay marks of the tree items.

@@ -238,6 +238,24 @@ class TKestrumForm : public IRecipeHost, private INetListener, private IOptionsD
   // element type to the registry and to Edit|Add. The item is shown when the file is there.
   void Extensions1Click();
   bool PluginPresent() const;
+  // --- The Help menu, the small windows and the sibling programs (kestrum_form_help.cpp).
+  // Help|Help (F1): the help file's contents.
+  void Help2Click();
+  // Help|Kestrum on the web: the project's page in the default browser.
+  void BrowseURL1Execute();
+  void About2Click();
+  // Window|Information (F11), also the information window's close box: closes the window when
+  // the item is checked, else shows it; the check follows.
+  void Information1Click();
+  // Opening a recipe file empties the information window.
+  void ClearInformation();
+  // Options|AutoStart Sampler and AutoStart QPT: each flips its own check.
+  void AutoStartSampler1Click();
+  void AutoStartQPT1Click();
+  // Find or start the sibling programs.
+  void StartSampler() { parts_.StartSampler(); }
+  void StartQPT() { parts_.StartQPT(); }
+
   // File|Print: the active recipe window at a size the user chooses, on the printer chosen in
   // File|Printer Setup or into a PDF file; an error aborts the job and is shown.
   void Print1Click();

@@ -22,6 +22,7 @@ enum class TMainMenuItem {
   DualAnode1,      // Rectifier|Dual anode...
   OpenExcellink1,  // Options|Open Excel link
   Debug1,          // the Debug menu
+  Information1,    // Window|Information (hidden)
 };
 
 // The objects tree's popup menus.

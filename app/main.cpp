@@ -27,9 +27,11 @@
 #include "link/ui/com_setup_form_window.h"
 #include "link/ui/net_form_window.h"
 #include "platform/cp1252.h"
+#include "platform/help.h"
 #include "platform/port_names.h"
 #include "platform/program_folder.h"
 #include "platform/signal_watch.h"
+#include "platform/ui/browser_help_viewer.h"
 #include "platform/ui/message_box_prompter.h"
 #include "platform/xlsx_store.h"
 #include "recipe/device_links.h"
@@ -111,6 +113,8 @@ int main(int argc, char** argv) {
   KestrumApplication application(argc, argv);
   MessageBoxPrompter prompter;
   Prompter::SetCurrent(&prompter);
+  BrowserHelpViewer helpViewer;
+  Help::SetViewer(&helpViewer);
   // A port's ShowSetupDialog opens the "Setup" dialog.
   SerialPortSetup::InstallSetupDialog();
   MainThreadPoster::Install();
@@ -186,6 +190,7 @@ int main(int argc, char** argv) {
   MultInst::Finalization();
   LinkTypes::Finalization();
   SharedUtils::Finalization();
+  Help::SetViewer(nullptr);
   Prompter::SetCurrent(nullptr);
   // A signal that came after the window closed is dropped rather than delivered on unblocking.
   if (signalWatch)

@@ -67,6 +67,13 @@ class IMainDialogs {
   }
   // File|Printer Setup: the system's print dialog; what is chosen there is what Print uses.
   virtual void ExecutePrinterSetup() {}
-  // The information window's text (CP1252), which printing repeats under the recipe's heading.
+
+  // --- The small windows.
+  // Help|About...: the About box, modal.
+  virtual void ExecuteAboutBox() {}
+  // The information window: shown or closed; emptied with its caption "Information" again; its
+  // text (CP1252), which printing repeats under the recipe's heading.
+  virtual void ShowInformationWindow(bool show) { (void)show; }
+  virtual void ClearInformationWindow() {}
   virtual std::string InformationText() const { return {}; }
 };

@@ -7,13 +7,15 @@ class TRectifier;
 // tool, the simulator, plug-in libraries, front-panel recipe requests, the firmware flash and its
 // data dialog, the parameters dialog's read and write of the reported block, and the actions
 // that follow a rectifier's handshake. The main window is handed one at construction; each
-// default does nothing (a plug-in library is given back to the system). Main thread only.
+// default does nothing (a plug-in library is given back to the system, the sibling programs are
+// found among the desktop's windows or started through the shell). Main thread only.
 class IProgramParts {
  public:
   virtual ~IProgramParts() = default;
 
-  // Find or start the QPT tool.
-  virtual void StartQPT() {}
+  // Find or start the QPT tool, and the sampler program (the simulator asks for it).
+  virtual void StartQPT();
+  virtual void StartSampler();
   // Stop the simulator's walk through a recipe.
   virtual void StopSimulator() {}
   // Give the plug-in library back to the system.

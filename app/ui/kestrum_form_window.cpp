@@ -190,12 +190,47 @@ void KestrumFormWindow::BuildMenus() {
     item->setChecked(true);
     item->setVisible(false);
   }
+  // The commands flip the check marks; Qt's own flip on a click is undone first.
+  connect(autoStartSampler, &QAction::triggered, this, [this, autoStartSampler] {
+    autoStartSampler->setChecked(!autoStartSampler->isChecked());
+    form_.AutoStartSampler1Click();
+  });
+  connect(autoStartQPT, &QAction::triggered, this, [this, autoStartQPT] {
+    autoStartQPT->setChecked(!autoStartQPT->isChecked());
+    form_.AutoStartQPT1Click();
+  });
 
-  topMenu("Window1", tr("&Window"));
+  QMenu* windowMenu = topMenu("Window1", tr("&Window"));
+  QAction* information = windowMenu->addAction(tr("&Information"));
+  information->setObjectName("Information1");
+  information->setShortcut(QKeySequence(Qt::Key_F11));
+  information->setCheckable(true);
+  information->setVisible(false);
+  information->setEnabled(false);
+  connect(information, &QAction::triggered, this, [this, information] {
+    information->setChecked(!information->isChecked());
+    form_.Information1Click();
+  });
 
   QMenu* help = topMenu("Help1", tr("&Help"));
+  QAction* helpContents = help->addAction(tr("&Help"));
+  helpContents->setObjectName("HelpContents1");
+  helpContents->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(helpContents, &QAction::triggered, this, [this] { form_.Help2Click(); });
   QAction* web = help->addAction(QString());
   web->setObjectName("Web1");
+  connect(web, &QAction::triggered, this, [this] { form_.BrowseURL1Execute(); });
+  QAction* newsgroup = help->addAction(tr("&Newsgroup"));
+  newsgroup->setObjectName("NewsGroup");
+  newsgroup->setEnabled(false);
+  QAction* hotline = help->addAction(tr("&Customer Hotline"));
+  hotline->setObjectName("CustomerHotline1");
+  hotline->setVisible(false);
+  hotline->setEnabled(false);
+  help->addSeparator();
+  QAction* about = help->addAction(tr("&About..."));
+  about->setObjectName("About2");
+  connect(about, &QAction::triggered, this, [this] { form_.About2Click(); });
 
   QMenu* debug = topMenu("Debug1", tr("&Debug"));
   debug->menuAction()->setVisible(false);
@@ -204,6 +239,7 @@ void KestrumFormWindow::BuildMenus() {
       {TMainMenuItem::AutoStartSampler1, autoStartSampler},
       {TMainMenuItem::AutoStartQPT1, autoStartQPT},
       {TMainMenuItem::Web1, web},
+      {TMainMenuItem::Information1, information},
       {TMainMenuItem::Objects1, objects},
       {TMainMenuItem::Log1, log},
   };

@@ -35,6 +35,8 @@ inline const char* ItemName(TMainMenuItem item) {
       return "OpenExcellink1";
     case TMainMenuItem::Debug1:
       return "Debug1";
+    case TMainMenuItem::Information1:
+      return "Information1";
   }
   return "?";
 }
