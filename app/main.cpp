@@ -13,6 +13,8 @@
 #include "app/mult_inst.h"
 #include "app/object_lists.h"
 #include "app/sample_saves.h"
+#include "app/ui/about_box_window.h"
+#include "app/ui/info_form_window.h"
 #include "app/ui/instance_listener.h"
 #include "app/ui/kestrum_application.h"
 #include "app/ui/kestrum_form_window.h"
@@ -20,6 +22,7 @@
 #include "app/ui/options_dialog_window.h"
 #include "app/ui/pages_dialog.h"
 #include "app/ui/print_dialog_window.h"
+#include "app/ui/splash_form_window.h"
 #include "designer/ui/design_form_window.h"
 #include "link/com_setup.h"
 #include "link/net_form.h"
@@ -130,6 +133,8 @@ int main(int argc, char** argv) {
     RegisterImmediateOutput();
 
     QCoreApplication::setApplicationName(ProductName);
+    // The splash window is made before every other window; it is never shown.
+    SplashFormWindow splashForm;
     LinkForms::RegisterBuiltIn();
     {
       // The command engine, before the main window that talks through it; its current-process
@@ -168,11 +173,18 @@ int main(int argc, char** argv) {
         OptionsDialogWindow optionsDialog(&window);
         PagesDialog pagesDialog(&window);
         PrintDialogWindow printDialog(&window);
+        AboutBoxWindow aboutBox(ProgramFolder::Get() / "about.jpg", &window);
+        InfoFormWindow infoForm(&window);
+        // Its close box runs Window|Information's command.
+        QObject::connect(&infoForm, &InfoFormWindow::CloseRequested, &window,
+                         [&window] { window.Form().Information1Click(); });
         mainDialogs.NetForm = &netFormWindow;
         mainDialogs.ComSetup = &comSetupDialog;
         mainDialogs.OptionsDialog = &optionsDialog;
         mainDialogs.PagesDlg = &pagesDialog;
         mainDialogs.PrintDialog = &printDialog;
+        mainDialogs.AboutBox = &aboutBox;
+        mainDialogs.InfoForm = &infoForm;
         status = RunFirstInstance(application, window, signalWatch ? &*signalWatch : nullptr);
         SampleSaves::Save(sampleStore, true);
         mainDialogs = MainDialogWindows();

@@ -6,7 +6,9 @@
 
 class QPrinter;
 
+class AboutBoxWindow;
 class ComSetupFormWindow;
+class InfoFormWindow;
 class NetFormWindow;
 class OptionsDialogWindow;
 class PagesDialog;
@@ -24,6 +26,8 @@ class MainDialogWindows : public IMainDialogs {
   OptionsDialogWindow* OptionsDialog = nullptr;
   PagesDialog* PagesDlg = nullptr;
   PrintDialogWindow* PrintDialog = nullptr;
+  AboutBoxWindow* AboutBox = nullptr;
+  InfoFormWindow* InfoForm = nullptr;
 
   MainDialogWindows();
   ~MainDialogWindows() override;
@@ -39,6 +43,11 @@ class MainDialogWindows : public IMainDialogs {
   std::unique_ptr<IPrintTarget> OpenPrintTarget() override;
   bool ExecutePrintDialog(TPrintChoice& choice, double ratio) override;
   void ExecutePrinterSetup() override;
+
+  void ExecuteAboutBox() override;
+  void ShowInformationWindow(bool show) override;
+  void ClearInformationWindow() override;
+  std::string InformationText() const override;
 
  private:
   // The printer (or PDF file) chosen in File|Printer Setup; none until then.
