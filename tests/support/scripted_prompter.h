@@ -31,6 +31,8 @@ class ScriptedPrompter final : public IPrompter {
   MessageButton Message(const MessageRequest& request) override;
   void Beep() override { ++beeps; }
   std::optional<std::filesystem::path> SaveFileName(const SaveFileRequest& request) override;
+  // Answered from the file-name answers as the save question is.
+  std::optional<std::filesystem::path> OpenFileName(const OpenFileRequest& request) override;
   std::optional<std::string> AskText(const TextRequest& request) override;
   std::optional<std::string> AskFolder(const FolderRequest& request) override;
 
@@ -39,6 +41,7 @@ class ScriptedPrompter final : public IPrompter {
 
   std::vector<MessageRequest> shown;
   std::vector<SaveFileRequest> fileQuestions;
+  std::vector<OpenFileRequest> openQuestions;
   std::vector<TextRequest> textsAsked;
   std::vector<FolderRequest> foldersAsked;
   int beeps = 0;
