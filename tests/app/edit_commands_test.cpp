@@ -64,12 +64,12 @@ class EditCommands : public MainWindowRig {
       window.LinkAt(static_cast<std::uint16_t>(position))->SetSelected(true);
   }
   // A window whose recipe runs in its connected rectifier.
-  TMDIChild& RunningWindow(TRunState state) {
-    TRectifier& rectifier = AddRectifier(1);
+  TMDIChild& RunningWindow(TRunState state, std::uint16_t number = 1) {
+    TRectifier& rectifier = AddRectifier(number);
     Connect(rectifier);
     rectifier.SetRunState(state);
     TMDIChild& window = Window(2);
-    window.Recipe().BindRectifier(1);
+    window.Recipe().BindRectifier(number);
     window.SetOnline(true);
     window.SetModified(false);
     return window;
@@ -383,9 +383,10 @@ TEST_F(EditCommands, LoopCommandFollowsTheSelection) {
 // --- The running gate and the enabling
 
 TEST_F(EditCommands, NoEditCommandTouchesARecipeTheRectifierRuns) {
+  std::uint16_t number = 0;
   for (TRunState state : {Running, Paused, AntiBurning}) {
     SCOPED_TRACE(RunStateNames[state]);
-    TMDIChild& window = RunningWindow(state);
+    TMDIChild& window = RunningWindow(state, ++number);
     Select(window, {1});
     form.CopyCmdExecute();
     form.CutCmdExecute();
@@ -402,7 +403,6 @@ TEST_F(EditCommands, NoEditCommandTouchesARecipeTheRectifierRuns) {
     EXPECT_TRUE(prompter.openQuestions.empty());
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "ExecuteSimuDlg"), 0);
     Close(window);
-    form.Tree().DeleteChild(form.RectifiersNode->Item(0));
   }
 }
 
@@ -486,8 +486,7 @@ TEST_F(EditCommands, TheWalkRepeatsLoopsAsTheRectifierRunsThem) {
     EXPECT_EQ(Walk(window), c.order);
     EXPECT_FALSE(frame.simulatorEnabled) << "the walk has ended";
     EXPECT_EQ(window.Recipe().SimulationLink, nullptr);
-    if (!c.order.empty())
-      EXPECT_EQ(window.SelectedLinkCount(), 1);
+    EXPECT_EQ(window.SelectedLinkCount(), c.order.empty() ? 0 : 1);
     EXPECT_FALSE(window.Recipe().Modified);
     Close(window);
   }
