@@ -91,8 +91,9 @@ KestrumFormWindow::KestrumFormWindow(TNetForm& net, const TKestrumFormContext& c
 }
 
 KestrumFormWindow::~KestrumFormWindow() {
-  // The recipe windows go while the logic that lists them is still there.
-  for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+  // The recipe windows go while the logic that lists them is still there, also those closed
+  // and not yet deleted, which the area no longer lists.
+  for (QMdiSubWindow* sub : mdiArea_->findChildren<QMdiSubWindow*>())
     delete sub;
   treeView_->Detach();
   form_.FormDestroy();
