@@ -66,6 +66,7 @@ class EditMenusWindow : public testing::Test {
     QMenu* menu = window->Menu(name);
     menu->popup(window->mapToGlobal(QPoint(100, 30)));
     ASSERT_TRUE(RunUntil([menu] { return menu->isVisible(); }));
+    Snapshot(*menu, name);
     menu->hide();
   }
   // A click on the element's title strip.
