@@ -114,23 +114,36 @@ void MessageBoxPrompter::Beep() {
   QApplication::beep();
 }
 
+namespace {
+
+// A file question set up with what both questions offer; the file chosen, nothing on Cancel.
+std::optional<std::filesystem::path> AskFile(QFileDialog& dialog, const std::string& filter,
+                                             const std::string& defaultExt,
+                                             const std::filesystem::path& initialFolder,
+                                             const std::string& fileName) {
+  dialog.setNameFilters(NameFilters(filter));
+  QString suffix = QtText::ToQString(defaultExt);
+  if (suffix.startsWith('.'))
+    suffix.remove(0, 1);
+  dialog.setDefaultSuffix(suffix);
+  if (!initialFolder.empty())
+    dialog.setDirectory(QString::fromStdString(initialFolder.string()));
+  dialog.selectFile(QtText::ToQString(fileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+}
+
+}  // namespace
+
 std::optional<std::filesystem::path> MessageBoxPrompter::SaveFileName(
     const SaveFileRequest& request) {
   QFileDialog dialog(QApplication::activeWindow(), QtText::ToQString(request.title));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters(NameFilters(request.filter));
-  QString suffix = QtText::ToQString(request.defaultExt);
-  if (suffix.startsWith('.'))
-    suffix.remove(0, 1);
-  dialog.setDefaultSuffix(suffix);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
-  if (!request.initialFolder.empty())
-    dialog.setDirectory(QString::fromStdString(request.initialFolder.string()));
-  dialog.selectFile(QtText::ToQString(request.fileName));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-    return std::nullopt;
-  return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+  return AskFile(dialog, request.filter, request.defaultExt, request.initialFolder,
+                 request.fileName);
 }
 
 std::optional<std::filesystem::path> MessageBoxPrompter::OpenFileName(
@@ -138,19 +151,10 @@ std::optional<std::filesystem::path> MessageBoxPrompter::OpenFileName(
   QFileDialog dialog(QApplication::activeWindow(), QtText::ToQString(request.title));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters(NameFilters(request.filter));
-  QString suffix = QtText::ToQString(request.defaultExt);
-  if (suffix.startsWith('.'))
-    suffix.remove(0, 1);
-  dialog.setDefaultSuffix(suffix);
-  if (!request.initialFolder.empty())
-    dialog.setDirectory(QString::fromStdString(request.initialFolder.string()));
   // A pattern offered as the name only filters; it names no file.
-  if (!request.fileName.empty() && request.fileName.find('*') == std::string::npos)
-    dialog.selectFile(QtText::ToQString(request.fileName));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-    return std::nullopt;
-  return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+  const bool pattern = request.fileName.find('*') != std::string::npos;
+  return AskFile(dialog, request.filter, request.defaultExt, request.initialFolder,
+                 pattern ? std::string() : request.fileName);
 }
 
 std::optional<std::string> MessageBoxPrompter::AskText(const TextRequest& request) {

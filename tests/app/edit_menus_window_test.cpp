@@ -118,6 +118,7 @@ TEST_F(EditMenusWindow, AddCutAndPasteMoveAnElementIntoAnotherWindow) {
   TRecipe& target = second.Child().Recipe();
   ASSERT_EQ(target.LinkCount(), 1);
   EXPECT_EQ(target.FirstLink(), element);
+  EXPECT_FALSE(element->Selected);
   LetEventsRun();
   // Its frame now stands in the second window.
   int frames = 0;

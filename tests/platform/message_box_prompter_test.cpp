@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -98,7 +99,7 @@ TEST(MessageBoxPrompter, PlacesTheBoxAtTheRequestedScreenPositionElseLeavesItToT
   EXPECT_FALSE(moved);
 }
 
-// Waits for the next modal folder dialog and hands it to act.
+// Waits for the next modal file or folder dialog and hands it to act.
 void WhenTheFolderDialogShows(std::function<void(QFileDialog&)> act) {
   QTimer::singleShot(0, [act] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -130,5 +131,33 @@ TEST(MessageBoxPrompter, TheFolderQuestionAnswersTheFolderChosenOrNothingOnCance
 
   WhenTheFolderDialogShows([](QFileDialog& dialog) { dialog.reject(); });
   EXPECT_EQ(prompter.AskFolder(request), std::nullopt);
+  fs::remove_all(top);
+}
+
+TEST(MessageBoxPrompter, TheOpenQuestionOffersItsFilterAndAnswersAnExistingFileOrNothing) {
+  namespace fs = std::filesystem;
+  const fs::path top = fs::temp_directory_path() / ("kestrum-open-" + std::to_string(::getpid()));
+  fs::create_directories(top);
+  std::ofstream(top / "plate.bmp") << "BM";
+  MessageBoxPrompter prompter;
+  OpenFileRequest request;
+  request.initialFolder = top;
+  request.defaultExt = "bmp";
+  request.filter = "Bitmaps|*.bmp|All files|*.*";
+  request.fileName = "*.bmp";
+  QStringList filters;
+  QString typed;
+  WhenTheFolderDialogShows([&](QFileDialog& dialog) {
+    filters = dialog.nameFilters();
+    dialog.selectFile("plate.bmp");
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  const std::optional<fs::path> chosen = prompter.OpenFileName(request);
+  EXPECT_EQ(filters, (QStringList{"Bitmaps (*.bmp)", "All files (*.*)"}));
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(*chosen, top / "plate.bmp");
+
+  WhenTheFolderDialogShows([](QFileDialog& dialog) { dialog.reject(); });
+  EXPECT_EQ(prompter.OpenFileName(request), std::nullopt);
   fs::remove_all(top);
 }
