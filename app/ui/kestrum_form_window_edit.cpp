@@ -102,7 +102,7 @@ void KestrumFormWindow::BuildReferenceMenu(QMenu* reference) {
 
 void KestrumFormWindow::BuildSimulator(QMenu* run) {
   run->addSeparator();
-  QAction* simulate = AddMenuItem(run, "Simulate1", tr("&Simulate"), &TKestrumForm::Simulate1Click);
+  QAction* simulate = AddMenuItem(run, "Simulate1", tr("Si&mulate"), &TKestrumForm::Simulate1Click);
   simulate->setShortcut(QKeySequence(Qt::Key_F10));
 
   // Off until the dialog's Run; its interval is that of the speed the dialog starts with.

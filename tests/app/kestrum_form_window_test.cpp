@@ -293,7 +293,8 @@ TEST_F(MainWindow, TheRunAndRectifierMenusOfferTheOperatingCommands) {
   };
   {
     KestrumFormWindow window(net);
-    EXPECT_EQ(captions(window.Menu("Run1")), (QStringList{"Download", "&Run", "&Pause", "&Stop"}));
+    EXPECT_EQ(captions(window.Menu("Run1")),
+              (QStringList{"Download", "&Run", "&Pause", "&Stop", "-", "Si&mulate"}));
     EXPECT_EQ(captions(window.Menu("Rectifier1")),
               (QStringList{"&Local operation", "&Set idle", "&Zero output", "Soft reset", "-",
                            "&New", "&Connect all", "Set immediate output", "IR drop compensation",
