@@ -14,6 +14,7 @@
 #include "app/ui/instance_listener.h"
 #include "app/ui/kestrum_application.h"
 #include "app/ui/kestrum_form_window.h"
+#include "flash/ui/flash_form_window.h"
 #include "link/com_setup.h"
 #include "link/net_form.h"
 #include "link/shared_utils.h"
@@ -55,6 +56,21 @@ void RegisterWaveformAndSerialDevice() {
 void RegisterImmediateOutput() {
   OutLink::Initialization();
 }
+
+// The parts of the program that the main window calls and that exist so far: the firmware flash,
+// done by the flash window once it is made.
+class ProgramParts final : public IProgramParts {
+ public:
+  void SetFlashWindow(FlashFormWindow* window) { flashWindow_ = window; }
+  bool FlashOffered() const override { return true; }
+  void Flash(TRectifier& rectifier) override {
+    if (flashWindow_ != nullptr)
+      flashWindow_->Form().Flash(rectifier);
+  }
+
+ private:
+  FlashFormWindow* flashWindow_ = nullptr;
+};
 
 // The recipe file to open: the first argument that is not one of the window system's options.
 std::optional<std::string> CommandLineFile(int argc, char** argv) {
@@ -130,14 +146,22 @@ int main(int argc, char** argv) {
       // The list files beside the program and the port sections of configs.cfg; the window
       // makes the item and recipe dialogs it hands on.
       TObjectLists objectLists;
+      ProgramParts parts;
       TKestrumFormContext context;
       context.ObjectLists = &objectLists;
+      context.Parts = &parts;
       KestrumFormWindow window(netForm, context, CommandLineFile(argc, argv));
       if (firstInstance) {
         // The forms that live until exit, after the main window; the communication window
         // shows the engine made above.
         NetFormWindow netFormWindow(netForm);
         ComSetupFormWindow comSetupDialog(&window);
+        FlashFormWindow flashWindow(netForm, &window);
+        parts.SetFlashWindow(&flashWindow);
+        struct Unset {
+          ProgramParts& parts;
+          ~Unset() { parts.SetFlashWindow(nullptr); }
+        } unset{parts};
         status = RunFirstInstance(application, window, signalWatch ? &*signalWatch : nullptr);
       } else if (!MultInst::Answered()) {
         // The running instance never answered: say so rather than linger unseen.

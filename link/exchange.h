@@ -72,6 +72,10 @@ class TExchange {
   // --- Sending: each command is one request line; no answer is awaited.
   void Send(const std::string& command);
   void Send(std::initializer_list<const char*> commands);
+  // A piece of a request line sent by itself, with neither prefix nor line end: the prefix alone,
+  // or one byte of a flash block. Each piece is one send of the engine (its own write and
+  // monitor line).
+  void SendPiece(const std::string& piece);
 
   // --- Waiting: the lines stay queued, later arrivals too (the next send finds those stale).
   // Exactly `count` lines within `timeout` ms.
