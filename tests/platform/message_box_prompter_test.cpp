@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <fstream>
 #include <functional>
+
+#include "tests/support/temp_program_folder.h"
 
 namespace {
 
@@ -70,4 +76,38 @@ TEST(MessageBoxPrompter, EscapeAnswersCancelElseNoAndHelpKeepsTheBoxOpen) {
   EXPECT_EQ(prompter.Message({"Info", "Done", MessageIcon::Information, mbOk | mbHelp, mbNone, 12}),
             mbOk);
   EXPECT_EQ(shown, 2);
+}
+
+TEST(MessageBoxPrompter, OpenFileNameListsTheFilesOfItsFilterWhateverTheirCase) {
+  TempProgramFolder folder;
+  for (const char* name : {"BOOT.HEX", "app.hex", "notes.txt"})
+    std::ofstream(folder / name) << "x";
+  MessageBoxPrompter prompter;
+  OpenFileRequest request;
+  request.filter = "Intel Hex files (.hex)|*.hex|All files (*.*)|*.*";
+  request.defaultExt = "*.hex";
+  request.initialFolder = folder.path();
+  QStringList filters;
+  QStringList listed;
+  std::function<void()> pick = [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      QTimer::singleShot(0, pick);
+      return;
+    }
+    filters = dialog->nameFilters();
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    const QModelIndex root = model->index(QString::fromStdString(folder.path().string()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) == 2; }));
+    for (int row = 0; row < model->rowCount(root); ++row)
+      listed << model->index(row, 0, root).data().toString();
+    dialog->findChild<QLineEdit*>("fileNameEdit")->setText("BOOT.HEX");
+    // The user types the name and presses Open.
+    QMetaObject::invokeMethod(dialog, "accept");
+  };
+  QTimer::singleShot(0, pick);
+  EXPECT_EQ(prompter.OpenFileName(request), folder / "BOOT.HEX");
+  EXPECT_EQ(filters, (QStringList{"Intel Hex files (.hex) (*.hex)", "All files (*.*)"}));
+  listed.sort();
+  EXPECT_EQ(listed, (QStringList{"BOOT.HEX", "app.hex"}));
 }
