@@ -4,35 +4,12 @@
 
 #include "emulator/wire_text.h"
 #include "link/firmware_gates.h"
+#include "platform/ascii_text.h"
 #include "platform/atomic_save.h"
 
 namespace {
 
 constexpr std::string_view BlockCommand = "LoadSectorHex";
-
-// The value of a hexadecimal digit of either case; none for any other byte.
-std::optional<std::uint8_t> DigitValue(char c) {
-  if (c >= '0' && c <= '9')
-    return static_cast<std::uint8_t>(c - '0');
-  if (c >= 'A' && c <= 'F')
-    return static_cast<std::uint8_t>(c - 'A' + 10);
-  if (c >= 'a' && c <= 'f')
-    return static_cast<std::uint8_t>(c - 'a' + 10);
-  return std::nullopt;
-}
-
-// The bytes that pairs of hexadecimal digits stand for; none when one is no digit.
-std::optional<std::vector<std::uint8_t>> HexBytes(std::string_view digits) {
-  std::vector<std::uint8_t> bytes;
-  for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
-    std::optional<std::uint8_t> high = DigitValue(digits[i]);
-    std::optional<std::uint8_t> low = DigitValue(digits[i + 1]);
-    if (!high || !low)
-      return std::nullopt;
-    bytes.push_back(static_cast<std::uint8_t>(*high << 4 | *low));
-  }
-  return bytes;
-}
 
 FirmwareGates::LoaderBlockFormat FormatOf(const UnitOptions& options) {
   return FirmwareGates::BlockFormat(WireText::ParseDecimal(options.loaderVersion).value_or(0));
@@ -126,7 +103,7 @@ FlashLoader::Step FlashLoader::TakeData(const std::string& line) {
                 " expected";
     return step;
   }
-  std::optional<std::vector<std::uint8_t>> bytes = HexBytes(line);
+  std::optional<std::vector<std::uint8_t>> bytes = AsciiText::HexBytes(line);
   if (!bytes) {
     step.note = "block holds a character that is no hexadecimal digit";
     return step;

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/ascii_text.h"
 #include "platform/cp1252.h"
 
 namespace FlashMain {
@@ -25,16 +26,6 @@ constexpr int StartLinearRecord = 0x05;
 // ":", count (2 digits), address (4), type (2), checksum (2).
 constexpr std::size_t RecordFrame = 11;
 
-std::optional<int> DigitValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  return std::nullopt;
-}
-
 // The line without the blanks and end-of-file marks at its end.
 std::string_view Trimmed(std::string_view line) {
   while (!line.empty() &&
@@ -50,21 +41,15 @@ std::vector<std::uint8_t> RecordBytes(std::string_view line, std::string& fault)
     fault = "the record is too short";
     return {};
   }
-  std::vector<std::uint8_t> bytes;
-  for (std::size_t i = 1; i + 1 < line.size(); i += 2) {
-    const std::optional<int> high = DigitValue(line[i]);
-    const std::optional<int> low = DigitValue(line[i + 1]);
-    if (!high || !low) {
-      fault = "the record holds a character that is no hexadecimal digit";
-      return {};
-    }
-    bytes.push_back(static_cast<std::uint8_t>(*high << 4 | *low));
-  }
-  if (line.size() % 2 == 0 && !DigitValue(line.back())) {
+  const std::string_view digits = line.substr(1);
+  if (std::any_of(digits.begin(), digits.end(),
+                  [](char c) { return AsciiText::HexDigitValue(c) < 0; })) {
     fault = "the record holds a character that is no hexadecimal digit";
     return {};
   }
-  const std::size_t wanted = RecordFrame + 2 * std::size_t{bytes[0]};
+  const std::size_t count = static_cast<std::size_t>(AsciiText::HexDigitValue(digits[0]) << 4 |
+                                                     AsciiText::HexDigitValue(digits[1]));
+  const std::size_t wanted = RecordFrame + 2 * count;
   if (line.size() < wanted) {
     fault = "the record is shorter than its byte count says";
     return {};
@@ -73,6 +58,7 @@ std::vector<std::uint8_t> RecordBytes(std::string_view line, std::string& fault)
     fault = "the record is longer than its byte count says";
     return {};
   }
+  const std::vector<std::uint8_t> bytes = *AsciiText::HexBytes(digits);
   unsigned sum = 0;
   for (std::uint8_t byte : bytes)
     sum += byte;
