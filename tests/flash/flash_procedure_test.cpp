@@ -3,6 +3,7 @@
 // the image the emulated loader ends up with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include "flash/flash_form.h"
 #include "link/com_setup.h"
 #include "link/net_form.h"
+#include "link/net_monitor.h"
 #include "link/rectifier.h"
 #include "tests/flash/hex_fixtures.h"
 #include "tests/support/emulator_rig.h"
@@ -183,8 +185,22 @@ TEST_F(FlashProcedure, Loader2SendsDigitPairsOneByOneWithoutChecksum) {
   EXPECT_EQ(Raw(expected.size()), expected);
   EXPECT_EQ(EmulatedImage(), FormImage());
   EXPECT_EQ(afterUpdate.FinishedLabelCaption, "Finished");
-  // The prefix alone, 128 pairs and the CR: each its own line in the monitor.
   EXPECT_TRUE(prompter.shown.empty());
+  // The prefix alone, 128 pairs and the CR: each its own send, so its own line in the monitor.
+  Lines sent;
+  for (const TMonitorLine& line : net.Monitor().Lines())
+    if (line.sent)
+      sent.push_back(line.text);
+  const auto address = std::find(sent.begin(), sent.end(), "512\r");
+  ASSERT_GE(sent.end() - address, 1 + 130);
+  Lines block(address + 1, address + 1 + 130);
+  Lines pieces = {""};
+  for (int i = 0; i < 16; ++i)
+    pieces.push_back("22");
+  for (int i = 16; i < 128; ++i)
+    pieces.push_back("FF");
+  pieces.push_back("\r");
+  EXPECT_EQ(block, pieces);
 }
 
 TEST_F(FlashProcedure, RawBlocksPutEveryByteOnTheLineAsItIs) {
