@@ -102,6 +102,10 @@ bool TFlashForm::Transfer() {
       exchange.Send("LoadSectorHex");
       exchange.Send(std::to_string(block));
       SendBlock(exchange, format, FlashImage, block);
+      // The line is gone (the engine has said so): no block reaches the loader any more, and
+      // the raw form would otherwise end as if every block had been written.
+      if (exchange.LineLost())
+        return false;
       if (format == LoaderBlockFormat::RawBytes) {
         Clock::Current().SleepMs(RawBlockMs);
       } else if (exchange.WaitForLines(1, BlockReplyMs) != TExchangeOutcome::Answered) {

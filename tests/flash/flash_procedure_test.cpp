@@ -424,3 +424,20 @@ TEST_F(FlashProcedure, ARefusedPortSendsNothing) {
   EXPECT_EQ(Raw(expected.size()), expected);
   EXPECT_FALSE(net.PortInUse);
 }
+
+TEST_F(FlashProcedure, ALineLostUnderATransferEndsItNotFinished) {
+  // The raw form gets no answers: without the line's failure nothing would tell a block lost.
+  StartEmulator({"--loader-version", "1.5", "--fault", "hangup=LoadSectorHex"});
+  std::vector<std::string> image;
+  for (unsigned address = 0; address < 0x10000; address += 128)
+    image.push_back(Data(static_cast<std::uint16_t>(address), 128, 0x5A));
+  UpdateWith(image);
+  form.Flash(rectifier);
+  ASSERT_FALSE(prompter.shown.empty());
+  EXPECT_EQ(prompter.shown[0].text, "ComPort.Write error");
+  EXPECT_EQ(afterUpdate.FinishedLabelCaption, "Not finished");
+  EXPECT_LT(view.progress.back(), 100) << "the transfer stopped at the lost block";
+  EXPECT_EQ(prompter.beeps, 0) << "no IncFlashCount";
+  EXPECT_FALSE(net.PortInUse);
+  EXPECT_TRUE(net.UseQuickCommands());
+}
