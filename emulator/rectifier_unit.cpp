@@ -272,6 +272,7 @@ std::string RectifierUnit::Show() {
   text += " end=" + (state_.endState.empty() ? std::string("-") : state_.endState);
   text += " panel=" + std::string(state_.panelEnabled ? "enabled" : "disabled");
   text += " alarm=" + std::string(state_.alarm ? "on" : "off");
+  text += " dual=" + std::to_string(state_.dual) + "%";
   text += " version=" + state_.version;
   text += " chip=" + std::string(loader_.active() ? "loader" : "firmware");
   text += " flash-count=" + std::to_string(loader_.flashCount());

@@ -1,6 +1,7 @@
 #include "platform/ui/message_box_prompter.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFileDialog>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -78,6 +80,64 @@ TEST(MessageBoxPrompter, EscapeAnswersCancelElseNoAndHelpKeepsTheBoxOpen) {
   EXPECT_EQ(shown, 2);
 }
 
+TEST(MessageBoxPrompter, PlacesTheBoxAtTheRequestedScreenPositionElseLeavesItToTheSystem) {
+  MessageBoxPrompter prompter;
+  QPoint placed;
+  WhenTheBoxShows([&](QMessageBox& box) {
+    placed = box.pos();
+    box.button(QMessageBox::Ok)->click();
+  });
+  MessageRequest request{"Warning", "This will restore the original waveform.",
+                         MessageIcon::Exclamation, mbOk | mbCancel};
+  request.position = ScreenPosition{37, 54};
+  EXPECT_EQ(prompter.Message(request), mbOk);
+  EXPECT_EQ(placed, QPoint(37, 54));
+
+  bool moved = true;
+  WhenTheBoxShows([&](QMessageBox& box) {
+    moved = box.testAttribute(Qt::WA_Moved);
+    box.button(QMessageBox::Cancel)->click();
+  });
+  request.position.reset();
+  EXPECT_EQ(prompter.Message(request), mbCancel);
+  EXPECT_FALSE(moved);
+}
+
+// Waits for the next modal file or folder dialog and hands it to act.
+void WhenTheFileDialogShows(std::function<void(QFileDialog&)> act) {
+  QTimer::singleShot(0, [act] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      WhenTheFileDialogShows(act);
+      return;
+    }
+    act(*dialog);
+  });
+}
+
+TEST(MessageBoxPrompter, TheFolderQuestionAnswersTheFolderChosenOrNothingOnCancel) {
+  namespace fs = std::filesystem;
+  const fs::path top =
+      fs::temp_directory_path() / ("kestrum-folders-" + std::to_string(::getpid()));
+  fs::create_directories(top / "recipes");
+  MessageBoxPrompter prompter;
+  FolderRequest request{"Select directory...", top};
+  QString title;
+  WhenTheFileDialogShows([&](QFileDialog& dialog) {
+    title = dialog.windowTitle();
+    dialog.selectFile("recipes");
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  const std::optional<std::string> chosen = prompter.AskFolder(request);
+  EXPECT_EQ(title, "Select directory...");
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(fs::path(*chosen), top / "recipes");
+
+  WhenTheFileDialogShows([](QFileDialog& dialog) { dialog.reject(); });
+  EXPECT_EQ(prompter.AskFolder(request), std::nullopt);
+  fs::remove_all(top);
+}
+
 TEST(MessageBoxPrompter, OpenFileNameListsTheFilesOfItsFilterWhateverTheirCase) {
   TempProgramFolder folder;
   for (const char* name : {"BOOT.HEX", "app.hex", "notes.txt"})
@@ -89,23 +149,17 @@ TEST(MessageBoxPrompter, OpenFileNameListsTheFilesOfItsFilterWhateverTheirCase) 
   request.initialFolder = folder.path();
   QStringList filters;
   QStringList listed;
-  std::function<void()> pick = [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog) {
-      QTimer::singleShot(0, pick);
-      return;
-    }
-    filters = dialog->nameFilters();
-    auto* model = dialog->findChild<QFileSystemModel*>();
+  WhenTheFileDialogShows([&](QFileDialog& dialog) {
+    filters = dialog.nameFilters();
+    auto* model = dialog.findChild<QFileSystemModel*>();
     const QModelIndex root = model->index(QString::fromStdString(folder.path().string()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) == 2; }));
     for (int row = 0; row < model->rowCount(root); ++row)
       listed << model->index(row, 0, root).data().toString();
-    dialog->findChild<QLineEdit*>("fileNameEdit")->setText("BOOT.HEX");
+    dialog.findChild<QLineEdit*>("fileNameEdit")->setText("BOOT.HEX");
     // The user types the name and presses Open.
-    QMetaObject::invokeMethod(dialog, "accept");
-  };
-  QTimer::singleShot(0, pick);
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
   EXPECT_EQ(prompter.OpenFileName(request), folder / "BOOT.HEX");
   EXPECT_EQ(filters, (QStringList{"Intel Hex files (.hex) (*.hex)", "All files (*.*)"}));
   listed.sort();
