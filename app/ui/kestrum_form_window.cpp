@@ -28,6 +28,7 @@
 #include "link/net_monitor.h"
 #include "platform/cp1252.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/steady_label.h"
 #include "recipe/ui/mdi_child_window.h"
 
 namespace {
@@ -327,10 +328,12 @@ void KestrumFormWindow::BuildObjectsPanel() {
 void KestrumFormWindow::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName("StatusBar1");
-  for (int i = 0; i < 2; ++i) {
-    statusPanels_[i] = new QLabel(bar);
-    statusPanels_[i]->setObjectName(i == 0 ? "MessagePanel" : "TaskPanel");
-  }
+  statusPanels_[0] = new QLabel(bar);
+  statusPanels_[0]->setObjectName("MessagePanel");
+  // The task panel takes a new text on every poll tick: it keeps its place while the text fits,
+  // so that only the panel is drawn again, not the whole bar laid out and drawn.
+  statusPanels_[1] = new SteadyLabel(bar);
+  statusPanels_[1]->setObjectName("TaskPanel");
   statusPanels_[1]->setMinimumWidth(200);
   bar->addWidget(statusPanels_[0], 1);
   bar->addWidget(statusPanels_[1]);
@@ -416,7 +419,7 @@ void KestrumFormWindow::SetUpTreeImages() {
 
 void KestrumFormWindow::SetStatusText(int panel, const std::string& text) {
   if (panel >= 0 && panel < 2)
-    statusPanels_[panel]->setText(QtText::ToQString(text));
+    SteadyLabel::SetTextOf(*statusPanels_[panel], QtText::ToQString(text));
 }
 
 std::string KestrumFormWindow::StatusText(int panel) const {
@@ -483,7 +486,15 @@ int KestrumFormWindow::ActivityGauge() const {
 }
 
 void KestrumFormWindow::SetActivityGauge(int position) {
-  gauge2_->setValue(std::clamp(position, gauge2_->minimum(), gauge2_->maximum()));
+  const int value = std::clamp(position, gauge2_->minimum(), gauge2_->maximum());
+  if (value == gauge2_->value())
+    return;
+  // The gauge steps at the start of every poll tick, whose exchanges are short: it is drawn with
+  // the next pass of the event loop, together with everything else the tick changed, instead of
+  // at once in a pass of its own as the bar would draw itself.
+  gauge2_->setUpdatesEnabled(false);
+  gauge2_->setValue(value);
+  gauge2_->setUpdatesEnabled(true);
 }
 
 void KestrumFormWindow::ShowProgress(int maximum) {

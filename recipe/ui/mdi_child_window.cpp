@@ -25,6 +25,7 @@
 #include "link/objects_tree.h"
 #include "link/tree_drag.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/steady_label.h"
 #include "recipe/ui/chain_scroll_box.h"
 #include "recipe/ui/form_look.h"
 #include "recipe/ui/link_forms.h"
@@ -35,9 +36,7 @@
 namespace {
 
 void SetText(QLabel* label, const std::string& text) {
-  const QString shown = QtText::ToQString(text);
-  if (label->text() != shown)
-    label->setText(shown);
+  SteadyLabel::SetTextOf(*label, QtText::ToQString(text));
 }
 
 }  // namespace
