@@ -23,6 +23,7 @@
 #include <stdexcept>
 
 #include "app/general_error.h"
+#include "app/ui/activity_gauge.h"
 #include "app/ui/objects_tree_view.h"
 #include "app/ui/screen_cursors.h"
 #include "link/net_monitor.h"
@@ -262,7 +263,7 @@ void KestrumFormWindow::BuildToolBar() {
   gauge1_->setFixedWidth(160);
   gauge1_->setTextVisible(false);
   gauge1_->setVisible(false);
-  gauge2_ = new QProgressBar(gauges);
+  gauge2_ = new ::ActivityGauge(gauges);
   gauge2_->setObjectName("Gauge2");
   gauge2_->setFixedWidth(60);
   gauge2_->setTextVisible(false);
@@ -486,15 +487,7 @@ int KestrumFormWindow::ActivityGauge() const {
 }
 
 void KestrumFormWindow::SetActivityGauge(int position) {
-  const int value = std::clamp(position, gauge2_->minimum(), gauge2_->maximum());
-  if (value == gauge2_->value())
-    return;
-  // The gauge steps at the start of every poll tick, whose exchanges are short: it is drawn with
-  // the next pass of the event loop, together with everything else the tick changed, instead of
-  // at once in a pass of its own as the bar would draw itself.
-  gauge2_->setUpdatesEnabled(false);
-  gauge2_->setValue(value);
-  gauge2_->setUpdatesEnabled(true);
+  gauge2_->SetPosition(position);
 }
 
 void KestrumFormWindow::ShowProgress(int maximum) {

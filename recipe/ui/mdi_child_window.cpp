@@ -45,6 +45,9 @@ MDIChildWindow::MDIChildWindow(const TRecipeWindowContext& context, TImageSource
                                QWidget* parent)
     : QWidget(parent), images_(std::move(images)), child_(context, this) {
   setObjectName("MDIChild");
+  // The window fills its own background, as its sub-window would under it: a value drawn again
+  // draws the window's background under it, not the sub-window's frame and title bar.
+  setAutoFillBackground(true);
   setFont(FormLook::SmallFont());
   setMinimumSize(340, 310);
   resize(640, 360);

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -84,12 +85,13 @@ QImage PaintedWhole(QWidget& window) {
   return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// Where two pictures of the same size differ: the smallest rectangle around the differing pixels.
-QRect Differences(const QImage& a, const QImage& b) {
+// Where two pictures of the same size differ outside a rectangle: the smallest rectangle around
+// the differing pixels.
+QRect Differences(const QImage& a, const QImage& b, const QRect& apart) {
   QRect found;
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x)
-      if (a.pixel(x, y) != b.pixel(x, y))
+      if (a.pixel(x, y) != b.pixel(x, y) && !apart.contains(x, y))
         found |= QRect(x, y, 1, 1);
   return found;
 }
@@ -183,18 +185,32 @@ TEST_F(PollScreenTest, AfterEveryTickTheScreenIsTheWindowPaintedWhole) {
   for (TRectifier* rectifier : rectifiers)
     ASSERT_EQ(rectifier->RunState, Running) << rectifier->Number;
 
-  main->Form().PollIndex = 0;
-  for (int tick = 0; tick < 3 * (Units + 1); ++tick) {
+  // The activity gauge is left out: as any progress bar it draws a new position only once it has
+  // moved by a chunk's width (ActivityGauge's tests hold it to the bar's pixels).
+  const QRect gauge(main->Gauge2()->mapTo(main.get(), QPoint(0, 0)), main->Gauge2()->size());
+  int tick = 0;
+  auto tickAndCompare = [&] {
     emulator.Say("advance " + std::to_string(700 + 37 * tick));
     Tick();
     const QImage screen = OnScreen(*main);
     const QImage whole = PaintedWhole(*main);
     ASSERT_EQ(screen.size(), whole.size());
-    const QRect differing = Differences(screen, whole);
+    const QRect differing = Differences(screen, whole, gauge);
     EXPECT_TRUE(differing.isEmpty())
         << "tick " << tick << ": " << differing.x() << "," << differing.y() << " "
         << differing.width() << "x" << differing.height();
-  }
+    ++tick;
+  };
+  // A whole round of the gauge and four cycles of the windows, tiled; then a cycle with the first
+  // window maximized.
+  main->Form().PollIndex = 0;
+  while (tick < 4 * (Units + 1) + 1)
+    tickAndCompare();
+  main->MdiArea()->subWindowList().front()->showMaximized();
+  LetEventsRun();
+  for (int i = 0; i <= Units; ++i)
+    tickAndCompare();
+
   // The ticks moved what the windows show.
   for (MDIChildWindow* window : windows)
     EXPECT_NE(window->Label("OnLineQcLabel")->text(), "") << window->windowTitle().toStdString();
