@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLayout>
 #include <QMargins>
 #include <QRect>
@@ -19,24 +20,45 @@ void SteadyLabel::SetTextOf(QLabel& label, const QString& text) {
 }
 
 void SteadyLabel::SetText(const QString& text) {
-  if (text == this->text())
+  const QString shown = this->text();
+  if (text == shown)
     return;
-  if (!Plain(text) || !Plain(this->text())) {
+  if (!Plain(text) || !Plain(shown)) {
     Release();
     setText(text);
     return;
   }
-  const QSize room = Room(text);
-  if (held_ && room == heldRoom_) {
+  if (held_ && HeldRoomFits(text)) {
     setText(text);
     return;
   }
+  const QSize room = Room(text);
   Release();
   // A shown label whose place fits the new text as it fits the one shown is held there before
   // the new text goes in; one that needs other room is laid out again by its text.
-  if (isVisible() && Room(this->text()) == room)
-    Hold(room);
+  if (isVisible() && Room(shown) == room)
+    Hold(room, shown);
   setText(text);
+}
+
+bool SteadyLabel::HeldRoomFits(const QString& text) {
+  // A text of one line as wide as the held one takes the same room; the poll's new values mostly
+  // are (a digit for a digit).
+  if (heldAdvance_ >= 0 && !rooms_.contains(text) && OneLine(text) &&
+      QFontMetricsF(font()).horizontalAdvance(text) == heldAdvance_)
+    return true;
+  return Room(text) == heldRoom_;
+}
+
+bool SteadyLabel::OneLine(const QString& text) const {
+  if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
+    return false;
+  const QFontMetrics metrics = fontMetrics();
+  for (const QChar c : text)
+    if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
+        c == QChar::LineSeparator || c == QChar::ParagraphSeparator || !metrics.inFont(c))
+      return false;
+  return true;
 }
 
 bool SteadyLabel::Plain(const QString& text) const {
@@ -45,11 +67,14 @@ bool SteadyLabel::Plain(const QString& text) const {
                     (format == Qt::AutoText && Qt::mightBeRichText(text));
   const bool selectable =
       textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  return !rich && !selectable && !wordWrap() && pixmap().isNull() && movie() == nullptr &&
-         buddy() == nullptr;
+  return !text.isEmpty() && !rich && !selectable && !wordWrap() && pixmap().isNull() &&
+         movie() == nullptr && buddy() == nullptr;
 }
 
-QSize SteadyLabel::Room(const QString& text) const {
+QSize SteadyLabel::Room(const QString& text) {
+  const QSize minimum = held_ ? freeMinimum_ : minimumSize();
+  if (const auto found = rooms_.constFind(text); found != rooms_.cend())
+    return found->expandedTo(minimum);
   ensurePolished();
   // As a label sizes plain text: the text's bounds, twice the margin, the indent on the sides
   // the text is aligned to (a label with a frame and no indent set indents by an "x"), the
@@ -73,10 +98,14 @@ QSize SteadyLabel::Room(const QString& text) const {
   const QMargins contents = contentsMargins();
   const QSize room(bounds.width() + across + contents.left() + contents.right(),
                    bounds.height() + down + contents.top() + contents.bottom());
-  return room.expandedTo(held_ ? freeMinimum_ : minimumSize());
+  // The texts a label shows by turns (the task panel's) are worked out once.
+  if (rooms_.size() >= MaxRooms)
+    rooms_.clear();
+  rooms_.insert(text, room);
+  return room.expandedTo(minimum);
 }
 
-void SteadyLabel::Hold(QSize room) {
+void SteadyLabel::Hold(QSize room, const QString& shown) {
   QWidget* around = parentWidget();
   QLayout* layout = around != nullptr ? around->layout() : nullptr;
   if (layout == nullptr)
@@ -87,6 +116,7 @@ void SteadyLabel::Hold(QSize room) {
   freeMaximum_ = maximumSize();
   held_ = true;
   heldRoom_ = room;
+  heldAdvance_ = OneLine(shown) ? QFontMetricsF(font()).horizontalAdvance(shown) : -1;
   setMinimumSize(size());
   setMaximumSize(size());
   // Laid out at once with the label held, which changes no place; the request the hold posted
@@ -117,6 +147,7 @@ bool SteadyLabel::event(QEvent* event) {
     case QEvent::LayoutDirectionChange:
     case QEvent::ParentChange:
       Release();
+      rooms_.clear();
       break;
     default:
       break;

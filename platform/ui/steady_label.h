@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QSize>
@@ -33,22 +34,36 @@ class SteadyLabel final : public QLabel {
 
   // Whether the label is held at its place.
   bool Held() const { return held_; }
+  // The room text takes: the size hint the label has with it (and its own minimum size, not the
+  // held one).
+  QSize Room(const QString& text);
 
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Whether text is shown as one block of plain text, whose room Room works out.
+  // Whether text is shown as a block of plain text, whose room Room works out (an empty text is
+  // sized otherwise).
   bool Plain(const QString& text) const;
-  // The size hint the label has with text (and its own minimum size, not the held one).
-  QSize Room(const QString& text) const;
-  // Lays out what waits to be laid out, then holds the label at the place it got.
-  void Hold(QSize room);
+  // Whether text is one line without tabs or spaces at its ends, all in the label's own font:
+  // its room follows from its advance alone.
+  bool OneLine(const QString& text) const;
+  // Whether text takes the held room.
+  bool HeldRoomFits(const QString& text);
+  // Lays out what waits to be laid out, then holds the label at the place it got with the text
+  // shown.
+  void Hold(QSize room, const QString& shown);
   void Release();
+
+  static constexpr int MaxRooms = 64;
 
   bool held_ = false;
   QSize heldRoom_;
+  // The advance of the text shown when the label was held, if it is one line; else negative.
+  qreal heldAdvance_ = -1;
+  // The rooms of texts worked out lately, before the minimum size.
+  QHash<QString, QSize> rooms_;
   // The size limits the label had before it was held.
   QSize freeMinimum_;
   QSize freeMaximum_;

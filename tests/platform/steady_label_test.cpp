@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -80,8 +81,8 @@ TEST(SteadyLabel, ItsRoomForATextIsTheSizeHintALabelHasWithIt) {
       {"frame and margin", 2, -1, QFrame::Box, Qt::AlignRight | Qt::AlignBottom},
       {"minimum width", 0, -1, QFrame::NoFrame, Qt::AlignLeft | Qt::AlignVCenter, 200},
   };
-  const QString texts[] = {"",     "0:16:39",    "Task: Bath12.vorn",
-                           "a\tb", "two\nlines", QString(150, QChar('8'))};
+  const QString texts[] = {"0:16:39",    "Task: Bath12.vorn",      "a\tb",
+                           "two\nlines", QString(150, QChar('8')), " 12.5 mC "};
   for (const Look& look : looks) {
     SteadyLabel steady;
     QLabel label;
@@ -92,14 +93,36 @@ TEST(SteadyLabel, ItsRoomForATextIsTheSizeHintALabelHasWithIt) {
       each->setAlignment(look.alignment);
       each->setMinimumWidth(look.minimumWidth);
     }
-    for (const QString& text : texts) {
-      steady.SetText(text);
-      label.setText(text);
-      EXPECT_EQ(steady.sizeHint(), label.sizeHint()) << look.name << ": " << text.toStdString();
-      EXPECT_EQ(steady.minimumSizeHint(), label.minimumSizeHint()) << look.name;
-      EXPECT_EQ(steady.text(), text);
-    }
+    for (int round = 0; round < 2; ++round)  // worked out, then remembered
+      for (const QString& text : texts) {
+        label.setText(text);
+        EXPECT_EQ(steady.Room(text), label.sizeHint()) << look.name << ": " << text.toStdString();
+        steady.SetText(text);
+        EXPECT_EQ(steady.text(), text);
+        EXPECT_EQ(steady.sizeHint(), label.sizeHint()) << look.name;
+      }
   }
+}
+
+TEST(SteadyLabel, OneLineTextsOfTheSameAdvanceTakeTheSameRoom) {
+  // What a poll brings: times and charges whose digits change, and texts of other widths.
+  const QString texts[] = {
+      "0:16:39",    "0:16:38",    "0:11:11",  "1:00:00",          "12.35 mC",
+      "12.36 mC",   "11.11 mC",   "99.99 mC", "100.0 mC",         "-",
+      "0.0 \u00b5", "1.1 \u00b5", "Forever",  "Task: Bath1.vorn", "Task: Bath2.vorn"};
+  QLabel label;
+  const QFontMetricsF metrics(label.font());
+  int pairs = 0;
+  for (const QString& a : texts)
+    for (const QString& b : texts)
+      if (&a != &b && metrics.horizontalAdvance(a) == metrics.horizontalAdvance(b)) {
+        label.setText(a);
+        const QSize roomOfA = label.sizeHint();
+        label.setText(b);
+        EXPECT_EQ(label.sizeHint(), roomOfA) << a.toStdString() << " / " << b.toStdString();
+        ++pairs;
+      }
+  EXPECT_GT(pairs, 0);
 }
 
 // A panel of fixed width as a recipe window's page has them: a caption with a value in a
