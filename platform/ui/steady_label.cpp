@@ -32,12 +32,15 @@ void SteadyLabel::SetText(const QString& text) {
     setText(text);
     return;
   }
-  const QSize room = Room(text);
   Release();
   // A shown label whose place fits the new text as it fits the one shown is held there before
-  // the new text goes in; one that needs other room is laid out again by its text.
-  if (isVisible() && Room(shown) == room)
-    Hold(room, shown);
+  // the new text goes in; one that needs other room is laid out again by its text. A hidden one
+  // is laid out when it shows, and is not measured now.
+  if (isVisible()) {
+    const QSize room = Room(text);
+    if (Room(shown) == room)
+      Hold(room, shown);
+  }
   setText(text);
 }
 

@@ -226,6 +226,29 @@ TEST(SteadyLabel, APanelOfSteadyLabelsLooksAsOneOfOrdinaryLabelsWhateverItsTexts
   EXPECT_TRUE(held) << "the steady labels held their places";
 }
 
+TEST(SteadyLabel, TextsTakenWhileHiddenShowAsOrdinaryLabelsShowThem) {
+  // A recipe window's page that is not the current one takes every poll's values unseen.
+  ValuePanel steady = ValuePanel::Make<SteadyLabel>();
+  ValuePanel ordinary = ValuePanel::Make<QLabel>();
+  LetEventsRun();
+  for (ValuePanel* panel : {&steady, &ordinary}) {
+    panel->Set(1, "12.35 mC");
+    LetEventsRun();
+    panel->window->hide();
+    for (const char* text : {"12.36 mC", "123456789.1 mC", "11.11 mC"})
+      panel->Set(1, text);
+    panel->Set(0, "0:16:39");
+    panel->window->show();
+  }
+  LetEventsRun();
+  for (std::size_t i = 0; i < steady.values.size(); ++i) {
+    EXPECT_EQ(steady.values[i]->geometry(), ordinary.values[i]->geometry()) << "value " << i;
+    EXPECT_FALSE(static_cast<SteadyLabel*>(steady.values[i])->Held()) << "value " << i;
+  }
+  EXPECT_EQ(PaintedWhole(*steady.window), PaintedWhole(*ordinary.window));
+  EXPECT_EQ(OnScreen(*steady.window), PaintedWhole(*steady.window));
+}
+
 TEST(SteadyLabel, ANewTextOfTheSameRoomRepaintsOnlyTheLabel) {
   ValuePanel panel = ValuePanel::Make<SteadyLabel>();
   LetEventsRun();
