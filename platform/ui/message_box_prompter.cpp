@@ -1,6 +1,7 @@
 #include "platform/ui/message_box_prompter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -94,6 +95,9 @@ MessageButton MessageBoxPrompter::Message(const MessageRequest& request) {
   if (request.defaultButton == mbNone || !(buttons & request.defaultButton))
     box.setDefaultButton(qobject_cast<QPushButton*>(first));
 
+  if (request.position)
+    box.move(request.position->x, request.position->y);
+
   for (;;) {
     box.exec();
     auto answer = answers.find(box.clickedButton());
@@ -138,4 +142,17 @@ std::optional<std::string> MessageBoxPrompter::AskText(const TextRequest& reques
   if (dialog.exec() != QDialog::Accepted)
     return std::nullopt;
   return QtText::FromQString(dialog.textValue());
+}
+
+std::optional<std::string> MessageBoxPrompter::AskFolder(const FolderRequest& request) {
+  QFileDialog dialog(QApplication::activeWindow(), QtText::ToQString(request.title));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  dialog.setDirectory(request.initialFolder.empty()
+                          ? QDir::homePath()
+                          : QString::fromStdString(request.initialFolder.string()));
+  if (dialog.exec() != QDialog::Accepted)
+    return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  return chosen.isEmpty() ? std::string() : QtText::FromQString(chosen.front());
 }

@@ -1,12 +1,15 @@
 #include "platform/ui/message_box_prompter.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -70,4 +73,62 @@ TEST(MessageBoxPrompter, EscapeAnswersCancelElseNoAndHelpKeepsTheBoxOpen) {
   EXPECT_EQ(prompter.Message({"Info", "Done", MessageIcon::Information, mbOk | mbHelp, mbNone, 12}),
             mbOk);
   EXPECT_EQ(shown, 2);
+}
+
+TEST(MessageBoxPrompter, PlacesTheBoxAtTheRequestedScreenPositionElseLeavesItToTheSystem) {
+  MessageBoxPrompter prompter;
+  QPoint placed;
+  WhenTheBoxShows([&](QMessageBox& box) {
+    placed = box.pos();
+    box.button(QMessageBox::Ok)->click();
+  });
+  MessageRequest request{"Warning", "This will restore the original waveform.",
+                         MessageIcon::Exclamation, mbOk | mbCancel};
+  request.position = ScreenPosition{37, 54};
+  EXPECT_EQ(prompter.Message(request), mbOk);
+  EXPECT_EQ(placed, QPoint(37, 54));
+
+  bool moved = true;
+  WhenTheBoxShows([&](QMessageBox& box) {
+    moved = box.testAttribute(Qt::WA_Moved);
+    box.button(QMessageBox::Cancel)->click();
+  });
+  request.position.reset();
+  EXPECT_EQ(prompter.Message(request), mbCancel);
+  EXPECT_FALSE(moved);
+}
+
+// Waits for the next modal folder dialog and hands it to act.
+void WhenTheFolderDialogShows(std::function<void(QFileDialog&)> act) {
+  QTimer::singleShot(0, [act] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      WhenTheFolderDialogShows(act);
+      return;
+    }
+    act(*dialog);
+  });
+}
+
+TEST(MessageBoxPrompter, TheFolderQuestionAnswersTheFolderChosenOrNothingOnCancel) {
+  namespace fs = std::filesystem;
+  const fs::path top =
+      fs::temp_directory_path() / ("kestrum-folders-" + std::to_string(::getpid()));
+  fs::create_directories(top / "recipes");
+  MessageBoxPrompter prompter;
+  FolderRequest request{"Select directory...", top};
+  QString title;
+  WhenTheFolderDialogShows([&](QFileDialog& dialog) {
+    title = dialog.windowTitle();
+    dialog.selectFile("recipes");
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  const std::optional<std::string> chosen = prompter.AskFolder(request);
+  EXPECT_EQ(title, "Select directory...");
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(fs::path(*chosen), top / "recipes");
+
+  WhenTheFolderDialogShows([](QFileDialog& dialog) { dialog.reject(); });
+  EXPECT_EQ(prompter.AskFolder(request), std::nullopt);
+  fs::remove_all(top);
 }
