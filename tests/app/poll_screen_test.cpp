@@ -154,7 +154,10 @@ class PollScreenTest : public testing::Test {
     for (int i = 0; i < subs.size(); ++i) {
       main->MdiArea()->setActiveSubWindow(subs[i]);
       LetEventsRun();
+      // The idle updates a user's clicks come between enable Download, then Run.
+      form.ActionList1Update();
       main->Action(TCriticalAction::DownloadCmd)->trigger();
+      form.ActionList1Update();
       main->Action(TCriticalAction::RunCmd)->trigger();
       windows.push_back(qobject_cast<MDIChildWindow*>(subs[i]->widget()));
       LetEventsRun();
