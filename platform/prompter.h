@@ -67,10 +67,11 @@ struct SaveFileRequest {
 // A question for an existing file to open, as the open dialogs ask it.
 struct OpenFileRequest {
   std::string title;                    // CP1252 bytes; empty: the dialog's own
-  std::string fileName;                 // the name offered ("*.bmp"); CP1252 bytes
+  std::string fileName;                 // the name offered, without folder; CP1252 bytes
   std::filesystem::path initialFolder;  // empty: the dialog's own choice
-  std::string defaultExt;               // added when the name typed has none ("bmp")
-  // Pairs of description and pattern joined by "|": "Bitmaps|*.bmp|All files|*.*"; CP1252 bytes.
+  std::string defaultExt;               // added when the name typed has none (".hex")
+  // Pairs of description and pattern joined by "|": "Intel Hex files (.hex)|*.hex"; CP1252
+  // bytes. Patterns match regardless of case.
   std::string filter;
 };
 
@@ -94,8 +95,8 @@ class IPrompter {
     (void)request;
     return std::nullopt;
   }
-  // Asks for a file to open: the chosen path as the file system names it, or nothing when the
-  // user cancels. A prompter that cannot ask answers nothing.
+  // Asks for an existing file to open: the chosen path as the file system names it, or nothing
+  // when the user cancels. A prompter that cannot ask answers nothing.
   virtual std::optional<std::filesystem::path> OpenFileName(const OpenFileRequest& request) {
     (void)request;
     return std::nullopt;

@@ -56,15 +56,33 @@ QAbstractButton* AddButton(QMessageBox& box, MessageButton button) {
   return nullptr;
 }
 
-// "Kestrum file|*.vorn|All files|*" as the dialog's name filters ("Kestrum file (*.vorn)").
+// "Kestrum file|*.vorn|All files|*" as the dialog's name filters ("Kestrum file (*.vorn)"). The
+// dialog takes the patterns from the last parentheses, so a description whose parentheses hold
+// something else ("Intel Hex files (.hex)") gets the patterns added.
 QStringList NameFilters(const std::string& filter) {
   const QStringList parts = QtText::ToQString(filter).split('|');
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     const QString patterns = QString(parts[i + 1]).replace(';', ' ');
-    filters << (parts[i].contains('(') ? parts[i] : parts[i] + " (" + patterns + ")");
+    filters << (parts[i].endsWith("(" + patterns + ")") ? parts[i]
+                                                        : parts[i] + " (" + patterns + ")");
   }
   return filters;
+}
+
+// A file dialog with the request's filter, default extension, folder and name offered.
+void SetUp(QFileDialog& dialog, const std::string& filter, const std::string& defaultExt,
+           const std::filesystem::path& initialFolder, const std::string& fileName) {
+  dialog.setNameFilters(NameFilters(filter));
+  QString suffix = QtText::ToQString(defaultExt);
+  if (suffix.startsWith("*"))
+    suffix.remove(0, 1);
+  if (suffix.startsWith('.'))
+    suffix.remove(0, 1);
+  dialog.setDefaultSuffix(suffix);
+  if (!initialFolder.empty())
+    dialog.setDirectory(QString::fromStdString(initialFolder.string()));
+  dialog.selectFile(QtText::ToQString(fileName));
 }
 
 }  // namespace
@@ -114,36 +132,16 @@ void MessageBoxPrompter::Beep() {
   QApplication::beep();
 }
 
-namespace {
-
-// A file question set up with what both questions offer; the file chosen, nothing on Cancel.
-std::optional<std::filesystem::path> AskFile(QFileDialog& dialog, const std::string& filter,
-                                             const std::string& defaultExt,
-                                             const std::filesystem::path& initialFolder,
-                                             const std::string& fileName) {
-  dialog.setNameFilters(NameFilters(filter));
-  QString suffix = QtText::ToQString(defaultExt);
-  if (suffix.startsWith('.'))
-    suffix.remove(0, 1);
-  dialog.setDefaultSuffix(suffix);
-  if (!initialFolder.empty())
-    dialog.setDirectory(QString::fromStdString(initialFolder.string()));
-  dialog.selectFile(QtText::ToQString(fileName));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-    return std::nullopt;
-  return std::filesystem::path(dialog.selectedFiles().front().toStdString());
-}
-
-}  // namespace
-
 std::optional<std::filesystem::path> MessageBoxPrompter::SaveFileName(
     const SaveFileRequest& request) {
   QFileDialog dialog(QApplication::activeWindow(), QtText::ToQString(request.title));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
+  SetUp(dialog, request.filter, request.defaultExt, request.initialFolder, request.fileName);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
-  return AskFile(dialog, request.filter, request.defaultExt, request.initialFolder,
-                 request.fileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  return std::filesystem::path(dialog.selectedFiles().front().toStdString());
 }
 
 std::optional<std::filesystem::path> MessageBoxPrompter::OpenFileName(
@@ -151,10 +149,12 @@ std::optional<std::filesystem::path> MessageBoxPrompter::OpenFileName(
   QFileDialog dialog(QApplication::activeWindow(), QtText::ToQString(request.title));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  // A pattern offered as the name only filters; it names no file.
-  const bool pattern = request.fileName.find('*') != std::string::npos;
-  return AskFile(dialog, request.filter, request.defaultExt, request.initialFolder,
-                 pattern ? std::string() : request.fileName);
+  // Qt's own dialog matches the patterns regardless of case: "*.hex" finds "BOOT.HEX".
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  SetUp(dialog, request.filter, request.defaultExt, request.initialFolder, request.fileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  return std::filesystem::path(dialog.selectedFiles().front().toStdString());
 }
 
 std::optional<std::string> MessageBoxPrompter::AskText(const TextRequest& request) {

@@ -285,7 +285,7 @@ TEST_F(EditCommands, BitmapStoresTheChosenFileAndCancelClearsIt) {
   TMDIChild& window = Window(1);
   TStdLink* link = window.LinkAt(1);
   Select(window, {1});
-  prompter.AnswerFileName(home.path() / "plate.bmp");
+  prompter.AnswerOpenFileName(home.path() / "plate.bmp");
   form.Bitmap1Click();
   ASSERT_EQ(prompter.openQuestions.size(), 1u);
   EXPECT_EQ(prompter.openQuestions[0].defaultExt, "bmp");
@@ -295,7 +295,7 @@ TEST_F(EditCommands, BitmapStoresTheChosenFileAndCancelClearsIt) {
   EXPECT_TRUE(window.Recipe().Modified);
 
   window.SetModified(false);
-  prompter.AnswerFileName(std::nullopt);
+  prompter.AnswerOpenFileName(std::nullopt);
   form.Bitmap1Click();
   EXPECT_EQ(link->BitmapFileName, "");
   EXPECT_TRUE(window.Recipe().Modified);

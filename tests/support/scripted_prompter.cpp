@@ -38,10 +38,10 @@ std::optional<std::filesystem::path> ScriptedPrompter::SaveFileName(
 std::optional<std::filesystem::path> ScriptedPrompter::OpenFileName(
     const OpenFileRequest& request) {
   openQuestions.push_back(request);
-  if (fileAnswers_.empty())
+  if (openAnswers_.empty())
     return std::nullopt;
-  std::optional<std::filesystem::path> answer = fileAnswers_.front();
-  fileAnswers_.pop_front();
+  std::optional<std::filesystem::path> answer = openAnswers_.front();
+  openAnswers_.pop_front();
   return answer;
 }
 
