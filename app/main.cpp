@@ -24,6 +24,7 @@
 #include "app/ui/print_dialog_window.h"
 #include "app/ui/splash_form_window.h"
 #include "designer/ui/design_form_window.h"
+#include "flash/ui/flash_form_window.h"
 #include "link/com_setup.h"
 #include "link/net_form.h"
 #include "link/shared_utils.h"
@@ -69,6 +70,21 @@ void RegisterWaveformAndSerialDevice() {
 void RegisterImmediateOutput() {
   OutLink::Initialization();
 }
+
+// The parts of the program that the main window calls and that exist so far: the firmware flash,
+// done by the flash window once it is made.
+class ProgramParts final : public IProgramParts {
+ public:
+  void SetFlashWindow(FlashFormWindow* window) { flashWindow_ = window; }
+  bool FlashOffered() const override { return true; }
+  void Flash(TRectifier& rectifier) override {
+    if (flashWindow_ != nullptr)
+      flashWindow_->Form().Flash(rectifier);
+  }
+
+ private:
+  FlashFormWindow* flashWindow_ = nullptr;
+};
 
 // The recipe file to open: the first argument that is not one of the window system's options.
 std::optional<std::string> CommandLineFile(int argc, char** argv) {
@@ -164,6 +180,8 @@ int main(int argc, char** argv) {
       context.Spreadsheet = &sampleStore;
       context.WaveformDesigner = &designForm.Form();
       context.MainDialogs = &mainDialogs;
+      ProgramParts parts;
+      context.Parts = &parts;
       KestrumFormWindow window(netForm, context, CommandLineFile(argc, argv));
       if (firstInstance) {
         // The forms that live until exit, after the main window; the communication window
@@ -185,6 +203,12 @@ int main(int argc, char** argv) {
         mainDialogs.PrintDialog = &printDialog;
         mainDialogs.AboutBox = &aboutBox;
         mainDialogs.InfoForm = &infoForm;
+        FlashFormWindow flashWindow(netForm, &window);
+        parts.SetFlashWindow(&flashWindow);
+        struct Unset {
+          ProgramParts& parts;
+          ~Unset() { parts.SetFlashWindow(nullptr); }
+        } unset{parts};
         status = RunFirstInstance(application, window, signalWatch ? &*signalWatch : nullptr);
         SampleSaves::Save(sampleStore, true);
         mainDialogs = MainDialogWindows();

@@ -64,6 +64,17 @@ struct SaveFileRequest {
   bool overwritePrompt = true;  // ask before replacing an existing file
 };
 
+// A question for an existing file to open, as the open dialogs ask it.
+struct OpenFileRequest {
+  std::string title;                    // CP1252 bytes; empty: the dialog's own
+  std::string fileName;                 // the name offered, without folder; CP1252 bytes
+  std::filesystem::path initialFolder;  // empty: the dialog's own choice
+  std::string defaultExt;               // added when the name typed has none (".hex")
+  // Pairs of description and pattern joined by "|": "Intel Hex files (.hex)|*.hex"; CP1252
+  // bytes. Patterns match regardless of case.
+  std::string filter;
+};
+
 // A question for a folder, as the folder dialogs ask it: folders only, no files.
 struct FolderRequest {
   std::string title;                    // CP1252 bytes
@@ -81,6 +92,12 @@ class IPrompter {
   // Asks for the file to save under: the chosen path as the file system names it, or nothing
   // when the user cancels. A prompter that cannot ask answers nothing.
   virtual std::optional<std::filesystem::path> SaveFileName(const SaveFileRequest& request) {
+    (void)request;
+    return std::nullopt;
+  }
+  // Asks for an existing file to open: the chosen path as the file system names it, or nothing
+  // when the user cancels. A prompter that cannot ask answers nothing.
+  virtual std::optional<std::filesystem::path> OpenFileName(const OpenFileRequest& request) {
     (void)request;
     return std::nullopt;
   }

@@ -5,12 +5,17 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+
+#include "tests/support/temp_program_folder.h"
 
 namespace {
 
@@ -98,12 +103,12 @@ TEST(MessageBoxPrompter, PlacesTheBoxAtTheRequestedScreenPositionElseLeavesItToT
   EXPECT_FALSE(moved);
 }
 
-// Waits for the next modal folder dialog and hands it to act.
-void WhenTheFolderDialogShows(std::function<void(QFileDialog&)> act) {
+// Waits for the next modal file or folder dialog and hands it to act.
+void WhenTheFileDialogShows(std::function<void(QFileDialog&)> act) {
   QTimer::singleShot(0, [act] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr) {
-      WhenTheFolderDialogShows(act);
+      WhenTheFileDialogShows(act);
       return;
     }
     act(*dialog);
@@ -118,7 +123,7 @@ TEST(MessageBoxPrompter, TheFolderQuestionAnswersTheFolderChosenOrNothingOnCance
   MessageBoxPrompter prompter;
   FolderRequest request{"Select directory...", top};
   QString title;
-  WhenTheFolderDialogShows([&](QFileDialog& dialog) {
+  WhenTheFileDialogShows([&](QFileDialog& dialog) {
     title = dialog.windowTitle();
     dialog.selectFile("recipes");
     QMetaObject::invokeMethod(&dialog, "accept");
@@ -128,7 +133,35 @@ TEST(MessageBoxPrompter, TheFolderQuestionAnswersTheFolderChosenOrNothingOnCance
   ASSERT_TRUE(chosen);
   EXPECT_EQ(fs::path(*chosen), top / "recipes");
 
-  WhenTheFolderDialogShows([](QFileDialog& dialog) { dialog.reject(); });
+  WhenTheFileDialogShows([](QFileDialog& dialog) { dialog.reject(); });
   EXPECT_EQ(prompter.AskFolder(request), std::nullopt);
   fs::remove_all(top);
+}
+
+TEST(MessageBoxPrompter, OpenFileNameListsTheFilesOfItsFilterWhateverTheirCase) {
+  TempProgramFolder folder;
+  for (const char* name : {"BOOT.HEX", "app.hex", "notes.txt"})
+    std::ofstream(folder / name) << "x";
+  MessageBoxPrompter prompter;
+  OpenFileRequest request;
+  request.filter = "Intel Hex files (.hex)|*.hex|All files (*.*)|*.*";
+  request.defaultExt = "*.hex";
+  request.initialFolder = folder.path();
+  QStringList filters;
+  QStringList listed;
+  WhenTheFileDialogShows([&](QFileDialog& dialog) {
+    filters = dialog.nameFilters();
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    const QModelIndex root = model->index(QString::fromStdString(folder.path().string()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) == 2; }));
+    for (int row = 0; row < model->rowCount(root); ++row)
+      listed << model->index(row, 0, root).data().toString();
+    dialog.findChild<QLineEdit*>("fileNameEdit")->setText("BOOT.HEX");
+    // The user types the name and presses Open.
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  EXPECT_EQ(prompter.OpenFileName(request), folder / "BOOT.HEX");
+  EXPECT_EQ(filters, (QStringList{"Intel Hex files (.hex) (*.hex)", "All files (*.*)"}));
+  listed.sort();
+  EXPECT_EQ(listed, (QStringList{"BOOT.HEX", "app.hex"}));
 }
