@@ -94,6 +94,29 @@ TEST_F(PluginCommand, AGoodPlugInRegistersItsTypeOnceAndItsFactoryMakesElements)
   EXPECT_TRUE(prompter.shown.empty());
 }
 
+TEST_F(PluginCommand, ItsAddItemMakesItsElementAndAHeldOneGoesBeforeTheLibrary) {
+  Install("good");
+  form.Extensions1Click();
+  window = std::make_unique<TMDIChild>(form.RecipeWindowContext());
+  form.AddMDIChild(*window);
+  form.SetActiveChild(window.get());
+
+  form.Link1Click(1);  // the new Add item
+  ASSERT_EQ(window->Recipe().LinkCount(), 1);
+  TStdLink* link = window->Recipe().FirstLink();
+  EXPECT_EQ(link->Creator, "Plug-in element");
+
+  // Cut into the holder and the window gone: the held element is freed at shutdown, while its
+  // library is still loaded (a freed library would take the element's code with it).
+  form.Holders().Cut(window->Recipe(), *link);
+  ASSERT_NE(form.Holders().CutHolder(), nullptr);
+  form.RemoveMDIChild(*window);
+  window.reset();
+  form.FormDestroy();
+  EXPECT_EQ(form.PluginHandle, nullptr);
+  EXPECT_EQ(form.Holders().CutHolder(), nullptr);
+}
+
 TEST_F(PluginCommand, MissingOrRefusedLibrariesDoNothingAndMayBeRetried) {
   form.Extensions1Click();  // none there
   EXPECT_EQ(form.PluginHandle, nullptr);
