@@ -145,13 +145,10 @@ void TKestrumForm::StartUp() {
     OpenDocument(*CommandLineFile);
 }
 
-void TKestrumForm::OpenDocument(const std::string& fileName) {
-  frame_.OpenRecipeFile(fileName);
-}
-
 void TKestrumForm::ActionList1Update() {
   if (StartUpPending)
     StartUp();
+  EnableSaveCmd();
 }
 
 bool TKestrumForm::FormCloseQuery() {

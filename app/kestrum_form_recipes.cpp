@@ -43,18 +43,24 @@ void RefuseFileName(const std::string& shown) {
 }  // namespace
 
 void TKestrumForm::AddMDIChild(TMDIChild& child) {
-  if (std::find(children_.begin(), children_.end(), &child) == children_.end())
+  if (std::find(children_.begin(), children_.end(), &child) == children_.end()) {
     children_.push_back(&child);
+    activation_.push_back(&child);
+  }
 }
 
 void TKestrumForm::RemoveMDIChild(TMDIChild& child) {
   std::erase(children_, &child);
+  std::erase(activation_, &child);
   if (activeChild_ == &child)
     activeChild_ = nullptr;
 }
 
 void TKestrumForm::SetActiveChild(TMDIChild* child) {
   activeChild_ = child;
+  // The active window moves to the end of the activation order.
+  if (child != nullptr && std::erase(activation_, child) > 0)
+    activation_.push_back(child);
 }
 
 bool TKestrumForm::GetActiveChild(TMDIChild*& child) const {
@@ -80,7 +86,10 @@ bool TKestrumForm::SaveChild(bool KeepName, TMDIChild* Window) {
   TMDIChild* window = Window != nullptr ? Window : activeChild_;
   if (window == nullptr)
     return false;
-  if (!KeepName && NeverNamed(window->Recipe().FileName))
+  // A name without a folder (a new window, or one rebuilt from a download copy) would be saved
+  // wherever the program happens to run: the user names the file first.
+  const std::string& fileName = window->Recipe().FileName;
+  if (!KeepName && (NeverNamed(fileName) || !PathOf(fileName).has_parent_path()))
     return SaveChildAs(window);
   return SaveChildToFile(*window, window->Recipe().FileName);
 }

@@ -56,6 +56,16 @@ struct SaveFileRequest {
   bool overwritePrompt = true;  // ask before replacing an existing file
 };
 
+// A question for an existing file to open, as the open dialogs ask it.
+struct OpenFileRequest {
+  std::string title;                    // CP1252 bytes
+  std::string fileName;                 // the name offered ("*.vorn" offers a pattern); CP1252
+  std::filesystem::path initialFolder;  // empty: the dialog's own choice
+  std::string defaultExt;               // added when the name typed has none (".vorn")
+  // Pairs of description and pattern joined by "|": "Kestrum files (*.vorn)|*.vorn"; CP1252.
+  std::string filter;
+};
+
 class IPrompter {
  public:
   virtual ~IPrompter() = default;
@@ -67,6 +77,12 @@ class IPrompter {
   // Asks for the file to save under: the chosen path as the file system names it, or nothing
   // when the user cancels. A prompter that cannot ask answers nothing.
   virtual std::optional<std::filesystem::path> SaveFileName(const SaveFileRequest& request) {
+    (void)request;
+    return std::nullopt;
+  }
+  // Asks for an existing file to open: the chosen path as the file system names it, or nothing
+  // when the user cancels. A prompter that cannot ask answers nothing.
+  virtual std::optional<std::filesystem::path> OpenFileName(const OpenFileRequest& request) {
     (void)request;
     return std::nullopt;
   }

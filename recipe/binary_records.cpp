@@ -1,6 +1,7 @@
 #include "recipe/binary_records.h"
 
 #include <array>
+#include <bit>
 
 namespace {
 
@@ -43,6 +44,15 @@ std::int32_t TBinaryRecordReader::ReadInt32() {
   std::array<std::uint8_t, 4> bytes{};
   ReadBytes(bytes.data(), bytes.size());
   return static_cast<std::int32_t>(LittleEndian(bytes.data(), bytes.size()));
+}
+
+double TBinaryRecordReader::ReadDouble() {
+  std::array<std::uint8_t, 8> bytes{};
+  ReadBytes(bytes.data(), bytes.size());
+  std::uint64_t bits = 0;
+  for (std::size_t i = bytes.size(); i-- > 0;)
+    bits = (bits << 8) | bytes[i];
+  return std::bit_cast<double>(bits);
 }
 
 std::string TBinaryRecordReader::ReadTextBlock() {

@@ -29,6 +29,8 @@ class TBinaryRecordReader {
   std::int16_t ReadInt16();
   std::uint16_t ReadUInt16();
   std::int32_t ReadInt32();
+  // An 8-byte IEEE double.
+  double ReadDouble();
   // A 256-byte text block: its first length-byte characters.
   std::string ReadTextBlock();
 

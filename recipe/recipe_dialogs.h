@@ -5,6 +5,7 @@
 #include <vector>
 
 class ILinkOwner;
+struct TProcessParams;
 class TVocDlg;
 class TWaveformLink;
 
@@ -45,6 +46,13 @@ class IRecipeDialogs {
   // The "Rectifier action" question on closing the window of a running recipe: one of
   // StopRectQuestion's answers.
   virtual int AskStopRect(const std::string& text);
+  // The process-parameter dialog on a recipe's parameters, captioned with its file name; OK
+  // gives the edited parameters back with true.
+  virtual bool EditProcessParams(TProcessParams& params, const std::string& fileName) {
+    (void)params;
+    (void)fileName;
+    return false;
+  }
   // The designer edits the element's waveform in place; there is none yet.
   virtual void EditWaveform(ILinkOwner& window, TWaveformLink& element) {
     (void)window;

@@ -47,10 +47,8 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   // A new recipe window in the recipe area, created (FormCreate has run) and shown; the logic
   // lists it among its recipe windows until it goes.
   MDIChildWindow& AddRecipeWindow();
-  // Opens a recipe file (CP1252 name) in a new recipe window captioned with the file's name; a
-  // file that cannot be read closes the window again (the reader has said why). The recipe file
-  // named on the command line opens this way.
-  void OpenRecipeFile(const std::string& fileName) override;
+  // Opens a recipe file (CP1252 name) as File|Open does once the file is chosen.
+  void OpenRecipeFile(const std::string& fileName) { form_.OpenDocument(fileName); }
 
   // Controls by their names, for the program's other windows and for tests.
   QMenu* Menu(const char* name) const;
@@ -65,6 +63,9 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   QTimer* TaskTimer() const { return taskTimer_; }
   QProgressBar* Gauge1() const { return gauge1_; }
   QProgressBar* Gauge2() const { return gauge2_; }
+  QToolBar* SpeedPanel() const { return speedPanel_; }
+  // The recipe window whose logic is child; nullptr for none.
+  MDIChildWindow* RecipeWindowOf(const TMDIChild& child) const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -78,6 +79,13 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   void BuildStatusBar();
   void ApplyPanelWidth();
   void OnIdle();
+  // The File menu's items before Exit, the Window menu, the speed-button panel (in
+  // kestrum_form_window_files.cpp).
+  void BuildFileAndWindowMenus();
+  // An item of menu before the item before (nullptr: at the end) running command (nullptr:
+  // none).
+  QAction* AddItem(QMenu* menu, QAction* before, const char* name, const QString& caption,
+                   void (TKestrumForm::*command)());
 
   // IKestrumFrame
   void SetCaption(const std::string& caption) override;
@@ -116,12 +124,22 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   int ScreenWidth() const override;
   int ScreenHeight() const override;
   void Close() override;
+  TMDIChild& CreateRecipeWindow() override;
+  void DestroyRecipeWindow(TMDIChild& window) override;
+  bool CloseRecipeWindow(TMDIChild& window) override;
+  void ShowRecipeWindow(TMDIChild& window) override;
+  void TileRecipeWindows() override;
+  void CascadeRecipeWindows() override;
+  void ArrangeRecipeIcons() override;
+  bool SpeedPanelVisible() const override;
+  void SetSpeedPanelVisible(bool visible) override;
 
   TreeImageList images_;
   std::map<TMainMenuItem, QAction*> items_;
   std::map<TCriticalAction, QAction*> actions_;
   QMenu* addMenu_ = nullptr;
   QToolBar* toolBar_ = nullptr;
+  QToolBar* speedPanel_ = nullptr;
   QProgressBar* gauge1_ = nullptr;
   QProgressBar* gauge2_ = nullptr;
   QSplitter* devicesSplitter_ = nullptr;

@@ -129,6 +129,27 @@ std::optional<std::filesystem::path> MessageBoxPrompter::SaveFileName(
   return std::filesystem::path(dialog.selectedFiles().front().toStdString());
 }
 
+std::optional<std::filesystem::path> MessageBoxPrompter::OpenFileName(
+    const OpenFileRequest& request) {
+  QFileDialog dialog(QApplication::activeWindow(), QtText::ToQString(request.title));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters(NameFilters(request.filter));
+  QString suffix = QtText::ToQString(request.defaultExt);
+  if (suffix.startsWith('.'))
+    suffix.remove(0, 1);
+  dialog.setDefaultSuffix(suffix);
+  if (!request.initialFolder.empty())
+    dialog.setDirectory(QString::fromStdString(request.initialFolder.string()));
+  // A pattern offered as the name ("*.vorn") is what the filter already shows.
+  const QString offered = QtText::ToQString(request.fileName);
+  if (!offered.contains('*') && !offered.contains('?'))
+    dialog.selectFile(offered);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+}
+
 std::optional<std::string> MessageBoxPrompter::AskText(const TextRequest& request) {
   QInputDialog dialog(QApplication::activeWindow());
   dialog.setWindowTitle(QtText::ToQString(request.caption));

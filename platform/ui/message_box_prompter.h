@@ -5,12 +5,13 @@
 // The prompter of the running application: each box is a modal QMessageBox with the request's
 // caption, text (CR line breaks shown as new lines), icon, buttons and default button; the beep
 // is the window system's. A help button is shown but opens nothing: pressing it leaves the box
-// open. A file-name question is a QFileDialog; a text question a small input dialog (a masked
-// one shows "*" per character). Installed by the application at start; main thread only.
+// open. A file-name question (save or open) is a QFileDialog; a text question a small input dialog
+// (a masked one shows "*" per character). Installed by the application at start; main thread only.
 class MessageBoxPrompter final : public IPrompter {
  public:
   MessageButton Message(const MessageRequest& request) override;
   void Beep() override;
   std::optional<std::filesystem::path> SaveFileName(const SaveFileRequest& request) override;
+  std::optional<std::filesystem::path> OpenFileName(const OpenFileRequest& request) override;
   std::optional<std::string> AskText(const TextRequest& request) override;
 };

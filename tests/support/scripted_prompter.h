@@ -17,7 +17,7 @@ class ScriptedPrompter final : public IPrompter {
   ~ScriptedPrompter() override;
 
   void Answer(MessageButton button) { answers_.push_back(button); }
-  // The next file-name question's answer; nullopt cancels it.
+  // The next file-name question's answer (save or open); nullopt cancels it.
   void AnswerFileName(std::optional<std::filesystem::path> path) {
     fileAnswers_.push_back(std::move(path));
   }
@@ -27,6 +27,7 @@ class ScriptedPrompter final : public IPrompter {
   MessageButton Message(const MessageRequest& request) override;
   void Beep() override { ++beeps; }
   std::optional<std::filesystem::path> SaveFileName(const SaveFileRequest& request) override;
+  std::optional<std::filesystem::path> OpenFileName(const OpenFileRequest& request) override;
   std::optional<std::string> AskText(const TextRequest& request) override;
 
   // The texts of the boxes shown, in order.
@@ -34,11 +35,14 @@ class ScriptedPrompter final : public IPrompter {
 
   std::vector<MessageRequest> shown;
   std::vector<SaveFileRequest> fileQuestions;
+  std::vector<OpenFileRequest> openQuestions;
   std::vector<TextRequest> textsAsked;
   int beeps = 0;
 
  private:
   std::deque<MessageButton> answers_;
+  std::optional<std::filesystem::path> NextFileAnswer();
+
   std::deque<std::optional<std::filesystem::path>> fileAnswers_;
   std::deque<std::optional<std::string>> textAnswers_;
 };

@@ -25,6 +25,10 @@ class ScriptedRecipeDialogs final : public IRecipeDialogs {
   int AskStopRect(const std::string& text) override {
     return stopRect ? stopRect(text) : IRecipeDialogs::AskStopRect(text);
   }
+  bool EditProcessParams(TProcessParams& params, const std::string& fileName) override {
+    return processParams ? processParams(params, fileName)
+                         : IRecipeDialogs::EditProcessParams(params, fileName);
+  }
   void EditWaveform(ILinkOwner& window, TWaveformLink& element) override {
     if (editWaveform)
       editWaveform(window, element);
@@ -36,5 +40,6 @@ class ScriptedRecipeDialogs final : public IRecipeDialogs {
       deviceDlg;
   std::function<TVocChoice(const TVocDlg& dialog)> vocDlg;
   std::function<int(const std::string& text)> stopRect;
+  std::function<bool(TProcessParams& params, const std::string& fileName)> processParams;
   std::function<void(ILinkOwner& window, TWaveformLink& element)> editWaveform;
 };
