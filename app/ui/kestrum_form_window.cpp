@@ -89,8 +89,9 @@ KestrumFormWindow::KestrumFormWindow(TNetForm& net, const TKestrumFormContext& c
 }
 
 KestrumFormWindow::~KestrumFormWindow() {
-  // The recipe windows go while the logic that lists them is still there.
-  for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+  // The recipe windows go while the logic that lists them is still there, also those closed
+  // whose deletion still waits for the event loop.
+  for (QMdiSubWindow* sub : mdiArea_->findChildren<QMdiSubWindow*>())
     delete sub;
   treeView_->Detach();
   form_.FormDestroy();
