@@ -291,6 +291,16 @@ TEST_F(FileCommandsTest, RefreshAllChildrenRepaintsEveryWindow) {
   b.SetView(nullptr);
 }
 
+TEST(InfoForm, KeepsAtMost255CharactersAndEmptiesBackToItsCaption) {
+  TInfoForm info;
+  info.SetCaption("Element 1");
+  info.SetText(std::string(300, 'x'));
+  EXPECT_EQ(info.Text(), std::string(255, 'x'));
+  info.Clear();
+  EXPECT_EQ(info.Text(), "");
+  EXPECT_EQ(info.Caption(), "Information");
+}
+
 TEST_F(FileCommandsTest, TheLeastRecentlyActivatedWindowComesFirst) {
   TMDIChild& a = AddWindow("A.vorn", 0);
   TMDIChild& b = AddWindow("B.vorn", 0);

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <fstream>
 #include <functional>
+
+#include "tests/support/temp_program_folder.h"
 
 namespace {
 
@@ -20,6 +24,18 @@ void WhenTheBoxShows(std::function<void(QMessageBox&)> act) {
       return;
     }
     act(*box);
+  });
+}
+
+// Waits for the next modal file dialog and hands it to act.
+void WhenTheFileDialogShows(std::function<void(QFileDialog&)> act) {
+  QTimer::singleShot(0, [act] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      WhenTheFileDialogShows(act);
+      return;
+    }
+    act(*dialog);
   });
 }
 
@@ -70,4 +86,34 @@ TEST(MessageBoxPrompter, EscapeAnswersCancelElseNoAndHelpKeepsTheBoxOpen) {
   EXPECT_EQ(prompter.Message({"Info", "Done", MessageIcon::Information, mbOk | mbHelp, mbNone, 12}),
             mbOk);
   EXPECT_EQ(shown, 2);
+}
+
+TEST(MessageBoxPrompter, AnOpenQuestionOffersTheFilterAndAnswersTheFileChosen) {
+  TempProgramFolder folder;
+  const std::filesystem::path chosen = folder / "Bath.vorn";
+  std::ofstream(chosen) << "[Header]\r\n";
+  MessageBoxPrompter prompter;
+  OpenFileRequest request;
+  request.title = "Open file";
+  request.fileName = "*.vorn";
+  request.initialFolder = folder.path();
+  request.defaultExt = ".vorn";
+  request.filter = "Kestrum files (*.vorn)|*.vorn|All files (*.*)|*.*";
+  QString title;
+  QStringList filters;
+  QFileDialog::FileMode mode = QFileDialog::AnyFile;
+  WhenTheFileDialogShows([&](QFileDialog& dialog) {
+    title = dialog.windowTitle();
+    filters = dialog.nameFilters();
+    mode = dialog.fileMode();
+    dialog.selectFile(QString::fromStdString(chosen.string()));
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  EXPECT_EQ(prompter.OpenFileName(request), chosen);
+  EXPECT_EQ(title, "Open file");
+  EXPECT_EQ(filters, (QStringList{"Kestrum files (*.vorn)", "All files (*.*)"}));
+  EXPECT_EQ(mode, QFileDialog::ExistingFile);
+
+  WhenTheFileDialogShows([](QFileDialog& dialog) { dialog.reject(); });
+  EXPECT_EQ(prompter.OpenFileName(request), std::nullopt);
 }
