@@ -273,6 +273,10 @@ class TKestrumForm : public IRecipeHost, public IConnectActions, private INetLis
   void ReleaseItems(TTreeNode& root);
   bool CloseQueryChildren();
   bool OtherChildHasCaption(const TMDIChild& window, const std::string& caption) const;
+  // A chosen path as the CP1252 name a recipe window keeps; a path with other characters is
+  // refused in a box of that caption, and none comes back.
+  static std::optional<std::string> RecipeFileNameOf(const std::filesystem::path& chosen,
+                                                     const std::string& caption);
   // OpenDocument's last steps on a window that has read its file: its name and caption, the
   // information window, the status text, its scroll area, not modified.
   void ShowOpenedDocument(TMDIChild& window, const std::string& fileName);

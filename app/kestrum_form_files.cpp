@@ -138,19 +138,10 @@ void TKestrumForm::OpenCmdExecute() {
   if (!chosen)
     return;
 
-  // Recipe windows keep their file names as CP1252 text.
-  std::string fileName = Cp1252::FromUtf8(chosen->string());
-  if (Cp1252::ToUtf8(fileName) != chosen->string()) {
-    MessageRequest box;
-    box.caption = request.title;
-    box.text = "The file name " + fileName +
-               " holds characters that a recipe window cannot keep.\r"
-               "Please choose a name of Western European characters only.";
-    box.icon = MessageIcon::Exclamation;
-    box.buttons = mbOk;
-    Prompter::Current().Message(box);
+  const std::optional<std::string> chosenName = RecipeFileNameOf(*chosen, request.title);
+  if (!chosenName)
     return;
-  }
+  std::string fileName = *chosenName;
   // An obsolete experiment file opens as the recipe it converts to.
   if (LowerAscii(ExtensionOf(fileName)) == ObsoleteExt) {
     if (!FileFilterUnit::ConvertObsoleteFile(fileName))

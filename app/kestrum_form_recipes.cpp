@@ -27,19 +27,6 @@ bool NeverNamed(const std::string& fileName) {
   return false;
 }
 
-// Recipe windows keep their file names as CP1252 text; a path with other characters could not
-// be named again.
-void RefuseFileName(const std::string& shown) {
-  MessageRequest box;
-  box.caption = "Save as";
-  box.text = "The file name " + shown +
-             " holds characters that a recipe window cannot keep.\r"
-             "Please choose a name of Western European characters only.";
-  box.icon = MessageIcon::Exclamation;
-  box.buttons = mbOk;
-  Prompter::Current().Message(box);
-}
-
 }  // namespace
 
 void TKestrumForm::AddMDIChild(TMDIChild& child) {
@@ -112,21 +99,37 @@ bool TKestrumForm::SaveChildAs(TMDIChild* Window) {
     return false;
 
   // The path as chosen, letter case included: on this system another case names another file.
-  const std::string native = chosen->string();
-  const std::string fileName = Cp1252::FromUtf8(native);
-  if (Cp1252::ToUtf8(fileName) != native) {
-    RefuseFileName(fileName);
+  const std::optional<std::string> fileName = RecipeFileNameOf(*chosen, request.title);
+  if (!fileName)
     return false;
-  }
   const std::string name = Cp1252::FromUtf8(chosen->filename().string());
   if (OtherChildHasCaption(*window, name)) {
     Error::ShowError(2, name);
     return false;
   }
-  if (!SaveChildToFile(*window, fileName))
+  if (!SaveChildToFile(*window, *fileName))
     return false;
   window->SetCaption(name);
   return true;
+}
+
+std::optional<std::string> TKestrumForm::RecipeFileNameOf(const std::filesystem::path& chosen,
+                                                          const std::string& caption) {
+  // Recipe windows keep their file names as CP1252 text; a path with other characters could not
+  // be named again.
+  const std::string native = chosen.string();
+  std::string fileName = Cp1252::FromUtf8(native);
+  if (Cp1252::ToUtf8(fileName) == native)
+    return fileName;
+  MessageRequest box;
+  box.caption = caption;
+  box.text = "The file name " + fileName +
+             " holds characters that a recipe window cannot keep.\r"
+             "Please choose a name of Western European characters only.";
+  box.icon = MessageIcon::Exclamation;
+  box.buttons = mbOk;
+  Prompter::Current().Message(box);
+  return std::nullopt;
 }
 
 bool TKestrumForm::SaveChildToFile(TMDIChild& Window, const std::string& FileName) {

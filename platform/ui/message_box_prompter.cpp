@@ -66,6 +66,19 @@ QStringList NameFilters(const std::string& filter) {
   return filters;
 }
 
+// What the save and open questions share: the filter, the default extension (without its dot,
+// as the dialog wants it) and the folder shown first.
+void SetUpFileDialog(QFileDialog& dialog, const std::string& filter, const std::string& defaultExt,
+                     const std::filesystem::path& initialFolder) {
+  dialog.setNameFilters(NameFilters(filter));
+  QString suffix = QtText::ToQString(defaultExt);
+  if (suffix.startsWith('.'))
+    suffix.remove(0, 1);
+  dialog.setDefaultSuffix(suffix);
+  if (!initialFolder.empty())
+    dialog.setDirectory(QString::fromStdString(initialFolder.string()));
+}
+
 }  // namespace
 
 MessageButton MessageBoxPrompter::Message(const MessageRequest& request) {
@@ -113,16 +126,10 @@ void MessageBoxPrompter::Beep() {
 std::optional<std::filesystem::path> MessageBoxPrompter::SaveFileName(
     const SaveFileRequest& request) {
   QFileDialog dialog(QApplication::activeWindow(), QtText::ToQString(request.title));
+  SetUpFileDialog(dialog, request.filter, request.defaultExt, request.initialFolder);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters(NameFilters(request.filter));
-  QString suffix = QtText::ToQString(request.defaultExt);
-  if (suffix.startsWith('.'))
-    suffix.remove(0, 1);
-  dialog.setDefaultSuffix(suffix);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
-  if (!request.initialFolder.empty())
-    dialog.setDirectory(QString::fromStdString(request.initialFolder.string()));
   dialog.selectFile(QtText::ToQString(request.fileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return std::nullopt;
@@ -132,15 +139,9 @@ std::optional<std::filesystem::path> MessageBoxPrompter::SaveFileName(
 std::optional<std::filesystem::path> MessageBoxPrompter::OpenFileName(
     const OpenFileRequest& request) {
   QFileDialog dialog(QApplication::activeWindow(), QtText::ToQString(request.title));
+  SetUpFileDialog(dialog, request.filter, request.defaultExt, request.initialFolder);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters(NameFilters(request.filter));
-  QString suffix = QtText::ToQString(request.defaultExt);
-  if (suffix.startsWith('.'))
-    suffix.remove(0, 1);
-  dialog.setDefaultSuffix(suffix);
-  if (!request.initialFolder.empty())
-    dialog.setDirectory(QString::fromStdString(request.initialFolder.string()));
   // A pattern offered as the name ("*.vorn") is what the filter already shows.
   const QString offered = QtText::ToQString(request.fileName);
   if (!offered.contains('*') && !offered.contains('?'))

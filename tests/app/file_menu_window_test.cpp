@@ -14,17 +14,10 @@
 #include <filesystem>
 
 #include "app/ui/kestrum_form_window.h"
-#include "link/com_setup.h"
 #include "link/net_form.h"
-#include "link/options.h"
 #include "link/rectifier.h"
-#include "link/shared_utils.h"
-#include "recipe/device_links.h"
-#include "recipe/link_types.h"
-#include "recipe/out_link.h"
-#include "recipe/ui/link_forms.h"
 #include "recipe/ui/mdi_child_window.h"
-#include "recipe/wf_link.h"
+#include "tests/app/window_program.h"
 #include "tests/support/binary_bytes.h"
 #include "tests/support/emulator_rig.h"
 #include "tests/support/event_loop.h"
@@ -46,25 +39,10 @@ const char* const Pulse =
 class FileMenuWindow : public testing::Test {
  public:
   FileMenuWindow() {
-    Options = TOptions{};
-    Options.ConnectAtStartup = false;
-    SharedUtils::Initialization();
-    ComSetup::InitPortTable();
-    SharedUtils::LinkTypeList.Clear();
-    WFLink::Initialization();
-    DeviceLinks::Initialization();
-    OutLink::Initialization();
-    LinkForms::RegisterBuiltIn();
     main = std::make_unique<KestrumFormWindow>(net);
     main->resize(1000, 700);
     main->show();
     main->Form().ActionList1Update();  // the deferred start-up
-  }
-  ~FileMenuWindow() override {
-    main.reset();
-    SharedUtils::LinkTypeList.Clear();
-    SharedUtils::Finalization();
-    Options = TOptions{};
   }
 
   void Click(const char* item) {
@@ -85,6 +63,7 @@ class FileMenuWindow : public testing::Test {
   }
 
   TempProgramFolder home;
+  WindowProgram program;
   FakeClock clock;
   ScriptedPrompter prompter;
   TNetForm net;
@@ -163,12 +142,7 @@ TEST_F(FileMenuWindow, TheFileMenuEnablesItsItemsWhenItOpens) {
 TEST_F(FileMenuWindow, ConnectAllBringsBackTheWindowOfTheRecipeARectifierRuns) {
   EmulatorRig emulator{KESTRUM_RECTIFIER_PATH, home.path(), "COM6", {"--manual-clock"}};
   TKestrumForm& form = main->Form();
-  auto item = std::make_unique<TRectifier>();
-  item->Number = 1;
-  item->PCPort = "COM6";
-  TRectifier& rectifier = *item;
-  form.Tree().AddChild(form.Tree().RectifiersNode(), "1: Bath line", std::move(item));
-  rectifier.UpdateNode(3, nullptr);
+  TRectifier& rectifier = WindowProgram::AddBathLine(form);
   Click("ConnectAllAction");
   ASSERT_TRUE(rectifier.Connected);
   rectifier.FlashData.DacType = "AD7237";
