@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "link/connect_actions.h"
 #include "tests/app/recipe_window_rig.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/recording_item_listener.h"
@@ -197,6 +198,33 @@ TEST_F(RecipeSourceTest, ARebuiltWindowStillOpenIsReadAgainUnlessItHasChanges) {
             (Lines{Question("has been changed."), "Rect~4.run.vorn is already open."}));
   EXPECT_FALSE(rebuilt->Online);
   EXPECT_TRUE(rebuilt->Recipe().Modified);
+}
+
+TEST_F(RecipeSourceTest, ConnectingRunsTheCheckAndLeavesTheReportedBlockToTheParts) {
+  // The parts still to come read the reported block; the check is the main window's own.
+  struct Reading final : IConnectActions {
+    bool UploadFlashData(TRectifier&) override {
+      ++reads;
+      return false;
+    }
+    void CheckRecipeSource(TRectifier&) override { ++checks; }
+    int reads = 0;
+    int checks = 0;
+  } reading;
+  parts.connectActions = &reading;
+  rectifier->Disconnect();
+  bath->SetOnline(false);
+  Select(*rectifier);
+  emulator->ClearTranscript();
+
+  form.Execute(TCriticalAction::ConnectCmd);
+  ASSERT_TRUE(rectifier->Connected);
+  EXPECT_EQ(reading.reads, 1);
+  EXPECT_EQ(reading.checks, 0);
+  const Lines received = emulator->Received();
+  ASSERT_GE(received.size(), Questions.size());
+  EXPECT_EQ(Lines(received.end() - 3, received.end()), Questions);
+  EXPECT_TRUE(bath->Online);
 }
 
 TEST_F(RecipeSourceTest, AQuestionThatTimesOutEndsTheCheck) {
