@@ -285,7 +285,8 @@ class TKestrumForm : public IRecipeHost, public IConnectActions, private INetLis
   TMDIChild* ReopenDocument(const std::string& FileName);
   void AskReconstructMissing(TRectifier& rectifier, const std::string& source);
   void AskReconstructChanged(TRectifier& rectifier, const std::string& source);
-  // The ".run" copy of the rectifier's last download, rebuilt into an on-line window.
+  // The question whether to rebuild; OK opens the ".run" copy of the rectifier's last download
+  // in an on-line window.
   void AskReconstruct(TRectifier& rectifier, const std::string& text);
   void OpenReconstructed(const std::string& FileName);
 
