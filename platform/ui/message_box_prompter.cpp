@@ -107,6 +107,9 @@ MessageButton MessageBoxPrompter::Message(const MessageRequest& request) {
   if (request.defaultButton == mbNone || !(buttons & request.defaultButton))
     box.setDefaultButton(qobject_cast<QPushButton*>(first));
 
+  if (request.position)
+    box.move(request.position->x, request.position->y);
+
   for (;;) {
     box.exec();
     auto answer = answers.find(box.clickedButton());

@@ -3,7 +3,8 @@
 #include "platform/prompter.h"
 
 // The prompter of the running application: each box is a modal QMessageBox with the request's
-// caption, text (CR line breaks shown as new lines), icon, buttons and default button; the beep
+// caption, text (CR line breaks shown as new lines), icon, buttons and default button, at the
+// request's screen position when it names one; the beep
 // is the window system's. A help button is shown but opens nothing: pressing it leaves the box
 // open. A file-name question (save or open) is a QFileDialog; a text question a small input dialog
 // (a masked one shows "*" per character). Installed by the application at start; main thread only.
