@@ -253,6 +253,27 @@ TEST_F(FileCommandsTest, ProcessSetupMarksTheWindowModifiedOnlyOnOk) {
   EXPECT_EQ(window.Recipe().ProcessParams.Title, "Edited");
 }
 
+TEST_F(FileCommandsTest, PropertiesOpenOnTheActiveWindowAndMarkItModifiedOnlyOnOk) {
+  form.Properties1Click();  // no window: nothing
+  AddWindow("Bath.vorn", 0);
+  TMDIChild& active = AddWindow("Strike.vorn", 0);
+  TMDIChild* shownFor = nullptr;
+  bool ok = false;
+  dialogs.fileProperties = [&](TMDIChild& window) {
+    shownFor = &window;
+    window.Recipe().Description = "Edited";
+    return ok;
+  };
+  ASSERT_EQ(Active(), &active);
+  form.Properties1Click();
+  EXPECT_EQ(shownFor, &active);
+  EXPECT_FALSE(active.Recipe().Modified);
+  ok = true;
+  form.Properties1Click();
+  EXPECT_TRUE(active.Recipe().Modified);
+  EXPECT_FALSE(form.MDIChildren().front()->Recipe().Modified);
+}
+
 TEST_F(FileCommandsTest, WindowCommandsArrangeTheAreaAndToggleTheSpeedButtons) {
   form.Tile1Click();
   form.Cascade1Click();

@@ -25,6 +25,9 @@ class ScriptedRecipeDialogs final : public IRecipeDialogs {
   int AskStopRect(const std::string& text) override {
     return stopRect ? stopRect(text) : IRecipeDialogs::AskStopRect(text);
   }
+  bool ExecuteFilePropDlg(TMDIChild& window) override {
+    return fileProperties ? fileProperties(window) : IRecipeDialogs::ExecuteFilePropDlg(window);
+  }
   bool EditProcessParams(TProcessParams& params, const std::string& fileName) override {
     return processParams ? processParams(params, fileName)
                          : IRecipeDialogs::EditProcessParams(params, fileName);
@@ -40,6 +43,7 @@ class ScriptedRecipeDialogs final : public IRecipeDialogs {
       deviceDlg;
   std::function<TVocChoice(const TVocDlg& dialog)> vocDlg;
   std::function<int(const std::string& text)> stopRect;
+  std::function<bool(TMDIChild& window)> fileProperties;
   std::function<bool(TProcessParams& params, const std::string& fileName)> processParams;
   std::function<void(ILinkOwner& window, TWaveformLink& element)> editWaveform;
 };
