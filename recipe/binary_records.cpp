@@ -3,16 +3,12 @@
 #include <array>
 #include <bit>
 
-namespace {
-
-std::uint32_t LittleEndian(const std::uint8_t* bytes, std::size_t size) {
+std::uint32_t TBinaryRecordReader::LittleEndian(const std::uint8_t* bytes, std::size_t size) {
   std::uint32_t value = 0;
   for (std::size_t i = size; i-- > 0;)
     value = (value << 8) | bytes[i];
   return value;
 }
-
-}  // namespace
 
 std::size_t TBinaryRecordReader::ReadBlock(void* buffer, std::size_t size) {
   in_.read(static_cast<char*>(buffer), static_cast<std::streamsize>(size));

@@ -34,6 +34,9 @@ class TBinaryRecordReader {
   // A 256-byte text block: its first length-byte characters.
   std::string ReadTextBlock();
 
+  // The unsigned number in size bytes (at most 4), the first byte least significant.
+  static std::uint32_t LittleEndian(const std::uint8_t* bytes, std::size_t size);
+
  private:
   std::istream& in_;
 };

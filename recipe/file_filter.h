@@ -59,6 +59,11 @@ class TFileFilter {
   // stands before the end inside the slots, both were read and neither already bounds a loop.
   static TLoopJoin JoinLoop(const std::vector<TStdLink*>& slots, std::int64_t end,
                             std::int64_t target, std::int64_t count, TRecipe& recipe);
+  // What follows the elements in a binary file, read into the recipe field by field: the loops
+  // (count already read; each joined as JoinLoop joins it), the reference electrode and the
+  // ohmic drop. EFileRead when the file ends first; what was read stays.
+  static void ReadBinaryTail(TBinaryRecordReader& file, const std::vector<TStdLink*>& slots,
+                             std::uint16_t loops, TRecipe& recipe);
 
   TRecipe& Recipe;
   std::string FileName;  // CP1252, as the recipe names it
@@ -69,10 +74,6 @@ class TFileFilter {
   void ShowShortRead();
   // The elements' blocks; False after a message.
   bool ReadBinaryLinks(TBinaryRecordReader& file, std::vector<TStdLink*>& slots);
-  // The loops (their count read), the reference electrode and the ohmic drop, each field as it
-  // is read.
-  void ReadBinaryTail(TBinaryRecordReader& file, const std::vector<TStdLink*>& slots,
-                      std::uint16_t loops);
 
   bool shortReadShown_ = false;
 };

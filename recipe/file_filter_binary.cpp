@@ -116,7 +116,12 @@ bool TFileFilter::ReadBinaryBody(TBinaryRecordReader& file) {
     ShowShortRead();
     return false;
   }
-  ReadBinaryTail(file, slots, loops);
+  try {
+    ReadBinaryTail(file, slots, loops, Recipe);
+  } catch (const EFileRead&) {
+    // What was read stays; the file opens with the rest as a new recipe has it.
+    ShowShortRead();
+  }
   return true;
 }
 
@@ -152,24 +157,19 @@ bool TFileFilter::ReadBinaryLinks(TBinaryRecordReader& file, std::vector<TStdLin
 }
 
 void TFileFilter::ReadBinaryTail(TBinaryRecordReader& file, const std::vector<TStdLink*>& slots,
-                                 std::uint16_t loops) {
-  try {
-    for (std::uint16_t i = 0; i < loops; ++i) {
-      const std::uint16_t end = file.ReadUInt16();
-      const std::uint16_t target = file.ReadUInt16();
-      const std::uint16_t repeat = file.ReadUInt16();
-      JoinLoop(slots, end, target, repeat, Recipe);
-    }
-    Recipe.RefElectrodeName = file.ReadTextBlock();
-    Recipe.RefElectrodePotential = file.ReadInt32();
-    Recipe.Ohms = file.ReadDouble();
-    Recipe.Compensate = file.ReadByte() != 0;
-    file.ReadByte();  // padding
-    Recipe.DigitalCompensation = file.ReadUInt16();
-    std::array<std::uint8_t, 4> padding{};
-    file.ReadBytes(padding.data(), padding.size());
-  } catch (const EFileRead&) {
-    // What was read stays; the file opens with the rest as a new recipe has it.
-    ShowShortRead();
+                                 std::uint16_t loops, TRecipe& recipe) {
+  for (std::uint16_t i = 0; i < loops; ++i) {
+    const std::uint16_t end = file.ReadUInt16();
+    const std::uint16_t target = file.ReadUInt16();
+    const std::uint16_t repeat = file.ReadUInt16();
+    JoinLoop(slots, end, target, repeat, recipe);
   }
+  recipe.RefElectrodeName = file.ReadTextBlock();
+  recipe.RefElectrodePotential = file.ReadInt32();
+  recipe.Ohms = file.ReadDouble();
+  recipe.Compensate = file.ReadByte() != 0;
+  file.ReadByte();  // padding
+  recipe.DigitalCompensation = file.ReadUInt16();
+  std::array<std::uint8_t, 4> padding{};
+  file.ReadBytes(padding.data(), padding.size());
 }

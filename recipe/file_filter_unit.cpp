@@ -28,7 +28,6 @@ namespace {
 
 constexpr std::size_t HeaderSize = 9;
 constexpr std::size_t ProcessParamsSize = 364;
-constexpr std::size_t OhmicDropSize = 16;
 // Files of versions before 2.26 were written by programs whose layout may differ.
 constexpr double FirstCurrentVersion = 226;
 
@@ -65,12 +64,10 @@ std::size_t PayloadSize(std::uint8_t kind) {
   }
 }
 
+// The little-endian number of size bytes at a position of a payload.
 std::uint32_t LittleEndian(const std::vector<std::uint8_t>& bytes, std::size_t at,
                            std::size_t size) {
-  std::uint32_t value = 0;
-  for (std::size_t i = size; i-- > 0;)
-    value = (value << 8) | bytes[at + i];
-  return value;
+  return TBinaryRecordReader::LittleEndian(bytes.data() + at, size);
 }
 
 void Tell(const std::string& caption, const std::string& text, MessageIcon icon) {
@@ -202,20 +199,7 @@ class TConverter {
   // The loops, the electrode and the ohmic drop; a short read keeps what came before it.
   void ReadTail() {
     try {
-      for (std::uint16_t i = 0; i < loops_; ++i) {
-        const std::uint16_t end = file_.ReadUInt16();
-        const std::uint16_t target = file_.ReadUInt16();
-        const std::uint16_t repeat = file_.ReadUInt16();
-        TFileFilter::JoinLoop(slots_, end, target, repeat, recipe_);
-      }
-      recipe_.RefElectrodeName = file_.ReadTextBlock();
-      recipe_.RefElectrodePotential = file_.ReadInt32();
-      recipe_.Ohms = file_.ReadDouble();
-      recipe_.Compensate = file_.ReadByte() != 0;
-      file_.ReadByte();  // padding
-      recipe_.DigitalCompensation = file_.ReadUInt16();
-      std::array<std::uint8_t, OhmicDropSize - 12> padding{};
-      file_.ReadBytes(padding.data(), padding.size());
+      TFileFilter::ReadBinaryTail(file_, slots_, loops_, recipe_);
       file_.ReadByte();  // spare
       // Recipes keep no process parameters in their files.
       std::array<std::uint8_t, ProcessParamsSize> processParams{};

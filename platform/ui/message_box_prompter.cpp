@@ -79,6 +79,13 @@ void SetUpFileDialog(QFileDialog& dialog, const std::string& filter, const std::
     dialog.setDirectory(QString::fromStdString(initialFolder.string()));
 }
 
+// The file the user chose in the dialog; nothing when it was cancelled.
+std::optional<std::filesystem::path> ChosenFile(QFileDialog& dialog) {
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+}
+
 }  // namespace
 
 MessageButton MessageBoxPrompter::Message(const MessageRequest& request) {
@@ -134,9 +141,7 @@ std::optional<std::filesystem::path> MessageBoxPrompter::SaveFileName(
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
   dialog.selectFile(QtText::ToQString(request.fileName));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-    return std::nullopt;
-  return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+  return ChosenFile(dialog);
 }
 
 std::optional<std::filesystem::path> MessageBoxPrompter::OpenFileName(
@@ -149,9 +154,7 @@ std::optional<std::filesystem::path> MessageBoxPrompter::OpenFileName(
   const QString offered = QtText::ToQString(request.fileName);
   if (!offered.contains('*') && !offered.contains('?'))
     dialog.selectFile(offered);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-    return std::nullopt;
-  return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+  return ChosenFile(dialog);
 }
 
 std::optional<std::string> MessageBoxPrompter::AskText(const TextRequest& request) {
