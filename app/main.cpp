@@ -14,6 +14,9 @@
 #include "app/ui/instance_listener.h"
 #include "app/ui/kestrum_application.h"
 #include "app/ui/kestrum_form_window.h"
+#include "app/ui/main_dialog_windows.h"
+#include "app/ui/options_dialog_window.h"
+#include "app/ui/pages_dialog.h"
 #include "designer/ui/design_form_window.h"
 #include "link/com_setup.h"
 #include "link/net_form.h"
@@ -134,16 +137,26 @@ int main(int argc, char** argv) {
       // The waveform designer, made once and kept until exit: the main window's recipe dialogs
       // open it for a waveform element's Edit, so it is made first and goes last.
       DesignFormWindow designForm;
+      // The dialogs the main window's menus open, handed to it once they exist.
+      MainDialogWindows mainDialogs;
       TKestrumFormContext context;
       context.ObjectLists = &objectLists;
       context.WaveformDesigner = &designForm.Form();
+      context.MainDialogs = &mainDialogs;
       KestrumFormWindow window(netForm, context, CommandLineFile(argc, argv));
       if (firstInstance) {
         // The forms that live until exit, after the main window; the communication window
         // shows the engine made above.
         NetFormWindow netFormWindow(netForm);
         ComSetupFormWindow comSetupDialog(&window);
+        OptionsDialogWindow optionsDialog(&window);
+        PagesDialog pagesDialog(&window);
+        mainDialogs.NetForm = &netFormWindow;
+        mainDialogs.ComSetup = &comSetupDialog;
+        mainDialogs.OptionsDialog = &optionsDialog;
+        mainDialogs.PagesDlg = &pagesDialog;
         status = RunFirstInstance(application, window, signalWatch ? &*signalWatch : nullptr);
+        mainDialogs = MainDialogWindows();
       } else if (!MultInst::Answered()) {
         // The running instance never answered: say so rather than linger unseen.
         std::fprintf(stderr, "%s is already running but does not answer.\n", ProductName);

@@ -240,6 +240,7 @@ std::string RectifierUnit::Show() {
   text += " end=" + (state_.endState.empty() ? std::string("-") : state_.endState);
   text += " panel=" + std::string(state_.panelEnabled ? "enabled" : "disabled");
   text += " alarm=" + std::string(state_.alarm ? "on" : "off");
+  text += " dual=" + std::to_string(state_.dual) + "%";
   text += " version=" + state_.version;
   text += " elapsed=" + std::to_string(player.TotalElapsedUs(now) / 1000) + "ms";
   text += " file=" + (state_.file ? state_.file->name + "(" +

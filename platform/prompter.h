@@ -74,6 +74,12 @@ struct OpenFileRequest {
   std::string filter;
 };
 
+// A question for a folder, as the folder dialogs ask it: folders only, no files.
+struct FolderRequest {
+  std::string title;                    // CP1252 bytes
+  std::filesystem::path initialFolder;  // empty: the user's home folder
+};
+
 class IPrompter {
  public:
   virtual ~IPrompter() = default;
@@ -97,6 +103,12 @@ class IPrompter {
   // Asks for one line of text; nothing when the user cancels. A prompter that cannot ask answers
   // nothing.
   virtual std::optional<std::string> AskText(const TextRequest& request) {
+    (void)request;
+    return std::nullopt;
+  }
+  // Asks for a folder: its path as CP1252 text, empty when the question closed with OK and no
+  // folder chosen; nothing when the user cancels. A prompter that cannot ask answers nothing.
+  virtual std::optional<std::string> AskFolder(const FolderRequest& request) {
     (void)request;
     return std::nullopt;
   }

@@ -36,50 +36,39 @@ class AcceptDrags final : public QObject {
 
 }  // namespace
 
-QAction* KestrumFormWindow::AddItem(QMenu* menu, QAction* before, const char* name,
-                                    const QString& caption, void (TKestrumForm::*command)()) {
-  auto* item = new QAction(caption, this);
-  item->setObjectName(name);
-  if (command != nullptr)
-    connect(item, &QAction::triggered, this, [this, command] { (form_.*command)(); });
-  menu->insertAction(before, item);
-  return item;
-}
-
 void KestrumFormWindow::BuildFileAndWindowMenus() {
   // File: the commands go before Exit.
   QMenu* file = Menu("File1");
   QAction* exit = file->findChild<QAction*>("Exit1");
-  AddItem(file, exit, "New1", tr("&New"), &TKestrumForm::New1Click);
-  QAction* open = AddItem(file, exit, "OpenCmd", tr("&Open..."), &TKestrumForm::OpenCmdExecute);
+  AddMenuItem(file, "New1", tr("&New"), &TKestrumForm::New1Click, exit);
+  QAction* open = AddMenuItem(file, "OpenCmd", tr("&Open..."), &TKestrumForm::OpenCmdExecute, exit);
   open->setShortcut(QKeySequence(Qt::Key_F3));
-  QAction* save = AddItem(file, exit, "SaveCmd", tr("&Save"), &TKestrumForm::SaveCmdExecute);
+  QAction* save = AddMenuItem(file, "SaveCmd", tr("&Save"), &TKestrumForm::SaveCmdExecute, exit);
   save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   save->setEnabled(false);  // no window has changes yet
-  QAction* saveAs = AddItem(file, exit, "Saveas1", tr("Save &as..."), &TKestrumForm::Saveas1Click);
-  QAction* close = AddItem(file, exit, "Close1", tr("&Close"), &TKestrumForm::Close1Click);
-  AddItem(file, exit, "CloseAll1", tr("Close A&ll"), &TKestrumForm::CloseAll1Click);
+  QAction* saveAs =
+      AddMenuItem(file, "Saveas1", tr("Save &as..."), &TKestrumForm::Saveas1Click, exit);
+  QAction* close = AddMenuItem(file, "Close1", tr("&Close"), &TKestrumForm::Close1Click, exit);
+  AddMenuItem(file, "CloseAll1", tr("Close A&ll"), &TKestrumForm::CloseAll1Click, exit);
   file->insertSeparator(exit);
   QAction* properties =
-      AddItem(file, exit, "Properties1", tr("&Properties..."), &TKestrumForm::Properties1Click);
-  QAction* processSetup = AddItem(file, exit, "PMFProcessSetup1", tr("PMF process setup..."),
-                                  &TKestrumForm::PMFProcessSetup1Click);
+      AddMenuItem(file, "Properties1", tr("&Properties..."), &TKestrumForm::Properties1Click, exit);
+  QAction* processSetup = AddMenuItem(file, "PMFProcessSetup1", tr("PMF process setup..."),
+                                      &TKestrumForm::PMFProcessSetup1Click, exit);
   processSetup->setEnabled(false);  // nothing enables it
   file->insertSeparator(exit);
   connect(file, &QMenu::aboutToShow, this, [this] { form_.File1Click(); });
 
   // Window.
   QMenu* window = Menu("Window1");
-  AddItem(window, nullptr, "Tile1", tr("&Tile"), &TKestrumForm::Tile1Click);
-  AddItem(window, nullptr, "Cascade1", tr("&Cascade"), &TKestrumForm::Cascade1Click);
-  AddItem(window, nullptr, "ArrangeIcons1", tr("&Arrange Icons"),
-          &TKestrumForm::ArrangeIcons1Click);
-  AddItem(window, nullptr, "WindowCloseAll1", tr("Close A&ll"), &TKestrumForm::CloseAll1Click);
+  AddMenuItem(window, "Tile1", tr("&Tile"), &TKestrumForm::Tile1Click);
+  AddMenuItem(window, "Cascade1", tr("&Cascade"), &TKestrumForm::Cascade1Click);
+  AddMenuItem(window, "ArrangeIcons1", tr("&Arrange Icons"), &TKestrumForm::ArrangeIcons1Click);
+  AddMenuItem(window, "WindowCloseAll1", tr("Close A&ll"), &TKestrumForm::CloseAll1Click);
   // The information window comes with the small application forms.
-  QAction* information = AddItem(window, nullptr, "Information1", tr("&Information"), nullptr);
+  QAction* information = AddMenuItem(window, "Information1", tr("&Information"), nullptr);
   information->setShortcut(QKeySequence(Qt::Key_F11));
-  QAction* toolbar =
-      AddItem(window, nullptr, "Toolbar1", tr("T&oolbar"), &TKestrumForm::Toolbar1Click);
+  QAction* toolbar = AddMenuItem(window, "Toolbar1", tr("T&oolbar"), &TKestrumForm::Toolbar1Click);
   toolbar->setShortcut(QKeySequence(Qt::Key_F12));
   toolbar->setCheckable(true);
   toolbar->setChecked(true);

@@ -1,6 +1,7 @@
 #include "platform/ui/message_box_prompter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -166,4 +167,17 @@ std::optional<std::string> MessageBoxPrompter::AskText(const TextRequest& reques
   if (dialog.exec() != QDialog::Accepted)
     return std::nullopt;
   return QtText::FromQString(dialog.textValue());
+}
+
+std::optional<std::string> MessageBoxPrompter::AskFolder(const FolderRequest& request) {
+  QFileDialog dialog(QApplication::activeWindow(), QtText::ToQString(request.title));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  dialog.setDirectory(request.initialFolder.empty()
+                          ? QDir::homePath()
+                          : QString::fromStdString(request.initialFolder.string()));
+  if (dialog.exec() != QDialog::Accepted)
+    return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  return chosen.isEmpty() ? std::string() : QtText::FromQString(chosen.front());
 }

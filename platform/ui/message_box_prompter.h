@@ -15,4 +15,5 @@ class MessageBoxPrompter final : public IPrompter {
   std::optional<std::filesystem::path> SaveFileName(const SaveFileRequest& request) override;
   std::optional<std::filesystem::path> OpenFileName(const OpenFileRequest& request) override;
   std::optional<std::string> AskText(const TextRequest& request) override;
+  std::optional<std::string> AskFolder(const FolderRequest& request) override;
 };

@@ -98,6 +98,7 @@ TEST_F(FileMenuWindow, NewOpenSaveAsCloseAllAndTile) {
 
   // Tile: one above the other, each as wide as the area.
   Click("Tile1");
+  Snapshot(*main, "recipe-windows-tiled");
   const int width = main->MdiArea()->viewport()->width();
   int top = -1;
   for (QMdiSubWindow* sub : main->MdiArea()->subWindowList()) {
@@ -120,11 +121,20 @@ TEST_F(FileMenuWindow, TheFileMenuEnablesItsItemsWhenItOpens) {
   EXPECT_FALSE(enabled("SaveCmd"));
   EXPECT_FALSE(enabled("PMFProcessSetup1"));
   Click("New1");
-  emit file->aboutToShow();
+  // Opened as the user opens it.
+  file->popup(main->mapToGlobal(QPoint(10, 25)));
+  ASSERT_TRUE(RunUntil([file] { return file->isVisible(); }));
+  Snapshot(*file, "file-menu");
   EXPECT_TRUE(enabled("Saveas1"));
   EXPECT_TRUE(enabled("Close1"));
   EXPECT_TRUE(enabled("Properties1"));
   EXPECT_FALSE(enabled("PMFProcessSetup1"));
+  file->hide();
+  QMenu* window = main->Menu("Window1");
+  window->popup(main->mapToGlobal(QPoint(200, 25)));
+  ASSERT_TRUE(RunUntil([window] { return window->isVisible(); }));
+  Snapshot(*window, "window-menu");
+  window->hide();
 
   // The hidden Window items, and the speed buttons on the cool bar, which takes any drag.
   for (const char* name : {"Information1", "Toolbar1"}) {
@@ -153,6 +163,7 @@ TEST_F(FileMenuWindow, ConnectAllBringsBackTheWindowOfTheRecipeARectifierRuns) {
   Click("OpenCmd");
   ASSERT_EQ(Titles(), QStringList{"Pulse.vorn"});
   main->MdiArea()->setActiveSubWindow(main->MdiArea()->subWindowList().value(0));
+  main->Form().ActionList1Update();  // the idle update enables Download for the active window
   Click("DownloadCmd");
   ASSERT_TRUE(Recipe(0)->Child().Online);
   Click("Close1");

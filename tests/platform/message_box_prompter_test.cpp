@@ -1,6 +1,7 @@
 #include "platform/ui/message_box_prompter.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFileDialog>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -27,7 +29,7 @@ void WhenTheBoxShows(std::function<void(QMessageBox&)> act) {
   });
 }
 
-// Waits for the next modal file dialog and hands it to act.
+// Waits for the next modal file or folder dialog and hands it to act.
 void WhenTheFileDialogShows(std::function<void(QFileDialog&)> act) {
   QTimer::singleShot(0, [act] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -139,4 +141,27 @@ TEST(MessageBoxPrompter, PlacesTheBoxAtTheRequestedScreenPositionElseLeavesItToT
   request.position.reset();
   EXPECT_EQ(prompter.Message(request), mbCancel);
   EXPECT_FALSE(moved);
+}
+
+TEST(MessageBoxPrompter, TheFolderQuestionAnswersTheFolderChosenOrNothingOnCancel) {
+  namespace fs = std::filesystem;
+  const fs::path top =
+      fs::temp_directory_path() / ("kestrum-folders-" + std::to_string(::getpid()));
+  fs::create_directories(top / "recipes");
+  MessageBoxPrompter prompter;
+  FolderRequest request{"Select directory...", top};
+  QString title;
+  WhenTheFileDialogShows([&](QFileDialog& dialog) {
+    title = dialog.windowTitle();
+    dialog.selectFile("recipes");
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  const std::optional<std::string> chosen = prompter.AskFolder(request);
+  EXPECT_EQ(title, "Select directory...");
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(fs::path(*chosen), top / "recipes");
+
+  WhenTheFileDialogShows([](QFileDialog& dialog) { dialog.reject(); });
+  EXPECT_EQ(prompter.AskFolder(request), std::nullopt);
+  fs::remove_all(top);
 }

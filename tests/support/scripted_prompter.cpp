@@ -53,3 +53,12 @@ std::optional<std::string> ScriptedPrompter::AskText(const TextRequest& request)
   textAnswers_.pop_front();
   return answer;
 }
+
+std::optional<std::string> ScriptedPrompter::AskFolder(const FolderRequest& request) {
+  foldersAsked.push_back(request);
+  if (folderAnswers_.empty())
+    return std::nullopt;
+  std::optional<std::string> answer = folderAnswers_.front();
+  folderAnswers_.pop_front();
+  return answer;
+}

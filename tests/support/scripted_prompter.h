@@ -23,12 +23,17 @@ class ScriptedPrompter final : public IPrompter {
   }
   // The text typed into the next text question; nullopt cancels it.
   void AnswerText(std::optional<std::string> text) { textAnswers_.push_back(std::move(text)); }
+  // The folder chosen in the next folder question ("" for OK with none); nullopt cancels it.
+  void AnswerFolder(std::optional<std::string> folder) {
+    folderAnswers_.push_back(std::move(folder));
+  }
 
   MessageButton Message(const MessageRequest& request) override;
   void Beep() override { ++beeps; }
   std::optional<std::filesystem::path> SaveFileName(const SaveFileRequest& request) override;
   std::optional<std::filesystem::path> OpenFileName(const OpenFileRequest& request) override;
   std::optional<std::string> AskText(const TextRequest& request) override;
+  std::optional<std::string> AskFolder(const FolderRequest& request) override;
 
   // The texts of the boxes shown, in order.
   std::vector<std::string> Texts() const;
@@ -37,6 +42,7 @@ class ScriptedPrompter final : public IPrompter {
   std::vector<SaveFileRequest> fileQuestions;
   std::vector<OpenFileRequest> openQuestions;
   std::vector<TextRequest> textsAsked;
+  std::vector<FolderRequest> foldersAsked;
   int beeps = 0;
 
  private:
@@ -45,4 +51,5 @@ class ScriptedPrompter final : public IPrompter {
 
   std::deque<std::optional<std::filesystem::path>> fileAnswers_;
   std::deque<std::optional<std::string>> textAnswers_;
+  std::deque<std::optional<std::string>> folderAnswers_;
 };
