@@ -18,6 +18,7 @@
 #include "app/ui/options_dialog_window.h"
 #include "app/ui/pages_dialog.h"
 #include "designer/ui/design_form_window.h"
+#include "flash/ui/flash_form_window.h"
 #include "link/com_setup.h"
 #include "link/net_form.h"
 #include "link/shared_utils.h"
@@ -59,6 +60,21 @@ void RegisterWaveformAndSerialDevice() {
 void RegisterImmediateOutput() {
   OutLink::Initialization();
 }
+
+// The parts of the program that the main window calls and that exist so far: the firmware flash,
+// done by the flash window once it is made.
+class ProgramParts final : public IProgramParts {
+ public:
+  void SetFlashWindow(FlashFormWindow* window) { flashWindow_ = window; }
+  bool FlashOffered() const override { return true; }
+  void Flash(TRectifier& rectifier) override {
+    if (flashWindow_ != nullptr)
+      flashWindow_->Form().Flash(rectifier);
+  }
+
+ private:
+  FlashFormWindow* flashWindow_ = nullptr;
+};
 
 // The recipe file to open: the first argument that is not one of the window system's options.
 std::optional<std::string> CommandLineFile(int argc, char** argv) {
@@ -143,6 +159,8 @@ int main(int argc, char** argv) {
       context.ObjectLists = &objectLists;
       context.WaveformDesigner = &designForm.Form();
       context.MainDialogs = &mainDialogs;
+      ProgramParts parts;
+      context.Parts = &parts;
       KestrumFormWindow window(netForm, context, CommandLineFile(argc, argv));
       if (firstInstance) {
         // The forms that live until exit, after the main window; the communication window
@@ -155,6 +173,12 @@ int main(int argc, char** argv) {
         mainDialogs.ComSetup = &comSetupDialog;
         mainDialogs.OptionsDialog = &optionsDialog;
         mainDialogs.PagesDlg = &pagesDialog;
+        FlashFormWindow flashWindow(netForm, &window);
+        parts.SetFlashWindow(&flashWindow);
+        struct Unset {
+          ProgramParts& parts;
+          ~Unset() { parts.SetFlashWindow(nullptr); }
+        } unset{parts};
         status = RunFirstInstance(application, window, signalWatch ? &*signalWatch : nullptr);
         mainDialogs = MainDialogWindows();
       } else if (!MultInst::Answered()) {

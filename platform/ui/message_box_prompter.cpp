@@ -56,28 +56,36 @@ QAbstractButton* AddButton(QMessageBox& box, MessageButton button) {
   return nullptr;
 }
 
-// "Kestrum file|*.vorn|All files|*" as the dialog's name filters ("Kestrum file (*.vorn)").
+// "Kestrum file|*.vorn|All files|*" as the dialog's name filters ("Kestrum file (*.vorn)"). The
+// dialog takes the patterns from the last parentheses, so a description whose parentheses hold
+// something else ("Intel Hex files (.hex)") gets the patterns added.
 QStringList NameFilters(const std::string& filter) {
   const QStringList parts = QtText::ToQString(filter).split('|');
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     const QString patterns = QString(parts[i + 1]).replace(';', ' ');
-    filters << (parts[i].contains('(') ? parts[i] : parts[i] + " (" + patterns + ")");
+    filters << (parts[i].endsWith("(" + patterns + ")") ? parts[i]
+                                                        : parts[i] + " (" + patterns + ")");
   }
   return filters;
 }
 
-// What the save and open questions share: the filter, the default extension (without its dot,
-// as the dialog wants it) and the folder shown first.
-void SetUpFileDialog(QFileDialog& dialog, const std::string& filter, const std::string& defaultExt,
-                     const std::filesystem::path& initialFolder) {
+// A file dialog with the request's filter, default extension, folder and name offered; a pattern
+// offered as the name ("*.vorn") is what the filter already shows.
+void SetUp(QFileDialog& dialog, const std::string& filter, const std::string& defaultExt,
+           const std::filesystem::path& initialFolder, const std::string& fileName) {
   dialog.setNameFilters(NameFilters(filter));
   QString suffix = QtText::ToQString(defaultExt);
+  if (suffix.startsWith("*"))
+    suffix.remove(0, 1);
   if (suffix.startsWith('.'))
     suffix.remove(0, 1);
   dialog.setDefaultSuffix(suffix);
   if (!initialFolder.empty())
     dialog.setDirectory(QString::fromStdString(initialFolder.string()));
+  const QString offered = QtText::ToQString(fileName);
+  if (!offered.contains('*') && !offered.contains('?'))
+    dialog.selectFile(offered);
 }
 
 // The file the user chose in the dialog; nothing when it was cancelled.
@@ -137,24 +145,21 @@ void MessageBoxPrompter::Beep() {
 std::optional<std::filesystem::path> MessageBoxPrompter::SaveFileName(
     const SaveFileRequest& request) {
   QFileDialog dialog(QApplication::activeWindow(), QtText::ToQString(request.title));
-  SetUpFileDialog(dialog, request.filter, request.defaultExt, request.initialFolder);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
+  SetUp(dialog, request.filter, request.defaultExt, request.initialFolder, request.fileName);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
-  dialog.selectFile(QtText::ToQString(request.fileName));
   return ChosenFile(dialog);
 }
 
 std::optional<std::filesystem::path> MessageBoxPrompter::OpenFileName(
     const OpenFileRequest& request) {
   QFileDialog dialog(QApplication::activeWindow(), QtText::ToQString(request.title));
-  SetUpFileDialog(dialog, request.filter, request.defaultExt, request.initialFolder);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  // A pattern offered as the name ("*.vorn") is what the filter already shows.
-  const QString offered = QtText::ToQString(request.fileName);
-  if (!offered.contains('*') && !offered.contains('?'))
-    dialog.selectFile(offered);
+  // Qt's own dialog matches the patterns regardless of case: "*.hex" finds "BOOT.HEX".
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  SetUp(dialog, request.filter, request.defaultExt, request.initialFolder, request.fileName);
   return ChosenFile(dialog);
 }
 

@@ -140,7 +140,7 @@ TEST_F(FileCommandsTest, OpenAsksForAFileAndOpensIt) {
   EXPECT_TRUE(form.MDIChildren().empty());
 
   WriteRecipe(home / "Bath.vorn");
-  prompter.AnswerFileName(home / "Bath.vorn");
+  prompter.AnswerOpenFileName(home / "Bath.vorn");
   form.OpenCmdExecute();
   EXPECT_EQ(Captions(), Lines{"Bath.vorn"});
 }
@@ -152,14 +152,14 @@ TEST_F(FileCommandsTest, AnExperimentFileOverAnExistingRecipeIsConvertedOnlyWhen
   WriteFileBytes(home / "Old.EXP", exp.str());
   const std::string kept = WriteRecipe(home / "Old.vorn");
 
-  prompter.AnswerFileName(home / "Old.EXP");
+  prompter.AnswerOpenFileName(home / "Old.EXP");
   prompter.Answer(mbNo);
   form.OpenCmdExecute();
   EXPECT_EQ(prompter.Texts(), Lines{kept + " already exists.\rDo you want to replace it?"});
   EXPECT_TRUE(form.MDIChildren().empty());
   EXPECT_EQ(ReadFileBytes(home / "Old.vorn"), OneOutput);
 
-  prompter.AnswerFileName(home / "Old.EXP");
+  prompter.AnswerOpenFileName(home / "Old.EXP");
   prompter.Answer(mbYes);
   form.OpenCmdExecute();
   EXPECT_EQ(Captions(), Lines{"Old.vorn"});

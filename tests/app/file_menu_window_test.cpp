@@ -83,7 +83,7 @@ TEST_F(FileMenuWindow, NewOpenSaveAsCloseAllAndTile) {
   exp.Raw("KESTRUMEX").Double(2.3).Text("Older").Text("").U16(0).Tail({}).Zeros(1 + 364);
   WriteFileBytes(home / "Oldest.exp", exp.str());
   for (const char* name : {"Pulse.vorn", "Binary.vorn", "Oldest.exp"}) {
-    prompter.AnswerFileName(home / name);
+    prompter.AnswerOpenFileName(home / name);
     Click("OpenCmd");
   }
   EXPECT_EQ(Titles(), (QStringList{"noname1.vorn", "Pulse.vorn", "Binary.vorn", "Oldest.vorn"}));
@@ -159,7 +159,7 @@ TEST_F(FileMenuWindow, ConnectAllBringsBackTheWindowOfTheRecipeARectifierRuns) {
 
   // Download the recipe, let it run, close its window and lose the rectifier.
   WriteFileBytes(home / "Pulse.vorn", Pulse);
-  prompter.AnswerFileName(home / "Pulse.vorn");
+  prompter.AnswerOpenFileName(home / "Pulse.vorn");
   Click("OpenCmd");
   ASSERT_EQ(Titles(), QStringList{"Pulse.vorn"});
   main->MdiArea()->setActiveSubWindow(main->MdiArea()->subWindowList().value(0));

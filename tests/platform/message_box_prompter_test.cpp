@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -164,4 +166,32 @@ TEST(MessageBoxPrompter, TheFolderQuestionAnswersTheFolderChosenOrNothingOnCance
   WhenTheFileDialogShows([](QFileDialog& dialog) { dialog.reject(); });
   EXPECT_EQ(prompter.AskFolder(request), std::nullopt);
   fs::remove_all(top);
+}
+
+TEST(MessageBoxPrompter, OpenFileNameListsTheFilesOfItsFilterWhateverTheirCase) {
+  TempProgramFolder folder;
+  for (const char* name : {"BOOT.HEX", "app.hex", "notes.txt"})
+    std::ofstream(folder / name) << "x";
+  MessageBoxPrompter prompter;
+  OpenFileRequest request;
+  request.filter = "Intel Hex files (.hex)|*.hex|All files (*.*)|*.*";
+  request.defaultExt = "*.hex";
+  request.initialFolder = folder.path();
+  QStringList filters;
+  QStringList listed;
+  WhenTheFileDialogShows([&](QFileDialog& dialog) {
+    filters = dialog.nameFilters();
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    const QModelIndex root = model->index(QString::fromStdString(folder.path().string()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) == 2; }));
+    for (int row = 0; row < model->rowCount(root); ++row)
+      listed << model->index(row, 0, root).data().toString();
+    dialog.findChild<QLineEdit*>("fileNameEdit")->setText("BOOT.HEX");
+    // The user types the name and presses Open.
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  EXPECT_EQ(prompter.OpenFileName(request), folder / "BOOT.HEX");
+  EXPECT_EQ(filters, (QStringList{"Intel Hex files (.hex) (*.hex)", "All files (*.*)"}));
+  listed.sort();
+  EXPECT_EQ(listed, (QStringList{"BOOT.HEX", "app.hex"}));
 }

@@ -31,17 +31,21 @@ std::optional<std::filesystem::path> ScriptedPrompter::SaveFileName(
   return NextFileAnswer();
 }
 
-std::optional<std::filesystem::path> ScriptedPrompter::OpenFileName(
-    const OpenFileRequest& request) {
-  openQuestions.push_back(request);
-  return NextFileAnswer();
-}
-
 std::optional<std::filesystem::path> ScriptedPrompter::NextFileAnswer() {
   if (fileAnswers_.empty())
     return std::nullopt;
   std::optional<std::filesystem::path> answer = fileAnswers_.front();
   fileAnswers_.pop_front();
+  return answer;
+}
+
+std::optional<std::filesystem::path> ScriptedPrompter::OpenFileName(
+    const OpenFileRequest& request) {
+  openQuestions.push_back(request);
+  if (openAnswers_.empty())
+    return std::nullopt;
+  std::optional<std::filesystem::path> answer = openAnswers_.front();
+  openAnswers_.pop_front();
   return answer;
 }
 

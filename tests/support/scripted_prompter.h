@@ -17,9 +17,13 @@ class ScriptedPrompter final : public IPrompter {
   ~ScriptedPrompter() override;
 
   void Answer(MessageButton button) { answers_.push_back(button); }
-  // The next file-name question's answer (save or open); nullopt cancels it.
+  // The next save-file question's answer; nullopt cancels it.
   void AnswerFileName(std::optional<std::filesystem::path> path) {
     fileAnswers_.push_back(std::move(path));
+  }
+  // The next open-file question's answer; nullopt cancels it.
+  void AnswerOpenFileName(std::optional<std::filesystem::path> path) {
+    openAnswers_.push_back(std::move(path));
   }
   // The text typed into the next text question; nullopt cancels it.
   void AnswerText(std::optional<std::string> text) { textAnswers_.push_back(std::move(text)); }
@@ -50,6 +54,7 @@ class ScriptedPrompter final : public IPrompter {
   std::optional<std::filesystem::path> NextFileAnswer();
 
   std::deque<std::optional<std::filesystem::path>> fileAnswers_;
+  std::deque<std::optional<std::filesystem::path>> openAnswers_;
   std::deque<std::optional<std::string>> textAnswers_;
   std::deque<std::optional<std::string>> folderAnswers_;
 };
