@@ -189,14 +189,6 @@ void TKestrumForm::File1Click() {
                             active && !RunningState(window->WindowRunState()));
   frame_.SetMenuItemEnabled(TMainMenuItem::Close1, active);
   frame_.SetMenuItemEnabled(TMainMenuItem::Properties1, active);
-  EnableSaveCmd();
-}
-
-void TKestrumForm::EnableSaveCmd() {
-  TMDIChild* window = nullptr;
-  const bool enable = GetActiveChild(window) && window->Recipe().Modified;
-  if (frame_.MenuItemEnabled(TMainMenuItem::SaveCmd) != enable)
-    frame_.SetMenuItemEnabled(TMainMenuItem::SaveCmd, enable);
 }
 
 void TKestrumForm::RefreshAllChildren() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +38,21 @@ class ScriptedRecipeDialogs final : public IRecipeDialogs {
       editWaveform(window, element);
   }
 
+  bool EditDescription(std::string& description, std::string& creator) override {
+    return editDescription ? editDescription(description, creator)
+                           : IRecipeDialogs::EditDescription(description, creator);
+  }
+  bool EditLoopCycles(std::int32_t& count) override {
+    return editLoopCycles ? editLoopCycles(count) : IRecipeDialogs::EditLoopCycles(count);
+  }
+  bool EditOhmicDrop(TMDIChild& window) override {
+    return editOhmicDrop ? editOhmicDrop(window) : IRecipeDialogs::EditOhmicDrop(window);
+  }
+  bool EditReferenceElectrode(TMDIChild& window) override {
+    return editReferenceElectrode ? editReferenceElectrode(window)
+                                  : IRecipeDialogs::EditReferenceElectrode(window);
+  }
+
   std::function<bool(TOutStates& states)> outDialog;
   std::function<bool(std::vector<std::string>& commandLines,
                      const std::vector<std::string>& replyLines)>
@@ -46,4 +62,8 @@ class ScriptedRecipeDialogs final : public IRecipeDialogs {
   std::function<bool(TMDIChild& window)> fileProperties;
   std::function<bool(TProcessParams& params, const std::string& fileName)> processParams;
   std::function<void(ILinkOwner& window, TWaveformLink& element)> editWaveform;
+  std::function<bool(std::string& description, std::string& creator)> editDescription;
+  std::function<bool(std::int32_t& count)> editLoopCycles;
+  std::function<bool(TMDIChild& window)> editOhmicDrop;
+  std::function<bool(TMDIChild& window)> editReferenceElectrode;
 };
