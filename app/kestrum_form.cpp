@@ -153,10 +153,6 @@ void TKestrumForm::StartUp() {
     OpenDocument(*CommandLineFile);
 }
 
-void TKestrumForm::OpenDocument(const std::string& fileName) {
-  frame_.OpenRecipeFile(fileName);
-}
-
 void TKestrumForm::ActionList1Update() {
   if (StartUpPending)
     StartUp();

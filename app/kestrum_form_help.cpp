@@ -29,6 +29,7 @@ void TKestrumForm::Information1Click() {
 }
 
 void TKestrumForm::ClearInformation() {
+  InfoForm.Clear();
   mainDialogs_.ClearInformationWindow();
 }
 

@@ -22,7 +22,7 @@ void TKestrumForm::Print1Click() {
     if (!mainDialogs_.ExecutePrintDialog(choice, page.Ratio))
       return false;
     RecipePrint::FitPage(choice, page);
-    RecipePrint::Print(*window, width, height, choice, mainDialogs_.InformationText(), *target);
+    RecipePrint::Print(*window, width, height, choice, InfoForm.Text(), *target);
     return true;
   });
 }

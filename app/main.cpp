@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
         PagesDialog pagesDialog(&window);
         PrintDialogWindow printDialog(&window);
         AboutBoxWindow aboutBox(ProgramFolder::Get() / "about.jpg", &window);
-        InfoFormWindow infoForm(&window);
+        InfoFormWindow infoForm(window.Form().InfoForm, &window);
         // Its close box runs Window|Information's command.
         QObject::connect(&infoForm, &InfoFormWindow::CloseRequested, &window,
                          [&window] { window.Form().Information1Click(); });

@@ -71,9 +71,8 @@ class IMainDialogs {
   // --- The small windows.
   // Help|About...: the About box, modal.
   virtual void ExecuteAboutBox() {}
-  // The information window: shown or closed; emptied with its caption "Information" again; its
-  // text (CP1252), which printing repeats under the recipe's heading.
+  // The information window (it shows the main window's TInfoForm): shown or closed; shown again
+  // after its TInfoForm was emptied.
   virtual void ShowInformationWindow(bool show) { (void)show; }
   virtual void ClearInformationWindow() {}
-  virtual std::string InformationText() const { return {}; }
 };

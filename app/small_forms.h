@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 // The About box (TAboutBox): its texts. Its window (AboutBoxWindow) shows them with the
@@ -25,18 +24,4 @@ struct TSplashForm {
   std::string VersionStaticText;
   // Places the window on a screen of that size.
   void FormCreate(int screenWidth, int screenHeight);
-};
-
-// The information window (TInfoForm, caption "Information"): a read-only memo of at most 255
-// characters that stays on top. Opening a recipe file empties it; printing repeats its text.
-// Main thread only.
-struct TInfoForm {
-  static constexpr std::size_t MaxLength = 255;
-  std::string Caption = "Information";
-  std::string Memo1;  // CP1252
-  void SetText(const std::string& text) { Memo1 = text.substr(0, MaxLength); }
-  void Clear() {
-    Memo1.clear();
-    Caption = "Information";
-  }
 };

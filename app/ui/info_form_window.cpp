@@ -8,9 +8,10 @@
 
 #include "platform/ui/qt_text.h"
 
-InfoFormWindow::InfoFormWindow(QWidget* parent)
+InfoFormWindow::InfoFormWindow(TInfoForm& form, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint) {
+                          Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
+      form_(form) {
   setObjectName("InfoForm");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -25,8 +26,8 @@ InfoFormWindow::InfoFormWindow(QWidget* parent)
 }
 
 void InfoFormWindow::Refresh() {
-  setWindowTitle(QtText::ToQString(form_.Caption));
-  memo_->setPlainText(QtText::ToQString(form_.Memo1));
+  setWindowTitle(QtText::ToQString(form_.Caption()));
+  memo_->setPlainText(QtText::ToQString(form_.Text()));
 }
 
 void InfoFormWindow::CloseWindow() {

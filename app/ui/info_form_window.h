@@ -2,11 +2,12 @@
 
 #include <QWidget>
 
-#include "app/small_forms.h"
+#include "app/info_form.h"
 
 class QPlainTextEdit;
 
-// The information window: TInfoForm's memo, read-only, filling the window; stays on top. Its
+// The information window: the main window's TInfoForm in a read-only memo filling the window;
+// stays on top, centred. Its
 // close box is not carried out: it asks for Window|Information's command instead
 // (CloseRequested), which closes it and clears the item's check. Made once by the main block.
 // Main thread only.
@@ -14,7 +15,7 @@ class InfoFormWindow final : public QWidget {
   Q_OBJECT
 
  public:
-  explicit InfoFormWindow(QWidget* parent = nullptr);
+  explicit InfoFormWindow(TInfoForm& form, QWidget* parent = nullptr);
   TInfoForm& Form() { return form_; }
   // Shows the logic's caption and text again.
   void Refresh();
@@ -28,7 +29,7 @@ class InfoFormWindow final : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  TInfoForm form_;
+  TInfoForm& form_;
   QPlainTextEdit* memo_;
   bool closing_ = false;
 };

@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
-#include <filesystem>
 #include <stdexcept>
 
 #include "app/general_error.h"
@@ -27,7 +26,6 @@
 #include "app/ui/objects_tree_view.h"
 #include "app/ui/screen_cursors.h"
 #include "link/net_monitor.h"
-#include "platform/cp1252.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/steady_label.h"
 #include "recipe/ui/mdi_child_window.h"
@@ -68,6 +66,7 @@ KestrumFormWindow::KestrumFormWindow(TNetForm& net, const TKestrumFormContext& c
   BuildActions();
   BuildMenus();
   BuildToolBar();
+  BuildFileAndWindowMenus();
   BuildObjectsPanel();
   BuildTreePopups();
   BuildStatusBar();
@@ -117,19 +116,6 @@ MDIChildWindow& KestrumFormWindow::AddRecipeWindow() {
   return *window;
 }
 
-void KestrumFormWindow::OpenRecipeFile(const std::string& fileName) {
-  MDIChildWindow& window = AddRecipeWindow();
-  TMDIChild& child = window.Child();
-  if (!child.LoadFromFile(fileName)) {
-    window.parentWidget()->close();
-    return;
-  }
-  child.Recipe().FileName = fileName;
-  child.SetCaption(
-      Cp1252::FromUtf8(std::filesystem::path(Cp1252::ToUtf8(fileName)).filename().string()));
-  child.SetModified(false);
-}
-
 void KestrumFormWindow::BuildMenus() {
   QMenuBar* bar = menuBar();
   auto topMenu = [bar](const char* name, const QString& caption) {
@@ -139,8 +125,9 @@ void KestrumFormWindow::BuildMenus() {
   };
 
   QMenu* file = topMenu("File1", tr("&File"));
-  // Print while a recipe window is active; its size on screen is what gets scaled.
-  print_ = file->addAction(tr("&Print..."));
+  // Print while a recipe window is active; its size on screen is what gets scaled. Both go
+  // before Exit with the file commands.
+  print_ = new QAction(tr("&Print..."), file);
   print_->setObjectName("Print1");
   print_->setEnabled(false);
   connect(print_, &QAction::triggered, this, [this] {
@@ -151,10 +138,10 @@ void KestrumFormWindow::BuildMenus() {
       }
     form_.Print1Click();
   });
-  QAction* printerSetup = file->addAction(tr("P&rinter Setup..."));
+  printerSetup_ = new QAction(tr("P&rinter Setup..."), file);
+  QAction* printerSetup = printerSetup_;
   printerSetup->setObjectName("PrinterSetup1");
   connect(printerSetup, &QAction::triggered, this, [this] { form_.PrinterSetup1Click(); });
-  file->addSeparator();
   QAction* exit = file->addAction(tr("E&xit"));
   exit->setObjectName("Exit1");
   exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
@@ -202,17 +189,7 @@ void KestrumFormWindow::BuildMenus() {
     form_.AutoStartQPT1Click();
   });
 
-  QMenu* windowMenu = topMenu("Window1", tr("&Window"));
-  QAction* information = windowMenu->addAction(tr("&Information"));
-  information->setObjectName("Information1");
-  information->setShortcut(QKeySequence(Qt::Key_F11));
-  information->setCheckable(true);
-  information->setVisible(false);
-  information->setEnabled(false);
-  connect(information, &QAction::triggered, this, [this, information] {
-    information->setChecked(!information->isChecked());
-    form_.Information1Click();
-  });
+  topMenu("Window1", tr("&Window"));
 
   QMenu* help = topMenu("Help1", tr("&Help"));
   QAction* helpContents = help->addAction(tr("&Help"));
@@ -241,7 +218,6 @@ void KestrumFormWindow::BuildMenus() {
       {TMainMenuItem::AutoStartSampler1, autoStartSampler},
       {TMainMenuItem::AutoStartQPT1, autoStartQPT},
       {TMainMenuItem::Web1, web},
-      {TMainMenuItem::Information1, information},
       {TMainMenuItem::Objects1, objects},
       {TMainMenuItem::Log1, log},
   };

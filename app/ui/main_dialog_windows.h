@@ -47,7 +47,6 @@ class MainDialogWindows : public IMainDialogs {
   void ExecuteAboutBox() override;
   void ShowInformationWindow(bool show) override;
   void ClearInformationWindow() override;
-  std::string InformationText() const override;
 
  private:
   // The printer (or PDF file) chosen in File|Printer Setup; none until then.

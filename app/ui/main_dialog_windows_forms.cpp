@@ -11,6 +11,7 @@ void MainDialogWindows::ExecuteAboutBox() {
 void MainDialogWindows::ShowInformationWindow(bool show) {
   if (InfoForm == nullptr)
     return;
+  InfoForm->Refresh();
   if (show)
     InfoForm->show();
   else
@@ -18,12 +19,6 @@ void MainDialogWindows::ShowInformationWindow(bool show) {
 }
 
 void MainDialogWindows::ClearInformationWindow() {
-  if (InfoForm == nullptr)
-    return;
-  InfoForm->Form().Clear();
-  InfoForm->Refresh();
-}
-
-std::string MainDialogWindows::InformationText() const {
-  return InfoForm != nullptr ? InfoForm->Form().Memo1 : std::string();
+  if (InfoForm != nullptr)
+    InfoForm->Refresh();
 }

@@ -47,7 +47,6 @@ class PrintingDialogs final : public MainDialogWindows {
     choice.Information = true;
     return true;
   }
-  std::string InformationText() const override { return "Bath 3, nickel"; }
   bool ok = true;
   TPrintChoice asked;
 };
@@ -60,6 +59,7 @@ class PdfPrint : public testing::Test {
     TKestrumFormContext context;
     context.MainDialogs = &dialogs;
     form = std::make_unique<TKestrumForm>(frame, net, context);
+    form->InfoForm.SetText("Bath 3, nickel");
     window = std::make_unique<TMDIChild>(form->RecipeWindowContext());
     window->Shown.Caption = "Plating.rcp";
     window->Shown.Width = 600;

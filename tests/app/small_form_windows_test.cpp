@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/info_form.h"
 #include "app/small_forms.h"
 #include "app/ui/about_box_window.h"
 #include "app/ui/info_form_window.h"
@@ -39,14 +40,6 @@ TEST(SmallFormTexts, AboutAndSplashCarryTheProgramAndItsVersion) {
   splash.FormCreate(300, 203);  // narrower than the window: truncated toward zero
   EXPECT_EQ(splash.Left, -18);
   EXPECT_EQ(splash.Top, 50);
-
-  TInfoForm info;
-  info.SetText(std::string(300, 'x'));
-  EXPECT_EQ(info.Memo1.size(), TInfoForm::MaxLength);
-  info.Caption = "Other";
-  info.Clear();
-  EXPECT_EQ(info.Caption, "Information");
-  EXPECT_TRUE(info.Memo1.empty());
 }
 
 TEST(SmallFormWindows, TheAboutBoxShowsItsPictureOrNoneWhenItIsDamaged) {
@@ -70,7 +63,8 @@ TEST(SmallFormWindows, TheSplashIsNeverShown) {
 }
 
 TEST(SmallFormWindows, TheInformationCloseBoxAsksForTheCommandInstead) {
-  InfoFormWindow info;
+  TInfoForm form;
+  InfoFormWindow info(form);
   QSignalSpy asked(&info, &InfoFormWindow::CloseRequested);
   info.show();
   info.close();  // the close box
@@ -78,7 +72,7 @@ TEST(SmallFormWindows, TheInformationCloseBoxAsksForTheCommandInstead) {
   EXPECT_TRUE(info.isVisible());
   info.CloseWindow();  // the command's close
   EXPECT_FALSE(info.isVisible());
-  info.Form().SetText("Bath 3");
+  form.SetText("Bath 3");
   info.Refresh();
   EXPECT_EQ(info.findChild<QPlainTextEdit*>("Memo1")->toPlainText(), "Bath 3");
   EXPECT_TRUE(info.findChild<QPlainTextEdit*>("Memo1")->isReadOnly());

@@ -117,7 +117,11 @@ TEST_F(SmallForms, InformationTogglesItsWindowAndCheckAndTheCloseBoxRunsTheSame)
   EXPECT_TRUE(frame.MenuItemChecked(TMainMenuItem::Information1));
   form->Information1Click();  // also what the window's close box runs
   EXPECT_FALSE(frame.MenuItemChecked(TMainMenuItem::Information1));
-  form->ClearInformation();
+  form->InfoForm.SetText("Bath 3");
+  form->InfoForm.SetCaption("Other");
+  form->ClearInformation();  // as opening a recipe file does
+  EXPECT_TRUE(form->InfoForm.Text().empty());
+  EXPECT_EQ(form->InfoForm.Caption(), "Information");
   form->About2Click();
   Calls noted;
   for (const std::string& call : calls)
