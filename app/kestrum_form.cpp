@@ -51,6 +51,10 @@ IRecipeDialogs& NoRecipeDialogs() {
   static IRecipeDialogs none;
   return none;
 }
+IRectifierDialogs& NoRectifierDialogs() {
+  static IRectifierDialogs none;
+  return none;
+}
 
 }  // namespace
 
@@ -60,8 +64,9 @@ TKestrumForm::TKestrumForm(IKestrumFrame& frame, TNetForm& net, const TKestrumFo
       lists_(context.ObjectLists != nullptr ? *context.ObjectLists : NoObjectLists()),
       parts_(context.Parts != nullptr ? *context.Parts : NoProgramParts()),
       itemDialogs_(context.ItemDialogs),
-      recipeDialogs_(context.RecipeDialogs != nullptr ? *context.RecipeDialogs
-                                                      : NoRecipeDialogs()) {
+      recipeDialogs_(context.RecipeDialogs != nullptr ? *context.RecipeDialogs : NoRecipeDialogs()),
+      rectifierDialogs_(context.RectifierDialogs != nullptr ? *context.RectifierDialogs
+                                                            : NoRectifierDialogs()) {
   net_.AddListener(*this);
 }
 

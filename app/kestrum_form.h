@@ -10,6 +10,8 @@
 #include "app/kestrum_frame.h"
 #include "app/object_lists.h"
 #include "app/program_parts.h"
+#include "app/rectifier_dialogs.h"
+#include "link/connect_actions.h"
 #include "link/net_listener.h"
 #include "link/objects_tree.h"
 #include "link/properties_dialog.h"
@@ -40,6 +42,8 @@ struct TKestrumFormContext {
   IRecipeDialogs* RecipeDialogs = nullptr;
   // The waveform designer the main window's own recipe dialogs open (none: Edit opens nothing).
   IWaveformDesigner* WaveformDesigner = nullptr;
+  // The rectifier dialogs: the reported block's exchanges, flash data, IR compensation, line test.
+  IRectifierDialogs* RectifierDialogs = nullptr;
 };
 
 // A panel of the main window's status bar.
@@ -67,7 +71,7 @@ class TStatusPanel {
 // else it calls is handed in at construction (TKestrumFormContext); it hands itself, its tree,
 // its engine and the recipe dialogs to each recipe window (RecipeWindowContext). Its window
 // (KestrumFormWindow) owns it and forwards the window's events. Main thread only.
-class TKestrumForm : public IRecipeHost, private INetListener {
+class TKestrumForm : public IRecipeHost, private INetListener, private IConnectActions {
  public:
   // The engine and what the context names must outlive the form.
   TKestrumForm(IKestrumFrame& frame, TNetForm& net, const TKestrumFormContext& context = {});
@@ -80,6 +84,9 @@ class TKestrumForm : public IRecipeHost, private INetListener {
   IProgramParts& Parts() { return parts_; }
   TItemDialogs& ItemDialogs() { return itemDialogs_; }
   IRecipeDialogs& RecipeDialogs() { return recipeDialogs_; }
+  IRectifierDialogs& RectifierDialogs() { return rectifierDialogs_; }
+  // What connecting a rectifier does after its handshake: this window's actions.
+  IConnectActions& ConnectActions() { return *this; }
   // What a new recipe window of this main window is handed.
   TRecipeWindowContext RecipeWindowContext();
 
@@ -132,8 +139,8 @@ class TKestrumForm : public IRecipeHost, private INetListener {
   void SetImmediateOutputActionExecute();
   void FlashActionExecute();
   void FlashDataActionExecute();
-  // The parameters dialog's rectifier.
-  void UploadFlashDataExecute();
+  // The parameters dialog's rectifier; the upload answers whether the block was read.
+  bool UploadFlashDataExecute();
   void DownloadFlashDataExecute();
   // The selected node's rectifier; all rectifiers.
   void ConnectCmdExecute();
@@ -221,6 +228,10 @@ class TKestrumForm : public IRecipeHost, private INetListener {
   void RequestWritten() override;
   void StaleRepliesShown(const std::vector<std::string>& lines) override;
   void StaleRepliesDismissed() override;
+  // IConnectActions: the block is read through the parameters dialog, pointed at the rectifier;
+  // the recipe-source check is still to come.
+  bool UploadFlashData(TRectifier& rectifier) override;
+  void CheckRecipeSource(TRectifier& rectifier) override;
 
   bool SaveAndRelease(TObjectList list, TTreeNode& root);
   void ReleaseItems(TTreeNode& root);
@@ -233,6 +244,7 @@ class TKestrumForm : public IRecipeHost, private INetListener {
   IProgramParts& parts_;
   TItemDialogs itemDialogs_;
   IRecipeDialogs& recipeDialogs_;
+  IRectifierDialogs& rectifierDialogs_;
   // The task timer's state before each send that is under way, innermost last.
   std::vector<bool> timerBeforeSend_;
   TObjectsTree tree_;

@@ -244,28 +244,37 @@ void TKestrumForm::FlashDataActionExecute() {
   if (!GetSelectedRectifier(rectifier))
     return;
   rectifier->Disconnect();
-  parts_.FlashDataDialog(*rectifier);
+  rectifierDialogs_.FlashDataDialog(*rectifier);
 }
 
-void TKestrumForm::UploadFlashDataExecute() {
+bool TKestrumForm::UploadFlashDataExecute() {
   const TTaskTimerPause pause(frame_);
   const TBusyScreenCursor cursor(frame_);
-  parts_.GetRectifierInfo();
+  return rectifierDialogs_.GetRectifierInfo();
 }
 
 void TKestrumForm::DownloadFlashDataExecute() {
   const TTaskTimerPause pause(frame_);
-  parts_.SetRectifierInfo();
+  rectifierDialogs_.SetRectifierInfo();
 }
+
+bool TKestrumForm::UploadFlashData(TRectifier& rectifier) {
+  rectifierDialogs_.SetParamsRectifier(rectifier);
+  bool handled = false;
+  CriticalActionListExecute(TCriticalAction::UploadFlashData, handled);
+  return !handled && UploadFlashDataExecute();
+}
+
+void TKestrumForm::CheckRecipeSource(TRectifier& /*rectifier*/) {}
 
 void TKestrumForm::ConnectCmdExecute() {
   const TTaskTimerPause pause(frame_);
-  OperatingCommands::ConnectNode(net_, tree_, frame_.SelectedNode(), parts_.ConnectActions());
+  OperatingCommands::ConnectNode(net_, tree_, frame_.SelectedNode(), &ConnectActions());
 }
 
 void TKestrumForm::ConnectAllActionExecute() {
   const TTaskTimerPause pause(frame_);
-  OperatingCommands::ConnectAll(net_, tree_, parts_.ConnectActions(),
+  OperatingCommands::ConnectAll(net_, tree_, &ConnectActions(),
                                 [this](TTreeNode* root) { frame_.ExpandNode(root); });
 }
 

@@ -1,5 +1,6 @@
 #include "recipe/ui/recipe_dialog_windows.h"
 
+#include "link/ui/stop_rect_dialog_window.h"
 #include "recipe/ui/device_dlg.h"
 #include "recipe/ui/out_dialog.h"
 #include "recipe/ui/voc_dlg_window.h"
@@ -11,6 +12,7 @@ RecipeDialogWindows::~RecipeDialogWindows() {
   delete deviceDlg_.data();
   delete outDialog_.data();
   delete vocDialog_.data();
+  delete stopRectDialog_.data();
 }
 
 bool RecipeDialogWindows::ExecuteOutDialog(TOutStates& states) {
@@ -24,6 +26,10 @@ bool RecipeDialogWindows::ExecuteDeviceDlg(std::vector<std::string>& commandLine
 
 TVocChoice RecipeDialogWindows::ShowVocDlg(const TVocDlg& dialog) {
   return VocDialog().Show(dialog);
+}
+
+int RecipeDialogWindows::AskStopRect(const std::string& text) {
+  return StopRectDialog().Logic().Execute(text);
 }
 
 void RecipeDialogWindows::EditWaveform(ILinkOwner& window, TWaveformLink& element) {
@@ -47,4 +53,10 @@ VocDlgWindow& RecipeDialogWindows::VocDialog() {
   if (!vocDialog_)
     vocDialog_ = new VocDlgWindow(mainWindow_);
   return *vocDialog_;
+}
+
+StopRectDialogWindow& RecipeDialogWindows::StopRectDialog() {
+  if (!stopRectDialog_)
+    stopRectDialog_ = new StopRectDialogWindow(mainWindow_);
+  return *stopRectDialog_;
 }

@@ -7,10 +7,11 @@
 class QWidget;
 class TDeviceDlg;
 class TOutDialog;
+class StopRectDialogWindow;
 class VocDlgWindow;
 
 // The program's recipe dialogs: the serial-device dialog, the immediate-output dialog and "Update
-// Voc" as windows, the stop question through the prompter and the waveform designer it is handed
+// Voc" as windows, the "Rectifier action" box and the waveform designer it is handed
 // (none: a waveform element's Edit opens nothing). Each window is made the first time it is
 // needed, as a child of the main window: the settings are loaded by then, and the output dialog
 // takes the outputs' names once. Made with the main window, which hands it to its recipe windows;
@@ -26,12 +27,14 @@ class RecipeDialogWindows final : public IRecipeDialogs {
   bool ExecuteDeviceDlg(std::vector<std::string>& commandLines,
                         const std::vector<std::string>& replyLines) override;
   TVocChoice ShowVocDlg(const TVocDlg& dialog) override;
+  int AskStopRect(const std::string& text) override;
   void EditWaveform(ILinkOwner& window, TWaveformLink& element) override;
 
   // The windows, made now when they were not yet.
   TDeviceDlg& DeviceDlg();
   TOutDialog& OutDialog();
   VocDlgWindow& VocDialog();
+  StopRectDialogWindow& StopRectDialog();
 
  private:
   QWidget* mainWindow_;
@@ -40,4 +43,5 @@ class RecipeDialogWindows final : public IRecipeDialogs {
   QPointer<TDeviceDlg> deviceDlg_;
   QPointer<TOutDialog> outDialog_;
   QPointer<VocDlgWindow> vocDialog_;
+  QPointer<StopRectDialogWindow> stopRectDialog_;
 };

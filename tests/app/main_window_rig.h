@@ -15,15 +15,16 @@
 #include "recipe/out_link.h"
 #include "tests/app/fake_frame.h"
 #include "tests/app/fake_parts.h"
+#include "tests/app/fake_rectifier_dialogs.h"
 #include "tests/support/emulator_rig.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/scripted_recipe_dialogs.h"
 #include "tests/support/temp_program_folder.h"
 
-// The main window's logic on a fake frame, with rectifiers in its tree, the parts still to come
-// and the recipe dialogs as the test plays them, and the engine it is handed on the emulator's
-// line (started by the test, on COM6 of the test's program folder).
+// The main window's logic on a fake frame, with rectifiers in its tree, the parts still to come,
+// the rectifier dialogs and the recipe dialogs as the test plays them, and the engine it is handed
+// on the emulator's line (started by the test, on COM6 of the test's program folder).
 class MainWindowRig : public testing::Test {
  public:
   MainWindowRig() {
@@ -77,6 +78,7 @@ class MainWindowRig : public testing::Test {
   std::vector<std::string> calls;
   FakeFrame frame{calls};
   FakeParts parts{calls};
+  FakeRectifierDialogs rectifierDialogs;
   ScriptedRecipeDialogs dialogs;
   TKestrumForm form{frame, net, Context()};
 
@@ -85,6 +87,7 @@ class MainWindowRig : public testing::Test {
     TKestrumFormContext context;
     context.Parts = &parts;
     context.RecipeDialogs = &dialogs;
+    context.RectifierDialogs = &rectifierDialogs;
     return context;
   }
 };

@@ -4,12 +4,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/prompter.h"
 
-// A prompter for tests: records every box and beep, and answers boxes from a script (first in,
-// first out). With the script empty it answers the box's default button, else its first one.
+// A prompter for tests: records every box, beep and tone, and answers boxes from a script (first
+// in, first out). With the script empty it answers the box's default button, else its first one.
 // Installs itself as the current prompter for its lifetime.
 class ScriptedPrompter final : public IPrompter {
  public:
@@ -26,6 +27,9 @@ class ScriptedPrompter final : public IPrompter {
 
   MessageButton Message(const MessageRequest& request) override;
   void Beep() override { ++beeps; }
+  void Tone(int frequencyHz, int durationMs) override {
+    tones.push_back({frequencyHz, durationMs});
+  }
   std::optional<std::filesystem::path> SaveFileName(const SaveFileRequest& request) override;
   std::optional<std::string> AskText(const TextRequest& request) override;
 
@@ -36,6 +40,7 @@ class ScriptedPrompter final : public IPrompter {
   std::vector<SaveFileRequest> fileQuestions;
   std::vector<TextRequest> textsAsked;
   int beeps = 0;
+  std::vector<std::pair<int, int>> tones;  // frequency in Hz, length in ms
 
  private:
   std::deque<MessageButton> answers_;
