@@ -46,13 +46,4 @@ bool Request(const std::filesystem::path& helpFile, unsigned command, std::uintp
   }
 }
 
-bool DialogFormHelp(unsigned command, std::uintptr_t data, bool& callHelp) {
-  if (command != ContextPopup && command != SetPopupPos) {
-    callHelp = true;
-    return false;
-  }
-  callHelp = false;
-  return Request(ApplicationHelpFile(), command, data);
-}
-
 }  // namespace Help

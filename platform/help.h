@@ -38,9 +38,4 @@ std::filesystem::path ApplicationHelpFile();
 // is used by the next ContextPopup. Unknown commands answer false.
 bool Request(const std::filesystem::path& helpFile, unsigned command, std::uintptr_t data);
 
-// A dialog's help event: the pop-up commands (ContextPopup, SetPopupPos) it answers itself with
-// the application's help file, clearing callHelp; every other command is left to the caller's
-// own help (callHelp set, false returned).
-bool DialogFormHelp(unsigned command, std::uintptr_t data, bool& callHelp);
-
 }  // namespace Help
