@@ -55,6 +55,10 @@ IRectifierDialogs& NoRectifierDialogs() {
   static IRectifierDialogs none;
   return none;
 }
+IMainDialogs& NoMainDialogs() {
+  static IMainDialogs none;
+  return none;
+}
 
 }  // namespace
 
@@ -66,7 +70,8 @@ TKestrumForm::TKestrumForm(IKestrumFrame& frame, TNetForm& net, const TKestrumFo
       itemDialogs_(context.ItemDialogs),
       recipeDialogs_(context.RecipeDialogs != nullptr ? *context.RecipeDialogs : NoRecipeDialogs()),
       rectifierDialogs_(context.RectifierDialogs != nullptr ? *context.RectifierDialogs
-                                                            : NoRectifierDialogs()) {
+                                                            : NoRectifierDialogs()),
+      mainDialogs_(context.MainDialogs != nullptr ? *context.MainDialogs : NoMainDialogs()) {
   net_.AddListener(*this);
 }
 
@@ -157,6 +162,7 @@ void TKestrumForm::OpenDocument(const std::string& fileName) {
 void TKestrumForm::ActionList1Update() {
   if (StartUpPending)
     StartUp();
+  UpdateRunActions();
 }
 
 bool TKestrumForm::FormCloseQuery() {

@@ -8,11 +8,8 @@
 namespace ValueError {
 
 void Show(const std::string& text) {
-  MessageRequest box;
-  box.caption = "Value error";
-  box.text = text;
-  box.icon = MessageIcon::Error;
-  Prompter::Current().Message(box);
+  Prompter::Current().Message(
+      {.caption = "Value error", .text = text, .icon = MessageIcon::Exclamation, .buttons = mbOk});
 }
 
 void ShowNotInteger(const std::string& text) {

@@ -44,18 +44,18 @@ void ItemDialogs::FlashDataDialog(TRectifier& rectifier) {
   flashData_->Logic().Execute(rectifier);
 }
 
-void ItemDialogs::ShowIRComp(TRectifier& rectifier) {
+void ItemDialogs::ShowIRCompForm(TRectifier& rectifier) {
   irComp_->Logic().ShowFor(&rectifier);
 }
 
-void ItemDialogs::ExecuteTermResist() {
+void ItemDialogs::ExecuteTermResistDlg() {
   termResist_->Logic().Execute();
 }
 
-void ItemDialogs::ExecuteRectFiles() {
+void ItemDialogs::ExecuteRectFilesDlg() {
   rectFiles_->exec();
 }
 
-void ItemDialogs::SetServiceView(bool on) {
+void ItemDialogs::SetRectifierParamsServiceView(bool on) {
   rectifierParams_->Logic().SetServiceView(on);
 }

@@ -18,8 +18,9 @@ class TNetForm;
 // The objects tree's item dialogs as windows (rectifier, device and electrolyte properties and
 // the new-number dialog) and the rectifier's utility dialogs (flash data, IR compensation, the
 // RS-485 line test, the rectifier files), made once as children of the main window (which frees
-// them). Their logic goes to the items; the rectifier dialogs are the main window's
-// IRectifierDialogs. The parameters dialog runs the main window's actions it is handed. Main
+// them). Their logic goes to the items; the block's exchanges and the flash-data dialog are the
+// main window's IRectifierDialogs, the rest the menus reach through the main block's
+// MainDialogWindows. The parameters dialog runs the main window's actions it is handed. Main
 // thread only.
 class ItemDialogs final : public IRectifierDialogs {
  public:
@@ -46,10 +47,12 @@ class ItemDialogs final : public IRectifierDialogs {
   void SetRectifierInfo() override;
   bool FlashDataOffered() const override { return true; }
   void FlashDataDialog(TRectifier& rectifier) override;
-  void ShowIRComp(TRectifier& rectifier) override;
-  void ExecuteTermResist() override;
-  void ExecuteRectFiles() override;
-  void SetServiceView(bool on) override;
+
+  // What the menus open (through the main window's IMainDialogs).
+  void ShowIRCompForm(TRectifier& rectifier);
+  void ExecuteTermResistDlg();
+  void ExecuteRectFilesDlg();
+  void SetRectifierParamsServiceView(bool on);
 
  private:
   // Children of the main window, which frees them.

@@ -14,6 +14,7 @@
 #include "link/tree_child.h"
 #include "recipe/out_link.h"
 #include "tests/app/fake_frame.h"
+#include "tests/app/fake_main_dialogs.h"
 #include "tests/app/fake_parts.h"
 #include "tests/app/fake_rectifier_dialogs.h"
 #include "tests/support/emulator_rig.h"
@@ -23,8 +24,9 @@
 #include "tests/support/temp_program_folder.h"
 
 // The main window's logic on a fake frame, with rectifiers in its tree, the parts still to come,
-// the rectifier dialogs and the recipe dialogs as the test plays them, and the engine it is handed
-// on the emulator's line (started by the test, on COM6 of the test's program folder).
+// the rectifier dialogs, the recipe dialogs and the main window's dialogs as the test plays
+// them, and the engine it is handed on the emulator's line (started by the test, on COM6 of the
+// test's program folder).
 class MainWindowRig : public testing::Test {
  public:
   MainWindowRig() {
@@ -80,6 +82,7 @@ class MainWindowRig : public testing::Test {
   FakeParts parts{calls};
   FakeRectifierDialogs rectifierDialogs;
   ScriptedRecipeDialogs dialogs;
+  FakeMainDialogs mainDialogs{calls};
   TKestrumForm form{frame, net, Context()};
 
  private:
@@ -88,6 +91,7 @@ class MainWindowRig : public testing::Test {
     context.Parts = &parts;
     context.RecipeDialogs = &dialogs;
     context.RectifierDialogs = &rectifierDialogs;
+    context.MainDialogs = &mainDialogs;
     return context;
   }
 };
