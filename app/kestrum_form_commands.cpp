@@ -261,10 +261,14 @@ void TKestrumForm::DownloadFlashDataExecute() {
 }
 
 bool TKestrumForm::UploadFlashData(TRectifier& rectifier) {
-  rectifierDialogs_.SetParamsRectifier(rectifier);
+  // The dialog may be showing another rectifier (or none): it gets it back after the read.
+  TRectifier* const shown = rectifierDialogs_.ParamsRectifier();
+  rectifierDialogs_.SetParamsRectifier(&rectifier);
   bool handled = false;
   CriticalActionListExecute(TCriticalAction::UploadFlashData, handled);
-  return !handled && UploadFlashDataExecute();
+  const bool read = !handled && UploadFlashDataExecute();
+  rectifierDialogs_.SetParamsRectifier(shown);
+  return read;
 }
 
 void TKestrumForm::CheckRecipeSource(TRectifier& /*rectifier*/) {}

@@ -12,8 +12,9 @@ class IRectifierDialogs {
  public:
   virtual ~IRectifierDialogs() = default;
 
-  // Points the parameters dialog at the rectifier.
-  virtual void SetParamsRectifier(TRectifier& rectifier) { (void)rectifier; }
+  // The rectifier the parameters dialog works on (nullptr: none), and pointing it at another.
+  virtual TRectifier* ParamsRectifier() const { return nullptr; }
+  virtual void SetParamsRectifier(TRectifier* rectifier) { (void)rectifier; }
   // Reads the reported block of the parameters dialog's rectifier; true when it came.
   virtual bool GetRectifierInfo() { return false; }
   // Writes the parameters dialog's values into its rectifier's flash.

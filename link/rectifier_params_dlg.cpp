@@ -67,15 +67,16 @@ bool TRectifierParamsDlg::Execute(TRectifier& rectifier) {
   rectifier_ = &rectifier;
   connectedWithEditedValues_ = false;
   LoadFromRectifier();
-  if (!view_.ShowModal()) {
-    // The connection values the dialog connected with were never stored.
-    if (connectedWithEditedValues_ && rectifier.Connected)
-      rectifier.Disconnect();
-    connectedWithEditedValues_ = false;
-    return false;
-  }
-  SaveToRectifier();
+  const bool ok = view_.ShowModal();
+  if (ok)
+    SaveToRectifier();
+  // The connection values the dialog connected with were never stored.
+  else if (connectedWithEditedValues_ && rectifier.Connected)
+    rectifier.Disconnect();
   connectedWithEditedValues_ = false;
+  rectifier_ = nullptr;
+  if (!ok)
+    return false;
   // A new default takes the brackets from the old one: the whole branch is relabelled.
   rectifier.UpdateNode(1, nullptr);
   rectifier.RefreshSiblings();

@@ -118,11 +118,13 @@ class TRectifierParamsDlg final : public IPropertiesDialog<TRectifier> {
   // Runs FormCreate. The engine, view and actions must outlive the dialog.
   TRectifierParamsDlg(TNetForm& net, IView& view, IActions& actions);
 
-  // Shows the rectifier; OK stores the controls, relabels its branch and sorts it.
+  // Shows the rectifier; OK stores the controls, relabels its branch and sorts it. The dialog
+  // lets go of the rectifier when it closes: a rectifier deleted later is never reached.
   bool Execute(TRectifier& rectifier) override;
-  // The rectifier the dialog shows and on which the two exchanges run (nullptr: none yet).
+  // The rectifier the dialog shows and on which the two exchanges run; nullptr outside Execute
+  // unless someone points it at one.
   TRectifier* Rectifier() const { return rectifier_; }
-  void SetRectifier(TRectifier& rectifier) { rectifier_ = &rectifier; }
+  void SetRectifier(TRectifier* rectifier) { rectifier_ = rectifier; }
   // Reads the rectifier's reported block; true when the port was granted and the block came.
   bool GetRectifierInfo();
   // Writes the dialog's values into the rectifier's flash.

@@ -28,7 +28,11 @@ TItemDialogs ItemDialogs::Dialogs() const {
   return dialogs;
 }
 
-void ItemDialogs::SetParamsRectifier(TRectifier& rectifier) {
+TRectifier* ItemDialogs::ParamsRectifier() const {
+  return rectifierParams_->Logic().Rectifier();
+}
+
+void ItemDialogs::SetParamsRectifier(TRectifier* rectifier) {
   rectifierParams_->Logic().SetRectifier(rectifier);
 }
 

@@ -42,7 +42,8 @@ class ItemDialogs final : public IRectifierDialogs {
   RectFilesDlgWindow& RectFiles() { return *rectFiles_; }
 
   // IRectifierDialogs
-  void SetParamsRectifier(TRectifier& rectifier) override;
+  TRectifier* ParamsRectifier() const override;
+  void SetParamsRectifier(TRectifier* rectifier) override;
   bool GetRectifierInfo() override;
   void SetRectifierInfo() override;
   bool FlashDataOffered() const override { return true; }

@@ -13,10 +13,14 @@ class ConnectBlockTest : public RecipeWindowRig {
  public:
   ConnectBlockTest() {
     // The main window's rectifier dialogs read the block of the rectifier they are pointed at.
-    rectifierDialogs.setParamsRectifier = [this](TRectifier& r) { pointed = &r; };
+    rectifierDialogs.setParamsRectifier = [this](TRectifier* r) {
+      if (r != nullptr)
+        pointed = r;
+    };
     rectifierDialogs.getRectifierInfo = [this] {
       calls.push_back("GetRectifierInfo");
-      return pointed != nullptr && RectifierInfo::GetRectifierInfo(net, *pointed);
+      TRectifier* shown = rectifierDialogs.paramsRectifier;
+      return shown != nullptr && RectifierInfo::GetRectifierInfo(net, *shown);
     };
   }
   TRectifier* pointed = nullptr;
@@ -29,6 +33,7 @@ TEST_F(ConnectBlockTest, ChargesAgreeAndTheScopeIsPolledOnceTheBlockIsRead) {
   EXPECT_TRUE(form.Execute(TCriticalAction::ConnectCmd));
   ASSERT_TRUE(rectifier.Connected);
   EXPECT_EQ(pointed, &rectifier);
+  EXPECT_EQ(rectifierDialogs.paramsRectifier, nullptr) << "the dialog's own rectifier back";
   EXPECT_EQ(rectifier.FlashData.QRes, -3);
   EXPECT_TRUE(rectifier.HasScope);
   const Lines received = emulator->Received();

@@ -8,7 +8,9 @@
 // nothing); the flash-data dialog is offered when it has a function.
 class FakeRectifierDialogs final : public IRectifierDialogs {
  public:
-  void SetParamsRectifier(TRectifier& rectifier) override {
+  TRectifier* ParamsRectifier() const override { return paramsRectifier; }
+  void SetParamsRectifier(TRectifier* rectifier) override {
+    paramsRectifier = rectifier;
     if (setParamsRectifier)
       setParamsRectifier(rectifier);
   }
@@ -23,7 +25,8 @@ class FakeRectifierDialogs final : public IRectifierDialogs {
       flashDataDialog(rectifier);
   }
 
-  std::function<void(TRectifier& rectifier)> setParamsRectifier;
+  TRectifier* paramsRectifier = nullptr;
+  std::function<void(TRectifier* rectifier)> setParamsRectifier;
   std::function<bool()> getRectifierInfo;
   std::function<void()> setRectifierInfo;
   std::function<void(TRectifier& rectifier)> flashDataDialog;

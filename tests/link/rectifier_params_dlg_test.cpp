@@ -91,10 +91,13 @@ class ParamsDialog : public testing::Test {
     added.UpdateNode(3, node);
     return added;
   }
-  // Opens the dialog on the rectifier and leaves it "shown" for the test to act on.
+  // Opens the dialog on the rectifier and leaves it "shown" for the test to act on: pointed at
+  // the rectifier, as while its window shows.
   TRectifierParamsDlg::TControls& Open(TRectifier& shown) {
     view.script = nullptr;
     dialog->Execute(shown);
+    EXPECT_EQ(dialog->Rectifier(), nullptr) << "let go when closed";
+    dialog->SetRectifier(&shown);
     return dialog->Controls();
   }
   void Start(const Lines& options = {}) {

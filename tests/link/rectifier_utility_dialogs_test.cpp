@@ -275,9 +275,9 @@ TEST_F(UtilityDialogs, TheLineTestSendsBurstsOf22UOnlyWhileThePortIsOpen) {
     dialog.Button1Click();
     EXPECT_TRUE(dialog.TimerEnabled());
     dialog.Timer1Timer();
+    EXPECT_TRUE(Eventually([&] { return bytes().size() >= 66; }));
   };
   dialog.Execute();
-  EXPECT_TRUE(Eventually([&] { return bytes().size() >= 66; }));
   EXPECT_EQ(bytes(), std::string(66, 'U'));
   EXPECT_EQ(view.timer, (std::vector<bool>{true, false}));
   EXPECT_FALSE(net.PortInUse);
@@ -286,6 +286,15 @@ TEST_F(UtilityDialogs, TheLineTestSendsBurstsOf22UOnlyWhileThePortIsOpen) {
   EXPECT_EQ(net.ProcessName, "No process");
   // One refusal box for the second Start, nothing else.
   EXPECT_EQ(prompter.shown.size(), 1u);
+
+  // The next exchange opens the port again as usual.
+  {
+    TNetForm::PortHold hold = net.OpenPort("COM5", "");
+    ASSERT_TRUE(hold.Granted());
+    net.SendCommand(hold.Prefix(), "Hello", "\r");
+  }
+  EXPECT_TRUE(Eventually([&] { return bytes().size() >= 72; }));
+  EXPECT_EQ(bytes().substr(66), "Hello\r");
 }
 
 TEST_F(UtilityDialogs, TheLineTestStartsNoTimerOnAPortThatDoesNotOpen) {
