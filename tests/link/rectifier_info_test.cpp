@@ -11,10 +11,7 @@
 #include "link/net_settings.h"
 #include "link/options.h"
 #include "link/rectifier.h"
-#include "tests/support/emulator_rig.h"
-#include "tests/support/fake_clock.h"
-#include "tests/support/scripted_prompter.h"
-#include "tests/support/temp_program_folder.h"
+#include "tests/link/emulator_line_rig.h"
 
 namespace {
 
@@ -197,25 +194,13 @@ TEST(RectifierInfoLines, TheWriteSendsTwentyCommandsInTheFirmwaresOrder) {
   EXPECT_EQ(steps[11].value, "0");
 }
 
-class RectifierInfoExchange : public testing::Test {
+class RectifierInfoExchange : public EmulatorLineRig {
  protected:
   RectifierInfoExchange() {
-    ComSetup::InitPortTable();
-    net.SetSettings(&settings);
     rectifier.Number = 1;
     rectifier.PCPort = "COM6";
   }
-  ~RectifierInfoExchange() override { Options = TOptions(); }
-  void Start(const Lines& options = {}) {
-    emulator = std::make_unique<EmulatorRig>(KESTRUM_RECTIFIER_PATH, home.path(), "COM6", options);
-  }
 
-  TempProgramFolder home;
-  FakeClock clock;
-  ScriptedPrompter prompter;
-  TNetSettingDefaults settings;
-  std::unique_ptr<EmulatorRig> emulator;
-  TNetForm net;
   TRectifier rectifier;
 };
 

@@ -13,10 +13,7 @@
 #include "link/objects_tree.h"
 #include "link/options.h"
 #include "link/rectifier.h"
-#include "tests/support/emulator_rig.h"
-#include "tests/support/fake_clock.h"
-#include "tests/support/scripted_prompter.h"
-#include "tests/support/temp_program_folder.h"
+#include "tests/link/emulator_line_rig.h"
 
 namespace {
 
@@ -63,24 +60,19 @@ class RecordingActions final : public TRectifierParamsDlg::IActions {
   Lines calls;
 };
 
-class ParamsDialog : public testing::Test {
+class ParamsDialog : public EmulatorLineRig {
  protected:
   ParamsDialog() {
-    ComSetup::InitPortTable();
     ComSetup::NoOfComPorts = 3;
     ComSetup::PortSettings[1].Name = "COM1";
     ComSetup::PortSettings[2].Name = "COM3";
     ComSetup::PortSettings[3].Name = "COM6";
-    net.SetSettings(&settings);
     dialog = std::make_unique<TRectifierParamsDlg>(net, view, actions);
     actions.dialog = dialog.get();
     rectifier = &Add(2, "COM3");
     actions.rectifier = rectifier;
   }
-  ~ParamsDialog() override {
-    Options = TOptions();
-    ComSetup::InitPortTable();
-  }
+  ~ParamsDialog() override { ComSetup::InitPortTable(); }
 
   TRectifier& Add(std::uint16_t number, const std::string& port) {
     auto item = std::make_unique<TRectifier>();
@@ -100,16 +92,6 @@ class ParamsDialog : public testing::Test {
     dialog->SetRectifier(&shown);
     return dialog->Controls();
   }
-  void Start(const Lines& options = {}) {
-    emulator = std::make_unique<EmulatorRig>(KESTRUM_RECTIFIER_PATH, home.path(), "COM6", options);
-  }
-
-  TempProgramFolder home;
-  FakeClock clock;
-  ScriptedPrompter prompter;
-  TNetSettingDefaults settings;
-  std::unique_ptr<EmulatorRig> emulator;
-  TNetForm net;
   TObjectsTree tree;
   ScriptedView view;
   RecordingActions actions;

@@ -15,11 +15,9 @@
 #include "link/stop_rect_dialog.h"
 #include "link/term_resist_dlg.h"
 #include "platform/pty_pair.h"
-#include "tests/support/emulator_rig.h"
+#include "tests/link/emulator_line_rig.h"
 #include "tests/support/eventually.h"
-#include "tests/support/fake_clock.h"
 #include "tests/support/scripted_prompter.h"
-#include "tests/support/temp_program_folder.h"
 
 namespace {
 
@@ -95,27 +93,15 @@ class ScriptedFlashView final : public TFlashDataDialog::IView {
   int changes = 0;
 };
 
-class UtilityDialogs : public testing::Test {
+class UtilityDialogs : public EmulatorLineRig {
  protected:
   UtilityDialogs() {
-    ComSetup::InitPortTable();
-    net.SetSettings(&settings);
     auto item = std::make_unique<TRectifier>();
     item->Number = 3;
     item->PCPort = "COM6";
     rectifier = item.get();
     tree.AddChild(tree.RectifiersNode(), "New", std::move(item));
   }
-  void Start(const Lines& options = {}) {
-    emulator = std::make_unique<EmulatorRig>(KESTRUM_RECTIFIER_PATH, home.path(), "COM6", options);
-  }
-
-  TempProgramFolder home;
-  FakeClock clock;
-  ScriptedPrompter prompter;
-  TNetSettingDefaults settings;
-  std::unique_ptr<EmulatorRig> emulator;
-  TNetForm net;
   TObjectsTree tree;
   TRectifier* rectifier = nullptr;
 };
