@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -46,6 +47,14 @@ void WhenShown(std::function<QWidget*()> find, std::function<void(QWidget&)> act
     }
     act(*shown);
   });
+}
+
+// Saves what the window looks like into the folder KESTRUM_SNAPSHOTS names, for a person to
+// look at; nothing without it.
+void Snapshot(QWidget& window, const char* name) {
+  const QString folder = qEnvironmentVariable("KESTRUM_SNAPSHOTS");
+  if (!folder.isEmpty())
+    window.grab().save(QString("%1/%2.png").arg(folder, name));
 }
 
 class RectifierDialogPaths : public testing::Test {
@@ -95,6 +104,22 @@ TEST_F(RectifierDialogPaths, ConnectAllReadsTheBlockAndTheLabelShowsTheReportedL
   EXPECT_EQ(TreeChildUnit::FindNode(&rectifier)->Text(),
             "1: \xB1"
             "6V 20mA New");
+
+  // Its properties show what it reported, and lock its configuration.
+  RectifierParamsDlgWindow& dialog = window.Dialogs().RectifierParams();
+  WhenShown([&] { return &dialog; },
+            [&](QWidget&) {
+              Snapshot(dialog, "rectifier-properties-connected");
+              EXPECT_EQ(dialog.ReportedLabel("VersionLabel")->text(), "3.30");
+              EXPECT_EQ(dialog.ReportedLabel("CoulombMeterLabel")->text(), "Yes (res=10e-3)");
+              EXPECT_TRUE(dialog.ReportedLabel("VersionLabel")->isEnabled());
+              EXPECT_EQ(dialog.Edit("MaxIcEdit")->text(), "20");
+              EXPECT_FALSE(dialog.Edit("MaxIcEdit")->isEnabled());
+              EXPECT_EQ(dialog.ConnectButton()->text(), "Disconnect");
+              dialog.reject();
+            });
+  EXPECT_FALSE(dialog.Logic().Execute(rectifier));
+  EXPECT_TRUE(rectifier.Connected);
 }
 
 TEST_F(RectifierDialogPaths, PropertiesEditsTheRectifierAndResortsItsBranch) {
