@@ -173,6 +173,7 @@ void RectifierParamsDlgWindow::Build() {
   okButton_ = buttons->addButton(QDialogButtonBox::Ok);
   buttons->addButton(QDialogButtonBox::Cancel);
   QPushButton* help = buttons->addButton(tr("&Help"), QDialogButtonBox::HelpRole);
+  help->setObjectName("HelpBtn");
   connect(okButton_, &QPushButton::clicked, this, [this] {
     TakeControls();
     if (logic_.OkClick())

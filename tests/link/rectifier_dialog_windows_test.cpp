@@ -26,6 +26,7 @@
 #include "link/ui/rectifier_params_dlg_window.h"
 #include "link/ui/stop_rect_dialog_window.h"
 #include "link/ui/term_resist_dlg_window.h"
+#include "platform/help.h"
 #include "platform/ui/help_popups.h"
 #include "tests/support/scripted_prompter.h"
 
@@ -284,6 +285,35 @@ TEST(LineTestWindow, ClosingStopsTheTimer) {
   dialog.Logic().Execute();
   EXPECT_FALSE(dialog.Timer1()->isActive());
   EXPECT_EQ(dialog.Timer1()->interval(), 100);
+}
+
+// Records the help requests the windows make.
+class RecordingHelp final : public Help::IHelpViewer {
+ public:
+  RecordingHelp() { Help::SetViewer(this); }
+  ~RecordingHelp() override { Help::SetViewer(nullptr); }
+  bool ShowContext(const std::filesystem::path&, std::uint32_t context) override {
+    contexts.push_back(context);
+    return true;
+  }
+  bool ShowPopup(const std::filesystem::path&, std::uint32_t, int, int) override { return true; }
+  std::vector<std::uint32_t> contexts;
+};
+
+TEST_F(RectifierDialogWindows, HelpButtonsAskForTheirContexts) {
+  RecordingHelp help;
+  WhenShown(window, [&] {
+    window.findChild<QPushButton*>("HelpBtn")->click();
+    window.reject();
+  });
+  window.Logic().Execute(*rectifier);
+  StopRectDialogWindow box;
+  WhenShown(box, [&] {
+    box.findChild<QPushButton*>("HelpButton")->click();
+    box.reject();
+  });
+  box.Logic().Execute("Stop?");
+  EXPECT_EQ(help.contexts, (std::vector<std::uint32_t>{27, 70}));
 }
 
 TEST(RectFilesWindow, ShowsItsPlaceholderFiles) {
