@@ -35,6 +35,22 @@ std::string YesNo(bool value) {
   return value ? "Yes" : "No";
 }
 
+// The limit and unit edits and the asymmetry from the configuration or the reported block, which
+// name them alike.
+template <class Limits>
+void ShowLimits(const Limits& l, TRectifierParamsDlg::TControls& c) {
+  c.MaxUcEdit.Text = Decimal(l.MaxUc);
+  c.MaxUaEdit.Text = Decimal(l.MaxUa);
+  c.VoltageUnitEdit.Text = l.UUnit;
+  c.MaxIcEdit.Text = Decimal(l.MaxIc);
+  c.MaxIaEdit.Text = Decimal(l.MaxIa);
+  c.CurrentUnitEdit.Text = l.IUnit;
+  c.MaxRefcEdit.Text = Decimal(l.MaxRefc);
+  c.MaxRefaEdit.Text = Decimal(l.MaxRefa);
+  c.RefUnitEdit.Text = l.RefUnit;
+  c.AsymmetricalCheckBox.Checked = l.Asymmetrical;
+}
+
 }  // namespace
 
 TRectifierParamsDlg::TRectifierParamsDlg(TNetForm& net, IView& view, IActions& actions)
@@ -90,16 +106,7 @@ void TRectifierParamsDlg::LoadFromRectifier() {
   TControls& c = controls_;
   c.NumberEdit.Text = Decimal(r.Number);
   c.NoteEdit.Text = r.Name;
-  c.MaxUcEdit.Text = Decimal(r.MaxUc);
-  c.MaxUaEdit.Text = Decimal(r.MaxUa);
-  c.VoltageUnitEdit.Text = r.UUnit;
-  c.MaxIcEdit.Text = Decimal(r.MaxIc);
-  c.MaxIaEdit.Text = Decimal(r.MaxIa);
-  c.CurrentUnitEdit.Text = r.IUnit;
-  c.MaxRefcEdit.Text = Decimal(r.MaxRefc);
-  c.MaxRefaEdit.Text = Decimal(r.MaxRefa);
-  c.RefUnitEdit.Text = r.RefUnit;
-  c.AsymmetricalCheckBox.Checked = r.Asymmetrical;
+  ShowLimits(r, c);
   c.CurrentCheckBox.Checked = r.CurrentMode;
   c.VoltageCheckBox.Checked = r.VoltageMode;
   c.RefCheckBox.Checked = r.RefMode;
@@ -238,16 +245,7 @@ void TRectifierParamsDlg::ShowFlashParams() {
   if (Options.AlwaysUseFlashParams) {
     const TFlashData& f = rectifier_->FlashData;
     TControls& c = controls_;
-    c.MaxUcEdit.Text = Decimal(f.MaxUc);
-    c.MaxUaEdit.Text = Decimal(f.MaxUa);
-    c.VoltageUnitEdit.Text = f.UUnit;
-    c.MaxIcEdit.Text = Decimal(f.MaxIc);
-    c.MaxIaEdit.Text = Decimal(f.MaxIa);
-    c.CurrentUnitEdit.Text = f.IUnit;
-    c.MaxRefcEdit.Text = Decimal(f.MaxRefc);
-    c.MaxRefaEdit.Text = Decimal(f.MaxRefa);
-    c.RefUnitEdit.Text = f.RefUnit;
-    c.AsymmetricalCheckBox.Checked = f.Asymmetrical;
+    ShowLimits(f, c);
     if (f.Polarity <= polBipolar) {
       c.UnipolarRadioButton.Checked = f.Polarity == polUnipolar;
       c.BipolarRadioButton.Checked = f.Polarity == polBipolar;
