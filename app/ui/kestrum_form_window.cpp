@@ -23,11 +23,13 @@
 #include <stdexcept>
 
 #include "app/general_error.h"
+#include "app/ui/activity_gauge.h"
 #include "app/ui/objects_tree_view.h"
 #include "app/ui/screen_cursors.h"
 #include "link/net_monitor.h"
 #include "platform/cp1252.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/steady_label.h"
 #include "recipe/ui/mdi_child_window.h"
 
 namespace {
@@ -264,7 +266,7 @@ void KestrumFormWindow::BuildToolBar() {
   gauge1_->setFixedWidth(160);
   gauge1_->setTextVisible(false);
   gauge1_->setVisible(false);
-  gauge2_ = new QProgressBar(gauges);
+  gauge2_ = new ::ActivityGauge(gauges);
   gauge2_->setObjectName("Gauge2");
   gauge2_->setFixedWidth(60);
   gauge2_->setTextVisible(false);
@@ -330,10 +332,12 @@ void KestrumFormWindow::BuildObjectsPanel() {
 void KestrumFormWindow::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName("StatusBar1");
-  for (int i = 0; i < 2; ++i) {
-    statusPanels_[i] = new QLabel(bar);
-    statusPanels_[i]->setObjectName(i == 0 ? "MessagePanel" : "TaskPanel");
-  }
+  statusPanels_[0] = new QLabel(bar);
+  statusPanels_[0]->setObjectName("MessagePanel");
+  // The task panel takes a new text on every poll tick: it keeps its place while the text fits,
+  // so that only the panel is drawn again, not the whole bar laid out and drawn.
+  statusPanels_[1] = new SteadyLabel(bar);
+  statusPanels_[1]->setObjectName("TaskPanel");
   statusPanels_[1]->setMinimumWidth(200);
   bar->addWidget(statusPanels_[0], 1);
   bar->addWidget(statusPanels_[1]);
@@ -419,7 +423,7 @@ void KestrumFormWindow::SetUpTreeImages() {
 
 void KestrumFormWindow::SetStatusText(int panel, const std::string& text) {
   if (panel >= 0 && panel < 2)
-    statusPanels_[panel]->setText(QtText::ToQString(text));
+    SteadyLabel::SetTextOf(*statusPanels_[panel], QtText::ToQString(text));
 }
 
 std::string KestrumFormWindow::StatusText(int panel) const {
@@ -486,7 +490,7 @@ int KestrumFormWindow::ActivityGauge() const {
 }
 
 void KestrumFormWindow::SetActivityGauge(int position) {
-  gauge2_->setValue(std::clamp(position, gauge2_->minimum(), gauge2_->maximum()));
+  gauge2_->SetPosition(position);
 }
 
 void KestrumFormWindow::ShowProgress(int maximum) {

@@ -7,6 +7,7 @@
 
 #include "app/kestrum_form.h"
 #include "app/kestrum_frame.h"
+#include "app/ui/activity_gauge.h"
 #include "app/ui/item_dialogs.h"
 #include "app/ui/tree_images.h"
 #include "recipe/ui/recipe_dialog_windows.h"
@@ -157,7 +158,7 @@ class KestrumFormWindow final : public QMainWindow,
   QMenu* treeChildPopupMenu_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QProgressBar* gauge1_ = nullptr;
-  QProgressBar* gauge2_ = nullptr;
+  ::ActivityGauge* gauge2_ = nullptr;  // the class, not the frame's ActivityGauge()
   QSplitter* devicesSplitter_ = nullptr;
   QWidget* devicesPanel_ = nullptr;
   ObjectsTreeView* treeView_ = nullptr;
