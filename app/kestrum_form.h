@@ -25,6 +25,7 @@ class TMDIChild;
 class TNetForm;
 class TRectifier;
 class TStdLink;
+class TStopRectDialog;
 struct TRecipeWindowContext;
 
 // The product's name: the main window's caption and the caption of the program's own boxes.
@@ -46,6 +47,9 @@ struct TKestrumFormContext {
   IWaveformDesigner* WaveformDesigner = nullptr;
   // The rectifier dialogs: the reported block's exchanges, flash data, IR compensation, line test.
   IRectifierDialogs* RectifierDialogs = nullptr;
+  // The "Rectifier action" box asked when the window of a running recipe closes (none: the
+  // prompter asks); the window's own recipe dialogs show it.
+  TStopRectDialog* StopRectDialog = nullptr;
   // The windows and dialogs the main window's menus open.
   IMainDialogs* MainDialogs = nullptr;
 };

@@ -64,7 +64,7 @@ TKestrumFormContext WithDialogs(TKestrumFormContext context, ItemDialogs& window
 KestrumFormWindow::KestrumFormWindow(TNetForm& net, const TKestrumFormContext& context,
                                      std::optional<std::string> commandLineFile)
     : itemDialogs_(this, net, *this),
-      recipeDialogs_(this, context.WaveformDesigner),
+      recipeDialogs_(this, context.WaveformDesigner, context.StopRectDialog),
       form_(*this, net, WithDialogs(context, itemDialogs_, recipeDialogs_)) {
   setObjectName("KestrumForm");
   resize(1000, 700);

@@ -1,18 +1,18 @@
 #include "recipe/ui/recipe_dialog_windows.h"
 
-#include "link/ui/stop_rect_dialog_window.h"
+#include "link/stop_rect_dialog.h"
 #include "recipe/ui/device_dlg.h"
 #include "recipe/ui/out_dialog.h"
 #include "recipe/ui/voc_dlg_window.h"
 
-RecipeDialogWindows::RecipeDialogWindows(QWidget* mainWindow, IWaveformDesigner* designer)
-    : mainWindow_(mainWindow), designer_(designer) {}
+RecipeDialogWindows::RecipeDialogWindows(QWidget* mainWindow, IWaveformDesigner* designer,
+                                         TStopRectDialog* stopRect)
+    : mainWindow_(mainWindow), designer_(designer), stopRect_(stopRect) {}
 
 RecipeDialogWindows::~RecipeDialogWindows() {
   delete deviceDlg_.data();
   delete outDialog_.data();
   delete vocDialog_.data();
-  delete stopRectDialog_.data();
 }
 
 bool RecipeDialogWindows::ExecuteOutDialog(TOutStates& states) {
@@ -29,7 +29,7 @@ TVocChoice RecipeDialogWindows::ShowVocDlg(const TVocDlg& dialog) {
 }
 
 int RecipeDialogWindows::AskStopRect(const std::string& text) {
-  return StopRectDialog().Logic().Execute(text);
+  return stopRect_ != nullptr ? stopRect_->Execute(text) : IRecipeDialogs::AskStopRect(text);
 }
 
 void RecipeDialogWindows::EditWaveform(ILinkOwner& window, TWaveformLink& element) {
@@ -53,10 +53,4 @@ VocDlgWindow& RecipeDialogWindows::VocDialog() {
   if (!vocDialog_)
     vocDialog_ = new VocDlgWindow(mainWindow_);
   return *vocDialog_;
-}
-
-StopRectDialogWindow& RecipeDialogWindows::StopRectDialog() {
-  if (!stopRectDialog_)
-    stopRectDialog_ = new StopRectDialogWindow(mainWindow_);
-  return *stopRectDialog_;
 }

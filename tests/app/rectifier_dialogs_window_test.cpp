@@ -147,7 +147,11 @@ TEST_F(RectifierDialogPaths, ClosingARunningRecipesWindowAsksAndStopSendsStop) {
   Start();
   SharedUtils::LinkTypeList.Clear();
   WFLink::Initialization();
-  KestrumFormWindow window(net);
+  // The program's box; without one the prompter asks.
+  StopRectDialogWindow stopRect;
+  TKestrumFormContext context;
+  context.StopRectDialog = &stopRect.Logic();
+  KestrumFormWindow window(net, context);
   TRectifier& rectifier = Add(window, 4);
   rectifier.SetConnected(true);
   rectifier.SysVersion = 3.3;
@@ -173,7 +177,7 @@ TEST_F(RectifierDialogPaths, ClosingARunningRecipesWindowAsksAndStopSendsStop) {
   emulator->ClearTranscript();
 
   bool asked = false;
-  WhenShown([&]() -> QWidget* { return window.findChild<StopRectDialogWindow*>(); },
+  WhenShown([&]() -> QWidget* { return &stopRect; },
             [&](QWidget& shown) {
               auto& box = static_cast<StopRectDialogWindow&>(shown);
               asked = true;
