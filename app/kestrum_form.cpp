@@ -71,7 +71,8 @@ TKestrumForm::TKestrumForm(IKestrumFrame& frame, TNetForm& net, const TKestrumFo
       recipeDialogs_(context.RecipeDialogs != nullptr ? *context.RecipeDialogs : NoRecipeDialogs()),
       rectifierDialogs_(context.RectifierDialogs != nullptr ? *context.RectifierDialogs
                                                             : NoRectifierDialogs()),
-      mainDialogs_(context.MainDialogs != nullptr ? *context.MainDialogs : NoMainDialogs()) {
+      mainDialogs_(context.MainDialogs != nullptr ? *context.MainDialogs : NoMainDialogs()),
+      simuDlg_(frame) {
   net_.AddListener(*this);
 }
 
@@ -172,7 +173,7 @@ bool TKestrumForm::FormCloseQuery() {
 void TKestrumForm::FormClose() {
   // No poll may reach a rectifier that is being saved or freed, nor tick while a box is open.
   frame_.SetTaskTimerEnabled(false);
-  parts_.StopSimulator();
+  StopSimulator();
 
   // configs.cfg reports its own failure.
   SaveConfigFile();
@@ -213,6 +214,8 @@ void TKestrumForm::ReleaseItems(TTreeNode& root) {
 }
 
 void TKestrumForm::FormDestroy() {
+  // A held element may be of a plug-in's type: it goes while the library is still there.
+  holders_.Clear();
   if (PluginHandle != nullptr) {
     parts_.ReleasePlugin(PluginHandle);
     PluginHandle = nullptr;
@@ -307,11 +310,6 @@ void TKestrumForm::Log1Click() {
   } else {
     frame_.SetLogVisible(false);
   }
-}
-
-void TKestrumForm::Link1Click(int typeIndex) {
-  // Adding an element of this type to the active recipe comes with the recipe editing commands.
-  (void)typeIndex;
 }
 
 // --- What the engine tells of its sends

@@ -3,8 +3,8 @@
 class TRectifier;
 
 // What the main window calls on parts of the program that are still to come: the sibling QPT
-// tool, the simulator, plug-in libraries, front-panel recipe requests and the firmware flash.
-// The main window is handed one at construction; each
+// tool and sampler, plug-in libraries, front-panel recipe requests and the firmware flash. The
+// main window is handed one at construction; each
 // default does nothing (a plug-in library is given back to the system). Main thread only.
 class IProgramParts {
  public:
@@ -12,8 +12,8 @@ class IProgramParts {
 
   // Find or start the QPT tool.
   virtual void StartQPT() {}
-  // Stop the simulator's walk through a recipe.
-  virtual void StopSimulator() {}
+  // Find or start the sampler program.
+  virtual void StartSampler() {}
   // Give the plug-in library back to the system.
   virtual void ReleasePlugin(void* handle);
   // Serve a rectifier's front-panel request for a recipe.

@@ -96,8 +96,9 @@ KestrumFormWindow::KestrumFormWindow(TNetForm& net, const TKestrumFormContext& c
 }
 
 KestrumFormWindow::~KestrumFormWindow() {
-  // The recipe windows go while the logic that lists them is still there.
-  for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+  // The recipe windows go while the logic that lists them is still there, also those closed
+  // and not yet deleted, which the area no longer lists.
+  for (QMdiSubWindow* sub : mdiArea_->findChildren<QMdiSubWindow*>())
     delete sub;
   treeView_->Detach();
   form_.FormDestroy();
@@ -157,9 +158,7 @@ void KestrumFormWindow::BuildMenus() {
   exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
   connect(exit, &QAction::triggered, this, [this] { form_.Exit1Click(); });
 
-  QMenu* edit = topMenu("Edit1", tr("&Edit"));
-  addMenu_ = edit->addMenu(tr("&Add"));
-  addMenu_->setObjectName("Add1");
+  BuildEditMenu(topMenu("Edit1", tr("&Edit")));
 
   QMenu* view = topMenu("View1", tr("&View"));
   connect(view, &QMenu::aboutToShow, this, [this] { form_.View1Click(); });
@@ -172,13 +171,14 @@ void KestrumFormWindow::BuildMenus() {
   log->setCheckable(true);
   connect(log, &QAction::triggered, this, [this] { form_.Log1Click(); });
 
-  topMenu("Reference1", tr("Re&ference"));
+  BuildReferenceMenu(topMenu("Reference1", tr("Re&ference")));
   topMenu("Rectifier1", tr("&Rectifier"));
 
   QMenu* run = topMenu("Run1", tr("R&un"));
   for (TCriticalAction action : {TCriticalAction::DownloadCmd, TCriticalAction::RunCmd,
                                  TCriticalAction::PauseCmd, TCriticalAction::StopCmd})
     run->addAction(actions_.at(action));
+  BuildSimulator(run);
 
   QMenu* options = topMenu("Options1", tr("&Options"));
   QAction* autoStartSampler = options->addAction(tr("AutoStart Sampler"));
@@ -274,6 +274,7 @@ void KestrumFormWindow::BuildToolBar() {
   layout->addWidget(gauge1_);
   layout->addWidget(gauge2_);
   toolBar_->addWidget(gauges);
+  BuildEditButtons();
 }
 
 void KestrumFormWindow::BuildObjectsPanel() {

@@ -322,6 +322,12 @@ bool MDIChildWindow::eventFilter(QObject* watched, QEvent* event) {
     child_.AreaLabelClick();
     return true;
   }
+  // Only the mouse reaches a title strip's handler; other events also come while a frame is
+  // being destroyed, when it can no longer be asked for its strip.
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+      type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+    return QWidget::eventFilter(watched, event);
   for (const QPointer<TStdLinkForm>& frame : frames_)
     if (frame && watched == frame->TopPanel())
       return TitleStripEvent(*frame, event);
