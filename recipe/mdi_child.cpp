@@ -155,8 +155,7 @@ void TMDIChild::SetOnline(bool flag) {
   Online = flag;
   Shown.OnlineTabSheetEnabled = flag;
   if (!flag)
-    for (auto& row : Shown.VinStringGrid)
-      row[1].clear();
+    ClearChannelValues();
   Show();
 }
 
@@ -272,6 +271,7 @@ void TMDIChild::ShowRectifier() {
   const TRectifier* rectifier = recipe_.FindBoundRectifier();
   if (rectifier == nullptr)
     return;
+  ShowChannels(*rectifier);
   if (rectifier->Connected) {
     if (Online)
       text += ": " + Rectifiers::RunStateName(WindowRunState());
@@ -282,6 +282,22 @@ void TMDIChild::ShowRectifier() {
     Shown.Image1Index = 8;
   }
   Shown.RectifierLabel = text;
+}
+
+void TMDIChild::ShowChannels(const TRectifier& rectifier) {
+  Shown.OnlineQPanelVisible = rectifier.FlashData.QMeter;
+  Shown.SamplesTabSheetEnabled = rectifier.FlashData.HasVin;
+  Shown.ScopeTabSheetEnabled = rectifier.HasScope;
+  for (std::size_t k = 0; k < rectifier.SamplerChannels.size(); ++k) {
+    const TSamplerChannel& channel = rectifier.SamplerChannels[k];
+    std::array<std::string, 3>& row = Shown.VinStringGrid[k];
+    TChannelControl& controls = Shown.ChannelControls[k];
+    row[0] = channel.Present ? channel.Name : std::string();
+    row[2] = channel.Present ? channel.Unit : std::string();
+    controls.XLBox.Enabled = controls.ScopeButton.Enabled = channel.Present;
+    if (!channel.Present)
+      controls.XLBox.Checked = controls.ScopeButton.Checked = false;
+  }
 }
 
 void TMDIChild::ShowElectrolyte() {
