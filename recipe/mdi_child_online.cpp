@@ -214,8 +214,8 @@ void TMDIChild::XLTimerTimer() {
     return;
   bool ticked = false;
   for (int k = 0; k < ChannelCount; ++k)
-    ticked = ticked || (rectifier->SamplerChannels[k].Present &&
-                        Shown.ChannelControls[k].XLBox.Checked);
+    ticked =
+        ticked || (rectifier->SamplerChannels[k].Present && Shown.ChannelControls[k].XLBox.Checked);
   if (!ticked)
     return;
   // A row the spreadsheet refused is skipped; the next tick writes the same row again.

@@ -18,6 +18,8 @@ class RecordingWorkbook final : public IWorkbook {
   using TValue = std::variant<std::string, std::int64_t, double>;
 
   class Sheet final : public IWorksheet {
+    RecordingWorkbook& book_;
+
    public:
     Sheet(RecordingWorkbook& book, std::string name) : book_(book), name(std::move(name)) {}
     void SetName(const std::string& newName) override {
@@ -36,7 +38,6 @@ class RecordingWorkbook final : public IWorkbook {
       book_.Call("cell " + name + "!" + cell);
       cells[cell] = std::move(value);
     }
-    RecordingWorkbook& book_;
   };
 
   IWorksheet& Worksheet(const std::string& name) override {
