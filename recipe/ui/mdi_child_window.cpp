@@ -28,7 +28,7 @@
 #include "recipe/ui/chain_scroll_box.h"
 #include "recipe/ui/form_look.h"
 #include "recipe/ui/link_forms.h"
-#include "recipe/ui/page_control.h"
+#include "recipe/ui/pb_page_control.h"
 #include "recipe/ui/scope_screen.h"
 #include "recipe/ui/std_link_form.h"
 

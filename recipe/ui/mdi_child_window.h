@@ -8,6 +8,7 @@
 #include <string>
 
 #include "recipe/mdi_child.h"
+#include "recipe/ui/pb_page_control.h"
 
 class ChainScrollBox;
 class QCheckBox;
@@ -58,7 +59,7 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
 
   // Controls by their names, for the program's other windows and for tests.
   ChainScrollBox* ScrollBox1() const { return scrollBox_; }
-  QTabWidget* Design_OnlinePageControl() const { return pages_; }
+  TPBPageControl* Design_OnlinePageControl() const { return pages_; }
   QLabel* Label(const char* name) const;
   QCheckBox* RepeatForeverCheckBox() const { return repeatForever_; }
   QStatusBar* StatusBar1() const { return statusBar_; }
@@ -120,7 +121,7 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
   void ClearActiveControl() override;
 
   ChainScrollBox* scrollBox_ = nullptr;
-  QTabWidget* pages_ = nullptr;
+  TPBPageControl* pages_ = nullptr;
   QCheckBox* repeatForever_ = nullptr;
   QStatusBar* statusBar_ = nullptr;
   std::array<QLabel*, 4> statusPanels_{};

@@ -19,7 +19,7 @@
 #include <utility>
 
 #include "recipe/ui/mdi_child_window.h"
-#include "recipe/ui/page_control.h"
+#include "recipe/ui/pb_page_control.h"
 #include "recipe/ui/scope_screen.h"
 
 namespace {
@@ -74,7 +74,7 @@ QWidget* MDIChildWindow::BuildPanel5() {
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(4);
 
-  pages_ = new PageControl(panel);
+  pages_ = new TPBPageControl(panel);
   pages_->setObjectName("Design_OnlinePageControl");
   // The four page tabs side by side in the narrow panel.
   pages_->tabBar()->setUsesScrollButtons(false);
