@@ -11,6 +11,7 @@
 #include "platform/cp1252.h"
 #include "platform/prompter.h"
 #include "recipe/mdi_child.h"
+#include "recipe/recipe_dialogs.h"
 
 namespace {
 
@@ -144,7 +145,11 @@ void TKestrumForm::Edit2Click(TMDIChild& window) {
 }
 
 void TKestrumForm::Properties1Click() {
-  // The file properties dialog comes with the recipe property dialogs.
+  TMDIChild* window = nullptr;
+  if (!GetActiveChild(window))
+    return;
+  if (recipeDialogs_.ExecuteFilePropDlg(*window))
+    window->SetModified(true);
 }
 
 void TKestrumForm::ShowMessageText(const std::string& text) {

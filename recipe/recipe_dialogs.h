@@ -1,10 +1,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class ILinkOwner;
+class TMDIChild;
+struct TProcessParams;
 class TVocDlg;
 class TWaveformLink;
 
@@ -45,10 +49,45 @@ class IRecipeDialogs {
   // The "Rectifier action" question on closing the window of a running recipe: one of
   // StopRectQuestion's answers.
   virtual int AskStopRect(const std::string& text);
+  // The file properties dialog on a recipe window (its description, creator and area); OK stores
+  // the edits in the window's recipe and answers true.
+  virtual bool ExecuteFilePropDlg(TMDIChild& window) {
+    (void)window;
+    return false;
+  }
+  // The process-parameter dialog on a recipe's parameters, captioned with its file name; OK
+  // gives the edited parameters back with true.
+  virtual bool EditProcessParams(TProcessParams& params, const std::string& fileName) {
+    (void)params;
+    (void)fileName;
+    return false;
+  }
   // The waveform designer edits the element's waveform; without one nothing is edited.
   virtual void EditWaveform(ILinkOwner& window, TWaveformLink& element) {
     (void)window;
     (void)element;
+  }
+  // "Description": an element's description and creator; OK gives them back, each cut to its
+  // maximum, with true.
+  virtual bool EditDescription(std::string& description, std::size_t descriptionMax,
+                               std::string& creator, std::size_t creatorMax) {
+    (void)description, (void)descriptionMax, (void)creator, (void)creatorMax;
+    return false;
+  }
+  // "Ohmic drop compensation" on a recipe window; OK stores the drop and the compensation mark
+  // in its recipe with true.
+  virtual bool EditOhmicDrop(TMDIChild& window) {
+    (void)window;
+    return false;
+  }
+  // "Define loop cycle": OK gives the count back. True when the count (new after OK, as it was
+  // after Cancel) is above 0: the loop stays or is made; false removes it.
+  virtual bool EditLoopCycles(std::int32_t& count) { return count > 0; }
+  // "Select reference electrode" for a recipe window; OK stores the electrode's name and
+  // potential in its recipe and makes the potential its preset Voc, with true.
+  virtual bool EditReferenceElectrode(TMDIChild& window) {
+    (void)window;
+    return false;
   }
 };
 

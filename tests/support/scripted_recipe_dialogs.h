@@ -11,6 +11,27 @@
 // goes to the prompter).
 class ScriptedRecipeDialogs final : public IRecipeDialogs {
  public:
+  bool EditDescription(std::string& description, std::size_t descriptionMax, std::string& creator,
+                       std::size_t creatorMax) override {
+    return descriptionDlg
+               ? descriptionDlg(description, creator)
+               : IRecipeDialogs::EditDescription(description, descriptionMax, creator, creatorMax);
+  }
+  bool EditOhmicDrop(TMDIChild& window) override {
+    return ohmicDrop ? ohmicDrop(window) : IRecipeDialogs::EditOhmicDrop(window);
+  }
+  bool EditLoopCycles(std::int32_t& count) override {
+    return loopCycles ? loopCycles(count) : IRecipeDialogs::EditLoopCycles(count);
+  }
+  bool EditReferenceElectrode(TMDIChild& window) override {
+    return referenceElectrode ? referenceElectrode(window)
+                              : IRecipeDialogs::EditReferenceElectrode(window);
+  }
+  std::function<bool(std::string& description, std::string& creator)> descriptionDlg;
+  std::function<bool(TMDIChild& window)> ohmicDrop;
+  std::function<bool(std::int32_t& count)> loopCycles;
+  std::function<bool(TMDIChild& window)> referenceElectrode;
+
   bool ExecuteOutDialog(TOutStates& states) override {
     return outDialog ? outDialog(states) : IRecipeDialogs::ExecuteOutDialog(states);
   }
@@ -25,6 +46,13 @@ class ScriptedRecipeDialogs final : public IRecipeDialogs {
   int AskStopRect(const std::string& text) override {
     return stopRect ? stopRect(text) : IRecipeDialogs::AskStopRect(text);
   }
+  bool ExecuteFilePropDlg(TMDIChild& window) override {
+    return fileProperties ? fileProperties(window) : IRecipeDialogs::ExecuteFilePropDlg(window);
+  }
+  bool EditProcessParams(TProcessParams& params, const std::string& fileName) override {
+    return processParams ? processParams(params, fileName)
+                         : IRecipeDialogs::EditProcessParams(params, fileName);
+  }
   void EditWaveform(ILinkOwner& window, TWaveformLink& element) override {
     if (editWaveform)
       editWaveform(window, element);
@@ -36,5 +64,7 @@ class ScriptedRecipeDialogs final : public IRecipeDialogs {
       deviceDlg;
   std::function<TVocChoice(const TVocDlg& dialog)> vocDlg;
   std::function<int(const std::string& text)> stopRect;
+  std::function<bool(TMDIChild& window)> fileProperties;
+  std::function<bool(TProcessParams& params, const std::string& fileName)> processParams;
   std::function<void(ILinkOwner& window, TWaveformLink& element)> editWaveform;
 };
