@@ -10,6 +10,7 @@
 #include "recipe/ui/ohmic_drop_dlg_window.h"
 #include "recipe/ui/out_dialog.h"
 #include "recipe/ui/pparams_dlg_window.h"
+#include "recipe/ui/ref_electrode_dlg_window.h"
 #include "recipe/ui/voc_dlg_window.h"
 
 RecipeDialogWindows::RecipeDialogWindows(QWidget* mainWindow, IWaveformDesigner* designer)
@@ -25,6 +26,7 @@ RecipeDialogWindows::~RecipeDialogWindows() {
   delete filePropDlg_.data();
   delete loopDlg_.data();
   delete dualAnode_.data();
+  delete refElectrodeDlg_.data();
 }
 
 namespace {
@@ -117,4 +119,12 @@ bool RecipeDialogWindows::EditOhmicDrop(TMDIChild& window) {
 
 bool RecipeDialogWindows::EditLoopCycles(std::int32_t& count) {
   return LoopDlg().Execute(count);
+}
+
+RefElectrodeDlgWindow& RecipeDialogWindows::RefElectrodeDlg() {
+  return Made(refElectrodeDlg_, mainWindow_);
+}
+
+bool RecipeDialogWindows::EditReferenceElectrode(TMDIChild& window) {
+  return RefElectrodeDlg().Execute(window.Recipe());
 }

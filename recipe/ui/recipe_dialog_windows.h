@@ -11,6 +11,7 @@ class LoopDlgWindow;
 class OhmicDropDlgWindow;
 class PParamsDlgWindow;
 class QWidget;
+class RefElectrodeDlgWindow;
 class TDeviceDlg;
 class TOutDialog;
 class VocDlgWindow;
@@ -40,6 +41,7 @@ class RecipeDialogWindows final : public IRecipeDialogs {
                        std::size_t creatorMax) override;
   bool EditOhmicDrop(TMDIChild& window) override;
   bool EditLoopCycles(std::int32_t& count) override;
+  bool EditReferenceElectrode(TMDIChild& window) override;
 
   // The windows, made now when they were not yet.
   TDeviceDlg& DeviceDlg();
@@ -51,6 +53,7 @@ class RecipeDialogWindows final : public IRecipeDialogs {
   FilePropDlgWindow& FilePropDlg();
   LoopDlgWindow& LoopDlg();
   DualAnodeDialog& DualAnode();
+  RefElectrodeDlgWindow& RefElectrodeDlg();
 
  private:
   QWidget* mainWindow_;
@@ -65,4 +68,5 @@ class RecipeDialogWindows final : public IRecipeDialogs {
   QPointer<FilePropDlgWindow> filePropDlg_;
   QPointer<LoopDlgWindow> loopDlg_;
   QPointer<DualAnodeDialog> dualAnode_;
+  QPointer<RefElectrodeDlgWindow> refElectrodeDlg_;
 };
