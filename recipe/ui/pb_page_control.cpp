@@ -24,7 +24,7 @@ class PBTabBar final : public QTabBar {
     bold.setBold(true);
     const int extra = QFontMetrics(bold).horizontalAdvance(tabText(index)) -
                       fontMetrics().horizontalAdvance(tabText(index));
-    return size + QSize(extra + 4, 0);
+    return size + QSize(extra, 0);
   }
 
   void paintEvent(QPaintEvent*) override {
