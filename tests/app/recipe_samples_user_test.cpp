@@ -16,6 +16,7 @@
 #include <fstream>
 
 #include "app/ui/kestrum_form_window.h"
+#include "bench/offscreen_program.h"
 #include "link/com_setup.h"
 #include "link/net_form.h"
 #include "link/options.h"
@@ -52,21 +53,8 @@ std::string RecipeText(const char* funcType) {
 
 class RecipeSamplesUser : public testing::Test {
  public:
-  RecipeSamplesUser() {
-    Options = TOptions{};
-    Options.ConnectAtStartup = false;
-    SharedUtils::Initialization();
-    ComSetup::InitPortTable();
-    SharedUtils::LinkTypeList.Clear();
-    WFLink::Initialization();
-    DeviceLinks::Initialization();
-    OutLink::Initialization();
-    LinkForms::RegisterBuiltIn();
-  }
   ~RecipeSamplesUser() override {
     main.reset();
-    SharedUtils::LinkTypeList.Clear();
-    SharedUtils::Finalization();
     Options = TOptions{};
   }
 
@@ -116,6 +104,7 @@ class RecipeSamplesUser : public testing::Test {
     return dynamic_cast<RecipeDialogWindows&>(main->Form().RecipeDialogs());
   }
 
+  OffscreenProgram program;
   TempProgramFolder home;
   ScriptedPrompter prompter;
   std::unique_ptr<EmulatorRig> emulator;
