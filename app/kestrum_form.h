@@ -8,8 +8,13 @@
 
 #include "app/critical_actions.h"
 #include "app/kestrum_frame.h"
+#include "app/link_holders.h"
+#include "app/main_dialogs.h"
+#include "app/menu_rules.h"
 #include "app/object_lists.h"
+#include "app/options_dialog.h"
 #include "app/program_parts.h"
+#include "app/simu_dlg.h"
 #include "link/net_listener.h"
 #include "link/objects_tree.h"
 #include "link/properties_dialog.h"
@@ -40,6 +45,8 @@ struct TKestrumFormContext {
   IRecipeDialogs* RecipeDialogs = nullptr;
   // The waveform designer the main window's own recipe dialogs open (none: Edit opens nothing).
   IWaveformDesigner* WaveformDesigner = nullptr;
+  // The windows and dialogs the main window's menus open.
+  IMainDialogs* MainDialogs = nullptr;
 };
 
 // A panel of the main window's status bar.
@@ -67,7 +74,7 @@ class TStatusPanel {
 // else it calls is handed in at construction (TKestrumFormContext); it hands itself, its tree,
 // its engine and the recipe dialogs to each recipe window (RecipeWindowContext). Its window
 // (KestrumFormWindow) owns it and forwards the window's events. Main thread only.
-class TKestrumForm : public IRecipeHost, private INetListener {
+class TKestrumForm : public IRecipeHost, private INetListener, private IOptionsDialogHost {
  public:
   // The engine and what the context names must outlive the form.
   TKestrumForm(IKestrumFrame& frame, TNetForm& net, const TKestrumFormContext& context = {});
@@ -80,6 +87,7 @@ class TKestrumForm : public IRecipeHost, private INetListener {
   IProgramParts& Parts() { return parts_; }
   TItemDialogs& ItemDialogs() { return itemDialogs_; }
   IRecipeDialogs& RecipeDialogs() { return recipeDialogs_; }
+  IMainDialogs& MainDialogs() { return mainDialogs_; }
   // What a new recipe window of this main window is handed.
   TRecipeWindowContext RecipeWindowContext();
 
@@ -111,7 +119,6 @@ class TKestrumForm : public IRecipeHost, private INetListener {
   void View1Click();
   void Objects1Click();
   void Log1Click();
-  void Link1Click(int typeIndex);
 
   // The critical action list: its execute event sets Handled while an operation holds the port.
   void CriticalActionListExecute(TCriticalAction action, bool& Handled);
@@ -200,6 +207,86 @@ class TKestrumForm : public IRecipeHost, private INetListener {
   // The objects tree's order: two whole numbers by value, otherwise the texts ordinally.
   static int TreeView1Compare(const TTreeNode& a, const TTreeNode& b);
 
+  // --- The objects tree's popup menus (kestrum_form_tree.cpp). The commands act on the selected
+  // node's object and do nothing for a root or no selection.
+  // A mouse button released over the tree at (X, Y) of its area, with the clicked node selected:
+  // the right button opens the root popup for a root and the object popup for an object.
+  void TreeView1MouseUp(bool RightButton, int X, int Y);
+  // The object popup opens: its items as fit the object.
+  void TreeChildPopupMenuPopup();
+  // The object's properties dialog with the task timer off (also the tree's double click).
+  void PopUpPropertiesClick();
+  void PopUpDefaultClick();
+  void PopUpRenumberClick();
+  void PopUpDisconnectClick();
+  // Deletes the object and its node without a question.
+  void PopUpDeleteClick();
+  void PopUpFilesClick();
+  // A new object under the selected root, selected, its properties asked.
+  void New2Click();
+
+  // --- The Rectifier, Options and Debug menus and the idle enabling (kestrum_form_menus.cpp).
+  // The Rectifier menu opens: its items by the selected rectifier.
+  void Rectifier1Click();
+  void IRCompActionExecute();
+  void DualAnodeClick();
+  void Settings1Click();
+  void Communication1Click();
+  // The plug-in and spreadsheet-link commands, which come with their work.
+  void Extensions1Click() {}
+  void OpenExcellink1Click() {}
+  // Ctrl+A: the service password turns the debug view on; shown, it goes off.
+  void ShowDebug1Click();
+  // The debug view: the Debug menu, Flash data and the dialogs' service controls.
+  bool DebugView() const { return debugView_; }
+  void SetDebugView(bool on);
+  void ShowNetForm1Click();
+  void Wizard1Click();
+  void RS485Fox1Click();
+  void CreateFileFromRectifier1Click();
+  void Toggle1Click();
+  // The edit actions by the active window, on or off (off: all disabled).
+  void EnableEditActions(bool On);
+
+  // --- The Edit and Reference menus and the simulator (kestrum_form_edit.cpp). Every command
+  // acts on the active recipe window and does nothing without one, nor while its recipe runs in
+  // its rectifier (the edit actions are off then).
+  // Edit|Add: an element of the registry's entry at typeIndex, added by its name.
+  void Link1Click(int typeIndex);
+  // An element of the named type (cut to 255 characters); an unregistered name adds nothing.
+  void AddLinkNamed(const std::string& name);
+  // The Edit menu opens: its items by the selection.
+  void UpdateEditMenu();
+  // The first selected element's own editor, for the active window.
+  void Edit2Click();
+  void Bitmap1Click();
+  void Enumerate1Click();
+  void Loop1Click();
+  void DeleteCmdExecute();
+  void CutCmdExecute();
+  void CopyCmdExecute();
+  void PasteCmdExecute();
+  void DuplicateCmdExecute();
+  // Edit|Copy to Clipboard: disabled, does nothing.
+  void CopyToClipboard1Click() {}
+  // The Reference menu opens: Electrode and Voc by the bound rectifier, which is asked for its
+  // open-circuit voltage.
+  void Reference1Click();
+  void Electrode1Click();
+  void OhmicDropCompensation1Click();
+  void Voc1Click();
+  // Run|Simulate: the walk through the active window's chain, with its dialog shown modally.
+  void Simulate1Click();
+  // One step of the walk, on the active window.
+  void SimulatorTimerTimer();
+  // The walk stops: its timer off, its dialog closed.
+  void StopSimulator();
+  TSimuDlg& SimuDlg() { return simuDlg_; }
+  // The edit commands' holders.
+  TLinkHolders& Holders() { return holders_; }
+  // The open-circuit voltage read when the Reference menu last opened with a rectifier ready.
+  double LastVoc = 0;
+
   bool StartUpPending = false;
   bool ExcelLinkEnabled = true;
   bool ExcelLinkOpen = false;
@@ -222,6 +309,22 @@ class TKestrumForm : public IRecipeHost, private INetListener {
   void StaleRepliesShown(const std::vector<std::string>& lines) override;
   void StaleRepliesDismissed() override;
 
+  // IOptionsDialogHost
+  void SetTaskTimerInterval(int ms) override;
+  // Repainting the recipe windows comes with the recipe window commands.
+  void RefreshAllChildren() override {}
+
+  // The selected node's object; nullptr for a root or no selection.
+  TTreeChild* SelectedItem() const;
+  // The run and edit actions by the active recipe window, at each idle update.
+  void UpdateRunActions();
+  // What the enabling rules know of a recipe window (nullptr: none active).
+  MenuRules::TActiveWindow WindowState(TMDIChild* window) const;
+  // The edit actions are on for window: its recipe is not running in its rectifier.
+  bool EditActionsOn(TMDIChild& window) const;
+  // The active window when the edit actions are on for it.
+  bool EditableChild(TMDIChild*& window) const;
+
   bool SaveAndRelease(TObjectList list, TTreeNode& root);
   void ReleaseItems(TTreeNode& root);
   bool CloseQueryChildren();
@@ -233,9 +336,13 @@ class TKestrumForm : public IRecipeHost, private INetListener {
   IProgramParts& parts_;
   TItemDialogs itemDialogs_;
   IRecipeDialogs& recipeDialogs_;
+  IMainDialogs& mainDialogs_;
+  bool debugView_ = false;
   // The task timer's state before each send that is under way, innermost last.
   std::vector<bool> timerBeforeSend_;
   TObjectsTree tree_;
   std::vector<TMDIChild*> children_;
   TMDIChild* activeChild_ = nullptr;
+  TLinkHolders holders_;
+  TSimuDlg simuDlg_;
 };

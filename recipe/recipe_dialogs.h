@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,24 +66,24 @@ class IRecipeDialogs {
     (void)window;
     (void)element;
   }
-  // "Description": an element's description and creator; OK gives them back, each cut to its
-  // maximum, with true.
-  virtual bool EditDescription(std::string& description, std::size_t descriptionMax,
-                               std::string& creator, std::size_t creatorMax) {
-    (void)description, (void)descriptionMax, (void)creator, (void)creatorMax;
+
+  // --- The recipe property dialogs the main window's Edit and Reference menus open.
+  // "Description": an element's description and creator (at most 255 characters each); OK gives
+  // the edited texts back with true.
+  virtual bool EditDescription(std::string& description, std::string& creator) {
+    (void)description;
+    (void)creator;
     return false;
   }
-  // "Ohmic drop compensation" on a recipe window; OK stores the drop and the compensation mark
-  // in its recipe with true.
+  // "Define loop cycle": a loop's count; OK gives the new count back. True when the count
+  // (new, or as it was after Cancel) is above 0.
+  virtual bool EditLoopCycles(std::int32_t& count) { return count > 0; }
+  // "Ohmic drop compensation" for the window's recipe; true on OK, the recipe changed.
   virtual bool EditOhmicDrop(TMDIChild& window) {
     (void)window;
     return false;
   }
-  // "Define loop cycle": OK gives the count back. True when the count (new after OK, as it was
-  // after Cancel) is above 0: the loop stays or is made; false removes it.
-  virtual bool EditLoopCycles(std::int32_t& count) { return count > 0; }
-  // "Select reference electrode" for a recipe window; OK stores the electrode's name and
-  // potential in its recipe and makes the potential its preset Voc, with true.
+  // The reference electrode of the window's recipe; true on OK, the choice stored in the recipe.
   virtual bool EditReferenceElectrode(TMDIChild& window) {
     (void)window;
     return false;

@@ -13,5 +13,7 @@ class MessageBoxPrompter final : public IPrompter {
   MessageButton Message(const MessageRequest& request) override;
   void Beep() override;
   std::optional<std::filesystem::path> SaveFileName(const SaveFileRequest& request) override;
+  std::optional<std::filesystem::path> OpenFileName(const OpenFileRequest& request) override;
   std::optional<std::string> AskText(const TextRequest& request) override;
+  std::optional<std::string> AskFolder(const FolderRequest& request) override;
 };

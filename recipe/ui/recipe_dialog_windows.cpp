@@ -103,13 +103,14 @@ bool RecipeDialogWindows::EditProcessParams(TProcessParams& params, const std::s
   return PParamsDlg().Execute(params, fileName);
 }
 
-bool RecipeDialogWindows::EditDescription(std::string& description, std::size_t descriptionMax,
-                                          std::string& creator, std::size_t creatorMax) {
+bool RecipeDialogWindows::EditDescription(std::string& description, std::string& creator) {
+  // The element's description and creator keep at most 255 characters each.
+  constexpr std::size_t MaxLength = 255;
   TDescriptionDlg dialog;
   dialog.SetFields(description, creator);
   if (!DescriptionDlg().Execute(dialog))
     return false;
-  dialog.GetFields(description, descriptionMax, creator, creatorMax);
+  dialog.GetFields(description, MaxLength, creator, MaxLength);
   return true;
 }
 

@@ -37,8 +37,7 @@ class RecipeDialogWindows final : public IRecipeDialogs {
   void EditWaveform(ILinkOwner& window, TWaveformLink& element) override;
   bool ExecuteFilePropDlg(TMDIChild& window) override;
   bool EditProcessParams(TProcessParams& params, const std::string& fileName) override;
-  bool EditDescription(std::string& description, std::size_t descriptionMax, std::string& creator,
-                       std::size_t creatorMax) override;
+  bool EditDescription(std::string& description, std::string& creator) override;
   bool EditOhmicDrop(TMDIChild& window) override;
   bool EditLoopCycles(std::int32_t& count) override;
   bool EditReferenceElectrode(TMDIChild& window) override;

@@ -16,8 +16,8 @@
 #include "app/mult_inst.h"
 #include "platform/instance_guard.h"
 #include "serial/port_list.h"
-#include "tests/support/temp_program_folder.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/temp_program_folder.h"
 
 namespace {
 

@@ -247,17 +247,24 @@ TEST_F(PropertyDialogsTest, DescriptionTextsComeBackCutToTheirMaximum) {
   WhenShown([&] {
     memoFocused = dialog.focusWidget() == dialog.DescriptionMemo();
     dialog.DescriptionMemo()->setPlainText(QString(300, 'd'));
-    dialog.CreatorEdit()->setText("Bob Builder");
+    dialog.CreatorEdit()->setText(QString(300, 'c'));
     dialog.OKBtn()->click();
   });
-  EXPECT_TRUE(windows.EditDescription(description, 100, creator, 3));
+  EXPECT_TRUE(windows.EditDescription(description, creator));
   EXPECT_TRUE(memoFocused);
-  EXPECT_EQ(description, std::string(100, 'd'));
+  EXPECT_EQ(description, std::string(255, 'd'));
+  EXPECT_EQ(creator, std::string(255, 'c'));
+
+  // Each text is cut to the maximum its caller gives.
+  TDescriptionDlg logic;
+  logic.SetFields("Nickel strike", "Bob Builder");
+  logic.GetFields(description, 6, creator, 3);
+  EXPECT_EQ(description, "Nickel");
   EXPECT_EQ(creator, "Bob");
-  EXPECT_EQ(dialog.DescriptionMemo()->toPlainText().size(), 255) << "the memo's own maximum";
+  creator = "Bob";
 
   WhenShown([&] { dialog.CancelBtn()->click(); });
-  EXPECT_FALSE(windows.EditDescription(description, 255, creator, 255));
+  EXPECT_FALSE(windows.EditDescription(description, creator));
   EXPECT_EQ(creator, "Bob");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,27 +12,6 @@
 // goes to the prompter).
 class ScriptedRecipeDialogs final : public IRecipeDialogs {
  public:
-  bool EditDescription(std::string& description, std::size_t descriptionMax, std::string& creator,
-                       std::size_t creatorMax) override {
-    return descriptionDlg
-               ? descriptionDlg(description, creator)
-               : IRecipeDialogs::EditDescription(description, descriptionMax, creator, creatorMax);
-  }
-  bool EditOhmicDrop(TMDIChild& window) override {
-    return ohmicDrop ? ohmicDrop(window) : IRecipeDialogs::EditOhmicDrop(window);
-  }
-  bool EditLoopCycles(std::int32_t& count) override {
-    return loopCycles ? loopCycles(count) : IRecipeDialogs::EditLoopCycles(count);
-  }
-  bool EditReferenceElectrode(TMDIChild& window) override {
-    return referenceElectrode ? referenceElectrode(window)
-                              : IRecipeDialogs::EditReferenceElectrode(window);
-  }
-  std::function<bool(std::string& description, std::string& creator)> descriptionDlg;
-  std::function<bool(TMDIChild& window)> ohmicDrop;
-  std::function<bool(std::int32_t& count)> loopCycles;
-  std::function<bool(TMDIChild& window)> referenceElectrode;
-
   bool ExecuteOutDialog(TOutStates& states) override {
     return outDialog ? outDialog(states) : IRecipeDialogs::ExecuteOutDialog(states);
   }
@@ -58,6 +38,21 @@ class ScriptedRecipeDialogs final : public IRecipeDialogs {
       editWaveform(window, element);
   }
 
+  bool EditDescription(std::string& description, std::string& creator) override {
+    return editDescription ? editDescription(description, creator)
+                           : IRecipeDialogs::EditDescription(description, creator);
+  }
+  bool EditLoopCycles(std::int32_t& count) override {
+    return editLoopCycles ? editLoopCycles(count) : IRecipeDialogs::EditLoopCycles(count);
+  }
+  bool EditOhmicDrop(TMDIChild& window) override {
+    return editOhmicDrop ? editOhmicDrop(window) : IRecipeDialogs::EditOhmicDrop(window);
+  }
+  bool EditReferenceElectrode(TMDIChild& window) override {
+    return editReferenceElectrode ? editReferenceElectrode(window)
+                                  : IRecipeDialogs::EditReferenceElectrode(window);
+  }
+
   std::function<bool(TOutStates& states)> outDialog;
   std::function<bool(std::vector<std::string>& commandLines,
                      const std::vector<std::string>& replyLines)>
@@ -67,4 +62,8 @@ class ScriptedRecipeDialogs final : public IRecipeDialogs {
   std::function<bool(TMDIChild& window)> fileProperties;
   std::function<bool(TProcessParams& params, const std::string& fileName)> processParams;
   std::function<void(ILinkOwner& window, TWaveformLink& element)> editWaveform;
+  std::function<bool(std::string& description, std::string& creator)> editDescription;
+  std::function<bool(std::int32_t& count)> editLoopCycles;
+  std::function<bool(TMDIChild& window)> editOhmicDrop;
+  std::function<bool(TMDIChild& window)> editReferenceElectrode;
 };
