@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "platform/ui/qt_text.h"
 
@@ -31,6 +32,7 @@ PParamsDlgWindow::PParamsDlgWindow(QWidget* parent)
   clamp_->setToolTip(TPParamsDlg::ClampCheckBoxHint);
   grid->addWidget(clamp_, static_cast<int>(numberEdits_.size()) + 1, 1);
   Body()->addLayout(grid);
+  HelpBtn()->hide();  // the process parameters have no help page
 }
 
 bool PParamsDlgWindow::Execute(TProcessParams& params, const std::string& fileName) {

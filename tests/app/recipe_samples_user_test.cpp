@@ -116,6 +116,7 @@ class RecipeSamplesUser : public testing::Test {
 TEST_F(RecipeSamplesUser, SamplesAndScopeClicksKeepTheWindowOnLineAndReachTheRectifier) {
   MDIChildWindow& recipe = Open(RecipeText("Current"));
   TMDIChild& child = recipe.Child();
+  main->Form().ActionList1Update();  // the idle update enables the commands
   main->Action(TCriticalAction::DownloadCmd)->trigger();
   LetEventsRun();
   ASSERT_TRUE(child.Online);
@@ -175,6 +176,7 @@ TEST_F(RecipeSamplesUser, AVocThatCannotBeReadIsNotOffered) {
     enabled = dialog.AddOnlineVocButton()->isEnabled();
     dialog.CancelButton()->click();
   });
+  main->Form().ActionList1Update();  // the idle update enables the commands
   main->Action(TCriticalAction::DownloadCmd)->trigger();
   LetEventsRun();
   EXPECT_EQ(caption, "Actual Voc not available");
