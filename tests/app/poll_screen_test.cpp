@@ -22,17 +22,10 @@
 #include <vector>
 
 #include "app/ui/kestrum_form_window.h"
-#include "link/com_setup.h"
 #include "link/net_form.h"
-#include "link/options.h"
 #include "link/rectifier.h"
-#include "link/shared_utils.h"
-#include "recipe/device_links.h"
-#include "recipe/link_types.h"
-#include "recipe/out_link.h"
-#include "recipe/ui/link_forms.h"
 #include "recipe/ui/mdi_child_window.h"
-#include "recipe/wf_link.h"
+#include "tests/app/window_program.h"
 #include "tests/support/emulator_rig.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
@@ -98,24 +91,10 @@ QRect Differences(const QImage& a, const QImage& b, const QRect& apart) {
 
 class PollScreenTest : public testing::Test {
  public:
-  PollScreenTest() {
-    Options = TOptions{};
-    Options.ConnectAtStartup = false;
-    SharedUtils::Initialization();
-    ComSetup::InitPortTable();
-    SharedUtils::LinkTypeList.Clear();
-    WFLink::Initialization();
-    DeviceLinks::Initialization();
-    OutLink::Initialization();
-    LinkForms::RegisterBuiltIn();
-  }
   ~PollScreenTest() override {
     if (main)
       main->Form().Exit1Click();
     main.reset();
-    SharedUtils::LinkTypeList.Clear();
-    SharedUtils::Finalization();
-    Options = TOptions{};
   }
 
   // The main window with the rectifiers connected, each running its recipe from its own window,
@@ -173,6 +152,7 @@ class PollScreenTest : public testing::Test {
   }
 
   TempProgramFolder home;
+  WindowProgram program;
   FakeClock clock;
   ScriptedPrompter prompter;
   EmulatorRig emulator{KESTRUM_RECTIFIER_PATH, home.path(), "COM6", LineOptions()};
