@@ -16,21 +16,14 @@
 #include <fstream>
 
 #include "app/ui/kestrum_form_window.h"
-#include "bench/offscreen_program.h"
-#include "link/com_setup.h"
 #include "link/net_form.h"
 #include "link/options.h"
 #include "link/rectifier.h"
-#include "link/shared_utils.h"
-#include "recipe/device_links.h"
-#include "recipe/link_types.h"
-#include "recipe/out_link.h"
 #include "recipe/ui/file_prop_dlg_window.h"
-#include "recipe/ui/link_forms.h"
 #include "recipe/ui/mdi_child_window.h"
 #include "recipe/ui/recipe_dialog_windows.h"
 #include "recipe/ui/voc_dlg_window.h"
-#include "recipe/wf_link.h"
+#include "tests/app/window_program.h"
 #include "tests/support/emulator_rig.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/scripted_prompter.h"
@@ -53,10 +46,7 @@ std::string RecipeText(const char* funcType) {
 
 class RecipeSamplesUser : public testing::Test {
  public:
-  ~RecipeSamplesUser() override {
-    main.reset();
-    Options = TOptions{};
-  }
+  ~RecipeSamplesUser() override { main.reset(); }
 
   // The main window with rectifier 1 on COM6 connected (reporting sampler inputs 0 and 2 and a
   // scope) and a recipe window of text open and active.
@@ -66,12 +56,7 @@ class RecipeSamplesUser : public testing::Test {
         std::make_unique<EmulatorRig>(KESTRUM_RECTIFIER_PATH, home.path(), "COM6", emulatorOptions);
     main = std::make_unique<KestrumFormWindow>(net);
     TKestrumForm& form = main->Form();
-    auto item = std::make_unique<TRectifier>();
-    item->Number = 1;
-    item->PCPort = "COM6";
-    rectifier = item.get();
-    form.Tree().AddChild(form.Tree().RectifiersNode(), "1: Bath line", std::move(item));
-    rectifier->UpdateNode(3, nullptr);
+    rectifier = &WindowProgram::AddBathLine(form);
     main->resize(1000, 700);
     main->show();
     form.ActionList1Update();
@@ -104,8 +89,8 @@ class RecipeSamplesUser : public testing::Test {
     return dynamic_cast<RecipeDialogWindows&>(main->Form().RecipeDialogs());
   }
 
-  OffscreenProgram program;
   TempProgramFolder home;
+  WindowProgram program;
   ScriptedPrompter prompter;
   std::unique_ptr<EmulatorRig> emulator;
   TNetForm net;
