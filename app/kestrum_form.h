@@ -16,6 +16,7 @@
 #include "app/object_lists.h"
 #include "app/options_dialog.h"
 #include "app/program_parts.h"
+#include "app/rectifier_dialogs.h"
 #include "app/simu_dlg.h"
 #include "link/connect_actions.h"
 #include "link/net_listener.h"
@@ -31,6 +32,7 @@ class TMDIChild;
 class TNetForm;
 class TRectifier;
 class TStdLink;
+class TStopRectDialog;
 struct TRecipeWindowContext;
 
 // The product's name: the main window's caption and the caption of the program's own boxes.
@@ -50,6 +52,11 @@ struct TKestrumFormContext {
   IRecipeDialogs* RecipeDialogs = nullptr;
   // The waveform designer the main window's own recipe dialogs open (none: Edit opens nothing).
   IWaveformDesigner* WaveformDesigner = nullptr;
+  // The rectifier dialogs: the reported block's exchanges, flash data, IR compensation, line test.
+  IRectifierDialogs* RectifierDialogs = nullptr;
+  // The "Rectifier action" box asked when the window of a running recipe closes (none: the
+  // prompter asks); the window's own recipe dialogs show it.
+  TStopRectDialog* StopRectDialog = nullptr;
   // The windows and dialogs the main window's menus open.
   IMainDialogs* MainDialogs = nullptr;
   // The spreadsheet application sampled values go to (none: the link never opens).
@@ -98,6 +105,9 @@ class TKestrumForm : public IRecipeHost,
   IProgramParts& Parts() { return parts_; }
   TItemDialogs& ItemDialogs() { return itemDialogs_; }
   IRecipeDialogs& RecipeDialogs() { return recipeDialogs_; }
+  IRectifierDialogs& RectifierDialogs() { return rectifierDialogs_; }
+  // What connecting a rectifier does after its handshake: this window's actions.
+  IConnectActions& ConnectActions() { return *this; }
   IMainDialogs& MainDialogs() { return mainDialogs_; }
   // What a new recipe window of this main window is handed.
   TRecipeWindowContext RecipeWindowContext();
@@ -148,8 +158,8 @@ class TKestrumForm : public IRecipeHost,
   void SetImmediateOutputActionExecute();
   void FlashActionExecute();
   void FlashDataActionExecute();
-  // The parameters dialog's rectifier.
-  void UploadFlashDataExecute();
+  // The parameters dialog's rectifier; the upload answers whether the block was read.
+  bool UploadFlashDataExecute();
   void DownloadFlashDataExecute();
   // The selected node's rectifier; all rectifiers.
   void ConnectCmdExecute();
@@ -240,7 +250,7 @@ class TKestrumForm : public IRecipeHost,
   // After a rectifier connected: re-opens the recipe it runs on-line, or offers to rebuild its
   // window from the ".run" copy of its last download.
   void CheckRecipeSource(TRectifier& rectifier) override;
-  // The reported block is read by the parts still to come (none: not read).
+  // The reported block is read through the parameters dialog, pointed at the rectifier.
   bool UploadFlashData(TRectifier& rectifier) override;
   // A rectifier's front panel asked for a recipe by name: it is opened from the remote-panel
   // folder, bound to the rectifier and downloaded. Every failure is swallowed; the download's
@@ -317,10 +327,9 @@ class TKestrumForm : public IRecipeHost,
   // every recipe window whatever the outcome.
   void OpenExcellink1Click();
   // Attaches to the spreadsheet application as LinkMethod allows and finds or adds the workbook
-  // whose name holds "Kestrum"; true when the link is open. Any failure closes the link for the
-  // run, silently, until Options|Open Excel link.
-  bool OpenExcelLink() override;
-  ISpreadsheetWorkbook* LinkWorkbook() override { return ExcelLinkOpen ? ExcelWorkbook : nullptr; }
+  // whose name holds "Kestrum": that workbook while the link is open, else nullptr. Any failure
+  // closes the link for the run, silently, until Options|Open Excel link.
+  IWorkbook* OpenExcelLink() override;
   // Ctrl+A: the service password turns the debug view on; shown, it goes off.
   void ShowDebug1Click();
   // The debug view: the Debug menu, Flash data and the dialogs' service controls.
@@ -396,7 +405,6 @@ class TKestrumForm : public IRecipeHost,
   void RequestWritten() override;
   void StaleRepliesShown(const std::vector<std::string>& lines) override;
   void StaleRepliesDismissed() override;
-
   // IOptionsDialogHost
   void SetTaskTimerInterval(int ms) override;
 
@@ -438,6 +446,7 @@ class TKestrumForm : public IRecipeHost,
   IProgramParts& parts_;
   TItemDialogs itemDialogs_;
   IRecipeDialogs& recipeDialogs_;
+  IRectifierDialogs& rectifierDialogs_;
   IMainDialogs& mainDialogs_;
   ISpreadsheetApplication& spreadsheet_;
   bool debugView_ = false;

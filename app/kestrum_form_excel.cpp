@@ -15,10 +15,10 @@ constexpr char LinkWorkbookMark[] = "Kestrum";
 
 }  // namespace
 
-bool TKestrumForm::OpenExcelLink() {
+IWorkbook* TKestrumForm::OpenExcelLink() {
   if (!ExcelLinkEnabled) {
     ExcelLinkOpen = false;
-    return false;
+    return nullptr;
   }
   try {
     // Attach as the settings allow; Never closes the link for the run.
@@ -30,7 +30,7 @@ bool TKestrumForm::OpenExcelLink() {
     } else {
       ExcelLinkEnabled = false;
       ExcelLinkOpen = false;
-      return false;
+      return nullptr;
     }
     ExcelLCID = UserDefaultLocaleId();
     const std::filesystem::path samples = ProgramFolder::Get() / "Samples";
@@ -55,11 +55,11 @@ bool TKestrumForm::OpenExcelLink() {
       ExcelWorkbook->SetTitle(LinkWorkbookMark, ExcelLCID);
     }
     ExcelLinkOpen = true;
-    return true;
+    return ExcelWorkbook;
   } catch (...) {
     ExcelLinkEnabled = false;
     ExcelLinkOpen = false;
-    return false;
+    return nullptr;
   }
 }
 

@@ -30,6 +30,7 @@
 #include "link/shared_utils.h"
 #include "link/ui/com_setup_form_window.h"
 #include "link/ui/net_form_window.h"
+#include "link/ui/stop_rect_dialog_window.h"
 #include "platform/cp1252.h"
 #include "platform/help.h"
 #include "platform/port_names.h"
@@ -167,6 +168,8 @@ int main(int argc, char** argv) {
       // The waveform designer, made once and kept until exit: the main window's recipe dialogs
       // open it for a waveform element's Edit, so it is made first and goes last.
       DesignFormWindow designForm;
+      // The "Rectifier action" box, asked when the window of a running recipe closes.
+      StopRectDialogWindow stopRectDialog;
       // The dialogs the main window's menus open, handed to it once they exist.
       MainDialogWindows mainDialogs;
       // The sampling workbooks in Samples/, saved by a timer and once more at the end.
@@ -179,6 +182,7 @@ int main(int argc, char** argv) {
       context.ObjectLists = &objectLists;
       context.Spreadsheet = &sampleStore;
       context.WaveformDesigner = &designForm.Form();
+      context.StopRectDialog = &stopRectDialog.Logic();
       context.MainDialogs = &mainDialogs;
       ProgramParts parts;
       context.Parts = &parts;
@@ -203,6 +207,8 @@ int main(int argc, char** argv) {
         mainDialogs.PrintDialog = &printDialog;
         mainDialogs.AboutBox = &aboutBox;
         mainDialogs.InfoForm = &infoForm;
+        mainDialogs.RectifierDialogs = &window.Dialogs();
+        mainDialogs.DualAnode = &window.RecipeDialogs().DualAnode();
         FlashFormWindow flashWindow(netForm, &window);
         parts.SetFlashWindow(&flashWindow);
         struct Unset {

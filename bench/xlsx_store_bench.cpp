@@ -15,7 +15,8 @@ namespace {
 void BM_SaveSampleSheet(benchmark::State& state) {
   BenchFolder folder;
   XlsxStore store(folder.path() / "Samples");
-  ISpreadsheetWorksheet& sheet = store.AddWorkbook(std::nullopt, 0).AddWorksheetFirst("Run.rcp");
+  IWorksheet& sheet = store.AddWorkbook(std::nullopt, 0).AddWorksheetBeforeFirst();
+  sheet.SetName("Run.rcp");
   const auto rows = static_cast<std::uint32_t>(state.range(0));
   const std::size_t heapBefore = mallinfo2().uordblks;
   for (std::uint32_t row = 1; row <= rows; ++row) {

@@ -3,22 +3,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
-#include <variant>
+
+#include "platform/workbook.h"
 
 // The spreadsheet application that sampled values are recorded into, with the calls the
 // program makes of it: attach (to a running one, or start one), the default file path, making
-// it visible, the open workbooks, adding a workbook and titling it; in a workbook, a worksheet by
-// name, adding one in front, and setting a cell given as "A1". On Linux the application is the
-// xlsx store (platform/xlsx_store.h); tests use a recording fake. Every failing call throws
+// it visible, the open workbooks, adding a workbook and titling it. A workbook is what recipe
+// windows record into (IWorkbook) plus its name and title. On Linux the application is the xlsx
+// store (platform/xlsx_store.h); tests use a recording fake. Every failing call throws
 // ESpreadsheet. Texts are Windows-1252 bytes. Main thread only.
-
-// A failed spreadsheet call.
-class ESpreadsheet : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // A locale identifier, passed where the application takes one.
 using TLocaleId = std::uint32_t;
@@ -26,26 +20,11 @@ using TLocaleId = std::uint32_t;
 // The user's default locale (US English where the system says nothing else).
 TLocaleId UserDefaultLocaleId();
 
-// What a cell takes: a text, a whole number, a number.
-using TCellValue = std::variant<std::string, std::int64_t, double>;
-
-class ISpreadsheetWorksheet {
+class ISpreadsheetWorkbook : public IWorkbook {
  public:
-  virtual ~ISpreadsheetWorksheet() = default;
-  // A one-cell range ("C6") gets the value.
-  virtual void SetCell(const std::string& cell, const TCellValue& value) = 0;
-};
-
-class ISpreadsheetWorkbook {
- public:
-  virtual ~ISpreadsheetWorkbook() = default;
   virtual std::string Name() = 0;
   // The workbook's title property.
   virtual void SetTitle(const std::string& title, TLocaleId locale) = 0;
-  // The worksheet of that name; throws when the workbook has none.
-  virtual ISpreadsheetWorksheet& Worksheet(const std::string& name) = 0;
-  // A new worksheet before the first one, named so.
-  virtual ISpreadsheetWorksheet& AddWorksheetFirst(const std::string& name) = 0;
 };
 
 class ISpreadsheetApplication {

@@ -71,18 +71,28 @@ std::string ValidSheetName(const std::string& requested) {
 }
 
 // One worksheet: its rows in order, each row's cells by column.
-class Sheet final : public ISpreadsheetWorksheet {
+class Sheet final : public IWorksheet {
  public:
   Sheet(XlsxStore::Book& book, std::string requested, std::string stored)
       : book_(book), requested_(std::move(requested)), stored_(std::move(stored)) {}
 
-  void SetCell(const std::string& cell, const TCellValue& value) override;
+  void SetName(const std::string& name) override;
+  void SetCell(const std::string& cell, const std::string& text) override;
+  void SetCell(const std::string& cell, std::int64_t value) override;
+  void SetCell(const std::string& cell, double value) override;
 
   const std::string& Requested() const { return requested_; }
   const std::string& Stored() const { return stored_; }
+  void Rename(std::string requested, std::string stored) {
+    requested_ = std::move(requested);
+    stored_ = std::move(stored);
+  }
   void Write(lxw_worksheet* sheet) const;
 
  private:
+  // The cell at that address, made when missing.
+  Cell& Place(const std::string& cell);
+
   XlsxStore::Book& book_;
   std::string requested_;
   std::string stored_;
@@ -103,22 +113,33 @@ class XlsxStore::Book final : public ISpreadsheetWorkbook {
     title_ = title;
     Changed();
   }
-  ISpreadsheetWorksheet& Worksheet(const std::string& name) override {
+  IWorksheet& Worksheet(const std::string& name) override {
     for (const auto& sheet : sheets_)
       if (SameNameIgnoringCase(sheet->Requested(), name) ||
           SameNameIgnoringCase(sheet->Stored(), name))
         return *sheet;
     throw ESpreadsheet("No worksheet " + name);
   }
-  ISpreadsheetWorksheet& AddWorksheetFirst(const std::string& name) override {
+  IWorksheet& AddWorksheetBeforeFirst() override {
+    // The spreadsheet's own name until the caller names it.
+    int n = 1;
+    while (Taken("Sheet" + std::to_string(n), nullptr))
+      ++n;
+    const std::string name = "Sheet" + std::to_string(n);
+    sheets_.insert(sheets_.begin(), std::make_unique<Sheet>(*this, name, name));
+    Changed();
+    return *sheets_.front();
+  }
+  // Names the sheet: the requested name finds it, and the file gets a form of it the format
+  // takes.
+  void Rename(Sheet& sheet, const std::string& name) {
     std::string stored = ValidSheetName(name);
-    for (int n = 2; Taken(stored); ++n) {
+    for (int n = 2; Taken(stored, &sheet); ++n) {
       const std::string suffix = " (" + std::to_string(n) + ")";
       stored = ValidSheetName(name).substr(0, 31 - suffix.size()) + suffix;
     }
-    sheets_.insert(sheets_.begin(), std::make_unique<Sheet>(*this, name, stored));
+    sheet.Rename(name, stored);
     Changed();
-    return *sheets_.front();
   }
 
   // A cell or a property changed: saved now when the pace allows, else by SaveDue.
@@ -137,9 +158,9 @@ class XlsxStore::Book final : public ISpreadsheetWorkbook {
   const std::filesystem::path& File() const { return file_; }
 
  private:
-  bool Taken(const std::string& stored) const {
+  bool Taken(const std::string& stored, const Sheet* except) const {
     return std::any_of(sheets_.begin(), sheets_.end(), [&](const auto& sheet) {
-      return SameNameIgnoringCase(sheet->Stored(), stored);
+      return sheet.get() != except && SameNameIgnoringCase(sheet->Stored(), stored);
     });
   }
   bool WriteTo(const std::filesystem::path& temporary) const;
@@ -155,7 +176,11 @@ class XlsxStore::Book final : public ISpreadsheetWorkbook {
   std::int64_t lastSaveLengthMs_ = 0;
 };
 
-void Sheet::SetCell(const std::string& cell, const TCellValue& value) {
+void Sheet::SetName(const std::string& name) {
+  book_.Rename(*this, name);
+}
+
+Cell& Sheet::Place(const std::string& cell) {
   const CellAddress at = ParseCell(cell);
   if (rows_.size() <= at.row)
     rows_.resize(at.row + 1);
@@ -165,22 +190,33 @@ void Sheet::SetCell(const std::string& cell, const TCellValue& value) {
                        [](const Cell& c, std::uint16_t column) { return c.column < column; });
   if (place == row.end() || place->column != at.column)
     place = row.insert(place, Cell{at.column, Cell::Number, 0, {0}});
-  if (const auto* text = std::get_if<std::string>(&value)) {
-    // A text overwritten by a text keeps its slot.
-    if (place->kind == Cell::Text) {
-      texts_[place->text] = *text;
-    } else {
-      place->kind = Cell::Text;
-      place->text = static_cast<std::uint32_t>(texts_.size());
-      texts_.push_back(*text);
-    }
-  } else if (const auto* whole = std::get_if<std::int64_t>(&value)) {
-    place->kind = Cell::Whole;
-    place->whole = *whole;
+  return *place;
+}
+
+void Sheet::SetCell(const std::string& cell, const std::string& text) {
+  Cell& place = Place(cell);
+  // A text overwritten by a text keeps its slot.
+  if (place.kind == Cell::Text) {
+    texts_[place.text] = text;
   } else {
-    place->kind = Cell::Number;
-    place->number = std::get<double>(value);
+    place.kind = Cell::Text;
+    place.text = static_cast<std::uint32_t>(texts_.size());
+    texts_.push_back(text);
   }
+  book_.Changed();
+}
+
+void Sheet::SetCell(const std::string& cell, std::int64_t value) {
+  Cell& place = Place(cell);
+  place.kind = Cell::Whole;
+  place.whole = value;
+  book_.Changed();
+}
+
+void Sheet::SetCell(const std::string& cell, double value) {
+  Cell& place = Place(cell);
+  place.kind = Cell::Number;
+  place.number = value;
   book_.Changed();
 }
 

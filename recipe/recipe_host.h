@@ -2,7 +2,7 @@
 
 #include <string>
 
-class ISpreadsheetWorkbook;
+class IWorkbook;
 class TMDIChild;
 
 // What a recipe window needs of the main window: its save and stop commands for a given window,
@@ -27,8 +27,7 @@ class IRecipeHost {
   virtual void Properties1Click() = 0;
   // The text of the main status bar's message panel.
   virtual void ShowMessageText(const std::string& text) = 0;
-  // The spreadsheet link: attaches as the settings allow and answers whether the link is open;
-  // then the workbook all recipe windows record into (nullptr while the link is not open).
-  virtual bool OpenExcelLink() { return false; }
-  virtual ISpreadsheetWorkbook* LinkWorkbook() { return nullptr; }
+  // Opens the spreadsheet link as the settings allow: the workbook samples go into, or nullptr
+  // when there is no link. Without a spreadsheet link there is never one.
+  virtual IWorkbook* OpenExcelLink() { return nullptr; }
 };

@@ -9,6 +9,8 @@ class QPrinter;
 class AboutBoxWindow;
 class ComSetupFormWindow;
 class InfoFormWindow;
+class DualAnodeDialog;
+class ItemDialogs;
 class NetFormWindow;
 class OptionsDialogWindow;
 class PagesDialog;
@@ -33,12 +35,23 @@ class MainDialogWindows : public IMainDialogs {
   ~MainDialogWindows() override;
   MainDialogWindows(MainDialogWindows&&) noexcept;
   MainDialogWindows& operator=(MainDialogWindows&&) noexcept;
+  // The main window's own rectifier dialogs.
+  ItemDialogs* RectifierDialogs = nullptr;
+  // "Dual anode settings", one of the main window's recipe dialogs.
+  DualAnodeDialog* DualAnode = nullptr;
 
   void ExecuteOptionsDialog(TMDIChild* window, IOptionsDialogHost& host) override;
   void ExecuteComSetup() override;
   void ShowNetForm() override;
   void ExecutePagesDlg() override;
   void SetOptionsServiceView(bool on) override;
+  void SetRectifierParamsServiceView(bool on) override;
+  void ShowIRCompForm(TRectifier& rectifier) override;
+  void ExecuteTermResistDlg() override;
+  void ExecuteRectFilesDlg() override;
+  void SetDualAnodePosition(int percent) override;
+  int DualAnodePosition() const override;
+  bool ExecuteDualAnodeDialog() override;
 
   std::unique_ptr<IPrintTarget> OpenPrintTarget() override;
   bool ExecutePrintDialog(TPrintChoice& choice, double ratio) override;

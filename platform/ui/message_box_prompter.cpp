@@ -142,6 +142,10 @@ void MessageBoxPrompter::Beep() {
   QApplication::beep();
 }
 
+void MessageBoxPrompter::Tone(int /*frequencyHz*/, int /*durationMs*/) {
+  QApplication::beep();
+}
+
 std::optional<std::filesystem::path> MessageBoxPrompter::SaveFileName(
     const SaveFileRequest& request) {
   QFileDialog dialog(QApplication::activeWindow(), QtText::ToQString(request.title));

@@ -74,19 +74,18 @@ TEST_F(ExcelLink, EachLinkMethodAttachesAsItSaysOrClosesTheLinkSilently) {
     Options.LinkMethod = static_cast<std::uint8_t>(c.method);
     TKestrumForm& form = Form(application);
 
-    EXPECT_EQ(form.OpenExcelLink(), c.open);
+    EXPECT_EQ(form.OpenExcelLink() != nullptr, c.open);
     EXPECT_EQ(form.ExcelLinkOpen, c.open);
     EXPECT_EQ(form.ExcelLinkEnabled, c.open);
     Calls calls = application.calls;
     if (c.open) {
       calls.resize(4);
-      EXPECT_NE(form.LinkWorkbook(), nullptr);
     }
     EXPECT_EQ(calls, c.calls);
     // Closed: the next attempt answers at once.
     if (!c.open) {
       application.calls.clear();
-      EXPECT_FALSE(form.OpenExcelLink());
+      EXPECT_EQ(form.OpenExcelLink(), nullptr);
       EXPECT_TRUE(application.calls.empty());
     }
   }
@@ -101,7 +100,7 @@ TEST_F(ExcelLink, AMarkedWorkbookIsReusedElseOneIsAddedFromTheTemplateWhenThere)
   TKestrumForm& form = Form(sheet);
 
   // Two strangers: a new, empty workbook, titled.
-  ASSERT_TRUE(form.OpenExcelLink());
+  ASSERT_NE(form.OpenExcelLink(), nullptr);
   Calls tail(sheet.calls.begin() + 4, sheet.calls.end());
   EXPECT_EQ(tail, (Calls{"Workbook 1", "Name Book1", "Workbook 2", "Name Other",
                          "AddWorkbook (empty) " + locale, "SetTitle Kestrum3 Kestrum " + locale}));
@@ -109,7 +108,7 @@ TEST_F(ExcelLink, AMarkedWorkbookIsReusedElseOneIsAddedFromTheTemplateWhenThere)
 
   // Its name carries the mark: the next attempt takes it and adds nothing.
   sheet.calls.clear();
-  ASSERT_TRUE(form.OpenExcelLink());
+  ASSERT_NE(form.OpenExcelLink(), nullptr);
   tail.assign(sheet.calls.begin() + 4, sheet.calls.end());
   EXPECT_EQ(tail, (Calls{"Workbook 1", "Name Book1", "Workbook 2", "Name Other", "Workbook 3",
                          "Name Kestrum3"}));
@@ -120,7 +119,7 @@ TEST_F(ExcelLink, AMarkedWorkbookIsReusedElseOneIsAddedFromTheTemplateWhenThere)
   std::ofstream(folder / "Samples" / "Kestrum.xls") << "template";
   RecordingSpreadsheet fresh;
   TKestrumForm& second = Form(fresh);
-  ASSERT_TRUE(second.OpenExcelLink());
+  ASSERT_NE(second.OpenExcelLink(), nullptr);
   EXPECT_EQ(fresh.calls.at(4), "AddWorkbook Kestrum.xls " + locale);
 }
 
@@ -131,9 +130,8 @@ TEST_F(ExcelLink, AFailureAtAnyCallClosesTheLinkUntilTheCommandReArmsIt) {
     RecordingSpreadsheet application;
     application.throwAtCall = k;
     TKestrumForm& form = Form(application);
-    EXPECT_FALSE(form.OpenExcelLink());
+    EXPECT_EQ(form.OpenExcelLink(), nullptr);
     EXPECT_FALSE(form.ExcelLinkEnabled);
-    EXPECT_EQ(form.LinkWorkbook(), nullptr);
 
     // Options|Open Excel link tries again; the user's start counts as a running application.
     application.throwAtCall = 0;
@@ -153,12 +151,12 @@ TEST_F(ExcelLink, TheStoreWritesTheLinkWorkbookIntoSamples) {
   TKestrumForm& form = Form(store);
 
   // Only when running: not started yet in this run.
-  EXPECT_FALSE(form.OpenExcelLink());
+  EXPECT_EQ(form.OpenExcelLink(), nullptr);
   form.OpenExcellink1Click();
   ASSERT_TRUE(form.ExcelLinkOpen);
   EXPECT_EQ(form.ExcelWorkbook->Name(), "Kestrum1");
   EXPECT_TRUE(fs::exists(folder / "Samples" / "Kestrum1.xlsx"));
-  EXPECT_TRUE(form.OpenExcelLink());
+  EXPECT_EQ(form.OpenExcelLink(), form.ExcelWorkbook);
   EXPECT_EQ(store.WorkbookCount(), 1);
 }
 

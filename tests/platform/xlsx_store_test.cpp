@@ -48,6 +48,14 @@ std::string ReadBack(const fs::path& file) {
   return out;
 }
 
+// A new sheet before the first, named.
+template <typename Book>
+IWorksheet& AddSheet(Book& book, const std::string& name) {
+  IWorksheet& sheet = book.AddWorksheetBeforeFirst();
+  sheet.SetName(name);
+  return sheet;
+}
+
 class XlsxStoreTest : public testing::Test {
  protected:
   fs::path Samples() const { return folder / "Samples"; }
@@ -60,8 +68,8 @@ TEST_F(XlsxStoreTest, CellsTypesTitleAndSheetsReadBack) {
   store.Connect(ISpreadsheetApplication::TConnectKind::RunningOrNew);
   ISpreadsheetWorkbook& book = store.AddWorkbook(std::nullopt, 0x409);
   book.SetTitle("Kestrum", 0x409);
-  ISpreadsheetWorksheet& first = book.AddWorksheetFirst("B.rcp");
-  ISpreadsheetWorksheet& sheet = book.AddWorksheetFirst("A.rcp");
+  IWorksheet& first = AddSheet(book, "B.rcp");
+  IWorksheet& sheet = AddSheet(book, "A.rcp");
   sheet.SetCell("A1", std::string("Samples from Kestrum"));
   sheet.SetCell("C4", std::string("I\xB5s"));  // "µ" as Windows-1252
   sheet.SetCell("A6", std::string("10:00:01"));
@@ -107,7 +115,7 @@ TEST_F(XlsxStoreTest, ChangesWaitForThePaceThenTheTimerSavesThem) {
   ISpreadsheetWorkbook& book = store.AddWorkbook(std::nullopt, 0);  // saved at once
   const auto file = Samples() / "Kestrum1.xlsx";
   const auto firstWrite = fs::last_write_time(file);
-  ISpreadsheetWorksheet& sheet = book.AddWorksheetFirst("Rows");
+  IWorksheet& sheet = AddSheet(book, "Rows");
   sheet.SetCell("A1", 1.5);
   EXPECT_EQ(ReadBack(file).find("sheet=Rows"), std::string::npos);  // within the pace: not yet
   EXPECT_TRUE(store.SaveDue().empty());
@@ -120,7 +128,7 @@ TEST_F(XlsxStoreTest, ChangesWaitForThePaceThenTheTimerSavesThem) {
 }
 
 TEST_F(XlsxStoreTest, RowsPastTheFormatAndBadCellsRaise) {
-  ISpreadsheetWorksheet& sheet = store.AddWorkbook(std::nullopt, 0).AddWorksheetFirst("S");
+  IWorksheet& sheet = AddSheet(store.AddWorkbook(std::nullopt, 0), "S");
   sheet.SetCell("A1048576", 1.0);
   for (const char* cell : {"A1048577", "XFE1", "A0", "1A", "", "A1B", "AAAA1"})
     EXPECT_THROW(sheet.SetCell(cell, 1.0), ESpreadsheet) << cell;
@@ -129,9 +137,9 @@ TEST_F(XlsxStoreTest, RowsPastTheFormatAndBadCellsRaise) {
 TEST_F(XlsxStoreTest, SheetNamesTheFormatCannotHoldAreMendedAndStillFound) {
   ISpreadsheetWorkbook& book = store.AddWorkbook(std::nullopt, 0);
   const std::string longName = "A very long recipe file name that goes on.rcp";
-  book.AddWorksheetFirst("a[1]:b*?/c\\.rcp").SetCell("A1", 1.0);
-  book.AddWorksheetFirst(longName).SetCell("A1", 2.0);
-  book.AddWorksheetFirst(longName.substr(0, 31) + "x").SetCell("A1", 3.0);
+  AddSheet(book, "a[1]:b*?/c\\.rcp").SetCell("A1", 1.0);
+  AddSheet(book, longName).SetCell("A1", 2.0);
+  AddSheet(book, longName.substr(0, 31) + "x").SetCell("A1", 3.0);
   EXPECT_NO_THROW(book.Worksheet("a[1]:b*?/c\\.rcp"));
   EXPECT_NO_THROW(book.Worksheet(longName));
   EXPECT_THROW(book.Worksheet("missing"), ESpreadsheet);
@@ -157,7 +165,7 @@ TEST_F(XlsxStoreTest, AFailedSaveKeepsTheSamplesAndIsTriedAgain) {
   // A folder where the save's temporary file goes makes the save fail.
   const fs::path blocker = Samples() / (".Kestrum1.xlsx." + std::to_string(getpid()) + ".tmp");
   fs::create_directories(blocker / "inside");
-  book.AddWorksheetFirst("S").SetCell("A1", 7.5);
+  AddSheet(book, "S").SetCell("A1", 7.5);
   clock.Advance(store.PaceMs("Kestrum1"));
   EXPECT_EQ(store.SaveDue(), std::vector<std::string>{"Kestrum1"});
   EXPECT_EQ(ReadBack(Samples() / "Kestrum1.xlsx").find("A1="), std::string::npos);
@@ -168,7 +176,7 @@ TEST_F(XlsxStoreTest, AFailedSaveKeepsTheSamplesAndIsTriedAgain) {
 }
 
 TEST_F(XlsxStoreTest, KillingTheProcessMidSaveLeavesTheEarlierFileWhole) {
-  ISpreadsheetWorksheet& sheet = store.AddWorkbook(std::nullopt, 0).AddWorksheetFirst("S");
+  IWorksheet& sheet = AddSheet(store.AddWorkbook(std::nullopt, 0), "S");
   sheet.SetCell("A1", 1.5);
   store.SaveDue(true);
   const std::string before = ReadBack(Samples() / "Kestrum1.xlsx");

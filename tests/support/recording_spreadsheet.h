@@ -3,31 +3,28 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "platform/spreadsheet.h"
 
 // A spreadsheet application for tests: records every call in order ("Connect RunningOrNew",
-// "Cell Kestrum1/Recipe.rcp A1 Samples from Kestrum"), keeps the cells, and plays what a test
+// "Cell Kestrum1/Sheet1 A1 Samples from Kestrum"), and plays what a test
 // sets: no application running, a start that fails, a throw at the k-th call (1-based).
 class RecordingSpreadsheet final : public ISpreadsheetApplication {
  public:
-  class Sheet final : public ISpreadsheetWorksheet {
+  class Sheet final : public IWorksheet {
    public:
     Sheet(RecordingSpreadsheet& app, std::string path) : app_(app), path_(std::move(path)) {}
-    void SetCell(const std::string& cell, const TCellValue& value) override {
-      app_.Call("Cell " + path_ + " " + cell + " " + Text(value));
-      cells[cell] = value;
+    void SetName(const std::string& name) override { app_.Call("SetName " + path_ + " " + name); }
+    void SetCell(const std::string& cell, const std::string& text) override {
+      app_.Call("Cell " + path_ + " " + cell + " " + text);
     }
-    static std::string Text(const TCellValue& value) {
-      if (const auto* text = std::get_if<std::string>(&value))
-        return *text;
-      if (const auto* whole = std::get_if<std::int64_t>(&value))
-        return std::to_string(*whole) + "i";
-      return std::to_string(std::get<double>(value));
+    void SetCell(const std::string& cell, std::int64_t value) override {
+      app_.Call("Cell " + path_ + " " + cell + " " + std::to_string(value) + "i");
     }
-    std::map<std::string, TCellValue> cells;
+    void SetCell(const std::string& cell, double value) override {
+      app_.Call("Cell " + path_ + " " + cell + " " + std::to_string(value));
+    }
 
    private:
     RecordingSpreadsheet& app_;
@@ -45,15 +42,16 @@ class RecordingSpreadsheet final : public ISpreadsheetApplication {
       app_.Call("SetTitle " + name_ + " " + text + " " + std::to_string(locale));
       title = text;
     }
-    ISpreadsheetWorksheet& Worksheet(const std::string& name) override {
+    IWorksheet& Worksheet(const std::string& name) override {
       app_.Call("Worksheet " + name_ + " " + name);
       for (auto& [sheetName, sheet] : sheets)
         if (sheetName == name)
           return *sheet;
       throw ESpreadsheet("no sheet " + name);
     }
-    ISpreadsheetWorksheet& AddWorksheetFirst(const std::string& name) override {
-      app_.Call("AddWorksheetFirst " + name_ + " " + name);
+    IWorksheet& AddWorksheetBeforeFirst() override {
+      app_.Call("AddWorksheetBeforeFirst " + name_);
+      const std::string name = "Sheet" + std::to_string(sheets.size() + 1);
       sheets.insert(sheets.begin(), {name, std::make_unique<Sheet>(app_, name_ + "/" + name)});
       return *sheets.front().second;
     }
