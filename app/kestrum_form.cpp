@@ -18,6 +18,7 @@
 #include "platform/local_days.h"
 #include "platform/program_folder.h"
 #include "platform/prompter.h"
+#include "platform/spreadsheet.h"
 #include "recipe/chain_layout.h"
 #include "recipe/link_types.h"
 #include "recipe/mdi_child.h"
@@ -72,6 +73,8 @@ TKestrumForm::TKestrumForm(IKestrumFrame& frame, TNetForm& net, const TKestrumFo
       rectifierDialogs_(context.RectifierDialogs != nullptr ? *context.RectifierDialogs
                                                             : NoRectifierDialogs()),
       mainDialogs_(context.MainDialogs != nullptr ? *context.MainDialogs : NoMainDialogs()),
+      spreadsheet_(context.Spreadsheet != nullptr ? *context.Spreadsheet
+                                                  : NoSpreadsheetApplication()),
       simuDlg_(frame) {
   net_.AddListener(*this);
 }
@@ -92,7 +95,7 @@ void TKestrumForm::FormCreate() {
 
   // Caption and help file.
   frame_.SetCaption(ProductName);
-  HelpFile = ProgramFolder::Get() / "Kestrum.hlp";
+  HelpFile = ProgramFolder::Get() / "Kestrum.html";
   Help::SetApplicationHelpFile(HelpFile);
 
   // The designer's zoom cursor, and the overlay marks of the tree items.

@@ -25,6 +25,8 @@
 #include "recipe/recipe_host.h"
 
 class IRecipeDialogs;
+class ISpreadsheetApplication;
+class ISpreadsheetWorkbook;
 class IWaveformDesigner;
 class TMDIChild;
 class TNetForm;
@@ -57,6 +59,8 @@ struct TKestrumFormContext {
   TStopRectDialog* StopRectDialog = nullptr;
   // The windows and dialogs the main window's menus open.
   IMainDialogs* MainDialogs = nullptr;
+  // The spreadsheet application sampled values go to (none: the link never opens).
+  ISpreadsheetApplication* Spreadsheet = nullptr;
 };
 
 // A panel of the main window's status bar.
@@ -293,9 +297,39 @@ class TKestrumForm : public IRecipeHost,
   void DualAnodeClick();
   void Settings1Click();
   void Communication1Click();
-  // The plug-in and spreadsheet-link commands, which come with their work.
-  void Extensions1Click() {}
-  void OpenExcellink1Click() {}
+  // Options|Extensions: loads plugin.so from the program folder once per run and adds its
+  // element type to the registry and to Edit|Add. The item is shown when the file is there.
+  void Extensions1Click();
+  bool PluginPresent() const;
+  // --- The Help menu, the small windows and the sibling programs (kestrum_form_help.cpp).
+  // Help|Help (F1): the help file's contents.
+  void Help2Click();
+  // Help|Kestrum on the web: the project's page in the default browser.
+  void BrowseURL1Execute();
+  void About2Click();
+  // Window|Information (F11), also the information window's close box: closes the window when
+  // the item is checked, else shows it; the check follows.
+  void Information1Click();
+  // Opening a recipe file empties the information window.
+  void ClearInformation();
+  // Options|AutoStart Sampler and AutoStart QPT: each flips its own check.
+  void AutoStartSampler1Click();
+  void AutoStartQPT1Click();
+  // Find or start the sibling programs.
+  void StartSampler() { parts_.StartSampler(); }
+  void StartQPT() { parts_.StartQPT(); }
+
+  // File|Print: the active recipe window at a size the user chooses, on the printer chosen in
+  // File|Printer Setup or into a PDF file; an error aborts the job and is shown.
+  void Print1Click();
+  void PrinterSetup1Click();
+  // Options|Open Excel link: re-arms the spreadsheet link, tries it, and opens a sample sheet in
+  // every recipe window whatever the outcome.
+  void OpenExcellink1Click();
+  // Attaches to the spreadsheet application as LinkMethod allows and finds or adds the workbook
+  // whose name holds "Kestrum": that workbook while the link is open, else nullptr. Any failure
+  // closes the link for the run, silently, until Options|Open Excel link.
+  IWorkbook* OpenExcelLink() override;
   // Ctrl+A: the service password turns the debug view on; shown, it goes off.
   void ShowDebug1Click();
   // The debug view: the Debug menu, Flash data and the dialogs' service controls.
@@ -351,6 +385,8 @@ class TKestrumForm : public IRecipeHost,
   bool StartUpPending = false;
   bool ExcelLinkEnabled = true;
   bool ExcelLinkOpen = false;
+  ISpreadsheetWorkbook* ExcelWorkbook = nullptr;
+  std::uint32_t ExcelLCID = 0;
   void* PluginHandle = nullptr;  // the loaded plug-in library
   TTreeNode* RectifiersNode = nullptr;
   TTreeNode* DevicesNode = nullptr;
@@ -412,6 +448,7 @@ class TKestrumForm : public IRecipeHost,
   IRecipeDialogs& recipeDialogs_;
   IRectifierDialogs& rectifierDialogs_;
   IMainDialogs& mainDialogs_;
+  ISpreadsheetApplication& spreadsheet_;
   bool debugView_ = false;
   // The task timer's state before each send that is under way, innermost last.
   std::vector<bool> timerBeforeSend_;

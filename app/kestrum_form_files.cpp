@@ -107,7 +107,7 @@ TMDIChild* TKestrumForm::ReopenDocument(const std::string& FileName) {
 void TKestrumForm::ShowOpenedDocument(TMDIChild& window, const std::string& fileName) {
   window.Recipe().FileName = fileName;
   window.SetCaption(NameOf(fileName));
-  InfoForm.Clear();
+  ClearInformation();
   ShowMessageText(window.Recipe().Description);
   window.UpdateScrollArea();
   window.Repaint();

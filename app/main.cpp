@@ -1,6 +1,7 @@
 // The program's main block: the module start-up steps in their fixed order, the main window, the
 // message loop, and the module shutdown steps.
 #include <QSocketNotifier>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -11,12 +12,17 @@
 #include "app/kestrum_form.h"
 #include "app/mult_inst.h"
 #include "app/object_lists.h"
+#include "app/sample_saves.h"
+#include "app/ui/about_box_window.h"
+#include "app/ui/info_form_window.h"
 #include "app/ui/instance_listener.h"
 #include "app/ui/kestrum_application.h"
 #include "app/ui/kestrum_form_window.h"
 #include "app/ui/main_dialog_windows.h"
 #include "app/ui/options_dialog_window.h"
 #include "app/ui/pages_dialog.h"
+#include "app/ui/print_dialog_window.h"
+#include "app/ui/splash_form_window.h"
 #include "designer/ui/design_form_window.h"
 #include "flash/ui/flash_form_window.h"
 #include "link/com_setup.h"
@@ -26,9 +32,13 @@
 #include "link/ui/net_form_window.h"
 #include "link/ui/stop_rect_dialog_window.h"
 #include "platform/cp1252.h"
+#include "platform/help.h"
 #include "platform/port_names.h"
+#include "platform/program_folder.h"
 #include "platform/signal_watch.h"
+#include "platform/ui/browser_help_viewer.h"
 #include "platform/ui/message_box_prompter.h"
+#include "platform/xlsx_store.h"
 #include "recipe/device_links.h"
 #include "recipe/link_types.h"
 #include "recipe/out_link.h"
@@ -123,6 +133,8 @@ int main(int argc, char** argv) {
   KestrumApplication application(argc, argv);
   MessageBoxPrompter prompter;
   Prompter::SetCurrent(&prompter);
+  BrowserHelpViewer helpViewer;
+  Help::SetViewer(&helpViewer);
   // A port's ShowSetupDialog opens the "Setup" dialog.
   SerialPortSetup::InstallSetupDialog();
   MainThreadPoster::Install();
@@ -138,6 +150,8 @@ int main(int argc, char** argv) {
     RegisterImmediateOutput();
 
     QCoreApplication::setApplicationName(ProductName);
+    // The splash window is made before every other window; it is never shown.
+    SplashFormWindow splashForm;
     LinkForms::RegisterBuiltIn();
     {
       // The command engine, before the main window that talks through it; its current-process
@@ -158,8 +172,15 @@ int main(int argc, char** argv) {
       StopRectDialogWindow stopRectDialog;
       // The dialogs the main window's menus open, handed to it once they exist.
       MainDialogWindows mainDialogs;
+      // The sampling workbooks in Samples/, saved by a timer and once more at the end.
+      XlsxStore sampleStore(ProgramFolder::Get() / "Samples");
+      QTimer sampleSaves;
+      QObject::connect(&sampleSaves, &QTimer::timeout,
+                       [&sampleStore] { SampleSaves::Save(sampleStore, false); });
+      sampleSaves.start(SampleSaves::TimerIntervalMs);
       TKestrumFormContext context;
       context.ObjectLists = &objectLists;
+      context.Spreadsheet = &sampleStore;
       context.WaveformDesigner = &designForm.Form();
       context.StopRectDialog = &stopRectDialog.Logic();
       context.MainDialogs = &mainDialogs;
@@ -173,10 +194,19 @@ int main(int argc, char** argv) {
         ComSetupFormWindow comSetupDialog(&window);
         OptionsDialogWindow optionsDialog(&window);
         PagesDialog pagesDialog(&window);
+        PrintDialogWindow printDialog(&window);
+        AboutBoxWindow aboutBox(ProgramFolder::Get() / "about.jpg", &window);
+        InfoFormWindow infoForm(window.Form().InfoForm, &window);
+        // Its close box runs Window|Information's command.
+        QObject::connect(&infoForm, &InfoFormWindow::CloseRequested, &window,
+                         [&window] { window.Form().Information1Click(); });
         mainDialogs.NetForm = &netFormWindow;
         mainDialogs.ComSetup = &comSetupDialog;
         mainDialogs.OptionsDialog = &optionsDialog;
         mainDialogs.PagesDlg = &pagesDialog;
+        mainDialogs.PrintDialog = &printDialog;
+        mainDialogs.AboutBox = &aboutBox;
+        mainDialogs.InfoForm = &infoForm;
         mainDialogs.RectifierDialogs = &window.Dialogs();
         mainDialogs.DualAnode = &window.RecipeDialogs().DualAnode();
         FlashFormWindow flashWindow(netForm, &window);
@@ -186,6 +216,7 @@ int main(int argc, char** argv) {
           ~Unset() { parts.SetFlashWindow(nullptr); }
         } unset{parts};
         status = RunFirstInstance(application, window, signalWatch ? &*signalWatch : nullptr);
+        SampleSaves::Save(sampleStore, true);
         mainDialogs = MainDialogWindows();
       } else if (!MultInst::Answered()) {
         // The running instance never answered: say so rather than linger unseen.
@@ -201,6 +232,7 @@ int main(int argc, char** argv) {
   MultInst::Finalization();
   LinkTypes::Finalization();
   SharedUtils::Finalization();
+  Help::SetViewer(nullptr);
   Prompter::SetCurrent(nullptr);
   // A signal that came after the window closed is dropped rather than delivered on unblocking.
   if (signalWatch)

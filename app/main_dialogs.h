@@ -1,5 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "app/print_dialog.h"
+#include "app/print_target.h"
+
 class IOptionsDialogHost;
 class TMDIChild;
 class TRectifier;
@@ -48,4 +54,25 @@ class IMainDialogs {
   virtual int DualAnodePosition() const { return 0; }
   // Shows it modally; true when it closed with OK.
   virtual bool ExecuteDualAnodeDialog() { return false; }
+
+  // --- Printing.
+  // Where File|Print prints: the printer chosen in File|Printer Setup, else a PDF file whose name
+  // is asked; nullptr when there is neither or the question was cancelled.
+  virtual std::unique_ptr<IPrintTarget> OpenPrintTarget() { return nullptr; }
+  // The print dialog ("Print"), modal, starting at choice; true with OK and the choice made.
+  virtual bool ExecutePrintDialog(TPrintChoice& choice, double ratio) {
+    (void)choice;
+    (void)ratio;
+    return false;
+  }
+  // File|Printer Setup: the system's print dialog; what is chosen there is what Print uses.
+  virtual void ExecutePrinterSetup() {}
+
+  // --- The small windows.
+  // Help|About...: the About box, modal.
+  virtual void ExecuteAboutBox() {}
+  // The information window (it shows the main window's TInfoForm): shown or closed; shown again
+  // after its TInfoForm was emptied.
+  virtual void ShowInformationWindow(bool show) { (void)show; }
+  virtual void ClearInformationWindow() {}
 };

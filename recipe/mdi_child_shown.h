@@ -23,6 +23,9 @@ struct TChannelControl {
 struct TMDIChildShown {
   // The window's caption: its file name without folder.
   std::string Caption;
+  // The window's size in screen pixels, which the window reports back (printing scales it).
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
   // The chain area: PaintBox1's height and SizeMarker's place, which sets the scroll range.
   std::int32_t PaintBoxHeight = 0;
   std::int32_t SizeMarkerLeft = 0;

@@ -3,7 +3,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
-kestrum_install_packages
+# The tests read workbooks back with openpyxl and printed PDFs with pdftotext.
+kestrum_install_packages python3-openpyxl poppler-utils
 
 build="$root/build/test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \

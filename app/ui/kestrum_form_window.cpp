@@ -87,6 +87,7 @@ KestrumFormWindow::KestrumFormWindow(TNetForm& net, const TKestrumFormContext& c
     form_.SetActiveChild(window != nullptr ? &window->Child() : nullptr);
     if (window != nullptr)
       window->Child().FormActivate();
+    print_->setEnabled(window != nullptr);
   });
 
   treeView_->Attach(form_.Tree());
@@ -139,6 +140,23 @@ void KestrumFormWindow::BuildMenus() {
   };
 
   QMenu* file = topMenu("File1", tr("&File"));
+  // Print while a recipe window is active; its size on screen is what gets scaled. Both go
+  // before Exit with the file commands.
+  print_ = new QAction(tr("&Print..."), file);
+  print_->setObjectName("Print1");
+  print_->setEnabled(false);
+  connect(print_, &QAction::triggered, this, [this] {
+    if (QMdiSubWindow* sub = mdiArea_->activeSubWindow())
+      if (auto* window = qobject_cast<MDIChildWindow*>(sub->widget())) {
+        window->Child().Shown.Width = sub->width();
+        window->Child().Shown.Height = sub->height();
+      }
+    form_.Print1Click();
+  });
+  printerSetup_ = new QAction(tr("P&rinter Setup..."), file);
+  QAction* printerSetup = printerSetup_;
+  printerSetup->setObjectName("PrinterSetup1");
+  connect(printerSetup, &QAction::triggered, this, [this] { form_.PrinterSetup1Click(); });
   QAction* exit = file->addAction(tr("E&xit"));
   exit->setObjectName("Exit1");
   exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
@@ -176,12 +194,37 @@ void KestrumFormWindow::BuildMenus() {
     item->setChecked(true);
     item->setVisible(false);
   }
+  // The commands flip the check marks; Qt's own flip on a click is undone first.
+  connect(autoStartSampler, &QAction::triggered, this, [this, autoStartSampler] {
+    autoStartSampler->setChecked(!autoStartSampler->isChecked());
+    form_.AutoStartSampler1Click();
+  });
+  connect(autoStartQPT, &QAction::triggered, this, [this, autoStartQPT] {
+    autoStartQPT->setChecked(!autoStartQPT->isChecked());
+    form_.AutoStartQPT1Click();
+  });
 
   topMenu("Window1", tr("&Window"));
 
   QMenu* help = topMenu("Help1", tr("&Help"));
+  QAction* helpContents = help->addAction(tr("&Help"));
+  helpContents->setObjectName("HelpContents1");
+  helpContents->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(helpContents, &QAction::triggered, this, [this] { form_.Help2Click(); });
   QAction* web = help->addAction(QString());
   web->setObjectName("Web1");
+  connect(web, &QAction::triggered, this, [this] { form_.BrowseURL1Execute(); });
+  QAction* newsgroup = help->addAction(tr("&Newsgroup"));
+  newsgroup->setObjectName("NewsGroup");
+  newsgroup->setEnabled(false);
+  QAction* hotline = help->addAction(tr("&Customer Hotline"));
+  hotline->setObjectName("CustomerHotline1");
+  hotline->setVisible(false);
+  hotline->setEnabled(false);
+  help->addSeparator();
+  QAction* about = help->addAction(tr("&About..."));
+  about->setObjectName("About2");
+  connect(about, &QAction::triggered, this, [this] { form_.About2Click(); });
 
   QMenu* debug = topMenu("Debug1", tr("&Debug"));
   debug->menuAction()->setVisible(false);

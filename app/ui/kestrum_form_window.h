@@ -189,6 +189,8 @@ class KestrumFormWindow final : public QMainWindow,
   std::map<TCriticalAction, QAction*> actions_;
   std::map<TEditItem, QAction*> editItems_;
   QMenu* addMenu_ = nullptr;
+  QAction* print_ = nullptr;  // File|Print
+  QAction* printerSetup_ = nullptr;
   QMenu* popupMenu1_ = nullptr;
   QMenu* treeChildPopupMenu_ = nullptr;
   QToolBar* toolBar_ = nullptr;

@@ -57,6 +57,9 @@ void KestrumFormWindow::BuildFileAndWindowMenus() {
                                       &TKestrumForm::PMFProcessSetup1Click, exit);
   processSetup->setEnabled(false);  // nothing enables it
   file->insertSeparator(exit);
+  file->insertAction(exit, print_);
+  file->insertAction(exit, printerSetup_);
+  file->insertSeparator(exit);
   connect(file, &QMenu::aboutToShow, this, [this] { form_.File1Click(); });
 
   // Window.
@@ -65,9 +68,14 @@ void KestrumFormWindow::BuildFileAndWindowMenus() {
   AddMenuItem(window, "Cascade1", tr("&Cascade"), &TKestrumForm::Cascade1Click);
   AddMenuItem(window, "ArrangeIcons1", tr("&Arrange Icons"), &TKestrumForm::ArrangeIcons1Click);
   AddMenuItem(window, "WindowCloseAll1", tr("Close A&ll"), &TKestrumForm::CloseAll1Click);
-  // The information window comes with the small application forms.
   QAction* information = AddMenuItem(window, "Information1", tr("&Information"), nullptr);
   information->setShortcut(QKeySequence(Qt::Key_F11));
+  // The command flips the check mark; Qt's own flip on a click is undone first.
+  information->setCheckable(true);
+  connect(information, &QAction::triggered, this, [this, information] {
+    information->setChecked(!information->isChecked());
+    form_.Information1Click();
+  });
   QAction* toolbar = AddMenuItem(window, "Toolbar1", tr("T&oolbar"), &TKestrumForm::Toolbar1Click);
   toolbar->setShortcut(QKeySequence(Qt::Key_F12));
   toolbar->setCheckable(true);
@@ -83,6 +91,7 @@ void KestrumFormWindow::BuildFileAndWindowMenus() {
   speedPanel_->setMovable(false);
   speedPanel_->addAction(open);
   speedPanel_->addAction(save);
+  speedPanel_->addAction(print_);
   insertToolBar(toolBar_, speedPanel_);
   auto* accept = new AcceptDrags(this);
   for (QToolBar* bar : {speedPanel_, toolBar_}) {

@@ -48,8 +48,9 @@ void KestrumFormWindow::BuildOptionsMenu() {
   AddMenuItem(options, "Settings1", tr("&Settings..."), &TKestrumForm::Settings1Click);
   AddMenuItem(options, "Communication1", tr("&Communication..."),
               &TKestrumForm::Communication1Click);
+  // Shown only where a plug-in library is there to load.
   AddMenuItem(options, "Extensions1", tr("Extensions"), &TKestrumForm::Extensions1Click)
-      ->setVisible(false);
+      ->setVisible(form_.PluginPresent());
   QAction* excelLink = AddMenuItem(options, "OpenExcellink1", tr("Open Excel link"),
                                    &TKestrumForm::OpenExcellink1Click);
   excelLink->setEnabled(false);

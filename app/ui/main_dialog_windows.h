@@ -1,13 +1,20 @@
 #pragma once
 
+#include <memory>
+
 #include "app/main_dialogs.h"
 
+class QPrinter;
+
+class AboutBoxWindow;
 class ComSetupFormWindow;
+class InfoFormWindow;
 class DualAnodeDialog;
 class ItemDialogs;
 class NetFormWindow;
 class OptionsDialogWindow;
 class PagesDialog;
+class PrintDialogWindow;
 
 // The main window's dialogs as the program's windows: the main block makes the windows after the
 // main window and hands them here; the main window's logic, given this at construction, opens
@@ -20,6 +27,14 @@ class MainDialogWindows : public IMainDialogs {
   ComSetupFormWindow* ComSetup = nullptr;
   OptionsDialogWindow* OptionsDialog = nullptr;
   PagesDialog* PagesDlg = nullptr;
+  PrintDialogWindow* PrintDialog = nullptr;
+  AboutBoxWindow* AboutBox = nullptr;
+  InfoFormWindow* InfoForm = nullptr;
+
+  MainDialogWindows();
+  ~MainDialogWindows() override;
+  MainDialogWindows(MainDialogWindows&&) noexcept;
+  MainDialogWindows& operator=(MainDialogWindows&&) noexcept;
   // The main window's own rectifier dialogs.
   ItemDialogs* RectifierDialogs = nullptr;
   // "Dual anode settings", one of the main window's recipe dialogs.
@@ -37,4 +52,16 @@ class MainDialogWindows : public IMainDialogs {
   void SetDualAnodePosition(int percent) override;
   int DualAnodePosition() const override;
   bool ExecuteDualAnodeDialog() override;
+
+  std::unique_ptr<IPrintTarget> OpenPrintTarget() override;
+  bool ExecutePrintDialog(TPrintChoice& choice, double ratio) override;
+  void ExecutePrinterSetup() override;
+
+  void ExecuteAboutBox() override;
+  void ShowInformationWindow(bool show) override;
+  void ClearInformationWindow() override;
+
+ private:
+  // The printer (or PDF file) chosen in File|Printer Setup; none until then.
+  std::unique_ptr<QPrinter> chosenPrinter_;
 };

@@ -2,7 +2,7 @@
 # As root it installs what is missing; otherwise it prints the command and exits 1.
 
 KESTRUM_PACKAGES=(cmake ninja-build g++ qt6-base-dev libjpeg-dev libgtest-dev libgmock-dev
-  libbenchmark-dev fonts-dejavu-core)
+  libbenchmark-dev fonts-dejavu-core libxlsxwriter-dev)
 
 kestrum_install_packages() {
   local missing=() package

@@ -178,7 +178,7 @@ TEST_F(KestrumFormLogic, FormCreateRunsItsStepsInOrderAndLeavesEverythingOff) {
   EXPECT_FALSE(frame.timerEnabled);
   EXPECT_TRUE(form.ExcelLinkEnabled);
   EXPECT_FALSE(form.ExcelLinkOpen);
-  EXPECT_EQ(form.HelpFile, folder / "Kestrum.hlp");
+  EXPECT_EQ(form.HelpFile, folder / "Kestrum.html");
   EXPECT_EQ(form.RectifiersNode, form.Tree().Root(0));
   EXPECT_EQ(form.DevicesNode, form.Tree().Root(1));
   EXPECT_EQ(form.ElectrolytesNode, form.Tree().Root(2));
@@ -461,8 +461,8 @@ TEST_F(KestrumFormLogic, HelpRequestsGoToTheHelpViewer) {
   EXPECT_FALSE(form.FormHelp(99, 0, callHelp));
   Help::SetViewer(nullptr);
 
-  EXPECT_EQ(viewer.seen,
-            (std::vector<std::string>{"Kestrum.hlp context 27", "Kestrum.hlp popup 84 at 300,40"}));
+  EXPECT_EQ(viewer.seen, (std::vector<std::string>{"Kestrum.html context 27",
+                                                   "Kestrum.html popup 84 at 300,40"}));
 }
 
 TEST(TreeOrder, WholeNumbersByValueEverythingElseAsText) {

@@ -1,0 +1,32 @@
+// File|Print and File|Printer Setup.
+#include <exception>
+
+#include "app/general_error.h"
+#include "app/kestrum_form.h"
+#include "app/recipe_print.h"
+#include "recipe/mdi_child.h"
+
+void TKestrumForm::Print1Click() {
+  TMDIChild* window = nullptr;
+  if (!GetActiveChild(window))
+    return;
+  GeneralError::Guard([&] {
+    // No printer and no PDF file name: nothing.
+    std::unique_ptr<IPrintTarget> target = mainDialogs_.OpenPrintTarget();
+    if (!target)
+      return false;
+    const std::int32_t width = window->Shown.Width;
+    const std::int32_t height = window->Shown.Height;
+    const RecipePrint::TPageMeasures page = RecipePrint::Measure(*target, width, height);
+    TPrintChoice choice = RecipePrint::ProposedSize(page);
+    if (!mainDialogs_.ExecutePrintDialog(choice, page.Ratio))
+      return false;
+    RecipePrint::FitPage(choice, page);
+    RecipePrint::Print(*window, width, height, choice, InfoForm.Text(), *target);
+    return true;
+  });
+}
+
+void TKestrumForm::PrinterSetup1Click() {
+  mainDialogs_.ExecutePrinterSetup();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+// The About box (TAboutBox): its texts. Its window (AboutBoxWindow) shows them with the
+// project's picture, with a dialog border, centred on the screen, OK active. Made once at
+// start-up. Main thread only.
+struct TAboutBox {
+  std::string Caption;
+  std::string VersionLabel;
+  std::string Label4;
+  std::string Label3 = "-modified for Windows 10";
+  std::string ImageHint = "Laser doppler measuring ultrasonic streaming flow";
+  void FormCreate();
+};
+
+// The splash window (TSplashForm): made before every other window and never shown; no border,
+// stays on top, a sky-blue panel with "Kestrum", "Loading......" and the version. Main thread
+// only.
+struct TSplashForm {
+  int Left = 0;
+  int Top = 0;
+  int Width = 337;
+  std::string VersionStaticText;
+  // Places the window on a screen of that size.
+  void FormCreate(int screenWidth, int screenHeight);
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDialog>
+#include <filesystem>
+
+#include "app/small_forms.h"
+
+class QLabel;
+
+// The About box: TAboutBox's texts and the project's picture (about.jpg beside the program,
+// decoded with libjpeg; a damaged or missing one shows no picture). Made once by the main block;
+// Help|About... shows it modally. Main thread only.
+class AboutBoxWindow final : public QDialog {
+  Q_OBJECT
+
+ public:
+  AboutBoxWindow(const std::filesystem::path& picture, QWidget* parent = nullptr);
+  const TAboutBox& Box() const { return box_; }
+  // Whether the picture could be decoded.
+  bool HasPicture() const { return hasPicture_; }
+
+ private:
+  TAboutBox box_;
+  bool hasPicture_ = false;
+};

@@ -1,0 +1,147 @@
+#include "app/ui/qt_print_target.h"
+
+#include <unistd.h>
+
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPen>
+#include <QPolygon>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/ui/qt_text.h"
+
+namespace {
+
+QColor Colour(TCanvasColour colour) {
+  return QColor::fromRgb(static_cast<QRgb>(colour));
+}
+
+}  // namespace
+
+QtPrintTarget::QtPrintTarget(const QPrinter& printer)
+    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+  printer_->setPrinterName(printer.printerName());
+  printer_->setPageLayout(printer.pageLayout());
+  Prepare();
+}
+
+QtPrintTarget::QtPrintTarget(const std::filesystem::path& pdfFile)
+    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)), pdfFile_(pdfFile) {
+  printer_->setOutputFormat(QPrinter::PdfFormat);
+  temporary_ = pdfFile.parent_path() /
+               ("." + pdfFile.filename().string() + "." + std::to_string(getpid()) + ".tmp");
+  printer_->setOutputFileName(QString::fromStdString(temporary_.string()));
+  Prepare();
+}
+
+QtPrintTarget::~QtPrintTarget() {
+  if (painter_.isActive())
+    Abort();
+}
+
+void QtPrintTarget::Prepare() {
+  // The page is the printable area: positions are taken from its top left corner.
+  printer_->setFullPage(false);
+  font_ = QFont("DejaVu Sans", 10);
+}
+
+std::int32_t QtPrintTarget::ResolutionX() const {
+  return printer_->pageLayout().paintRectPixels(printer_->resolution()).width();
+}
+std::int32_t QtPrintTarget::ResolutionY() const {
+  return printer_->pageLayout().paintRectPixels(printer_->resolution()).height();
+}
+double QtPrintTarget::SizeMmX() const {
+  return printer_->pageLayout().paintRect(QPageLayout::Millimeter).width();
+}
+double QtPrintTarget::SizeMmY() const {
+  return printer_->pageLayout().paintRect(QPageLayout::Millimeter).height();
+}
+
+std::int32_t QtPrintTarget::TextWidth(const std::string& text) const {
+  return QFontMetrics(font_, printer_.get()).horizontalAdvance(QtText::ToQString(text));
+}
+std::int32_t QtPrintTarget::TextHeight(const std::string& text) const {
+  (void)text;
+  return QFontMetrics(font_, printer_.get()).height();
+}
+
+void QtPrintTarget::BeginDoc() {
+  if (!painter_.begin(printer_.get()))
+    throw std::runtime_error("The printer cannot start the document");
+  painter_.setFont(font_);
+}
+
+void QtPrintTarget::NewPage() {
+  if (!printer_->newPage())
+    throw std::runtime_error("The printer cannot start a new page");
+}
+
+void QtPrintTarget::DrawPicture(std::int32_t x, std::int32_t y, const TPrintPicture& picture) {
+  painter_.save();
+  painter_.translate(x, y);
+  painter_.setClipRect(0, 0, picture.Width, picture.Height);
+  // The picture's font: the window's point size as screen pixels, at the print scale.
+  QFont font("DejaVu Sans");
+  font.setPixelSize(std::max(1, picture.FontSize * 4 / 3));
+  painter_.setFont(font);
+  const QFontMetrics metrics(font, printer_.get());
+  for (const TPrintFrame& frame : picture.Frames) {
+    const int strip = std::min(frame.Height, metrics.height() + 4);
+    painter_.setPen(QPen(Qt::black, std::max(1, frame.Width / 130)));
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawRect(frame.Left, frame.Top, frame.Width, frame.Height);
+    painter_.fillRect(frame.Left, frame.Top, frame.Width, strip, QColor(0xC0, 0xC0, 0xC0));
+    painter_.drawText(QRect(frame.Left + 2, frame.Top, frame.Width - 4, strip),
+                      Qt::AlignVCenter | Qt::AlignLeft, QtText::ToQString(frame.Title));
+  }
+  for (const TChainPrimitive& step : picture.Loops) {
+    if (step.Kind == TChainPrimitive::TKind::Polyline) {
+      painter_.setPen(QPen(Colour(step.Colour), std::max(1, step.PenWidth)));
+      QPolygon line;
+      for (const TCanvasPoint& point : step.Points)
+        line << QPoint(point.X, point.Y);
+      painter_.drawPolyline(line);
+    } else if (!step.Points.empty()) {
+      painter_.setPen(Colour(step.Colour));
+      painter_.drawText(step.Points[0].X, step.Points[0].Y + metrics.ascent(),
+                        QtText::ToQString(step.Text));
+    }
+  }
+  painter_.restore();
+}
+
+void QtPrintTarget::TextOut(std::int32_t x, std::int32_t y, const std::string& text) {
+  painter_.drawText(x, y + QFontMetrics(font_, printer_.get()).ascent(), QtText::ToQString(text));
+}
+
+void QtPrintTarget::SetBold(bool bold) {
+  font_.setBold(bold);
+  if (painter_.isActive())
+    painter_.setFont(font_);
+}
+
+void QtPrintTarget::EndDoc() {
+  if (!painter_.end())
+    throw std::runtime_error("The printer cannot finish the document");
+  if (pdfFile_.empty())
+    return;
+  std::error_code error;
+  std::filesystem::rename(temporary_, pdfFile_, error);
+  if (error) {
+    std::filesystem::remove(temporary_, error);
+    throw std::runtime_error("Cannot save " + pdfFile_.string());
+  }
+}
+
+void QtPrintTarget::Abort() {
+  if (painter_.isActive()) {
+    printer_->abort();
+    painter_.end();
+  }
+  if (!temporary_.empty()) {
+    std::error_code error;
+    std::filesystem::remove(temporary_, error);
+  }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+#include <QPrinter>
+#include <filesystem>
+#include <memory>
+
+#include "app/print_target.h"
+
+// A print job on a printer, or into a PDF file when the printer is a PDF printer: Qt's printer
+// at high resolution, the page being the printable area. A PDF goes to a temporary file beside
+// the one named and replaces it only when the job ends well, so an aborted job leaves an earlier
+// file whole. Main thread only.
+class QtPrintTarget final : public IPrintTarget {
+ public:
+  // Prints on the printer set up as printer (copied).
+  explicit QtPrintTarget(const QPrinter& printer);
+  // Prints into the PDF file.
+  explicit QtPrintTarget(const std::filesystem::path& pdfFile);
+  ~QtPrintTarget() override;
+
+  std::int32_t ResolutionX() const override;
+  std::int32_t ResolutionY() const override;
+  double SizeMmX() const override;
+  double SizeMmY() const override;
+  std::int32_t PageWidth() const override { return ResolutionX(); }
+  std::int32_t PageHeight() const override { return ResolutionY(); }
+  std::int32_t TextWidth(const std::string& text) const override;
+  std::int32_t TextHeight(const std::string& text) const override;
+  void BeginDoc() override;
+  void NewPage() override;
+  void DrawPicture(std::int32_t x, std::int32_t y, const TPrintPicture& picture) override;
+  void TextOut(std::int32_t x, std::int32_t y, const std::string& text) override;
+  void SetBold(bool bold) override;
+  void EndDoc() override;
+  void Abort() override;
+
+ private:
+  void Prepare();
+
+  std::unique_ptr<QPrinter> printer_;
+  QPainter painter_;
+  QFont font_;
+  std::filesystem::path pdfFile_;  // empty for a printer
+  std::filesystem::path temporary_;
+};

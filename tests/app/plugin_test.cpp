@@ -1,0 +1,212 @@
+// Options|Extensions against real plug-in libraries built in variants (tests/app/plugin/), loaded
+// into this test program, which exports the element base as the program does.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/kestrum_form.h"
+#include "link/net_form.h"
+#include "link/shared_utils.h"
+#include "platform/dynamic_library.h"
+#include "recipe/link_types.h"
+#include "recipe/mdi_child.h"
+#include "recipe/std_link.h"
+#include "recipe/wf_link.h"
+#include "tests/app/fake_frame.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/temp_program_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PluginCommand : public testing::Test {
+ protected:
+  PluginCommand() {
+    SharedUtils::LinkTypeList.Clear();
+    WFLink::Initialization();
+  }
+  ~PluginCommand() override {
+    // Elements of the plug-in's type go before its library.
+    window.reset();
+    form.FormDestroy();
+    SharedUtils::LinkTypeList.Clear();
+  }
+
+  // The variant's plugin.so in the program folder.
+  void Install(const std::string& variant) {
+    // A new file, not new bytes in the old one: a loaded library stays mapped.
+    fs::remove(folder / "plugin.so");
+    fs::copy_file(fs::path(KESTRUM_TEST_PLUGINS) / variant / "plugin.so", folder / "plugin.so");
+  }
+
+  std::vector<std::string> AddItems() const {
+    std::vector<std::string> items;
+    for (const std::string& call : calls)
+      if (call.rfind("AddLinkTypeItem", 0) == 0)
+        items.push_back(call);
+    return items;
+  }
+
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : SharedUtils::LinkTypeList.Entries())
+      names.push_back(entry.name);
+    return names;
+  }
+
+  TempProgramFolder folder;
+  ScriptedPrompter prompter;
+  TNetForm net;
+  std::vector<std::string> calls;
+  FakeFrame frame{calls};
+  TKestrumForm form{frame, net};
+  std::unique_ptr<TMDIChild> window;
+};
+
+TEST_F(PluginCommand, AGoodPlugInRegistersItsTypeOnceAndItsFactoryMakesElements) {
+  Install("good");
+  EXPECT_TRUE(form.PluginPresent());
+
+  form.Extensions1Click();
+  ASSERT_NE(form.PluginHandle, nullptr);
+  const std::string name = "Pl\xE4ting & Co";
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Waveform", name}));
+  EXPECT_EQ(AddItems(), std::vector<std::string>{"AddLinkTypeItem 1 " + name});
+
+  // A second time adds nothing.
+  void* handle = form.PluginHandle;
+  form.Extensions1Click();
+  EXPECT_EQ(form.PluginHandle, handle);
+  EXPECT_EQ(SharedUtils::LinkTypeList.Count(), 2);
+  EXPECT_EQ(AddItems().size(), 1U);
+
+  // The factory makes an element of the plug-in's own type in a recipe window.
+  window = std::make_unique<TMDIChild>(form.RecipeWindowContext());
+  TStdLink* link = window->Recipe().AddLink(name, nullptr);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->Creator, "Plug-in element");
+  EXPECT_EQ(window->Recipe().LinkCount(), 1);
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(PluginCommand, ItsAddItemMakesItsElementAndAHeldOneGoesBeforeTheLibrary) {
+  Install("good");
+  form.Extensions1Click();
+  window = std::make_unique<TMDIChild>(form.RecipeWindowContext());
+  form.AddMDIChild(*window);
+  form.SetActiveChild(window.get());
+
+  form.Link1Click(1);  // the new Add item
+  ASSERT_EQ(window->Recipe().LinkCount(), 1);
+  TStdLink* link = window->Recipe().FirstLink();
+  EXPECT_EQ(link->Creator, "Plug-in element");
+
+  // Cut into the holder and the window gone: the held element is freed at shutdown, while its
+  // library is still loaded (a freed library would take the element's code with it).
+  form.Holders().Cut(window->Recipe(), *link);
+  ASSERT_NE(form.Holders().CutHolder(), nullptr);
+  form.RemoveMDIChild(*window);
+  window.reset();
+  form.FormDestroy();
+  EXPECT_EQ(form.PluginHandle, nullptr);
+  EXPECT_EQ(form.Holders().CutHolder(), nullptr);
+}
+
+TEST_F(PluginCommand, MissingOrRefusedLibrariesDoNothingAndMayBeRetried) {
+  form.Extensions1Click();  // none there
+  EXPECT_EQ(form.PluginHandle, nullptr);
+  EXPECT_FALSE(form.PluginPresent());
+
+  std::ofstream(folder / "plugin.so") << "not a library";
+  EXPECT_TRUE(form.PluginPresent());
+  form.Extensions1Click();
+  EXPECT_EQ(form.PluginHandle, nullptr);
+  EXPECT_FALSE(DynamicLibrary::LastError().empty());
+
+  Install("good");
+  form.Extensions1Click();
+  EXPECT_NE(form.PluginHandle, nullptr);
+  EXPECT_EQ(SharedUtils::LinkTypeList.Count(), 2);
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(PluginCommand, WithoutTheExportTheLibraryStaysLoadedAndBlocksLaterLoads) {
+  Install("noexport");
+  form.Extensions1Click();
+  ASSERT_NE(form.PluginHandle, nullptr);
+  EXPECT_EQ(SharedUtils::LinkTypeList.Count(), 1);
+
+  Install("good");
+  form.Extensions1Click();
+  EXPECT_EQ(SharedUtils::LinkTypeList.Count(), 1);
+  EXPECT_TRUE(AddItems().empty());
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(PluginCommand, TheNameAndFactoryDecideWhatIsRegistered) {
+  struct Case {
+    const char* variant;
+    std::vector<std::string> names;
+    std::vector<std::string> items;
+  };
+  const std::string longName = std::string(254, 'L') + "Z";
+  const Case cases[] = {
+      {"nullfactory", {"Waveform"}, {}},
+      {"longname", {"Waveform", longName}, {"AddLinkTypeItem 1 " + longName}},
+      {"waveform", {"Waveform", "Waveform"}, {"AddLinkTypeItem 1 Waveform"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variant);
+    TempProgramFolder own;
+    fs::copy_file(fs::path(KESTRUM_TEST_PLUGINS) / c.variant / "plugin.so", own / "plugin.so");
+    SharedUtils::LinkTypeList.Clear();
+    WFLink::Initialization();
+    calls.clear();
+    TKestrumForm fresh(frame, net);
+
+    fresh.Extensions1Click();
+    EXPECT_NE(fresh.PluginHandle, nullptr);  // loaded, and kept
+    EXPECT_EQ(Names(), c.names);
+    EXPECT_EQ(AddItems(), c.items);
+
+    {
+      // The built-in type is found first under its name, so "Waveform" still makes a waveform.
+      TMDIChild recipeWindow(fresh.RecipeWindowContext());
+      TStdLink* link = recipeWindow.Recipe().AddLink("Waveform", nullptr);
+      ASSERT_NE(link, nullptr);
+      EXPECT_NE(dynamic_cast<TWaveformLink*>(link), nullptr);
+    }
+    fresh.FormDestroy();
+    EXPECT_EQ(fresh.PluginHandle, nullptr);
+  }
+}
+
+TEST_F(PluginCommand, APlugInThatThrowsIsShownAndTheProgramGoesOn) {
+  struct Case {
+    const char* variant;
+    const char* text;
+  };
+  for (const Case c :
+       {Case{"throwing", "The plug-in failed"}, Case{"throwingodd", "Unknown error"}}) {
+    SCOPED_TRACE(c.variant);
+    TempProgramFolder own;
+    fs::copy_file(fs::path(KESTRUM_TEST_PLUGINS) / c.variant / "plugin.so", own / "plugin.so");
+    prompter.shown.clear();
+    TKestrumForm fresh(frame, net);
+
+    fresh.Extensions1Click();
+    EXPECT_NE(fresh.PluginHandle, nullptr);
+    EXPECT_EQ(prompter.Texts(), std::vector<std::string>{c.text});
+    EXPECT_EQ(SharedUtils::LinkTypeList.Count(), 1);
+    fresh.Extensions1Click();  // loaded already: nothing again
+    EXPECT_EQ(prompter.shown.size(), 1U);
+    fresh.FormDestroy();
+  }
+}
+
+}  // namespace

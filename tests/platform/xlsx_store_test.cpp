@@ -1,0 +1,203 @@
+// The xlsx store read back with openpyxl, as the spreadsheet application would show it.
+#include "platform/xlsx_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/fake_clock.h"
+#include "tests/support/temp_program_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What openpyxl reads from a workbook: the title, then per sheet its name and each cell as
+// "A1=type:value".
+std::string ReadBack(const fs::path& file) {
+  const std::string script =
+      "import sys, openpyxl\n"
+      "wb = openpyxl.load_workbook(sys.argv[1])\n"
+      "print('title=' + str(wb.properties.title))\n"
+      "for ws in wb.worksheets:\n"
+      "  print('sheet=' + ws.title)\n"
+      "  for row in ws.iter_rows():\n"
+      "    for c in row:\n"
+      "      if c.value is not None:\n"
+      "        print(c.coordinate + '=' + type(c.value).__name__ + ':' + str(c.value))\n";
+  const fs::path scriptFile = file.parent_path() / "read.py";
+  std::ofstream(scriptFile) << script;
+  // The Debian interpreter, which has the Debian python3-openpyxl.
+  const std::string command =
+      "/usr/bin/python3 '" + scriptFile.string() + "' '" + file.string() + "'";
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr)
+    return "popen failed";
+  std::array<char, 256> buffer{};
+  while (fgets(buffer.data(), buffer.size(), pipe) != nullptr)
+    out += buffer.data();
+  pclose(pipe);
+  return out;
+}
+
+// A new sheet before the first, named.
+template <typename Book>
+IWorksheet& AddSheet(Book& book, const std::string& name) {
+  IWorksheet& sheet = book.AddWorksheetBeforeFirst();
+  sheet.SetName(name);
+  return sheet;
+}
+
+class XlsxStoreTest : public testing::Test {
+ protected:
+  fs::path Samples() const { return folder / "Samples"; }
+  TempProgramFolder folder;
+  FakeClock clock;
+  XlsxStore store{folder / "Samples"};
+};
+
+TEST_F(XlsxStoreTest, CellsTypesTitleAndSheetsReadBack) {
+  store.Connect(ISpreadsheetApplication::TConnectKind::RunningOrNew);
+  ISpreadsheetWorkbook& book = store.AddWorkbook(std::nullopt, 0x409);
+  book.SetTitle("Kestrum", 0x409);
+  IWorksheet& first = AddSheet(book, "B.rcp");
+  IWorksheet& sheet = AddSheet(book, "A.rcp");
+  sheet.SetCell("A1", std::string("Samples from Kestrum"));
+  sheet.SetCell("C4", std::string("I\xB5s"));  // "µ" as Windows-1252
+  sheet.SetCell("A6", std::string("10:00:01"));
+  sheet.SetCell("B6", std::int64_t{4294967296});
+  sheet.SetCell("C6", 1.25);
+  sheet.SetCell("A6", std::string("10:00:02"));  // overwritten
+  first.SetCell("J7", -2.5);
+  clock.Advance(XlsxStore::MinimumPaceMs);
+  EXPECT_TRUE(store.SaveDue().empty());
+
+  EXPECT_EQ(book.Name(), "Kestrum1");
+  EXPECT_EQ(ReadBack(Samples() / "Kestrum1.xlsx"),
+            "title=Kestrum\n"
+            "sheet=A.rcp\n"
+            "A1=str:Samples from Kestrum\n"
+            "C4=str:I\xC2\xB5s\n"
+            "A6=str:10:00:02\n"
+            "B6=int:4294967296\n"
+            "C6=float:1.25\n"
+            "sheet=B.rcp\n"
+            "J7=float:-2.5\n");
+}
+
+TEST_F(XlsxStoreTest, FilesOfEarlierRunsAreNeverOverwritten) {
+  fs::create_directories(Samples());
+  std::ofstream(Samples() / "Kestrum1.xlsx") << "earlier";
+  std::ofstream(Samples() / "Kestrum3.xlsx") << "earlier";
+  ISpreadsheetWorkbook& a = store.AddWorkbook(std::nullopt, 0);
+  ISpreadsheetWorkbook& b = store.AddWorkbook(std::nullopt, 0);
+  ISpreadsheetWorkbook& c = store.AddWorkbook(std::nullopt, 0);
+  EXPECT_EQ(a.Name() + " " + b.Name() + " " + c.Name(), "Kestrum2 Kestrum4 Kestrum5");
+  store.SaveDue(true);
+  for (const char* name : {"Kestrum1.xlsx", "Kestrum3.xlsx"}) {
+    std::ifstream in(Samples() / name);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "earlier") << name;
+  }
+  EXPECT_TRUE(fs::exists(Samples() / "Kestrum5.xlsx"));
+}
+
+TEST_F(XlsxStoreTest, ChangesWaitForThePaceThenTheTimerSavesThem) {
+  ISpreadsheetWorkbook& book = store.AddWorkbook(std::nullopt, 0);  // saved at once
+  const auto file = Samples() / "Kestrum1.xlsx";
+  const auto firstWrite = fs::last_write_time(file);
+  IWorksheet& sheet = AddSheet(book, "Rows");
+  sheet.SetCell("A1", 1.5);
+  EXPECT_EQ(ReadBack(file).find("sheet=Rows"), std::string::npos);  // within the pace: not yet
+  EXPECT_TRUE(store.SaveDue().empty());
+  EXPECT_EQ(fs::last_write_time(file), firstWrite);
+
+  clock.Advance(store.PaceMs("Kestrum1"));
+  EXPECT_TRUE(store.SaveDue().empty());
+  EXPECT_NE(ReadBack(file).find("A1=float:1.5"), std::string::npos);
+  EXPECT_GE(store.PaceMs("Kestrum1"), XlsxStore::MinimumPaceMs);
+}
+
+TEST_F(XlsxStoreTest, RowsPastTheFormatAndBadCellsRaise) {
+  IWorksheet& sheet = AddSheet(store.AddWorkbook(std::nullopt, 0), "S");
+  sheet.SetCell("A1048576", 1.0);
+  for (const char* cell : {"A1048577", "XFE1", "A0", "1A", "", "A1B", "AAAA1"})
+    EXPECT_THROW(sheet.SetCell(cell, 1.0), ESpreadsheet) << cell;
+}
+
+TEST_F(XlsxStoreTest, SheetNamesTheFormatCannotHoldAreMendedAndStillFound) {
+  ISpreadsheetWorkbook& book = store.AddWorkbook(std::nullopt, 0);
+  const std::string longName = "A very long recipe file name that goes on.rcp";
+  AddSheet(book, "a[1]:b*?/c\\.rcp").SetCell("A1", 1.0);
+  AddSheet(book, longName).SetCell("A1", 2.0);
+  AddSheet(book, longName.substr(0, 31) + "x").SetCell("A1", 3.0);
+  EXPECT_NO_THROW(book.Worksheet("a[1]:b*?/c\\.rcp"));
+  EXPECT_NO_THROW(book.Worksheet(longName));
+  EXPECT_THROW(book.Worksheet("missing"), ESpreadsheet);
+  store.SaveDue(true);
+  const std::string read = ReadBack(Samples() / "Kestrum1.xlsx");
+  EXPECT_NE(read.find("sheet=A very long recipe file nam (2)\n"), std::string::npos) << read;
+  EXPECT_NE(read.find("sheet=A very long recipe file name th\n"), std::string::npos) << read;
+  EXPECT_NE(read.find("sheet=a_1__b___c_.rcp\n"), std::string::npos) << read;
+}
+
+TEST_F(XlsxStoreTest, AttachingToARunningOneNeedsAStartInThisRun) {
+  using Kind = ISpreadsheetApplication::TConnectKind;
+  EXPECT_THROW(store.Connect(Kind::RunningInstance), ESpreadsheet);
+  store.Connect(Kind::RunningOrNew);
+  EXPECT_NO_THROW(store.Connect(Kind::RunningInstance));
+  XlsxStore other(folder / "Samples");
+  other.StartedByUser();
+  EXPECT_NO_THROW(other.Connect(Kind::RunningInstance));
+}
+
+TEST_F(XlsxStoreTest, AFailedSaveKeepsTheSamplesAndIsTriedAgain) {
+  ISpreadsheetWorkbook& book = store.AddWorkbook(std::nullopt, 0);
+  // A folder where the save's temporary file goes makes the save fail.
+  const fs::path blocker = Samples() / (".Kestrum1.xlsx." + std::to_string(getpid()) + ".tmp");
+  fs::create_directories(blocker / "inside");
+  AddSheet(book, "S").SetCell("A1", 7.5);
+  clock.Advance(store.PaceMs("Kestrum1"));
+  EXPECT_EQ(store.SaveDue(), std::vector<std::string>{"Kestrum1"});
+  EXPECT_EQ(ReadBack(Samples() / "Kestrum1.xlsx").find("A1="), std::string::npos);
+  fs::remove_all(blocker);
+  clock.Advance(store.PaceMs("Kestrum1"));
+  EXPECT_TRUE(store.SaveDue().empty());
+  EXPECT_NE(ReadBack(Samples() / "Kestrum1.xlsx").find("A1=float:7.5"), std::string::npos);
+}
+
+TEST_F(XlsxStoreTest, KillingTheProcessMidSaveLeavesTheEarlierFileWhole) {
+  IWorksheet& sheet = AddSheet(store.AddWorkbook(std::nullopt, 0), "S");
+  sheet.SetCell("A1", 1.5);
+  store.SaveDue(true);
+  const std::string before = ReadBack(Samples() / "Kestrum1.xlsx");
+  for (std::uint32_t row = 1; row <= 200000; ++row)
+    sheet.SetCell("B" + std::to_string(row), static_cast<double>(row));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    store.SaveDue(true);
+    _exit(0);
+  }
+  usleep(50000);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  const std::string after = ReadBack(Samples() / "Kestrum1.xlsx");
+  // Either the earlier file or, when the save won the race, the whole new one.
+  if (WIFSIGNALED(status)) {
+    EXPECT_EQ(after, before);
+  }
+  EXPECT_NE(after.find("A1=float:1.5"), std::string::npos);
+}
+
+}  // namespace
