@@ -35,7 +35,8 @@ void TExchange::Send(std::initializer_list<const char*> commands) {
 TExchangeOutcome TExchange::Outcome(bool done) const {
   if (done)
     return TExchangeOutcome::Answered;
-  return net_.PortFailedInHold() ? TExchangeOutcome::LineLost : TExchangeOutcome::TimedOut;
+  return net_.PortFailedInHold() || net_.LineLostInHold() ? TExchangeOutcome::LineLost
+                                                          : TExchangeOutcome::TimedOut;
 }
 
 TExchangeOutcome TExchange::WaitForLines(std::uint16_t count, std::uint16_t timeout) {
