@@ -6,6 +6,7 @@
 #include "link/objects_tree.h"
 #include "link/options.h"
 #include "link/shared_utils.h"
+#include "recipe/chain_layout.h"
 #include "recipe/device_links.h"
 #include "recipe/link_types.h"
 #include "recipe/out_link.h"

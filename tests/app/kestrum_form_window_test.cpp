@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <QAction>
 #include <QEventLoop>
 #include <QMenu>
@@ -275,7 +277,7 @@ TEST_F(MainWindow, ARunningInstanceComesForwardAndAnswersOnlyItsRequest) {
 
   auto ask = [&guard](std::string message, int timeoutMs) {
     std::optional<std::string> answer;
-    bool done = false;
+    std::atomic<bool> done = false;
     std::thread asker([&] {
       answer = guard.Ask(message, timeoutMs);
       done = true;

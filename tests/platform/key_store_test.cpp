@@ -181,6 +181,8 @@ TEST_F(KeyStoreTest, WhatCannotBeStoredOrSavedIsReported) {
   std::string before = File();
   EXPECT_EQ(key.WriteText("Port", "two\r\nlines").code, EINVAL);
   EXPECT_EQ(key.WriteText("A=B", "x").code, EINVAL);
+  // Its line would read back as the header of another key.
+  EXPECT_EQ(key.WriteText(" [Other", "key]").code, EINVAL);
   EXPECT_EQ(File(), before);
 
   // A store that cannot be read is never overwritten.
