@@ -1,6 +1,8 @@
 // The INI reader: any file is read without harm, every section and key it seems to name is
-// looked up, and a value set and saved reads back as set after the file is read again.
+// looked up, and a value set and saved reads back as set (without blanks around it) after the
+// file is read again.
 #include "fuzz/fuzz_support.h"
+#include "platform/ascii_text.h"
 #include "platform/ini_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -24,9 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string value = lines.back();
   if (!ini.WriteString(section, name, value).ok || !ini.UpdateFile().ok)
     return 0;
+  // Blanks around a value are not part of it.
   const IniFile again(file);
   const std::string back = again.ReadString(section, name, "\x01missing");
-  if (back != value)
+  if (back != AsciiText::TrimBlanks(value))
     FuzzSupport::Fail("a saved value reads back differently",
                       "[" + section + "] " + name + "=" + value + " / " + back);
   return 0;

@@ -24,8 +24,9 @@ ctest --test-dir "$build" -j"$(nproc)" --output-on-failure --no-tests=error --ti
 
 # ThreadSanitizer: the folders where the serial event thread runs beside the main thread. A
 # report fails the test that made it (exit code 66); reports inside Qt's own code are suppressed.
+# Built with clang, so the code is also built with a second compiler.
 tsan="$root/build/tsan"
-cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
   -DKESTRUM_SANITIZE=thread -DKESTRUM_WERROR=ON
 cmake --build "$tsan"
 TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp:halt_on_error=0:exitcode=66:second_deadlock_stack=1" \

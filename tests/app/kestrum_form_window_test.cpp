@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-
 #include <QAction>
 #include <QEventLoop>
 #include <QMenu>
@@ -15,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -282,7 +281,7 @@ TEST_F(MainWindow, ARunningInstanceComesForwardAndAnswersOnlyItsRequest) {
       answer = guard.Ask(message, timeoutMs);
       done = true;
     });
-    const bool finished = QTest::qWaitFor([&] { return done; }, timeoutMs + 5000);
+    const bool finished = QTest::qWaitFor([&] { return done.load(); }, timeoutMs + 5000);
     asker.join();
     EXPECT_TRUE(finished);
     return answer;

@@ -24,6 +24,7 @@
 #include "recipe/ui/mdi_child_window.h"
 #include "recipe/ui/scope_screen.h"
 #include "recipe/wf_link.h"
+#include "tests/app/program_start.h"
 #include "tests/support/emulator_rig.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
@@ -43,28 +44,13 @@ const char* const DemoRecipe =
 
 class RecipeRunWindow : public testing::Test {
  public:
-  RecipeRunWindow() {
-    Options = TOptions{};
-    Options.ConnectAtStartup = false;
-    SharedUtils::Initialization();
-    ComSetup::InitPortTable();
-    SharedUtils::LinkTypeList.Clear();
-    WFLink::Initialization();
-    DeviceLinks::Initialization();
-    OutLink::Initialization();
-    LinkForms::RegisterBuiltIn();
-  }
-  ~RecipeRunWindow() override {
-    SharedUtils::LinkTypeList.Clear();
-    SharedUtils::Finalization();
-    Options = TOptions{};
-  }
-
   TempProgramFolder home;
   FakeClock clock;
   ScriptedPrompter prompter;
   EmulatorRig emulator{KESTRUM_RECTIFIER_PATH, home.path(), "COM6", {"--manual-clock"}};
   TNetForm net;
+  // Last: it starts in the program folder above and ends before it.
+  ProgramStart start;
 };
 
 TEST_F(RecipeRunWindow, DownloadRunAndWatchTheScope) {

@@ -36,6 +36,7 @@
 #include "recipe/ui/voc_dlg_window.h"
 #include "recipe/wf_link.h"
 #include "serial/ui/com_setup_frm_window.h"
+#include "tests/app/program_start.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
@@ -138,27 +139,13 @@ QStringList Faults(QWidget& window) {
 
 class WindowLayout : public testing::Test {
  public:
-  WindowLayout() {
-    QApplication::setFont(QFont());
-    Options = TOptions{};
-    Options.ConnectAtStartup = false;
-    SharedUtils::Initialization();
-    ComSetup::InitPortTable();
-    SharedUtils::LinkTypeList.Clear();
-    WFLink::Initialization();
-    DeviceLinks::Initialization();
-    OutLink::Initialization();
-    LinkForms::RegisterBuiltIn();
-  }
-  ~WindowLayout() override {
-    SharedUtils::LinkTypeList.Clear();
-    SharedUtils::Finalization();
-    Options = TOptions{};
-  }
+  WindowLayout() { QApplication::setFont(QFont()); }
 
   TempProgramFolder home;
   ScriptedPrompter prompter;
   TNetForm net;
+  // Last: it starts in the program folder above and ends before it.
+  ProgramStart start;
 };
 
 TEST_F(WindowLayout, NoControlOverlapsAnotherOrIsCutInAnyWindowOrDialog) {
