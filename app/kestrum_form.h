@@ -16,6 +16,7 @@
 #include "recipe/recipe_host.h"
 
 class IRecipeDialogs;
+class IWaveformDesigner;
 class TMDIChild;
 class TNetForm;
 class TRectifier;
@@ -37,6 +38,8 @@ struct TKestrumFormContext {
   // The dialogs recipe windows and their elements open; the main window's immediate-output
   // command uses the same output dialog.
   IRecipeDialogs* RecipeDialogs = nullptr;
+  // The waveform designer the main window's own recipe dialogs open (none: Edit opens nothing).
+  IWaveformDesigner* WaveformDesigner = nullptr;
 };
 
 // A panel of the main window's status bar.

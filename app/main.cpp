@@ -16,6 +16,7 @@
 #include "app/ui/instance_listener.h"
 #include "app/ui/kestrum_application.h"
 #include "app/ui/kestrum_form_window.h"
+#include "designer/ui/design_form_window.h"
 #include "link/com_setup.h"
 #include "link/net_form.h"
 #include "link/shared_utils.h"
@@ -148,8 +149,12 @@ int main(int argc, char** argv) {
       // The list files beside the program and the port sections of configs.cfg; the window
       // makes the item and recipe dialogs it hands on.
       TObjectLists objectLists;
+      // The waveform designer, made once and kept until exit: the main window's recipe dialogs
+      // open it for a waveform element's Edit, so it is made first and goes last.
+      DesignFormWindow designForm;
       TKestrumFormContext context;
       context.ObjectLists = &objectLists;
+      context.WaveformDesigner = &designForm.Form();
       KestrumFormWindow window(netForm, context, CommandLineFile(argc, argv));
       if (firstInstance) {
         // The forms that live until exit, after the main window; the communication window

@@ -26,6 +26,12 @@ enum MessageButton : unsigned {
   mbHelp = 1u << 8,
 };
 
+// A point on the screen, in pixels from its top left corner.
+struct ScreenPosition {
+  int x = 0;
+  int y = 0;
+};
+
 struct MessageRequest {
   std::string caption;  // CP1252 bytes
   std::string text;     // CP1252 bytes; "\r" (or "\r\n") breaks a line
@@ -35,6 +41,8 @@ struct MessageRequest {
   int helpContext = 0;              // 0: no help
   // Captions in place of a button's usual one ("Stop" on the Yes button); CP1252 bytes.
   std::map<MessageButton, std::string> buttonCaptions = {};
+  // Where the box's top left corner goes on the screen; none: where the window system puts it.
+  std::optional<ScreenPosition> position = std::nullopt;
 };
 
 // A one-line text to type, such as a password.

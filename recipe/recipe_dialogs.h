@@ -45,9 +45,20 @@ class IRecipeDialogs {
   // The "Rectifier action" question on closing the window of a running recipe: one of
   // StopRectQuestion's answers.
   virtual int AskStopRect(const std::string& text);
-  // The designer edits the element's waveform in place; there is none yet.
+  // The waveform designer edits the element's waveform; without one nothing is edited.
   virtual void EditWaveform(ILinkOwner& window, TWaveformLink& element) {
     (void)window;
     (void)element;
   }
+};
+
+// The waveform designer: edits the waveform of one waveform element of a recipe in its own modal
+// window and hands the edited copy back to the element only when the user made an edit. The
+// program's designer (designer/) is made once by the main block and handed to the main window,
+// whose recipe dialogs open it. Main thread only.
+class IWaveformDesigner {
+ public:
+  virtual ~IWaveformDesigner() = default;
+  // window is the element's owner: the designer opens only for a recipe bound to a rectifier.
+  virtual void EditWaveform(ILinkOwner& window, TWaveformLink& element) = 0;
 };

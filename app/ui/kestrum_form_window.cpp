@@ -59,7 +59,7 @@ TKestrumFormContext WithDialogs(TKestrumFormContext context, const TItemDialogs&
 KestrumFormWindow::KestrumFormWindow(TNetForm& net, const TKestrumFormContext& context,
                                      std::optional<std::string> commandLineFile)
     : itemDialogs_(this),
-      recipeDialogs_(this),
+      recipeDialogs_(this, context.WaveformDesigner),
       form_(*this, net, WithDialogs(context, itemDialogs_.Dialogs(), recipeDialogs_)) {
   setObjectName("KestrumForm");
   resize(1000, 700);

@@ -116,6 +116,9 @@ MessageButton MessageBoxPrompter::Message(const MessageRequest& request) {
     });
   }
 
+  if (request.position)
+    box.move(request.position->x, request.position->y);
+
   box.exec();
   if (ending_)
     return Prompter::ClosedAnswer(request);

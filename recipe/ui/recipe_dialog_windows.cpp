@@ -4,7 +4,8 @@
 #include "recipe/ui/out_dialog.h"
 #include "recipe/ui/voc_dlg_window.h"
 
-RecipeDialogWindows::RecipeDialogWindows(QWidget* mainWindow) : mainWindow_(mainWindow) {}
+RecipeDialogWindows::RecipeDialogWindows(QWidget* mainWindow, IWaveformDesigner* designer)
+    : mainWindow_(mainWindow), designer_(designer) {}
 
 RecipeDialogWindows::~RecipeDialogWindows() {
   delete deviceDlg_.data();
@@ -23,6 +24,11 @@ bool RecipeDialogWindows::ExecuteDeviceDlg(std::vector<std::string>& commandLine
 
 TVocChoice RecipeDialogWindows::ShowVocDlg(const TVocDlg& dialog) {
   return VocDialog().Show(dialog);
+}
+
+void RecipeDialogWindows::EditWaveform(ILinkOwner& window, TWaveformLink& element) {
+  if (designer_ != nullptr)
+    designer_->EditWaveform(window, element);
 }
 
 TDeviceDlg& RecipeDialogWindows::DeviceDlg() {

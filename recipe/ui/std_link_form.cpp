@@ -7,6 +7,7 @@
 
 #include "platform/ui/qt_text.h"
 #include "recipe/ui/form_look.h"
+#include "recipe/ui/mouse_buttons.h"
 
 namespace {
 
@@ -32,17 +33,6 @@ class TitleStrip final : public QWidget {
  private:
   QColor colour_;
 };
-
-TMouseButton ButtonOf(Qt::MouseButton button) {
-  switch (button) {
-    case Qt::RightButton:
-      return TMouseButton::Right;
-    case Qt::MiddleButton:
-      return TMouseButton::Middle;
-    default:
-      return TMouseButton::Left;
-  }
-}
 
 }  // namespace
 
@@ -121,7 +111,7 @@ bool TStdLinkForm::eventFilter(QObject* watched, QEvent* event) {
       (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     // The element may be freed by what its window does with the click.
-    link_->TopPanelMouseDown(ButtonOf(mouse->button()),
+    link_->TopPanelMouseDown(MouseButtons::FromQt(mouse->button()),
                              mouse->modifiers().testFlag(Qt::ControlModifier),
                              event->type() == QEvent::MouseButtonDblClick);
     return true;

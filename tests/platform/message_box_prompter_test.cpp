@@ -135,3 +135,26 @@ TEST(MessageBoxPrompter, EndingClosesTheOpenBoxAsClosedAndAnswersLaterOnesAtOnce
   EXPECT_EQ(prompter.AskText({"Password", "Enter", "", true}), std::nullopt);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
+
+TEST(MessageBoxPrompter, PlacesTheBoxAtTheRequestedScreenPositionElseLeavesItToTheSystem) {
+  MessageBoxPrompter prompter;
+  QPoint placed;
+  WhenTheBoxShows([&](QMessageBox& box) {
+    placed = box.pos();
+    box.button(QMessageBox::Ok)->click();
+  });
+  MessageRequest request{"Warning", "This will restore the original waveform.",
+                         MessageIcon::Exclamation, mbOk | mbCancel};
+  request.position = ScreenPosition{37, 54};
+  EXPECT_EQ(prompter.Message(request), mbOk);
+  EXPECT_EQ(placed, QPoint(37, 54));
+
+  bool moved = true;
+  WhenTheBoxShows([&](QMessageBox& box) {
+    moved = box.testAttribute(Qt::WA_Moved);
+    box.button(QMessageBox::Cancel)->click();
+  });
+  request.position.reset();
+  EXPECT_EQ(prompter.Message(request), mbCancel);
+  EXPECT_FALSE(moved);
+}

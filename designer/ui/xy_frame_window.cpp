@@ -1,0 +1,117 @@
+#include "designer/ui/xy_frame_window.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRubberBand>
+#include <QScrollBar>
+#include <cmath>
+
+#include "app/ui/screen_cursors.h"
+#include "designer/design_form.h"
+#include "designer/ui/qt_plot_canvas.h"
+#include "recipe/ui/mouse_buttons.h"
+
+namespace {
+
+bool KnownButton(Qt::MouseButton button) {
+  return button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton;
+}
+
+TCanvasPoint PointOf(const QMouseEvent& event) {
+  const QPoint p = event.position().toPoint();
+  return {p.x(), p.y()};
+}
+
+}  // namespace
+
+// The paint box: white, painted by the designer, its mouse handed to the designer.
+class XYFrameWindow::PaintBoxWidget final : public QWidget {
+ public:
+  PaintBoxWidget(TDesignForm& form, XYFrameWindow& frame)
+      : QWidget(&frame), form_(form), frame_(frame) {
+    setObjectName("PaintBox1");
+    setMouseTracking(true);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    painter.setFont(frame_.font());
+    const QRect r = event->rect();
+    QtPlotCanvas canvas(painter, {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+    form_.PaintPlot(canvas, {width(), height()});
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (KnownButton(event->button()))
+      form_.PlotMouseDown(MouseButtons::FromQt(event->button()), PointOf(*event));
+    frame_.ShowBand();
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    form_.PlotMouseMove(PointOf(*event), isActiveWindow());
+    frame_.ShowBand();
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (KnownButton(event->button()))
+      form_.PlotMouseUp(MouseButtons::FromQt(event->button()), PointOf(*event));
+    frame_.ShowBand();
+  }
+
+ private:
+  TDesignForm& form_;
+  XYFrameWindow& frame_;
+};
+
+XYFrameWindow::XYFrameWindow(TDesignForm& form, QWidget* parent)
+    : QScrollArea(parent), form_(form) {
+  setObjectName("ScrollBox1");
+  setFont(QFont("Verdana"));
+  setWidgetResizable(false);
+  setFrameShape(QFrame::NoFrame);
+  paintBox_ = new PaintBoxWidget(form, *this);
+  setWidget(paintBox_);
+  band_ = new QRubberBand(QRubberBand::Rectangle, paintBox_);
+  band_->hide();
+}
+
+void XYFrameWindow::LayoutPlot() {
+  const QSize viewportSize = viewport()->size();
+  const TCanvasSize size = form_.Frame().PlotSize({viewportSize.width(), viewportSize.height()});
+  if (paintBox_->size() != QSize(size.Width, size.Height))
+    paintBox_->resize(size.Width, size.Height);
+  // The scroll range leaves out the viewport: the band's start goes as near the top left as the
+  // scroll bars allow.
+  if (const std::optional<TZoomOrigin> origin = form_.Frame().TakeZoomPending()) {
+    horizontalScrollBar()->setValue(static_cast<int>(std::nearbyint(size.Width * origin->X)));
+    verticalScrollBar()->setValue(static_cast<int>(std::nearbyint(size.Height * origin->Y)));
+  }
+}
+
+void XYFrameWindow::SetZoomCursor(bool zoom) {
+  paintBox_->setCursor(zoom ? ScreenCursors::Get(ScreenCursors::crZoom) : QCursor(Qt::ArrowCursor));
+}
+
+void XYFrameWindow::ShowBand() {
+  const TXYFrame& frame = form_.Frame();
+  if (!frame.BandDrawn) {
+    band_->hide();
+    return;
+  }
+  const TCanvasRect& r = frame.BandRect;
+  band_->setGeometry(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  band_->show();
+}
+
+QPixmap XYFrameWindow::VisiblePlot() const {
+  const QRect visible = QRect(-paintBox_->pos(), viewport()->size()).intersected(paintBox_->rect());
+  return paintBox_->grab(visible);
+}
+
+void XYFrameWindow::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  LayoutPlot();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPixmap>
+#include <QScrollArea>
+
+class QRubberBand;
+class TDesignForm;
+
+// The designer's plot on the screen: a scroll box (ScrollBox1) holding the paint box (PaintBox1)
+// that the designer (TDesignForm) paints with its frame (TXYFrame). Zooming makes the paint box
+// larger than the scroll box, which then scrolls it; the zoom band is a rubber band. The mouse on
+// the paint box goes to the designer. Owned by the designer's window; main thread only.
+class XYFrameWindow final : public QScrollArea {
+  Q_OBJECT
+
+ public:
+  XYFrameWindow(TDesignForm& form, QWidget* parent);
+
+  QWidget* PaintBox() const { return paintBox_; }
+  // The paint box takes the size its zoom gives it; a zoom's scroll positions are set then.
+  void LayoutPlot();
+  // The paint box's cursor: the zoom cursor while the zoom toggle is down.
+  void SetZoomCursor(bool zoom);
+  // The zoom band as the frame last drew it.
+  void ShowBand();
+  // The part of the plot the scroll box shows, as a bitmap.
+  QPixmap VisiblePlot() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  class PaintBoxWidget;
+
+  TDesignForm& form_;
+  QWidget* paintBox_;
+  QRubberBand* band_;
+};

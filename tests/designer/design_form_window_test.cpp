@@ -1,0 +1,375 @@
+// The designer's window offscreen: its controls and menu, the commit rule through its commands,
+// clicks on the plot, painting zoomed, empty tracks, and the clipboard.
+#include "designer/ui/design_form_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/ui/screen_cursors.h"
+#include "designer/ui/xy_frame_window.h"
+#include "tests/designer/designer_fixture.h"
+#include "tests/recipe/same_waveform.h"
+
+namespace {
+
+class DesignerWindowTest : public DesignerRecipeTest {
+ protected:
+  DesignerWindowTest() {
+    // The points go to 250 ms, the axis of the element is longer: the opening shortens it.
+    link->Waveform.XScale = 5000;
+    SetTrack(link->Waveform, apCurrent, {{0, 0}, {250, 500}});
+    original = link->Waveform;
+  }
+
+  // Opens the window on the element; the script runs once it is shown, active and painted. A
+  // script that leaves the window open has it closed, so that the test goes on.
+  void Edit(const std::function<void()>& script) {
+    bool ran = false;
+    QElapsedTimer waited;
+    waited.start();
+    std::function<void()> whenReady;
+    whenReady = [&] {
+      if (!window.isVisible() || !window.isActiveWindow()) {
+        if (waited.elapsed() > 5000) {
+          ADD_FAILURE() << "the designer did not come up";
+          window.close();
+          return;
+        }
+        window.activateWindow();
+        QTimer::singleShot(5, whenReady);
+        return;
+      }
+      // Painted now, for this opening's waveform.
+      PaintBox()->repaint();
+      ran = true;
+      script();
+      if (window.isVisible())
+        QTimer::singleShot(0, [this] { window.close(); });
+    };
+    QTimer::singleShot(0, whenReady);
+    window.Form().EditWaveform(recipe, *link);
+    EXPECT_TRUE(ran);
+  }
+
+  QWidget* PaintBox() { return window.FrameWindow()->PaintBox(); }
+  QPoint Pixel(TWaveformPoint point) {
+    const TCanvasPoint p = window.Form().Frame().PointToScreen(point);
+    return {p.X, p.Y};
+  }
+  void Click(TWaveformPoint point) {
+    QTest::mouseClick(PaintBox(), Qt::LeftButton, {}, Pixel(point));
+  }
+  void Trigger(const char* item) {
+    QAction* action = window.MenuItem(item);
+    ASSERT_NE(action, nullptr) << item;
+    action->trigger();
+  }
+  template <class T>
+  T* Control(const char* name) {
+    T* control = window.findChild<T*>(name);
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+  // The element got the working copy with the point at (30 ms, 4 A) and the axis of the opening.
+  bool HandedBackWithThePoint() const {
+    const TWaveform& w = link->Waveform;
+    return w.XScale == 300 && w.CurrentHigh == 2 && w.CurrentPoints[1].X == 30 &&
+           w.CurrentPoints[1].Y == 400;
+  }
+  // Zooms by a band of a few pixels: both factors reach 50.
+  void ZoomToTheMost() {
+    Control<QToolButton>("ZoomSpeedButton")->click();
+    QTest::mousePress(PaintBox(), Qt::LeftButton, {}, QPoint(200, 150));
+    QTest::mouseMove(PaintBox(), QPoint(204, 152));
+    QTest::mouseRelease(PaintBox(), Qt::LeftButton, {}, QPoint(204, 152));
+    QCoreApplication::processEvents();
+  }
+
+  TWaveform original;
+  DesignFormWindow window;
+};
+
+// A pixel colour of the window's plot as drawn.
+int CountColour(const QImage& image, QRgb colour) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
+        ++count;
+  return count;
+}
+
+}  // namespace
+
+TEST_F(DesignerWindowTest, ControlsAndMenuAsTheDesignerHasThem) {
+  EXPECT_EQ(window.minimumSize(), QSize(350, 300));
+  EXPECT_TRUE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+  const std::pair<const char*, const char*> hints[] = {
+      {"XYLabel", "Actual location"},
+      {"Zoom1SpeedButton", "No zoom"},
+      {"ZoomSpeedButton", "Zoom"},
+      {"UpDown1", "Expand/compress X-axis"},
+      {"VoltageSpeedButton", "Select voltage parameter"},
+      {"CurrentSpeedButton", "Select current parameter"},
+      {"ShowVocCheckBox", "Show Vref open circuit voltage"},
+      {"ApplyVocSpeedButton", "Click and hold to preview waveform with Voc added"}};
+  for (const auto& [name, hint] : hints)
+    EXPECT_EQ(Control<QWidget>(name)->toolTip(), hint) << name;
+  EXPECT_EQ(Control<QLabel>("XYLabel")->text(), "(xxxx,yyyy)");
+  const std::pair<const char*, const char*> captions[] = {{"SmallGridSpeedButton", "Small grid"},
+                                                          {"MediumGridSpeedButton", "Medium grid"},
+                                                          {"LargeGridSpeedButton", "Large grid"},
+                                                          {"Zoom1SpeedButton", "1:1"},
+                                                          {"VoltageSpeedButton", "U"},
+                                                          {"CurrentSpeedButton", "I"},
+                                                          {"ApplyVocSpeedButton", "Apply"},
+                                                          {"Help1SpeedButton", "Help"},
+                                                          {"SpeedButton1", "O"}};
+  for (const auto& [name, caption] : captions)
+    EXPECT_EQ(Control<QToolButton>(name)->text(), caption) << name;
+  EXPECT_EQ(Control<QCheckBox>("ShowGridCheckBox")->text(), "Show");
+  EXPECT_EQ(Control<QCheckBox>("ShowVocCheckBox")->text(), "Show");
+  EXPECT_TRUE(Control<QCheckBox>("ShowVocCheckBox")->isChecked());
+  EXPECT_EQ(Control<QLabel>("Label1")->text(), "Voc");
+  EXPECT_TRUE(Control<QToolButton>("LargeGridSpeedButton")->isChecked());
+  EXPECT_TRUE(Control<QToolButton>("ZoomSpeedButton")->isCheckable());
+  EXPECT_TRUE(Control<QToolButton>("Print1SpeedButton")->isHidden());
+  EXPECT_TRUE(Control<QToolButton>("SpeedButton1")->isHidden());
+  EXPECT_EQ(Control<QLabel>("ModifyPanel")->text(), "");
+  EXPECT_NE(Control<QLabel>("StatusLine"), nullptr);
+  EXPECT_TRUE(Control<QToolButton>("VoltageSpeedButton")->font().bold());
+
+  // The menu in order, with its captions and shortcuts; the designer tools' items disabled.
+  QMenuBar* bar = Control<QMenuBar>("MainMenu1");
+  QStringList top;
+  for (QAction* action : bar->actions())
+    top << action->text() + (action->isVisible() ? "" : " (hidden)");
+  EXPECT_EQ(top, QStringList({"&File", "&Function", "&Scale Amplitude", "&Guides", "&Help",
+                              "Debug (hidden)"}));
+  QStringList file;
+  for (QAction* action : Control<QMenu>("File1")->actions())
+    file << action->text() + (action->isVisible() ? "" : " (hidden)");
+  EXPECT_EQ(file, QStringList({"&Update Chain", "Create &Special", "&Abandon changes", "&Clear",
+                               "&Print (hidden)", "Copy to C&lipboard", "E&xit (abandon)"}));
+  EXPECT_EQ(window.MenuItem("UpdateChain1")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+  QStringList special, scale, guides;
+  for (QAction* action : Control<QMenu>("CreateSpecial1")->actions())
+    special << action->text();
+  for (QAction* action : Control<QMenu>("ScaleAmplitude1")->actions())
+    scale << action->text();
+  for (QAction* action : Control<QMenu>("Guides1")->actions())
+    guides << action->text();
+  EXPECT_EQ(special, QStringList({"&Sine", "S&quare", "Sa&wtooth"}));
+  EXPECT_EQ(scale, QStringList({"10 %", "25 %", "50 %", "75 %", "110 %", "125 %", "150 %", "200 %",
+                                "&Other %"}));
+  EXPECT_EQ(guides, QStringList({"&Vertex Editor", "&Grid"}));
+  EXPECT_EQ(window.MenuItem("ShowPoints1")->text(), "ShowPoints");
+  for (const char* name : {"Sine1", "Square1", "Sawtooth1", "Clear1", "Function1", "Amp10",
+                           "Amp200", "Other1", "VertexEditor1", "Grid1", "ShowPoints1"})
+    EXPECT_FALSE(window.MenuItem(name)->isEnabled()) << name;
+  for (const char* name :
+       {"UpdateChain1", "AbandonChanges", "CopyToClipboard1", "ExitAbandon1", "Help1"})
+    EXPECT_TRUE(window.MenuItem(name)->isEnabled()) << name;
+}
+
+TEST_F(DesignerWindowTest, TheCommitRuleForEveryWayOfClosing) {
+  struct Case {
+    const char* name;
+    std::function<void()> script;
+    bool handedBack;
+  };
+  link->Waveform.FuncType = ftCurrentVoltage;
+  original = link->Waveform;
+  const Case table[] = {
+      {"update chain at once", [&] { Trigger("UpdateChain1"); }, false},
+      {"U, I and a grid style, then the close box",
+       [&] {
+         Control<QToolButton>("VoltageSpeedButton")->click();
+         Control<QToolButton>("CurrentSpeedButton")->click();
+         Control<QToolButton>("VoltageSpeedButton")->click();
+         Control<QToolButton>("SmallGridSpeedButton")->click();
+         window.close();
+       },
+       false},
+      {"a point, then exit (abandon)",
+       [&] {
+         Click({30, 400});
+         Trigger("ExitAbandon1");
+       },
+       false},
+      {"a point, abandon changes with OK, then update chain",
+       [&] {
+         Click({30, 400});
+         prompter.Answer(mbOk);
+         Trigger("AbandonChanges");
+         Trigger("UpdateChain1");
+       },
+       false},
+      {"a point, abandon changes with Cancel, then update chain",
+       [&] {
+         Click({30, 400});
+         prompter.Answer(mbCancel);
+         Trigger("AbandonChanges");
+         Trigger("UpdateChain1");
+       },
+       true},
+      {"a point, then update chain",
+       [&] {
+         Click({30, 400});
+         Trigger("UpdateChain1");
+       },
+       true},
+      {"a point, then the close box",
+       [&] {
+         Click({30, 400});
+         window.close();
+       },
+       true},
+      {"a point, then Alt+F4",
+       [&] {
+         Click({30, 400});
+         QTest::keyClick(&window, Qt::Key_F4, Qt::AltModifier);
+       },
+       true},
+  };
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.name);
+    link->Waveform = original;
+    bool closedByScript = false;
+    Edit([&] {
+      c.script();
+      closedByScript = !window.isVisible();
+    });
+    EXPECT_TRUE(closedByScript);
+    if (c.handedBack)
+      EXPECT_TRUE(HandedBackWithThePoint());
+    else
+      EXPECT_TRUE(SameWaveform(link->Waveform, original));
+  }
+  // Each Abandon box is placed at the mouse.
+  ASSERT_EQ(prompter.shown.size(), 2u);
+  EXPECT_TRUE(prompter.shown[0].position.has_value());
+}
+
+TEST_F(DesignerWindowTest, AClickOnThePlotAddsAndRemovesAPointAndTheStatusLineFollows) {
+  Edit([&] {
+    QLabel* status = Control<QLabel>("StatusLine");
+    const QString before = status->text();
+    EXPECT_TRUE(before.startsWith("Cycles: 1     Duration: ")) << before.toStdString();
+    Click({30, 400});
+    ASSERT_EQ(window.Form().Working->GetHigh(), 2);
+    EXPECT_EQ(window.Form().Working->GetPoints()[1].X, 30);
+    EXPECT_NE(status->text(), before);
+    Click({30, 400});
+    EXPECT_EQ(window.Form().Working->GetHigh(), 1);
+    EXPECT_EQ(status->text(), before);
+    // The cursor label follows the mouse.
+    QTest::mouseMove(PaintBox(), Pixel({90, 500}));
+    EXPECT_EQ(Control<QLabel>("XYLabel")->text(), "(90 ms , 5 A)");
+    // Escape closes nothing.
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+  });
+}
+
+TEST_F(DesignerWindowTest, PaintsTheTraceAndGridAtZoomOneAndFifty) {
+  rectifier->MaxIc = 100;
+  link->Waveform.FuncType = ftCurrentVoltage;
+  link->Waveform.GridStyle = gsSmall;
+  std::vector<TWaveformPoint> current, voltage;
+  for (std::int32_t i = 0; i <= 200; ++i) {
+    current.push_back({i * 5, i % 2 == 0 ? 800 : -800});
+    voltage.push_back({i * 5, i % 3 == 0 ? 400 : -400});
+  }
+  SetTrack(link->Waveform, apCurrent, current);
+  SetTrack(link->Waveform, apVoltage, voltage);
+  ScreenCursors::Install(&window);
+  Edit([&] {
+    const QImage whole = window.FrameWindow()->VisiblePlot().toImage();
+    EXPECT_EQ(whole.size(), window.FrameWindow()->viewport()->size());
+    EXPECT_GT(CountColour(whole, qRgb(0, 128, 0)), 200);  // the current track
+    EXPECT_GT(CountColour(whole, qRgb(0, 0, 255)), 200);  // the voltage track and grid
+    Control<QToolButton>("ZoomSpeedButton")->click();
+    EXPECT_EQ(PaintBox()->cursor().shape(), Qt::BitmapCursor);
+    Control<QToolButton>("ZoomSpeedButton")->click();
+    EXPECT_EQ(PaintBox()->cursor().shape(), Qt::ArrowCursor);
+
+    ZoomToTheMost();
+    EXPECT_EQ(window.Form().Frame().ZoomX, 50.0);
+    EXPECT_EQ(window.Form().Frame().ZoomY, 50.0);
+    EXPECT_FALSE(Control<QToolButton>("ZoomSpeedButton")->isEnabled());
+    EXPECT_EQ(Control<QLabel>("ZoomLabel")->text(), "Zoom=50");
+    const QSize viewport = window.FrameWindow()->viewport()->size();
+    EXPECT_EQ(PaintBox()->width(), qRound(viewport.width() * 50.0));
+    // Scrolled to the band's start, as far as the scroll bars go.
+    EXPECT_GT(window.FrameWindow()->horizontalScrollBar()->value(), 0);
+    const QImage zoomed = window.FrameWindow()->VisiblePlot().toImage();
+    EXPECT_EQ(zoomed.size(), viewport);
+    EXPECT_GT(CountColour(zoomed, qRgb(0, 128, 0)) + CountColour(zoomed, qRgb(0, 0, 255)), 0);
+    Control<QToolButton>("Zoom1SpeedButton")->click();
+    EXPECT_TRUE(Control<QToolButton>("ZoomSpeedButton")->isEnabled());
+    EXPECT_EQ(PaintBox()->size(), window.FrameWindow()->viewport()->size());
+  });
+}
+
+TEST_F(DesignerWindowTest, TheClipboardTakesTheVisiblePlotAtZoomOneAndFifty) {
+  Edit([&] {
+    QGuiApplication::clipboard()->clear();
+    Trigger("CopyToClipboard1");
+    const QImage one = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(one.size(), PaintBox()->size());
+    EXPECT_GT(CountColour(one, qRgb(0, 128, 0)), 0);
+    ZoomToTheMost();
+    Trigger("CopyToClipboard1");
+    const QImage fifty = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(fifty.size(), window.FrameWindow()->viewport()->size());
+    EXPECT_LT(fifty.width(), PaintBox()->width());
+  });
+}
+
+TEST_F(DesignerWindowTest, AVoltageElementFromAFileSwitchedToBothTakesACurrentPoint) {
+  // Read as a recipe file gives it: the voltage points only, then both tracks as the function.
+  link->Waveform.Clear();
+  for (const char* line :
+       {"XScale=100", "FuncType=Voltage", "Vertex=0,0", "Vertex=50,300", "Vertex=120,300"})
+    link->LoadTextLine(line);
+  link->Waveform.FuncType = ftCurrentVoltage;
+  Edit([&] {
+    Control<QToolButton>("CurrentSpeedButton")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.Form().Working->ActiveParam, apCurrent);
+    Click({40, 500});
+    ASSERT_EQ(window.Form().Working->GetHigh(), 0);
+    EXPECT_EQ(window.Form().Working->GetPoints()[0].X, 40);
+    Control<QToolButton>("Zoom1SpeedButton")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.Form().Working->XScale, 200);
+    Trigger("UpdateChain1");
+  });
+  EXPECT_EQ(link->Waveform.TrackHigh(apCurrent), 0);
+  EXPECT_EQ(link->Waveform.TrackHigh(apVoltage), 2);
+}
+
+TEST_F(DesignerWindowTest, ThePlotsFontFollowsTheWindowsWidth) {
+  Edit([&] {
+    window.resize(880, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.FrameWindow()->font().pointSize(), 11);
+    window.resize(400, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.FrameWindow()->font().pointSize(), 5);
+  });
+}
