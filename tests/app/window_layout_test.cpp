@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "app/ui/kestrum_form_window.h"
+#include "designer/ui/design_form_window.h"
 #include "link/com_setup.h"
 #include "link/net_form.h"
 #include "link/options.h"
@@ -168,6 +169,7 @@ TEST_F(WindowLayout, NoControlOverlapsAnotherOrIsCutInAnyWindowOrDialog) {
       {"new device", [] { return std::make_unique<NewDeviceDialogWindow>(); }},
       {"Set immediate output", [] { return std::make_unique<TOutDialog>(); }},
       {"open-circuit voltage", [] { return std::make_unique<VocDlgWindow>(); }},
+      {"waveform designer", [] { return std::make_unique<DesignFormWindow>(); }},
   };
   for (auto& [name, make] : windows) {
     std::unique_ptr<QWidget> window = make();
