@@ -234,6 +234,9 @@ TEST_F(Station, SigtermWithABoxOpenEndsWithinTwoSecondsAndSavesEverything) {
   program->terminate();
   ASSERT_TRUE(program->waitForFinished(10000));
   const auto took = std::chrono::steady_clock::now() - start;
+  RecordProperty(
+      "exit_ms",
+      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
   EXPECT_LT(took, std::chrono::seconds(2))
       << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
   EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);

@@ -352,6 +352,9 @@ steady_clock::duration ExpectLostAtFirstElement(DownloadTest& test, const std::s
   const steady_clock::duration took = steady_clock::now() - start;
   if (beside.joinable())
     beside.join();
+  // The figure for the record (--gtest_output shows it).
+  testing::Test::RecordProperty("download_ms",
+                                static_cast<int>(duration_cast<milliseconds>(took).count()));
   EXPECT_EQ(test.prompter.shown.size(), 1u);
   if (test.prompter.shown.size() != 1u)
     return took;

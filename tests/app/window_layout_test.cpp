@@ -127,11 +127,14 @@ void Check(const QWidget* widget, QStringList& faults) {
         faults << Name(shown[i]) + " overlaps " + Name(shown[j]);
 }
 
-// Shows the window at the size it opens with, lets it lay itself out, and checks it.
-QStringList Faults(QWidget& window) {
+// Shows the window at the size it opens with, lets it lay itself out, and checks it. A picture
+// of it goes to the folder KESTRUM_SNAPSHOTS names, when it names one, for a person to look at.
+QStringList Faults(QWidget& window, const QString& name) {
   window.show();
   for (int i = 0; i < 5; ++i)
     LetEventsRun();
+  if (const QString folder = qEnvironmentVariable("KESTRUM_SNAPSHOTS"); !folder.isEmpty())
+    window.grab().save(folder + "/" + QString(name).replace(' ', '_') + ".png");
   QStringList faults;
   Check(&window, faults);
   window.hide();
@@ -173,7 +176,7 @@ TEST_F(WindowLayout, NoControlOverlapsAnotherOrIsCutInAnyWindowOrDialog) {
   };
   for (auto& [name, make] : windows) {
     std::unique_ptr<QWidget> window = make();
-    const QStringList faults = Faults(*window);
+    const QStringList faults = Faults(*window, name);
     EXPECT_TRUE(faults.isEmpty()) << name << ":\n" << faults.join("\n").toStdString();
   }
 }
