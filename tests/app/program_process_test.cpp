@@ -21,6 +21,7 @@
 #include "serial/port_list.h"
 #include "tests/support/emulator_rig.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/temp_program_folder.h"
 
 namespace {
@@ -40,6 +41,13 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs = 30000) {
 class Program : public testing::Test {
  protected:
   Program() : guard(MultInst::InstanceName, folder.path()) {}
+
+  // clang 14's ThreadSanitizer runtime fails one of its own checks when QProcess starts a child
+  // (Qt calls clone() directly), so these tests run in the ASan build only.
+  void SetUp() override {
+    if (Sanitizers::Thread)
+      GTEST_SKIP() << "QProcess children cannot start under ThreadSanitizer";
+  }
 
   // Starts kestrum offscreen with the test's program folder.
   std::unique_ptr<QProcess> Start() {

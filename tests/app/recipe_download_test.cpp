@@ -333,9 +333,9 @@ TEST_F(DownloadTest, AModeTheRectifierLacksOrAWaveformItCannotPlayIsRefusedBefor
   EXPECT_TRUE(emulator->Received().empty());
 }
 
-// An element that is never acknowledged: the rectifier is lost with one box, nothing more is
-// sent, the run state stays. `during` runs on a thread of its own while the download waits.
-// Returns how long the download took.
+// An element that is never acknowledged: the rectifier is lost with one box (after a write error's
+// box when a write met the dead line), nothing more is sent, the run state stays. `during` runs on
+// a thread of its own while the download waits. Returns how long the download took.
 steady_clock::duration ExpectLostAtFirstElement(DownloadTest& test, const std::string& fault,
                                                 std::function<void()> during = nullptr) {
   test.emulator.reset();
@@ -355,10 +355,15 @@ steady_clock::duration ExpectLostAtFirstElement(DownloadTest& test, const std::s
   // The figure for the record (--gtest_output shows it).
   testing::Test::RecordProperty("download_ms",
                                 static_cast<int>(duration_cast<milliseconds>(took).count()));
-  EXPECT_EQ(test.prompter.shown.size(), 1u);
-  if (test.prompter.shown.size() != 1u)
+  // One lost-communication box; a line that hung up while the element's lines were still being
+  // written also fails that write, which has its own box first.
+  std::vector<std::string> texts = test.prompter.Texts();
+  if (texts.size() == 2u && texts.front() == "ComPort.Write error")
+    texts.erase(texts.begin());
+  EXPECT_EQ(texts.size(), 1u) << ::testing::PrintToString(test.prompter.Texts());
+  if (texts.size() != 1u)
     return took;
-  const std::string& text = test.prompter.shown[0].text;
+  const std::string& text = texts[0];
   EXPECT_EQ(text.substr(text.rfind('\r') + 1), "Exit process: SaveToRectifier");
   EXPECT_FALSE(test.rectifier->Connected);
   EXPECT_EQ(test.rectifier->RunState, Ended);

@@ -24,10 +24,10 @@
 #include "recipe/ui/mdi_child_window.h"
 #include "recipe/ui/scope_screen.h"
 #include "recipe/wf_link.h"
-#include "tests/app/program_start.h"
 #include "tests/support/emulator_rig.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/program_start.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
 

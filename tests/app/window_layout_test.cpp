@@ -37,8 +37,8 @@
 #include "recipe/ui/voc_dlg_window.h"
 #include "recipe/wf_link.h"
 #include "serial/ui/com_setup_frm_window.h"
-#include "tests/app/program_start.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/program_start.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
 

@@ -9,9 +9,10 @@
 #include "recipe/ui/link_forms.h"
 #include "recipe/wf_link.h"
 
-// The program's start as the main-window tests need it, for the length of one test: default
-// settings with no connecting at start-up, the shared helpers, the port table, and the element
-// types and their frames registered. Main thread only.
+// The program's start as the main-window tests and benchmarks need it, for the length of one test
+// or benchmark: default settings with no connecting at start-up, the shared helpers, the port
+// table, and the element types and their frames registered as the program's start registers
+// them. Main thread only.
 class ProgramStart {
  public:
   ProgramStart() {
