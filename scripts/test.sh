@@ -21,6 +21,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DKESTRUM_SANITIZE=address -DKESTRUM_WERROR=ON
 cmake --build "$build"
 ctest --test-dir "$build" -j"$(nproc)" --output-on-failure --no-tests=error --timeout 300 || status=$?
+echo "test.sh: ASan and UBSan build and tests done after ${SECONDS} s"
 
 # ThreadSanitizer: the folders where the serial event thread runs beside the main thread. A
 # report fails the test that made it (exit code 66); reports inside Qt's own code are suppressed.
@@ -32,7 +33,9 @@ cmake --build "$tsan"
 TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp:halt_on_error=0:exitcode=66:second_deadlock_stack=1" \
   ctest --test-dir "$tsan" -j"$(nproc)" --output-on-failure --no-tests=error --timeout 300 \
   || status=1
+echo "test.sh: ThreadSanitizer build and tests done after ${SECONDS} s"
 
 # Every fuzz target for a short run (scripts/fuzz.sh SECONDS runs them longer).
 "$root/scripts/fuzz.sh" "$fuzz_seconds" || status=1
+echo "test.sh: fuzz runs done after ${SECONDS} s"
 exit $status
