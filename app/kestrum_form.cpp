@@ -51,6 +51,10 @@ IRecipeDialogs& NoRecipeDialogs() {
   static IRecipeDialogs none;
   return none;
 }
+IMainDialogs& NoMainDialogs() {
+  static IMainDialogs none;
+  return none;
+}
 
 }  // namespace
 
@@ -60,8 +64,8 @@ TKestrumForm::TKestrumForm(IKestrumFrame& frame, TNetForm& net, const TKestrumFo
       lists_(context.ObjectLists != nullptr ? *context.ObjectLists : NoObjectLists()),
       parts_(context.Parts != nullptr ? *context.Parts : NoProgramParts()),
       itemDialogs_(context.ItemDialogs),
-      recipeDialogs_(context.RecipeDialogs != nullptr ? *context.RecipeDialogs
-                                                      : NoRecipeDialogs()) {
+      recipeDialogs_(context.RecipeDialogs != nullptr ? *context.RecipeDialogs : NoRecipeDialogs()),
+      mainDialogs_(context.MainDialogs != nullptr ? *context.MainDialogs : NoMainDialogs()) {
   net_.AddListener(*this);
 }
 
@@ -152,6 +156,7 @@ void TKestrumForm::OpenDocument(const std::string& fileName) {
 void TKestrumForm::ActionList1Update() {
   if (StartUpPending)
     StartUp();
+  UpdateRunActions();
 }
 
 bool TKestrumForm::FormCloseQuery() {

@@ -8,7 +8,9 @@
 
 #include "app/critical_actions.h"
 #include "app/kestrum_frame.h"
+#include "app/main_dialogs.h"
 #include "app/object_lists.h"
+#include "app/options_dialog.h"
 #include "app/program_parts.h"
 #include "link/net_listener.h"
 #include "link/objects_tree.h"
@@ -40,6 +42,8 @@ struct TKestrumFormContext {
   IRecipeDialogs* RecipeDialogs = nullptr;
   // The waveform designer the main window's own recipe dialogs open (none: Edit opens nothing).
   IWaveformDesigner* WaveformDesigner = nullptr;
+  // The windows and dialogs the main window's menus open.
+  IMainDialogs* MainDialogs = nullptr;
 };
 
 // A panel of the main window's status bar.
@@ -67,7 +71,7 @@ class TStatusPanel {
 // else it calls is handed in at construction (TKestrumFormContext); it hands itself, its tree,
 // its engine and the recipe dialogs to each recipe window (RecipeWindowContext). Its window
 // (KestrumFormWindow) owns it and forwards the window's events. Main thread only.
-class TKestrumForm : public IRecipeHost, private INetListener {
+class TKestrumForm : public IRecipeHost, private INetListener, private IOptionsDialogHost {
  public:
   // The engine and what the context names must outlive the form.
   TKestrumForm(IKestrumFrame& frame, TNetForm& net, const TKestrumFormContext& context = {});
@@ -80,6 +84,7 @@ class TKestrumForm : public IRecipeHost, private INetListener {
   IProgramParts& Parts() { return parts_; }
   TItemDialogs& ItemDialogs() { return itemDialogs_; }
   IRecipeDialogs& RecipeDialogs() { return recipeDialogs_; }
+  IMainDialogs& MainDialogs() { return mainDialogs_; }
   // What a new recipe window of this main window is handed.
   TRecipeWindowContext RecipeWindowContext();
 
@@ -200,6 +205,47 @@ class TKestrumForm : public IRecipeHost, private INetListener {
   // The objects tree's order: two whole numbers by value, otherwise the texts ordinally.
   static int TreeView1Compare(const TTreeNode& a, const TTreeNode& b);
 
+  // --- The objects tree's popup menus (kestrum_form_tree.cpp). The commands act on the selected
+  // node's object and do nothing for a root or no selection.
+  // A mouse button released over the tree at (X, Y) of its area, with the clicked node selected:
+  // the right button opens the root popup for a root and the object popup for an object.
+  void TreeView1MouseUp(bool RightButton, int X, int Y);
+  // The object popup opens: its items as fit the object.
+  void TreeChildPopupMenuPopup();
+  // The object's properties dialog with the task timer off (also the tree's double click).
+  void PopUpPropertiesClick();
+  void PopUpDefaultClick();
+  void PopUpRenumberClick();
+  void PopUpDisconnectClick();
+  // Deletes the object and its node without a question.
+  void PopUpDeleteClick();
+  void PopUpFilesClick();
+  // A new object under the selected root, selected, its properties asked.
+  void New2Click();
+
+  // --- The Rectifier, Options and Debug menus and the idle enabling (kestrum_form_menus.cpp).
+  // The Rectifier menu opens: its items by the selected rectifier.
+  void Rectifier1Click();
+  void IRCompActionExecute();
+  void DualAnodeClick();
+  void Settings1Click();
+  void Communication1Click();
+  // The plug-in and spreadsheet-link commands, which come with their work.
+  void Extensions1Click() {}
+  void OpenExcellink1Click() {}
+  // Ctrl+A: the service password turns the debug view on; shown, it goes off.
+  void ShowDebug1Click();
+  // The debug view: the Debug menu, Flash data and the dialogs' service controls.
+  bool DebugView() const { return debugView_; }
+  void SetDebugView(bool on);
+  void ShowNetForm1Click();
+  void Wizard1Click();
+  void RS485Fox1Click();
+  void CreateFileFromRectifier1Click();
+  void Toggle1Click();
+  // The edit actions on or off; they come with the recipe editing commands.
+  void EnableEditActions(bool On) { (void)On; }
+
   bool StartUpPending = false;
   bool ExcelLinkEnabled = true;
   bool ExcelLinkOpen = false;
@@ -222,6 +268,16 @@ class TKestrumForm : public IRecipeHost, private INetListener {
   void StaleRepliesShown(const std::vector<std::string>& lines) override;
   void StaleRepliesDismissed() override;
 
+  // IOptionsDialogHost
+  void SetTaskTimerInterval(int ms) override;
+  // Repainting the recipe windows comes with the recipe window commands.
+  void RefreshAllChildren() override {}
+
+  // The selected node's object; nullptr for a root or no selection.
+  TTreeChild* SelectedItem() const;
+  // The run and edit actions by the active recipe window, at each idle update.
+  void UpdateRunActions();
+
   bool SaveAndRelease(TObjectList list, TTreeNode& root);
   void ReleaseItems(TTreeNode& root);
   bool CloseQueryChildren();
@@ -233,6 +289,8 @@ class TKestrumForm : public IRecipeHost, private INetListener {
   IProgramParts& parts_;
   TItemDialogs itemDialogs_;
   IRecipeDialogs& recipeDialogs_;
+  IMainDialogs& mainDialogs_;
+  bool debugView_ = false;
   // The task timer's state before each send that is under way, innermost last.
   std::vector<bool> timerBeforeSend_;
   TObjectsTree tree_;

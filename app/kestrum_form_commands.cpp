@@ -88,8 +88,10 @@ bool TKestrumForm::Execute(TCriticalAction action) {
     case TCriticalAction::RunCmd:
       RunCmdExecute();
       break;
-    case TCriticalAction::GetMemory:
     case TCriticalAction::IRCompAction:
+      IRCompActionExecute();
+      break;
+    case TCriticalAction::GetMemory:
       break;
   }
   return true;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/critical_actions.h"
+
 class TTreeNode;
 
 // Menu items of the main window that the logic reads or sets one by one.
@@ -12,6 +14,20 @@ enum class TMainMenuItem {
   Web1,               // Help|Kestrum on the web
   Objects1,           // View|Objects
   Log1,               // View|Log
+  // The objects tree's object popup (TreeChildPopupMenu).
+  PopUpDisconnect,
+  PopUpDefault,
+  PopUpRenumber,
+  PopUpFiles,
+  DualAnode1,      // Rectifier|Dual anode...
+  OpenExcellink1,  // Options|Open Excel link
+  Debug1,          // the Debug menu
+};
+
+// The objects tree's popup menus.
+enum class TTreePopupMenu {
+  PopupMenu1,          // for a root: New, Properties, Help
+  TreeChildPopupMenu,  // for an object
 };
 
 // What the main window's logic (TKestrumForm) needs of its window: the controls it sets and
@@ -69,12 +85,28 @@ class IKestrumFrame {
   virtual TTreeNode* SelectedNode() const = 0;
   // Opens a node of the objects tree; its children stay as they are.
   virtual void ExpandNode(TTreeNode* node) = 0;
+  // Makes node the objects tree's selected node.
+  virtual void SelectNode(TTreeNode* node) = 0;
+  // Opens a popup menu of the objects tree at (x, y) of the tree's area; its items run their
+  // commands once chosen, after this returns.
+  virtual void PopupTreeMenu(TTreePopupMenu menu, int x, int y) = 0;
 
   virtual bool MenuItemEnabled(TMainMenuItem item) const = 0;
   virtual void SetMenuItemEnabled(TMainMenuItem item, bool enabled) = 0;
   virtual bool MenuItemChecked(TMainMenuItem item) const = 0;
   virtual void SetMenuItemChecked(TMainMenuItem item, bool checked) = 0;
   virtual void SetMenuItemCaption(TMainMenuItem item, const std::string& caption) = 0;
+  // A hidden top-level menu leaves the menu bar.
+  virtual bool MenuItemVisible(TMainMenuItem item) const = 0;
+  virtual void SetMenuItemVisible(TMainMenuItem item, bool visible) = 0;
+  // The critical action list's actions. A disabled action runs from no menu, tool button or
+  // shortcut; a hidden one shows in no menu.
+  virtual bool ActionEnabled(TCriticalAction action) const = 0;
+  virtual void SetActionEnabled(TCriticalAction action, bool enabled) = 0;
+  virtual bool ActionVisible(TCriticalAction action) const = 0;
+  virtual void SetActionVisible(TCriticalAction action, bool visible) = 0;
+  virtual std::string ActionHint(TCriticalAction action) const = 0;
+  virtual void SetActionHint(TCriticalAction action, const std::string& hint) = 0;
   // Appends an item to Edit|Add for the element type at index of the registry.
   virtual void AddLinkTypeItem(int index, const std::string& name) = 0;
 

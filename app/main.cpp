@@ -16,7 +16,11 @@
 #include "app/ui/instance_listener.h"
 #include "app/ui/kestrum_application.h"
 #include "app/ui/kestrum_form_window.h"
+#include "app/ui/main_dialog_windows.h"
+#include "app/ui/options_dialog_window.h"
+#include "app/ui/pages_dialog.h"
 #include "designer/ui/design_form_window.h"
+#include "flash/ui/flash_form_window.h"
 #include "link/com_setup.h"
 #include "link/net_form.h"
 #include "link/shared_utils.h"
@@ -59,6 +63,21 @@ void RegisterWaveformAndSerialDevice() {
 void RegisterImmediateOutput() {
   OutLink::Initialization();
 }
+
+// The parts of the program that the main window calls and that exist so far: the firmware flash,
+// done by the flash window once it is made.
+class ProgramParts final : public IProgramParts {
+ public:
+  void SetFlashWindow(FlashFormWindow* window) { flashWindow_ = window; }
+  bool FlashOffered() const override { return true; }
+  void Flash(TRectifier& rectifier) override {
+    if (flashWindow_ != nullptr)
+      flashWindow_->Form().Flash(rectifier);
+  }
+
+ private:
+  FlashFormWindow* flashWindow_ = nullptr;
+};
 
 // The recipe file to open: the first argument that is not one of the window system's options.
 std::optional<std::string> CommandLineFile(int argc, char** argv) {
@@ -152,17 +171,35 @@ int main(int argc, char** argv) {
       // The waveform designer, made once and kept until exit: the main window's recipe dialogs
       // open it for a waveform element's Edit, so it is made first and goes last.
       DesignFormWindow designForm;
+      // The dialogs the main window's menus open, handed to it once they exist.
+      MainDialogWindows mainDialogs;
       TKestrumFormContext context;
       context.ObjectLists = &objectLists;
       context.WaveformDesigner = &designForm.Form();
+      context.MainDialogs = &mainDialogs;
+      ProgramParts parts;
+      context.Parts = &parts;
       KestrumFormWindow window(netForm, context, CommandLineFile(argc, argv));
       if (firstInstance) {
         // The forms that live until exit, after the main window; the communication window
         // shows the engine made above.
         NetFormWindow netFormWindow(netForm);
         ComSetupFormWindow comSetupDialog(&window);
+        OptionsDialogWindow optionsDialog(&window);
+        PagesDialog pagesDialog(&window);
+        mainDialogs.NetForm = &netFormWindow;
+        mainDialogs.ComSetup = &comSetupDialog;
+        mainDialogs.OptionsDialog = &optionsDialog;
+        mainDialogs.PagesDlg = &pagesDialog;
+        FlashFormWindow flashWindow(netForm, &window);
+        parts.SetFlashWindow(&flashWindow);
+        struct Unset {
+          ProgramParts& parts;
+          ~Unset() { parts.SetFlashWindow(nullptr); }
+        } unset{parts};
         status =
             RunFirstInstance(application, window, prompter, signalWatch ? &*signalWatch : nullptr);
+        mainDialogs = MainDialogWindows();
       } else if (!MultInst::Answered()) {
         // The running instance never answered: say so rather than linger unseen.
         std::fprintf(stderr, "%s is already running but does not answer.\n", ProductName);

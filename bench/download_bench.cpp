@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -19,6 +18,7 @@
 #include "app/recipe_download.h"
 #include "bench/bench_folder.h"
 #include "bench/emulator_child.h"
+#include "bench/transcript_records.h"
 #include "link/com_setup.h"
 #include "link/net_form.h"
 #include "link/rectifier.h"
@@ -78,27 +78,10 @@ struct WireCount {
   double payload = 0;                 // commands and values as given
 };
 
-// The length of a transcript field's bytes ("\xHH" is one byte).
-double ByteLength(const std::string& field) {
-  double length = 0;
-  for (std::size_t i = 0; i < field.size(); ++i, ++length)
-    if (field[i] == '\\' && i + 3 < field.size() && field[i + 1] == 'x')
-      i += 3;
-  return length;
-}
-
 WireCount CountTranscript(const fs::path& file) {
+  using TranscriptRecords::ByteLength;
   WireCount count;
-  std::ifstream in(file);
-  for (std::string record; std::getline(in, record);) {
-    std::vector<std::string> fields(1);
-    for (char c : record)
-      if (c == '\t')
-        fields.emplace_back();
-      else
-        fields.back() += c;
-    if (fields.size() < 4)
-      continue;
+  for (const std::vector<std::string>& fields : TranscriptRecords::Read(file)) {
     if (fields[0] == "R") {
       count.linesIn += 1;
       count.bytesIn += ByteLength(fields[3]) + 1;

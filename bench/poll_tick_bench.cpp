@@ -59,7 +59,10 @@ void BM_PollTick(benchmark::State& state) {
     main.MdiArea()->setActiveSubWindow(sub);
     auto* recipe = qobject_cast<MDIChildWindow*>(sub->widget());
     QCoreApplication::processEvents();
+    // The idle updates a user's clicks come between enable Download, then Run.
+    form.ActionList1Update();
     main.Action(TCriticalAction::DownloadCmd)->trigger();
+    form.ActionList1Update();
     main.Action(TCriticalAction::RunCmd)->trigger();
     QCoreApplication::processEvents();
     if (!rectifier.Connected || rectifier.RunState != Running)

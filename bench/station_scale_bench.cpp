@@ -239,7 +239,10 @@ std::vector<TRectifier*> SetUpStation(KestrumFormWindow& main, const BenchFolder
   for (int i = 0; i < subs.size(); ++i) {
     main.MdiArea()->setActiveSubWindow(subs[i]);
     QCoreApplication::processEvents();
+    // The idle updates a user's clicks come between enable Download, then Run.
+    form.ActionList1Update();
     main.Action(TCriticalAction::DownloadCmd)->trigger();
+    form.ActionList1Update();
     main.Action(TCriticalAction::RunCmd)->trigger();
     if (i % 4 == 3)
       qobject_cast<MDIChildWindow*>(subs[i]->widget())

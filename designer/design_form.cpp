@@ -41,7 +41,8 @@ std::int32_t OneToOneXScale(const TWaveform& waveform) {
 
 }  // namespace
 
-TDesignForm::TDesignForm(IDesignFormView& view) : view_(view) {}
+TDesignForm::TDesignForm(IDesignFormView& view, const TDesignerDialogs& dialogs)
+    : view_(view), dialogs_(dialogs) {}
 
 // --- Opening and closing
 
@@ -102,7 +103,11 @@ void TDesignForm::FormActivate() {
 }
 
 void TDesignForm::FormClose() {
-  // The designer tools' test handle goes here when they made one.
+  // The "O" button's test handle lives only while the window is open.
+  if (VertexObject != nullptr) {
+    VertexObject.reset();
+    ShowVertexObject();
+  }
 }
 
 // --- Commands
@@ -183,10 +188,6 @@ void TDesignForm::ApplyVocSpeedButtonMouseDown() {
 void TDesignForm::ApplyVocSpeedButtonMouseUp() {
   VocOffset = 0;
   view_.RepaintPlot();
-}
-
-void TDesignForm::VertexEditor1Click() {
-  // The point list editor is one of the designer tools; they connect it here.
 }
 
 // --- Zoom

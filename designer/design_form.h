@@ -6,15 +6,28 @@
 #include <string>
 
 #include "designer/plot_canvas.h"
+#include "designer/vertex_object.h"
 #include "designer/xy_frame.h"
 #include "platform/prompter.h"
 #include "recipe/recipe_dialogs.h"
 #include "recipe/std_link.h"
 #include "recipe/waveform.h"
 
+class TGridDlg;
 class TRecipe;
 class TRectifier;
+class TScaleAmpDlg;
+class TSetupDlg;
+class TVertexDlg;
 class TWaveformLink;
+
+// The dialogs of the designer tools, made once with the designer's window.
+struct TDesignerDialogs {
+  TScaleAmpDlg& ScaleAmp;
+  TVertexDlg& Vertex;
+  TSetupDlg& Setup;
+  TGridDlg& Grid;
+};
 
 // What the designer's logic asks of its window (DesignFormWindow). Main thread only.
 class IDesignFormView {
@@ -58,6 +71,7 @@ struct TDesignFormShown {
   bool VocPanelVisible = false;
   bool ShowVocChecked = true;
   TCanvasColour YAxisColor = 0x000000;
+  std::optional<TCanvasRect> VertexObject;  // the test handle on the plot, when there is one
 
   bool operator==(const TDesignFormShown&) const = default;
 };
@@ -73,7 +87,7 @@ struct TDesignFormShown {
 class TDesignForm final : public IWaveformDesigner {
  public:
   // FormCreate: the plot frame is made with the designer.
-  explicit TDesignForm(IDesignFormView& view);
+  TDesignForm(IDesignFormView& view, const TDesignerDialogs& dialogs);
   TDesignForm(const TDesignForm&) = delete;
   TDesignForm& operator=(const TDesignForm&) = delete;
 
@@ -105,9 +119,41 @@ class TDesignForm final : public IWaveformDesigner {
   // The Voc preview lasts while the button is held.
   void ApplyVocSpeedButtonMouseDown();
   void ApplyVocSpeedButtonMouseUp();
-  // "&Vertex Editor", also a right click on the plot: the point list editor is one of the
-  // designer tools, which connect it here; until then it does nothing.
+  // "&Vertex Editor", also a right click on the plot: the point list editor.
   void VertexEditor1Click();
+
+  // --- The designer tools: each works on the active track of the working copy.
+  // Special shapes and Clear replace the track without the point rules.
+  void Sine1Click();
+  void Square1Click();
+  void Sawtooth1Click();
+  void Clear1Click();
+  void Amp10Click() { ScaleAmplitude(10); }
+  void Amp25Click() { ScaleAmplitude(25); }
+  void Amp50Click() { ScaleAmplitude(50); }
+  void Amp75Click() { ScaleAmplitude(75); }
+  void Amp110Click() { ScaleAmplitude(110); }
+  void Amp125Click() { ScaleAmplitude(125); }
+  void Amp150Click() { ScaleAmplitude(150); }
+  void Amp200Click() { ScaleAmplitude(200); }
+  // Every amplitude times percent / 100 (above zero output on a unipolar rectifier), held
+  // within full scale; repeated points go where the point rules allow.
+  void ScaleAmplitude(std::uint16_t percent);
+  // "&Other %": the percentage asked for; nothing on Cancel.
+  void Other1Click();
+  // "&Function": the function dialog, then the axes follow.
+  void Function1Click();
+  // "&Grid": the grid dialog.
+  void Grid1Click();
+  // The hidden "Debug" menu's "ShowPoints": the raw points in the point list editor.
+  void ShowPoints1Click();
+  // The hidden "O" button: the test handle at its place on the plot.
+  void SpeedButton1Click();
+  // The handle pressed: it drags from now on; the mouse cursor goes to the centre it returns.
+  std::optional<TCanvasPoint> VertexObjectMouseDown();
+  void VertexObjectMouseUp();
+  // Something dragged over the plot at point: accepted (and moved along) only the handle.
+  bool PaintBox1DragOver(const TVertexObject* source, TCanvasPoint point);
 
   // --- The plot
   // Paints the plot of the given size: geometry, grid values, axes, hit rectangle, content.
@@ -133,6 +179,8 @@ class TDesignForm final : public IWaveformDesigner {
   void DrawTrace(IPlotCanvas& canvas);
   // Marks the point at index of the active track (-1: none).
   void HighlightPoint(std::int32_t index);
+  // The whole plot painted again, the status line with it.
+  void Refresh();
   // The pixel snapped to the grid, in time and y units.
   TPlotValue ScreenToWaveform(TCanvasPoint point) const;
   // Removes the point when the point rules allow, else adds it when they allow; true when one
@@ -160,14 +208,15 @@ class TDesignForm final : public IWaveformDesigner {
   std::int32_t XDiv = 10;      // x grid divisions
   std::int32_t YDiv = 1;       // y grid rows per axis step
   TRectifier* Rectifier = nullptr;
-  std::int32_t Highlight = -1;         // index of the marked point, -1 none
-  std::unique_ptr<TWaveform> Working;  // the copy edited, while the designer is open
-  std::int32_t GridSteps = 0;          // whole axis steps up to YMax
-  double YGridStep = 0;                // y value of one grid row
-  std::int32_t GridRows = 0;           // grid rows up to YMax
-  bool MaxOnGrid = false;              // YMax lies on a grid row
-  bool GridDense = false;              // x grid spacing above 3 pixels
-  std::uint8_t CursorDecimals = 0;     // decimals of the y value in the cursor label
+  std::int32_t Highlight = -1;                  // index of the marked point, -1 none
+  std::unique_ptr<TWaveform> Working;           // the copy edited, while the designer is open
+  std::int32_t GridSteps = 0;                   // whole axis steps up to YMax
+  double YGridStep = 0;                         // y value of one grid row
+  std::int32_t GridRows = 0;                    // grid rows up to YMax
+  bool MaxOnGrid = false;                       // YMax lies on a grid row
+  bool GridDense = false;                       // x grid spacing above 3 pixels
+  std::uint8_t CursorDecimals = 0;              // decimals of the y value in the cursor label
+  std::unique_ptr<TVertexObject> VertexObject;  // the "O" button's test handle
 
  private:
   void GridSpeedButtonClick(TGridStyle style);
@@ -181,7 +230,11 @@ class TDesignForm final : public IWaveformDesigner {
   // cover; indices outside the track are left out.
   TCanvasRect TraceArea(std::int32_t first, std::int32_t last) const;
   TCanvasRect HighlightArea(std::int32_t index) const;
+  // After a tool changed the active track: marked modified, painted again.
+  void TrackEdited();
+  void ShowVertexObject();
 
   IDesignFormView& view_;
+  TDesignerDialogs dialogs_;
   TXYFrame Frame_;
 };

@@ -50,8 +50,12 @@ TPlotValue TXYFrame::PointToValue(const TWaveformPoint& point) const {
 }
 
 TWaveformPoint TXYFrame::ValueToPoint(double x, double y) const {
+  return TryValueToPoint(x, y).value_or(TWaveformPoint{});
+}
+
+std::optional<TWaveformPoint> TXYFrame::TryValueToPoint(double x, double y) const {
   if (YMax == 0)
-    return {};
+    return std::nullopt;
   const std::optional<std::int32_t> px = PlotMath::RoundChecked(x);
   std::optional<std::int32_t> py;
   if (Polarity == polUnipolar) {
@@ -64,8 +68,8 @@ TWaveformPoint TXYFrame::ValueToPoint(double x, double y) const {
     py = PlotMath::RoundChecked(1000.0 / YMax * y);
   }
   if (!px || !py)
-    return {};
-  return {*px, *py};
+    return std::nullopt;
+  return TWaveformPoint{*px, *py};
 }
 
 void TXYFrame::CalcAxisStep() {

@@ -55,6 +55,9 @@ class TXYFrame {
   // The waveform point of a physical value, not limited. A YMax of 0, or a result that is not
   // finite or does not fit in 32 bits, gives (0, 0).
   TWaveformPoint ValueToPoint(double x, double y) const;
+  // The same, but nothing where ValueToPoint falls back to (0, 0): for typed values that must be
+  // told apart from a real zero.
+  std::optional<TWaveformPoint> TryValueToPoint(double x, double y) const;
 
   // AxisStep from YMax: 1, 2 or 5 times a power of ten, so that at most ten steps reach YMax.
   void CalcAxisStep();

@@ -141,6 +141,10 @@ Unit options:
   --sysname TEXT  --sysdate TEXT  --sysart N
   --serial S                serial number
   --not-flashable           answer GetFlashable with another word
+  --loader-name TEXT        the flash loader's SysName (default "Kestrum Flash Loader")
+  --loader-version V        the flash loader's SysVersion, any text (default 3.10)
+  --loader-date TEXT        the flash loader's SysDate
+  --flash-count N           the loader's flash cycles so far (default 0)
   --flash KEY[=VALUE]       any key of the GetRectifierInfo block (MaxIc=20, QMeter=off, ...)
   --vin K,NAME,UNIT,VALUE   sampler input K (0-7) and its reading
   --info-form numeric|text  form of the GetRectifierInfo block (default numeric)
@@ -151,7 +155,7 @@ Unit options:
   --nolink-dwell MS         time a serial-device element takes (default 2000)
   --delay MS | CMD=MS       reply delay, for all commands or one
   --line-gap MS             time between the lines of one reply
-  --fault KIND[=CMD]        silent, garbage, drop, extra or hangup
+  --fault KIND[=CMD]        silent, garbage, drop, extra, error or hangup
   --crlf                    end reply lines with CR LF
 )";
 }

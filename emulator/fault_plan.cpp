@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::pair<FaultKind, std::string_view> Words[] = {
     {FaultKind::Silent, "silent"}, {FaultKind::Garbage, "garbage"}, {FaultKind::Drop, "drop"},
-    {FaultKind::Extra, "extra"},   {FaultKind::Hangup, "hangup"},
+    {FaultKind::Extra, "extra"},   {FaultKind::Error, "error"},     {FaultKind::Hangup, "hangup"},
 };
 
 }  // namespace
@@ -56,6 +56,8 @@ std::vector<std::string> FaultPlan::Apply(FaultKind kind, std::vector<std::strin
     case FaultKind::Extra:
       lines.push_back("Ok");
       return lines;
+    case FaultKind::Error:
+      return {"Error"};
   }
   return lines;
 }

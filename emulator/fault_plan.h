@@ -11,6 +11,7 @@ enum class FaultKind {
   Garbage,  // one line that is no protocol reply, in place of the reply
   Drop,     // the reply without its last line
   Extra,    // the reply and one more "Ok"
+  Error,    // "Error" in place of the reply
   Hangup,   // the adapter is pulled: the line goes away and the emulator ends
 };
 

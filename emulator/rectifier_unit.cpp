@@ -13,7 +13,8 @@ constexpr std::string_view EndMark = "\x1A";
 
 RectifierUnit::RectifierUnit(LineContext& line, UnitOptions options, bool reportsStrays)
     : Unit(line, options.address, LineCutter::Ends::CarriageReturn, reportsStrays),
-      state_(std::move(options)) {
+      state_(std::move(options)),
+      loader_(state_.options.flashCount) {
   for (const FaultPlan::Fault& fault : state_.options.faults)
     faults_.Add(fault);
 }
@@ -25,6 +26,10 @@ std::string RectifierUnit::Decoded(const std::string& payload) const {
 void RectifierUnit::Take(const std::string& payload) {
   std::string line = WireText::DecodeQuick(payload);
   lastLineMs_ = line_.clock.MonotonicMs();
+  if (loader_.active()) {
+    LoaderStep(loader_.TakeLine(line, state_.options));
+    return;
+  }
   switch (intake_) {
     case Intake::Command:
       TakeCommand(line);
@@ -46,9 +51,27 @@ void RectifierUnit::Take(const std::string& payload) {
   }
 }
 
+void RectifierUnit::TakeBytes(const std::string& bytes) {
+  LoaderStep(loader_.TakeRawBlock(bytes));
+}
+
+void RectifierUnit::LoaderStep(const FlashLoader::Step& step) {
+  if (!step.note.empty())
+    Note(step.command, step.note);
+  if (step.done)
+    Reply(step.command, step.reply);
+  if (step.rawBlockFollows)
+    ExpectBytes(FlashLoader::BlockSize);
+}
+
 void RectifierUnit::TakeCommand(const std::string& command) {
   command_ = command;
   values_.clear();
+  // The firmware restarts into its loader, without a word.
+  if (command == "RunOnChip") {
+    loader_.Enter();
+    return;
+  }
   if (command == "LoadLink") {
     intake_ = Intake::ElementStart;
     return;
@@ -189,6 +212,13 @@ std::string RectifierUnit::Control(std::string_view verb, std::string_view argum
     return SetOption(arguments);
   if (verb == "show")
     return Show();
+  if (verb == "image") {
+    if (arguments.empty())
+      return "error: image needs a file";
+    if (std::optional<std::string> error = loader_.SaveImage(std::string(arguments)))
+      return "error: image " + *error;
+    return "ok image " + std::to_string(FlashLoader::ImageSize) + " bytes";
+  }
   return "error: unknown command";
 }
 
@@ -214,6 +244,8 @@ std::string RectifierUnit::SetOption(std::string_view arguments) {
     state_.player.SetOutputs(static_cast<std::uint8_t>(changed.outputs));
   if (name == "dual")
     state_.dual = changed.dual;
+  if (name == "flash-count")
+    loader_.SetFlashCount(changed.flashCount);
   state_.block = changed.block;
   state_.options = std::move(changed);
   state_.ApplyPlayerSettings();
@@ -240,7 +272,10 @@ std::string RectifierUnit::Show() {
   text += " end=" + (state_.endState.empty() ? std::string("-") : state_.endState);
   text += " panel=" + std::string(state_.panelEnabled ? "enabled" : "disabled");
   text += " alarm=" + std::string(state_.alarm ? "on" : "off");
+  text += " dual=" + std::to_string(state_.dual) + "%";
   text += " version=" + state_.version;
+  text += " chip=" + std::string(loader_.active() ? "loader" : "firmware");
+  text += " flash-count=" + std::to_string(loader_.flashCount());
   text += " elapsed=" + std::to_string(player.TotalElapsedUs(now) / 1000) + "ms";
   text += " file=" + (state_.file ? state_.file->name + "(" +
                                         std::to_string(state_.file->lines.size()) + " lines)"

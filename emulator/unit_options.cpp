@@ -11,7 +11,7 @@ struct OptionName {
   bool takesValue;
 };
 
-constexpr std::array<OptionName, 25> Names = {{
+constexpr std::array<OptionName, 29> Names = {{
     {"instrument", false},
     {"address", true},
     {"version", true},
@@ -21,6 +21,10 @@ constexpr std::array<OptionName, 25> Names = {{
     {"sysart", true},
     {"serial", true},
     {"not-flashable", false},
+    {"loader-name", true},
+    {"loader-version", true},
+    {"loader-date", true},
+    {"flash-count", true},
     {"flash", true},
     {"vin", true},
     {"info-form", true},
@@ -116,7 +120,7 @@ std::string SetFault(UnitOptions& options, std::string_view text) {
   std::size_t equals = text.find('=');
   std::optional<FaultKind> kind = FaultKindFromWord(text.substr(0, equals));
   if (!kind)
-    return "needs silent, garbage, drop, extra or hangup";
+    return "needs silent, garbage, drop, extra, error or hangup";
   std::string command;
   if (equals != std::string_view::npos) {
     command = WireText::DecodeQuick(text.substr(equals + 1));
@@ -182,6 +186,18 @@ std::string Apply(UnitOptions& options, std::string_view name,
       error = "needs a decimal version such as 3.10";
     else
       (name == "version" ? changed.version : changed.versionAfterRunVorn) = std::string(text);
+  } else if (name == "loader-version") {
+    // Any text, as a damaged loader might report; one that is no number takes raw blocks.
+    changed.loaderVersion = std::string(text);
+  } else if (name == "loader-name") {
+    changed.loaderName = std::string(text);
+  } else if (name == "loader-date") {
+    changed.loaderDate = std::string(text);
+  } else if (name == "flash-count") {
+    if (auto n = NumberIn(text, 0, 4294967295LL))
+      changed.flashCount = static_cast<std::uint32_t>(*n);
+    else
+      error = Range(0, 4294967295LL);
   } else if (name == "sysname") {
     changed.sysName = std::string(text);
   } else if (name == "sysdate") {

@@ -11,7 +11,8 @@
 #include "emulator/flash_block.h"
 
 // What one emulated unit on the line is and how it behaves: a rectifier (the default) or an
-// auxiliary instrument, its net address, firmware, reported block, readings, timing and faults.
+// auxiliary instrument, its net address, firmware and flash loader, reported block, readings,
+// timing and faults.
 // Set from the command line and changed live by the control channel's "set".
 struct UnitOptions {
   bool instrument = false;
@@ -22,6 +23,11 @@ struct UnitOptions {
   std::string sysDate = "2024-03-01";
   std::uint16_t sysArt = 1;
   bool flashable = true;
+  // The on-chip flash loader that "RunOnChip" starts, and its flash cycles so far.
+  std::string loaderName = "Kestrum Flash Loader";
+  std::string loaderVersion = "3.10";
+  std::string loaderDate = "2021-05-12";
+  std::uint32_t flashCount = 0;
   FlashBlock block;
   InfoForm infoForm = InfoForm::Numeric;
   std::uint32_t memory = 48000;

@@ -3,19 +3,10 @@
 #include <charconv>
 
 #include "link/quick_commands.h"
+#include "platform/ascii_text.h"
 
 namespace WireText {
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
 
 char Lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -62,8 +53,8 @@ std::optional<std::string> Unescape(std::string_view text) {
       case 'x': {
         if (i + 2 >= text.size())
           return std::nullopt;
-        int high = HexValue(text[i + 1]);
-        int low = HexValue(text[i + 2]);
+        int high = AsciiText::HexDigitValue(text[i + 1]);
+        int low = AsciiText::HexDigitValue(text[i + 2]);
         if (high < 0 || low < 0)
           return std::nullopt;
         bytes += static_cast<char>(high * 16 + low);

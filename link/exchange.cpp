@@ -32,6 +32,11 @@ void TExchange::Send(std::initializer_list<const char*> commands) {
     Send(command);
 }
 
+void TExchange::SendPiece(const std::string& piece) {
+  if (Granted())
+    net_.SendCommand({}, piece, {});
+}
+
 TExchangeOutcome TExchange::Outcome(bool done) const {
   if (done)
     return TExchangeOutcome::Answered;

@@ -66,6 +66,9 @@ class TExchange {
   const std::string& Prefix() const { return hold_.Prefix(); }
   // Gives the port back before the scope ends (before a box or a throw); once only.
   void Release() { hold_.Release(); }
+  // The port failed to open or to write during this hold (the engine has said so): nothing sent
+  // since reaches the unit.
+  bool LineLost() const { return Granted() && net_.PortFailedInHold(); }
 
   // The characters after each request line: a carriage return unless set otherwise.
   void SetLineEnd(std::string lineEnd) { lineEnd_ = std::move(lineEnd); }
@@ -73,6 +76,10 @@ class TExchange {
   // --- Sending: each command is one request line; no answer is awaited.
   void Send(const std::string& command);
   void Send(std::initializer_list<const char*> commands);
+  // A piece of a request line sent by itself, with neither prefix nor line end: the prefix alone,
+  // or one byte of a flash block. Each piece is one send of the engine (its own write and
+  // monitor line).
+  void SendPiece(const std::string& piece);
 
   // --- Waiting: the lines stay queued, later arrivals too (the next send finds those stale).
   // Exactly `count` lines within `timeout` ms.

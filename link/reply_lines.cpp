@@ -187,16 +187,20 @@ std::optional<TSysInfoLine> ReadSysInfoLine(const std::string& line) {
 }
 
 double VersionValue(std::string_view text) {
+  return VersionNumber(text).value_or(0);
+}
+
+std::optional<double> VersionNumber(std::string_view text) {
   text = Trimmed(text);
   if (!IsPlainDecimal(text))
-    return 0;
+    return std::nullopt;
   if (text.front() == '+')
     text.remove_prefix(1);
   double value = 0;
   auto [end, error] =
       std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
   if (error != std::errc() || end != text.data() + text.size())
-    return 0;
+    return std::nullopt;
   return value;
 }
 

@@ -84,6 +84,8 @@ std::optional<TSysInfoLine> ReadSysInfoLine(const std::string& line);
 // sign, digits with at most one ".", an optional exponent; blanks around it allowed); 0 for any
 // other text, "inf", "nan" and hexadecimal numbers included.
 double VersionValue(std::string_view text);
+// The same number, or none when the text is no such number (VersionValue's 0 does not tell).
+std::optional<double> VersionNumber(std::string_view text);
 
 // The article number of a "SysArt:" value: a whole 32-bit decimal (blanks around it and a sign
 // allowed) kept to its low 16 bits; 0 when the text is no such number.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 // Small text rules of the program's 8-bit files and the rectifier protocol. Comparing: only the
 // letters a to z fold to A to Z; every other byte (accented CP1252 letters included) compares as
@@ -32,6 +35,34 @@ constexpr std::string_view TrimBlanks(std::string_view text) {
 // A name or value holding a CR or LF would break its line of a file.
 constexpr bool HasLineBreak(std::string_view text) {
   return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// The value of a hexadecimal digit of either case; -1 for any other byte.
+constexpr int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  return -1;
+}
+
+// The bytes that pairs of hexadecimal digits stand for; none when the count of digits is odd or
+// one is no digit.
+inline std::optional<std::vector<std::uint8_t>> HexBytes(std::string_view digits) {
+  if (digits.size() % 2 != 0)
+    return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(digits.size() / 2);
+  for (std::size_t i = 0; i < digits.size(); i += 2) {
+    const int high = HexDigitValue(digits[i]);
+    const int low = HexDigitValue(digits[i + 1]);
+    if (high < 0 || low < 0)
+      return std::nullopt;
+    bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
+  }
+  return bytes;
 }
 
 }  // namespace AsciiText

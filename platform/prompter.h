@@ -64,6 +64,23 @@ struct SaveFileRequest {
   bool overwritePrompt = true;  // ask before replacing an existing file
 };
 
+// A question for an existing file to open, as the open dialogs ask it.
+struct OpenFileRequest {
+  std::string title;                    // CP1252 bytes; empty: the dialog's own
+  std::string fileName;                 // the name offered, without folder; CP1252 bytes
+  std::filesystem::path initialFolder;  // empty: the dialog's own choice
+  std::string defaultExt;               // added when the name typed has none (".hex")
+  // Pairs of description and pattern joined by "|": "Intel Hex files (.hex)|*.hex"; CP1252
+  // bytes. Patterns match regardless of case.
+  std::string filter;
+};
+
+// A question for a folder, as the folder dialogs ask it: folders only, no files.
+struct FolderRequest {
+  std::string title;                    // CP1252 bytes
+  std::filesystem::path initialFolder;  // empty: the user's home folder
+};
+
 class IPrompter {
  public:
   virtual ~IPrompter() = default;
@@ -78,9 +95,21 @@ class IPrompter {
     (void)request;
     return std::nullopt;
   }
+  // Asks for an existing file to open: the chosen path as the file system names it, or nothing
+  // when the user cancels. A prompter that cannot ask answers nothing.
+  virtual std::optional<std::filesystem::path> OpenFileName(const OpenFileRequest& request) {
+    (void)request;
+    return std::nullopt;
+  }
   // Asks for one line of text; nothing when the user cancels. A prompter that cannot ask answers
   // nothing.
   virtual std::optional<std::string> AskText(const TextRequest& request) {
+    (void)request;
+    return std::nullopt;
+  }
+  // Asks for a folder: its path as CP1252 text, empty when the question closed with OK and no
+  // folder chosen; nothing when the user cancels. A prompter that cannot ask answers nothing.
+  virtual std::optional<std::string> AskFolder(const FolderRequest& request) {
     (void)request;
     return std::nullopt;
   }

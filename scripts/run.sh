@@ -3,6 +3,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
+source "$root/scripts/lib/seed_rectifiers.sh"
 kestrum_install_packages
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
@@ -17,6 +18,8 @@ cmake --build "$build" --target kestrum kestrum-rectifier
 
 export KESTRUM_HOME="${KESTRUM_HOME:-$root/build/home}"
 mkdir -p "$KESTRUM_HOME"
+# A first start lists the emulated rectifier; a folder that cannot take the file starts as it is.
+kestrum_seed_rectifiers "$KESTRUM_HOME" || true
 
 emulator="$build/emulator/kestrum-rectifier"
 if [ -x "$emulator" ]; then

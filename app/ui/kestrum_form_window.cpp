@@ -67,6 +67,7 @@ KestrumFormWindow::KestrumFormWindow(TNetForm& net, const TKestrumFormContext& c
   BuildMenus();
   BuildToolBar();
   BuildObjectsPanel();
+  BuildTreePopups();
   BuildStatusBar();
 
   taskTimer_ = new QTimer(this);
@@ -155,23 +156,7 @@ void KestrumFormWindow::BuildMenus() {
   connect(log, &QAction::triggered, this, [this] { form_.Log1Click(); });
 
   topMenu("Reference1", tr("Re&ference"));
-  QMenu* rectifier = topMenu("Rectifier1", tr("&Rectifier"));
-  for (TCriticalAction action :
-       {TCriticalAction::LocalOperationAction, TCriticalAction::SetIdleAction,
-        TCriticalAction::ZeroOutputAction, TCriticalAction::SoftResetAction})
-    rectifier->addAction(actions_.at(action));
-  rectifier->addSeparator();
-  rectifier->addAction(actions_.at(TCriticalAction::ConnectAllAction));
-  rectifier->addAction(actions_.at(TCriticalAction::SetImmediateOutputAction));
-  // The service commands come with the procedures they start.
-  if (form_.Parts().FlashOffered()) {
-    rectifier->addSeparator();
-    rectifier->addAction(actions_.at(TCriticalAction::FlashAction));
-  }
-  if (form_.Parts().FlashDataOffered()) {
-    rectifier->addAction(actions_.at(TCriticalAction::FlashDataAction));
-    actions_.at(TCriticalAction::FlashDataAction)->setVisible(false);  // the service view's
-  }
+  topMenu("Rectifier1", tr("&Rectifier"));
 
   QMenu* run = topMenu("Run1", tr("R&un"));
   for (TCriticalAction action : {TCriticalAction::DownloadCmd, TCriticalAction::RunCmd,
@@ -205,6 +190,9 @@ void KestrumFormWindow::BuildMenus() {
       {TMainMenuItem::Objects1, objects},
       {TMainMenuItem::Log1, log},
   };
+  BuildRectifierMenu();
+  BuildOptionsMenu();
+  BuildDebugMenu();
 }
 
 void KestrumFormWindow::BuildActions() {

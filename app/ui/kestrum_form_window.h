@@ -69,6 +69,10 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   QTimer* TaskTimer() const { return taskTimer_; }
   QProgressBar* Gauge1() const { return gauge1_; }
   QProgressBar* Gauge2() const { return gauge2_; }
+  // The objects tree's popup menus.
+  QMenu* TreePopup(TTreePopupMenu menu) const {
+    return menu == TTreePopupMenu::PopupMenu1 ? popupMenu1_ : treeChildPopupMenu_;
+  }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -82,6 +86,15 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   void BuildStatusBar();
   void ApplyPanelWidth();
   void OnIdle();
+  // The Rectifier, Options and Debug menus' items and the tree's popups
+  // (kestrum_form_window_menus.cpp).
+  void BuildRectifierMenu();
+  void BuildOptionsMenu();
+  void BuildDebugMenu();
+  void BuildTreePopups();
+  // An item of menu named name that runs command.
+  QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption,
+                       void (TKestrumForm::*command)());
 
   // IKestrumFrame
   void SetCaption(const std::string& caption) override;
@@ -115,6 +128,16 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   bool MenuItemChecked(TMainMenuItem item) const override;
   void SetMenuItemChecked(TMainMenuItem item, bool checked) override;
   void SetMenuItemCaption(TMainMenuItem item, const std::string& caption) override;
+  bool MenuItemVisible(TMainMenuItem item) const override;
+  void SetMenuItemVisible(TMainMenuItem item, bool visible) override;
+  bool ActionEnabled(TCriticalAction action) const override;
+  void SetActionEnabled(TCriticalAction action, bool enabled) override;
+  bool ActionVisible(TCriticalAction action) const override;
+  void SetActionVisible(TCriticalAction action, bool visible) override;
+  std::string ActionHint(TCriticalAction action) const override;
+  void SetActionHint(TCriticalAction action, const std::string& hint) override;
+  void SelectNode(TTreeNode* node) override;
+  void PopupTreeMenu(TTreePopupMenu menu, int x, int y) override;
   void AddLinkTypeItem(int index, const std::string& name) override;
   void EnableMainUI(bool enable) override;
   int ScreenWidth() const override;
@@ -125,6 +148,8 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   std::map<TMainMenuItem, QAction*> items_;
   std::map<TCriticalAction, QAction*> actions_;
   QMenu* addMenu_ = nullptr;
+  QMenu* popupMenu1_ = nullptr;
+  QMenu* treeChildPopupMenu_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QProgressBar* gauge1_ = nullptr;
   QProgressBar* gauge2_ = nullptr;

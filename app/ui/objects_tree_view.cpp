@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QMimeData>
+#include <QMouseEvent>
 
 #include "link/tree_drag.h"
 #include "platform/ui/qt_text.h"
@@ -17,6 +18,12 @@ ObjectsTreeView::ObjectsTreeView(const TreeImageList& images, QWidget* parent)
   setDragEnabled(true);
   setDragDropMode(QAbstractItemView::DragOnly);
   setDefaultDropAction(Qt::CopyAction);
+  // The selection is drawn alike with and without the focus, so that it stays visible while a
+  // popup menu or a recipe window has the focus.
+  QPalette shown = palette();
+  for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+    shown.setColor(QPalette::Inactive, role, shown.color(QPalette::Active, role));
+  setPalette(shown);
 }
 
 ObjectsTreeView::~ObjectsTreeView() {
@@ -56,6 +63,22 @@ TTreeNode* ObjectsTreeView::NodeOf(const QTreeWidgetItem* item) const {
 TTreeNode* ObjectsTreeView::SelectedNode() const {
   const QList<QTreeWidgetItem*> selected = selectedItems();
   return selected.isEmpty() ? nullptr : NodeOf(selected.front());
+}
+
+void ObjectsTreeView::mousePressEvent(QMouseEvent* event) {
+  // The right button selects before its popup menu opens.
+  if (event->button() == Qt::RightButton)
+    if (QTreeWidgetItem* item = itemAt(event->position().toPoint()))
+      setCurrentItem(item);
+  QTreeWidget::mousePressEvent(event);
+}
+
+void ObjectsTreeView::mouseReleaseEvent(QMouseEvent* event) {
+  QTreeWidget::mouseReleaseEvent(event);
+  const QPoint at = event->position().toPoint();
+  QTreeWidgetItem* item = itemAt(at);
+  if (item != nullptr && item->isSelected())
+    emit NodeMouseUp(event->button(), at);
 }
 
 QStringList ObjectsTreeView::mimeTypes() const {

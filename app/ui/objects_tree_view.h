@@ -10,8 +10,9 @@
 // widget item per node. The tree stays the model; this view holds nothing but the items. A node's
 // change sets its item at once and Qt paints it with the next paint; only a repaint asked for
 // now (before the handshake blocks the main thread) paints at once. A node can be dragged onto
-// recipe windows and elements: the drag carries its TreeDrag payload. A child of the main window;
-// main thread only.
+// recipe windows and elements: the drag carries its TreeDrag payload. A right click selects the
+// node under it, as a left click does; the selection stays visible while the tree has no focus.
+// A child of the main window; main thread only.
 class ObjectsTreeView final : public QTreeWidget, public IObjectsTreeView {
   Q_OBJECT
 
@@ -37,7 +38,14 @@ class ObjectsTreeView final : public QTreeWidget, public IObjectsTreeView {
   void Repaint() override;
   void RepaintNow() override;
 
+ signals:
+  // A mouse button was released over a node at pos (the viewport's coordinates); the node is the
+  // selected one.
+  void NodeMouseUp(Qt::MouseButton button, QPoint pos);
+
  protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   QStringList mimeTypes() const override;
   QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
 

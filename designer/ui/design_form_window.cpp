@@ -16,9 +16,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
 #include "app/ui/screen_cursors.h"
+#include "designer/ui/grid_dialog.h"
 #include "designer/ui/qt_plot_canvas.h"
+#include "designer/ui/scale_amp_dialog.h"
+#include "designer/ui/setup_dialog.h"
+#include "designer/ui/vertex_dialog.h"
 #include "designer/ui/xy_frame_window.h"
 #include "platform/ui/qt_text.h"
 #include "recipe/waveform_preview.h"
@@ -64,7 +69,14 @@ void TrackColour(QToolButton* button, TCanvasColour colour) {
 
 }  // namespace
 
-DesignFormWindow::DesignFormWindow(QWidget* parent) : QDialog(parent, DesignerFlags), form_(*this) {
+DesignFormWindow::DesignFormWindow(QWidget* parent)
+    : QDialog(parent, DesignerFlags),
+      scaleAmpDialog_(new ScaleAmpDialog(this)),
+      vertexDialog_(new VertexDialog(this)),
+      setupDialog_(new SetupDialog(this)),
+      gridDialog_(new GridDialog(this)),
+      form_(*this, {scaleAmpDialog_->Logic(), vertexDialog_->Logic(), setupDialog_->Logic(),
+                    gridDialog_->Logic()}) {
   setObjectName("DesignForm");
   setModal(true);
   setMinimumSize(350, 300);
@@ -117,42 +129,44 @@ QMenuBar* DesignFormWindow::BuildMenus() {
   // The window manager may take Alt+F4 for its close request first: the same close either way.
   updateChain->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
   connect(updateChain, &QAction::triggered, this, [this] { form_.UpdateChain1Click(); });
+  auto command = [this](QAction* action, void (TDesignForm::*handler)()) {
+    connect(action, &QAction::triggered, this, [this, handler] { (form_.*handler)(); });
+  };
   QMenu* special = submenu(file, "CreateSpecial1", tr("Create &Special"));
-  item(special, "Sine1", tr("&Sine"));
-  item(special, "Square1", tr("S&quare"));
-  item(special, "Sawtooth1", tr("Sa&wtooth"));
+  command(item(special, "Sine1", tr("&Sine")), &TDesignForm::Sine1Click);
+  command(item(special, "Square1", tr("S&quare")), &TDesignForm::Square1Click);
+  command(item(special, "Sawtooth1", tr("Sa&wtooth")), &TDesignForm::Sawtooth1Click);
   connect(item(file, "AbandonChanges", tr("&Abandon changes")), &QAction::triggered, this,
           [this] { form_.AbandonChangesClick(); });
-  item(file, "Clear1", tr("&Clear"));
+  command(item(file, "Clear1", tr("&Clear")), &TDesignForm::Clear1Click);
   item(file, "Print1", tr("&Print"))->setVisible(false);
   connect(item(file, "CopyToClipboard1", tr("Copy to C&lipboard")), &QAction::triggered, this,
           [this] { form_.CopyToClipboard1Click(); });
   connect(item(file, "ExitAbandon1", tr("E&xit (abandon)")), &QAction::triggered, this,
           [this] { form_.ExitAbandon1Click(); });
 
-  topItem("Function1", tr("&Function"));
+  command(topItem("Function1", tr("&Function")), &TDesignForm::Function1Click);
   QMenu* scale = topMenu("ScaleAmplitude1", tr("&Scale Amplitude"));
-  for (const auto& [name, caption] :
-       {std::pair{"Amp10", "10 %"}, std::pair{"Amp25", "25 %"}, std::pair{"Amp50", "50 %"},
-        std::pair{"Amp75", "75 %"}, std::pair{"Amp110", "110 %"}, std::pair{"Amp125", "125 %"},
-        std::pair{"Amp150", "150 %"}, std::pair{"Amp200", "200 %"}})
-    item(scale, name, caption);
-  item(scale, "Other1", tr("&Other %"));
+  using Handler = void (TDesignForm::*)();
+  const std::tuple<const char*, const char*, Handler> amplitudes[] = {
+      {"Amp10", "10 %", &TDesignForm::Amp10Click},
+      {"Amp25", "25 %", &TDesignForm::Amp25Click},
+      {"Amp50", "50 %", &TDesignForm::Amp50Click},
+      {"Amp75", "75 %", &TDesignForm::Amp75Click},
+      {"Amp110", "110 %", &TDesignForm::Amp110Click},
+      {"Amp125", "125 %", &TDesignForm::Amp125Click},
+      {"Amp150", "150 %", &TDesignForm::Amp150Click},
+      {"Amp200", "200 %", &TDesignForm::Amp200Click}};
+  for (const auto& [name, caption, handler] : amplitudes)
+    command(item(scale, name, caption), handler);
+  command(item(scale, "Other1", tr("&Other %")), &TDesignForm::Other1Click);
   QMenu* guides = topMenu("Guides1", tr("&Guides"));
-  connect(item(guides, "VertexEditor1", tr("&Vertex Editor")), &QAction::triggered, this,
-          [this] { form_.VertexEditor1Click(); });
-  item(guides, "Grid1", tr("&Grid"));
-  connect(topItem("Help1", tr("&Help")), &QAction::triggered, this, [this] { form_.Help1Click(); });
+  command(item(guides, "VertexEditor1", tr("&Vertex Editor")), &TDesignForm::VertexEditor1Click);
+  command(item(guides, "Grid1", tr("&Grid")), &TDesignForm::Grid1Click);
+  command(topItem("Help1", tr("&Help")), &TDesignForm::Help1Click);
   QMenu* debug = topMenu("Debug1", "Debug");
   debug->menuAction()->setVisible(false);
-  item(debug, "ShowPoints1", "ShowPoints");
-
-  // The designer tools (shapes, Clear, amplitude scaling, the point list editor, the function
-  // and grid dialogs, the points list) connect these commands; until then they are disabled.
-  for (const char* name :
-       {"Sine1", "Square1", "Sawtooth1", "Clear1", "Function1", "Amp10", "Amp25", "Amp50", "Amp75",
-        "Amp110", "Amp125", "Amp150", "Amp200", "Other1", "VertexEditor1", "Grid1", "ShowPoints1"})
-    bar->findChild<QAction*>(name)->setEnabled(false);
+  command(item(debug, "ShowPoints1", "ShowPoints"), &TDesignForm::ShowPoints1Click);
   return bar;
 }
 
@@ -272,7 +286,9 @@ QWidget* DesignFormWindow::BuildSpeedPanel() {
   row->addWidget(help);
   SpeedButton(speedPanel, "Print1SpeedButton", tr("Print"))->hide();
   // The designer tools' test handle.
-  SpeedButton(speedPanel, "SpeedButton1", "O")->hide();
+  QToolButton* handle = SpeedButton(speedPanel, "SpeedButton1", "O");
+  connect(handle, &QToolButton::clicked, this, [this] { form_.SpeedButton1Click(); });
+  handle->hide();
   row->addStretch(1);
   return speedPanel;
 }
@@ -325,6 +341,7 @@ void DesignFormWindow::ShowState() {
   currentButton_->setEnabled(shown.CurrentEnabled);
   vocPanel_->setVisible(shown.VocPanelVisible);
   frameWindow_->SetZoomCursor(shown.ZoomDown);
+  frameWindow_->ShowVertexObject(shown.VertexObject);
 }
 
 void DesignFormWindow::changeEvent(QEvent* event) {

@@ -11,12 +11,18 @@ class QLabel;
 class QMenuBar;
 class QToolButton;
 class QWidget;
+class GridDialog;
+class ScaleAmpDialog;
+class SetupDialog;
+class VertexDialog;
 class XYFrameWindow;
 
 // The waveform designer's window: the tool panel (cursor position, grid, zoom, U and I, Voc,
 // help), the menu, the plot (XYFrameWindow) and the status line. It owns the designer's logic
-// (TDesignForm), is its view and forwards its events to it. Made once by the program's main block
-// and kept until exit; every opening shows it modally (EditWaveform). Main thread only.
+// (TDesignForm), is its view and forwards its events to it, and makes the dialogs of the
+// designer tools (scale amplitude, point list editor, function, grid) that the logic shows. Made
+// once by the program's main block and kept until exit; every opening shows it modally
+// (EditWaveform). Main thread only.
 class DesignFormWindow final : public QDialog, private IDesignFormView {
   Q_OBJECT
 
@@ -29,6 +35,10 @@ class DesignFormWindow final : public QDialog, private IDesignFormView {
   // Controls by their names, for the designer tools and for tests.
   QAction* MenuItem(const char* name) const;
   XYFrameWindow* FrameWindow() const { return frameWindow_; }
+  ScaleAmpDialog* ScaleAmpDlg() const { return scaleAmpDialog_; }
+  VertexDialog* VertexDlg() const { return vertexDialog_; }
+  SetupDialog* SetupDlg() const { return setupDialog_; }
+  GridDialog* GridDlg() const { return gridDialog_; }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -55,6 +65,11 @@ class DesignFormWindow final : public QDialog, private IDesignFormView {
   void CopyPlotToClipboard() override;
   void ClearActiveControl() override;
 
+  // The tools' dialogs are made before the logic that is handed them.
+  ScaleAmpDialog* scaleAmpDialog_;
+  VertexDialog* vertexDialog_;
+  SetupDialog* setupDialog_;
+  GridDialog* gridDialog_;
   TDesignForm form_;
   XYFrameWindow* frameWindow_ = nullptr;
   QLabel* xyLabel_ = nullptr;

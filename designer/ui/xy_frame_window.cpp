@@ -66,6 +66,43 @@ class XYFrameWindow::PaintBoxWidget final : public QWidget {
   XYFrameWindow& frame_;
 };
 
+// The test handle: a white square with a black border. Pressed, it drags: the mouse cursor jumps
+// to its centre and, while the button is held, the paint box is asked to accept it at the mouse.
+class XYFrameWindow::VertexObjectWidget final : public QWidget {
+ public:
+  VertexObjectWidget(TDesignForm& form, QWidget* paintBox)
+      : QWidget(paintBox), form_(form), paintBox_(paintBox) {
+    setObjectName("VertexObject");
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::white);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton)
+      return;
+    if (const std::optional<TCanvasPoint> centre = form_.VertexObjectMouseDown())
+      QCursor::setPos(paintBox_->mapToGlobal(QPoint(centre->X, centre->Y)));
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    const QPoint p = mapTo(paintBox_, event->position().toPoint());
+    if (paintBox_->rect().contains(p))
+      form_.PaintBox1DragOver(form_.VertexObject.get(), {p.x(), p.y()});
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton)
+      form_.VertexObjectMouseUp();
+  }
+
+ private:
+  TDesignForm& form_;
+  QWidget* paintBox_;
+};
+
 XYFrameWindow::XYFrameWindow(TDesignForm& form, QWidget* parent)
     : QScrollArea(parent), form_(form) {
   setObjectName("ScrollBox1");
@@ -109,6 +146,23 @@ void XYFrameWindow::ShowBand() {
 QPixmap XYFrameWindow::VisiblePlot() const {
   const QRect visible = QRect(-paintBox_->pos(), viewport()->size()).intersected(paintBox_->rect());
   return paintBox_->grab(visible);
+}
+
+void XYFrameWindow::ShowVertexObject(const std::optional<TCanvasRect>& bounds) {
+  if (!bounds) {
+    if (shape_ != nullptr) {
+      shape_->hide();
+      shape_->deleteLater();
+      shape_ = nullptr;
+    }
+    return;
+  }
+  if (shape_ == nullptr) {
+    shape_ = new VertexObjectWidget(form_, paintBox_);
+    shape_->show();
+  }
+  shape_->setGeometry(bounds->Left, bounds->Top, bounds->Right - bounds->Left,
+                      bounds->Bottom - bounds->Top);
 }
 
 void XYFrameWindow::resizeEvent(QResizeEvent* event) {

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QPixmap>
+#include <QPointer>
 #include <QScrollArea>
+#include <optional>
+
+#include "designer/plot_canvas.h"
 
 class QRubberBand;
 class TDesignForm;
@@ -25,14 +29,19 @@ class XYFrameWindow final : public QScrollArea {
   void ShowBand();
   // The part of the plot the scroll box shows, as a bitmap.
   QPixmap VisiblePlot() const;
+  // The "O" button's test handle on the paint box at bounds; none removes it.
+  void ShowVertexObject(const std::optional<TCanvasRect>& bounds);
+  QWidget* VertexObjectShape() const { return shape_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   class PaintBoxWidget;
+  class VertexObjectWidget;
 
   TDesignForm& form_;
   QWidget* paintBox_;
   QRubberBand* band_;
+  QPointer<QWidget> shape_;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/message_box_prompter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -57,15 +58,33 @@ QAbstractButton* AddButton(QMessageBox& box, MessageButton button) {
   return nullptr;
 }
 
-// "Kestrum file|*.vorn|All files|*" as the dialog's name filters ("Kestrum file (*.vorn)").
+// "Kestrum file|*.vorn|All files|*" as the dialog's name filters ("Kestrum file (*.vorn)"). The
+// dialog takes the patterns from the last parentheses, so a description whose parentheses hold
+// something else ("Intel Hex files (.hex)") gets the patterns added.
 QStringList NameFilters(const std::string& filter) {
   const QStringList parts = QtText::ToQString(filter).split('|');
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     const QString patterns = QString(parts[i + 1]).replace(';', ' ');
-    filters << (parts[i].contains('(') ? parts[i] : parts[i] + " (" + patterns + ")");
+    filters << (parts[i].endsWith("(" + patterns + ")") ? parts[i]
+                                                        : parts[i] + " (" + patterns + ")");
   }
   return filters;
+}
+
+// A file dialog with the request's filter, default extension, folder and name offered.
+void SetUp(QFileDialog& dialog, const std::string& filter, const std::string& defaultExt,
+           const std::filesystem::path& initialFolder, const std::string& fileName) {
+  dialog.setNameFilters(NameFilters(filter));
+  QString suffix = QtText::ToQString(defaultExt);
+  if (suffix.startsWith("*"))
+    suffix.remove(0, 1);
+  if (suffix.startsWith('.'))
+    suffix.remove(0, 1);
+  dialog.setDefaultSuffix(suffix);
+  if (!initialFolder.empty())
+    dialog.setDirectory(QString::fromStdString(initialFolder.string()));
+  dialog.selectFile(QtText::ToQString(fileName));
 }
 
 }  // namespace
@@ -150,15 +169,23 @@ std::optional<std::filesystem::path> MessageBoxPrompter::SaveFileName(
   QFileDialog dialog(QApplication::activeWindow(), QtText::ToQString(request.title));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters(NameFilters(request.filter));
-  QString suffix = QtText::ToQString(request.defaultExt);
-  if (suffix.startsWith('.'))
-    suffix.remove(0, 1);
-  dialog.setDefaultSuffix(suffix);
+  SetUp(dialog, request.filter, request.defaultExt, request.initialFolder, request.fileName);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
-  if (!request.initialFolder.empty())
-    dialog.setDirectory(QString::fromStdString(request.initialFolder.string()));
-  dialog.selectFile(QtText::ToQString(request.fileName));
+  if (dialog.exec() != QDialog::Accepted || ending_ || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+}
+
+std::optional<std::filesystem::path> MessageBoxPrompter::OpenFileName(
+    const OpenFileRequest& request) {
+  if (ending_)
+    return std::nullopt;
+  QFileDialog dialog(QApplication::activeWindow(), QtText::ToQString(request.title));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  // Qt's own dialog matches the patterns regardless of case: "*.hex" finds "BOOT.HEX".
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  SetUp(dialog, request.filter, request.defaultExt, request.initialFolder, request.fileName);
   if (dialog.exec() != QDialog::Accepted || ending_ || dialog.selectedFiles().isEmpty())
     return std::nullopt;
   return std::filesystem::path(dialog.selectedFiles().front().toStdString());
@@ -175,4 +202,19 @@ std::optional<std::string> MessageBoxPrompter::AskText(const TextRequest& reques
   if (dialog.exec() != QDialog::Accepted || ending_)
     return std::nullopt;
   return QtText::FromQString(dialog.textValue());
+}
+
+std::optional<std::string> MessageBoxPrompter::AskFolder(const FolderRequest& request) {
+  if (ending_)
+    return std::nullopt;
+  QFileDialog dialog(QApplication::activeWindow(), QtText::ToQString(request.title));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  dialog.setDirectory(request.initialFolder.empty()
+                          ? QDir::homePath()
+                          : QString::fromStdString(request.initialFolder.string()));
+  if (dialog.exec() != QDialog::Accepted || ending_)
+    return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  return chosen.isEmpty() ? std::string() : QtText::FromQString(chosen.front());
 }

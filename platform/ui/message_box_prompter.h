@@ -14,7 +14,9 @@ class MessageBoxPrompter final : public IPrompter {
   MessageButton Message(const MessageRequest& request) override;
   void Beep() override;
   std::optional<std::filesystem::path> SaveFileName(const SaveFileRequest& request) override;
+  std::optional<std::filesystem::path> OpenFileName(const OpenFileRequest& request) override;
   std::optional<std::string> AskText(const TextRequest& request) override;
+  std::optional<std::string> AskFolder(const FolderRequest& request) override;
 
   // The program is ending: every open modal dialog is closed (a box answers as if closed
   // without a button, Prompter::ClosedAnswer), and every later question is answered that way at

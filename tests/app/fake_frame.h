@@ -21,14 +21,28 @@ inline const char* ItemName(TMainMenuItem item) {
       return "Objects1";
     case TMainMenuItem::Log1:
       return "Log1";
+    case TMainMenuItem::PopUpDisconnect:
+      return "PopUpDisconnect";
+    case TMainMenuItem::PopUpDefault:
+      return "PopUpDefault";
+    case TMainMenuItem::PopUpRenumber:
+      return "PopUpRenumber";
+    case TMainMenuItem::PopUpFiles:
+      return "PopUpFiles";
+    case TMainMenuItem::DualAnode1:
+      return "DualAnode1";
+    case TMainMenuItem::OpenExcellink1:
+      return "OpenExcellink1";
+    case TMainMenuItem::Debug1:
+      return "Debug1";
   }
   return "?";
 }
 
 // A main window without widgets: keeps what the logic sets and records the calls in order, in
-// one list a test may share with its other fakes (the memo's lines, the progress gauge's steps
-// and the status texts are kept apart). A few calls fail on request, as a window that cannot
-// would.
+// one list a test may share with its other fakes (the memo's lines, the progress gauge's steps,
+// the status texts, the actions' states and the menu items' visibility are kept apart). A few calls
+// fail on request, as a window that cannot would.
 class FakeFrame final : public IKestrumFrame {
  public:
   explicit FakeFrame(std::vector<std::string>& calls) : calls_(calls) {}
@@ -91,6 +105,35 @@ class FakeFrame final : public IKestrumFrame {
   void SetMenuItemCaption(TMainMenuItem item, const std::string& caption) override {
     Record(std::string("SetMenuItemCaption ") + ItemName(item) + " " + caption);
   }
+  bool MenuItemVisible(TMainMenuItem item) const override { return !hidden.count(item); }
+  void SetMenuItemVisible(TMainMenuItem item, bool visible) override {
+    if (visible)
+      hidden.erase(item);
+    else
+      hidden.insert(item);
+  }
+  bool ActionEnabled(TCriticalAction action) const override {
+    return !disabledActions.count(action);
+  }
+  void SetActionEnabled(TCriticalAction action, bool enabled) override {
+    if (enabled)
+      disabledActions.erase(action);
+    else
+      disabledActions.insert(action);
+  }
+  bool ActionVisible(TCriticalAction action) const override { return !hiddenActions.count(action); }
+  void SetActionVisible(TCriticalAction action, bool visible) override {
+    if (visible)
+      hiddenActions.erase(action);
+    else
+      hiddenActions.insert(action);
+  }
+  std::string ActionHint(TCriticalAction action) const override {
+    return hints.count(action) ? hints.at(action) : "";
+  }
+  void SetActionHint(TCriticalAction action, const std::string& hint) override {
+    hints[action] = hint;
+  }
   void AddLinkTypeItem(int index, const std::string& name) override {
     Record("AddLinkTypeItem " + std::to_string(index) + " " + name);
   }
@@ -132,6 +175,11 @@ class FakeFrame final : public IKestrumFrame {
     if (expandFails)
       throw std::runtime_error("no tree");
   }
+  void SelectNode(TTreeNode* node) override { selected = node; }
+  void PopupTreeMenu(TTreePopupMenu menu, int x, int y) override {
+    Record(std::string(menu == TTreePopupMenu::PopupMenu1 ? "PopupMenu1" : "TreeChildPopupMenu") +
+           " at " + std::to_string(x) + "," + std::to_string(y));
+  }
   int ScreenWidth() const override { return 1280; }
   int ScreenHeight() const override { return 1024; }
   void Close() override { Record("Close"); }
@@ -153,6 +201,10 @@ class FakeFrame final : public IKestrumFrame {
   bool timerEnabled = false;
   int timerInterval = 0;
   std::set<TMainMenuItem> disabled;
+  std::set<TMainMenuItem> hidden = {TMainMenuItem::Debug1};
+  std::set<TCriticalAction> disabledActions;
+  std::set<TCriticalAction> hiddenActions;
+  std::map<TCriticalAction, std::string> hints;
   std::set<TMainMenuItem> checked = {TMainMenuItem::AutoStartQPT1,
                                      TMainMenuItem::AutoStartSampler1};
   bool mainUIEnabled = true;

@@ -53,6 +53,16 @@ class QuietFrame final : public IKestrumFrame {
   bool MenuItemChecked(TMainMenuItem) const override { return false; }
   void SetMenuItemChecked(TMainMenuItem, bool) override {}
   void SetMenuItemCaption(TMainMenuItem, const std::string&) override {}
+  bool MenuItemVisible(TMainMenuItem) const override { return true; }
+  void SetMenuItemVisible(TMainMenuItem, bool) override {}
+  bool ActionEnabled(TCriticalAction) const override { return true; }
+  void SetActionEnabled(TCriticalAction, bool) override {}
+  bool ActionVisible(TCriticalAction) const override { return true; }
+  void SetActionVisible(TCriticalAction, bool) override {}
+  std::string ActionHint(TCriticalAction) const override { return ""; }
+  void SetActionHint(TCriticalAction, const std::string&) override {}
+  void SelectNode(TTreeNode*) override {}
+  void PopupTreeMenu(TTreePopupMenu, int, int) override {}
   void AddLinkTypeItem(int, const std::string&) override {}
   void EnableMainUI(bool) override {}
   int ScreenWidth() const override { return 1280; }

@@ -30,6 +30,7 @@
 #include "recipe/link_types.h"
 #include "tests/app/fake_parts.h"
 #include "tests/link/net_test_support.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
@@ -50,20 +51,6 @@ class MainWindow : public testing::Test {
   void WriteConfig(const std::string& editorSection) {
     std::ofstream(folder / "configs.cfg", std::ios::binary) << "[Editor]\r\n"
                                                             << editorSection << "\r\n\r\n";
-  }
-
-  // Runs a real event loop, which waits for events (and so goes idle), until done() holds.
-  static bool RunUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-      if (done())
-        loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    check.start(5);
-    loop.exec();
-    return done();
   }
 
   static void ShowAndStart(KestrumFormWindow& window) {
@@ -306,7 +293,8 @@ TEST_F(MainWindow, TheRunAndRectifierMenusOfferTheOperatingCommands) {
     EXPECT_EQ(captions(window.Menu("Run1")), (QStringList{"Download", "&Run", "&Pause", "&Stop"}));
     EXPECT_EQ(captions(window.Menu("Rectifier1")),
               (QStringList{"&Local operation", "&Set idle", "&Zero output", "Soft reset", "-",
-                           "&Connect all", "Set immediate output"}));
+                           "&New", "&Connect all", "Set immediate output", "IR drop compensation",
+                           "Dual anode..."}));
     EXPECT_EQ(window.Action(TCriticalAction::StopNowAction)->text(), "Stop!");
     EXPECT_EQ(window.Action(TCriticalAction::ConnectCmd)->text(), "Connect");
     EXPECT_EQ(window.Action(TCriticalAction::UploadFlashData)->text(), "Read data");
@@ -321,7 +309,7 @@ TEST_F(MainWindow, TheRunAndRectifierMenusOfferTheOperatingCommands) {
   TKestrumFormContext context;
   context.Parts = &parts;
   KestrumFormWindow window(net, context);
-  EXPECT_EQ(captions(window.Menu("Rectifier1")).mid(7), (QStringList{"-", "Flash firmware"}));
+  EXPECT_EQ(captions(window.Menu("Rectifier1")).mid(10), (QStringList{"-", "Flash firmware"}));
   EXPECT_TRUE(window.Menu("Rectifier1")
                   ->actions()
                   .contains(window.Action(TCriticalAction::FlashDataAction)));

@@ -14,6 +14,7 @@
 #include "link/tree_child.h"
 #include "recipe/out_link.h"
 #include "tests/app/fake_frame.h"
+#include "tests/app/fake_main_dialogs.h"
 #include "tests/app/fake_parts.h"
 #include "tests/support/emulator_rig.h"
 #include "tests/support/fake_clock.h"
@@ -21,9 +22,9 @@
 #include "tests/support/scripted_recipe_dialogs.h"
 #include "tests/support/temp_program_folder.h"
 
-// The main window's logic on a fake frame, with rectifiers in its tree, the parts still to come
-// and the recipe dialogs as the test plays them, and the engine it is handed on the emulator's
-// line (started by the test, on COM6 of the test's program folder).
+// The main window's logic on a fake frame, with rectifiers in its tree, the parts still to come,
+// the recipe dialogs and the main window's dialogs as the test plays them, and the engine it is
+// handed on the emulator's line (started by the test, on COM6 of the test's program folder).
 class MainWindowRig : public testing::Test {
  public:
   MainWindowRig() {
@@ -78,6 +79,7 @@ class MainWindowRig : public testing::Test {
   FakeFrame frame{calls};
   FakeParts parts{calls};
   ScriptedRecipeDialogs dialogs;
+  FakeMainDialogs mainDialogs{calls};
   TKestrumForm form{frame, net, Context()};
 
  private:
@@ -85,6 +87,7 @@ class MainWindowRig : public testing::Test {
     TKestrumFormContext context;
     context.Parts = &parts;
     context.RecipeDialogs = &dialogs;
+    context.MainDialogs = &mainDialogs;
     return context;
   }
 };

@@ -16,24 +16,12 @@
 #include "link/rectifier.h"
 #include "link/shared_utils.h"
 #include "tests/link/net_test_support.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
 
 namespace {
-
-bool RunUntil(const std::function<bool()>& done) {
-  QEventLoop loop;
-  QTimer check;
-  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-    if (done())
-      loop.quit();
-  });
-  QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-  check.start(5);
-  loop.exec();
-  return done();
-}
 
 QStringList Texts(const QTreeWidgetItem* root) {
   QStringList texts;

@@ -89,6 +89,8 @@ TEST_F(RecipeRunWindow, DownloadRunAndWatchTheScope) {
   EXPECT_EQ(sub->windowTitle(), "Demo.vorn");
   EXPECT_EQ(child.Recipe().LinkCount(), 2);
 
+  // The idle moment before a click enables what fits the active window.
+  form.ActionList1Update();
   main.Action(TCriticalAction::DownloadCmd)->trigger();
   LetEventsRun();
   EXPECT_TRUE(child.Online);
@@ -96,6 +98,7 @@ TEST_F(RecipeRunWindow, DownloadRunAndWatchTheScope) {
   EXPECT_EQ(recipe->Label("ChainRemainsLabel")->text(),
             QString::fromStdString(child.Shown.ChainDurationLabel));
 
+  form.ActionList1Update();
   main.Action(TCriticalAction::RunCmd)->trigger();
   emulator.Say("advance 5");
   recipe->Design_OnlinePageControl()->setCurrentIndex(3);

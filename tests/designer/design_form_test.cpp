@@ -529,7 +529,7 @@ TEST_F(DesignerTest, TheGridIsDrawnWhereItIsDenseEnoughAndOnlyInTheExposedPart) 
 }
 
 TEST_F(DesignerTest, ContentIsPaintedOnlyOnceTheWindowWasActivated) {
-  TDesignForm fresh(view);
+  TDesignForm fresh(view, {scaleAmp, vertex, setup, grid});
   view.script = [&] {
     RecordingCanvas before;
     fresh.PaintPlot(before, view.plot);

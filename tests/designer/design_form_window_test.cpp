@@ -79,7 +79,17 @@ class DesignerWindowTest : public DesignerRecipeTest {
   }
   template <class T>
   T* Control(const char* name) {
-    T* control = window.findChild<T*>(name);
+    // The window's own control: the tools' dialogs it parents have controls of the same names.
+    auto inDialog = [this](const QObject* object) {
+      for (; object != &window; object = object->parent())
+        if (qobject_cast<const QDialog*>(object) != nullptr)
+          return true;
+      return false;
+    };
+    T* control = nullptr;
+    for (T* child : window.findChildren<T*>(name))
+      if (control == nullptr && !inDialog(child))
+        control = child;
     EXPECT_NE(control, nullptr) << name;
     return control;
   }
@@ -152,7 +162,7 @@ TEST_F(DesignerWindowTest, ControlsAndMenuAsTheDesignerHasThem) {
   EXPECT_NE(Control<QLabel>("StatusLine"), nullptr);
   EXPECT_TRUE(Control<QToolButton>("VoltageSpeedButton")->font().bold());
 
-  // The menu in order, with its captions and shortcuts; the designer tools' items disabled.
+  // The menu in order, with its captions and shortcuts; every item enabled.
   QMenuBar* bar = Control<QMenuBar>("MainMenu1");
   QStringList top;
   for (QAction* action : bar->actions())
@@ -177,11 +187,14 @@ TEST_F(DesignerWindowTest, ControlsAndMenuAsTheDesignerHasThem) {
                                 "&Other %"}));
   EXPECT_EQ(guides, QStringList({"&Vertex Editor", "&Grid"}));
   EXPECT_EQ(window.MenuItem("ShowPoints1")->text(), "ShowPoints");
-  for (const char* name : {"Sine1", "Square1", "Sawtooth1", "Clear1", "Function1", "Amp10",
-                           "Amp200", "Other1", "VertexEditor1", "Grid1", "ShowPoints1"})
-    EXPECT_FALSE(window.MenuItem(name)->isEnabled()) << name;
-  for (const char* name :
-       {"UpdateChain1", "AbandonChanges", "CopyToClipboard1", "ExitAbandon1", "Help1"})
+  for (const char* name : {"UpdateChain1", "AbandonChanges", "CopyToClipboard1",
+                           "ExitAbandon1", "Help1",          "Sine1",
+                           "Square1",      "Sawtooth1",      "Clear1",
+                           "Function1",    "Amp10",          "Amp25",
+                           "Amp50",        "Amp75",          "Amp110",
+                           "Amp125",       "Amp150",         "Amp200",
+                           "Other1",       "VertexEditor1",  "Grid1",
+                           "ShowPoints1"})
     EXPECT_TRUE(window.MenuItem(name)->isEnabled()) << name;
 }
 

@@ -15,6 +15,7 @@
 #include "recipe/link_types.h"
 #include "recipe/recipe.h"
 #include "recipe/wf_link.h"
+#include "tests/designer/fake_dialog_views.h"
 #include "tests/designer/recording_canvas.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/scripted_recipe_dialogs.h"
@@ -51,6 +52,13 @@ class FakeDesignView final : public IDesignFormView {
   std::vector<TCanvasRect> invalidated;
 };
 
+// The waveform's track becomes these points.
+inline void SetTrack(TWaveform& w, TActiveParam track, const std::vector<TWaveformPoint>& points) {
+  w.SetTrackHigh(track, static_cast<std::int32_t>(points.size()) - 1);
+  for (std::size_t i = 0; i < points.size(); ++i)
+    w.TrackPoints(track)[i] = points[i];
+}
+
 // A recipe bound to a rectifier (bipolar, 10 A, 20 V, 1000 mV) in an objects tree, with one
 // waveform element, number 2. Default settings; a scripted prompter.
 class DesignerRecipeTest : public testing::Test {
@@ -85,13 +93,6 @@ class DesignerRecipeTest : public testing::Test {
     TElectrolyte& electrolyte = *item;
     tree.AddChild(tree.ElectrolytesNode(), "e", std::move(item));
     return electrolyte;
-  }
-
-  // The element's active track becomes these points.
-  static void SetTrack(TWaveform& w, TActiveParam track, std::vector<TWaveformPoint> points) {
-    w.SetTrackHigh(track, static_cast<std::int32_t>(points.size()) - 1);
-    for (std::size_t i = 0; i < points.size(); ++i)
-      w.TrackPoints(track)[i] = points[i];
   }
 
   ScriptedPrompter prompter;
@@ -130,5 +131,13 @@ class DesignerTest : public DesignerRecipeTest {
   }
 
   FakeDesignView view;
-  TDesignForm form{view};
+  FakeScaleAmpView scaleAmpView;
+  TScaleAmpDlg scaleAmp{scaleAmpView};
+  FakeVertexView vertexView;
+  TVertexDlg vertex{vertexView};
+  FakeSetupView setupView;
+  TSetupDlg setup{setupView};
+  FakeGridView gridView;
+  TGridDlg grid{gridView};
+  TDesignForm form{view, {scaleAmp, vertex, setup, grid}};
 };

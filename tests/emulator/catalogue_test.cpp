@@ -77,7 +77,6 @@ TEST(RectifierCatalogue, EachCommandGivesExactlyItsReply) {
       {{"SetZero"}, {}},
       {{"Reset"}, {}},
       {{"Frobnicate"}, {}},
-      {{"RunOnChip"}, {}},
       {{"*70"}, {}},
   };
   for (const Case& c : cases) {

@@ -174,6 +174,7 @@ TEST_F(ChainPlay, PowerModeAndOutputCommandsSetFlagsOnly) {
             (Lines{"9", "30", "Stopped"}));
   std::string show = fixture.Control("show");
   EXPECT_NE(show.find("power=on mode=Local"), std::string::npos) << show;
+  EXPECT_NE(show.find(" dual=30%"), std::string::npos) << show;
   // Values out of range are not taken.
   fixture.Send({"SetImmediateOutput", "256", "SetDual%", "51"});
   EXPECT_EQ(fixture.Send({"GetImmediateOutput", "GetDual%"}), (Lines{"9", "30"}));

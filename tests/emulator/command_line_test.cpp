@@ -35,7 +35,7 @@ TEST(CommandLine, ContradictionsAreRefused) {
       {{"--port", "COM1000"}, "--port needs COM and a number, such as COM1"},
       {{"--vin", "8,T,C,1"}, "--vin needs an input from 0 to 7"},
       {{"--flash", "Polarity=2"}, "--flash needs a whole number from 0 to 1"},
-      {{"--fault", "loud"}, "--fault needs silent, garbage, drop, extra or hangup"},
+      {{"--fault", "loud"}, "--fault needs silent, garbage, drop, extra, error or hangup"},
       {{"COM1"}, "unexpected argument COM1"},
   };
   for (const Case& c : cases)

@@ -61,6 +61,25 @@ TEST_F(ExchangeTest, AnInstrumentGetsItsOwnLineEndAndItsPlace) {
   EXPECT_EQ(line.Received(), "MEAS?\r\n");
 }
 
+TEST_F(ExchangeTest, PiecesGoOutAsTheyAreEachASendOfItsOwn) {
+  {
+    TExchange exchange(net, "Transfer", rectifier);
+    for (const std::string& piece :
+         {exchange.Prefix(), std::string("AB"), std::string(1, '\0'), std::string(1, '\xFF'), Cr})
+      exchange.SendPiece(piece);
+  }
+  const std::string sent = std::string(":05AB\0\xFF\r", 8);
+  ASSERT_TRUE(line.WaitForLinesOf(sent));
+  EXPECT_EQ(line.Received(), sent);
+  EXPECT_EQ(net.Monitor().LineCount(), 5u);
+
+  // A refused exchange sends no piece.
+  TNetForm::PortHold holder = net.OpenPort("COM7", "");
+  TExchange refused(net, "Transfer", rectifier);
+  refused.SendPiece("x");
+  EXPECT_EQ(net.Monitor().LineCount(), 5u);
+}
+
 TEST_F(ExchangeTest, AOneLineWaitNeedsExactlyOneLineAndLeavesLaterOnesQueued) {
   // Two lines in one piece never make one: a time-out, and both stay for the next send.
   line.Answer(":05*30", "12\r13\r");

@@ -20,6 +20,7 @@
 #include "platform/key_store.h"
 #include "serial/com_hooks.h"
 #include "tests/link/net_test_support.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
 
@@ -30,12 +31,6 @@ T* Child(QWidget& window, const char* name) {
   T* child = window.findChild<T*>(name);
   EXPECT_NE(child, nullptr) << name;
   return child;
-}
-
-// Saves a picture of the window when KESTRUM_SNAPSHOTS names a folder (to look at by eye).
-void Snapshot(QWidget& window, const char* name) {
-  if (const char* folder = std::getenv("KESTRUM_SNAPSHOTS"))
-    window.grab().save(QString(folder) + "/" + name + ".png");
 }
 
 class NetFormWindowTest : public testing::Test {

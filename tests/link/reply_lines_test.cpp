@@ -158,8 +158,17 @@ TEST(ReplyLines, VersionsArePlainDecimalsAndAnythingElseIsZero) {
       {"0x10", 0},
       {"1e999", 0},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(ReplyLines::VersionValue(c.text), c.value) << '"' << c.text << '"';
+    // Every text refused above reads as 0, and as no number at all.
+    if (c.value == 0) {
+      EXPECT_EQ(ReplyLines::VersionNumber(c.text), std::nullopt) << '"' << c.text << '"';
+    } else {
+      EXPECT_EQ(ReplyLines::VersionNumber(c.text), c.value) << '"' << c.text << '"';
+    }
+  }
+  // A version 0 is a number.
+  EXPECT_EQ(ReplyLines::VersionNumber(" 0.0"), 0.0);
 }
 
 TEST(ReplyLines, ArticleNumbersKeepTheirLow16Bits) {

@@ -1,17 +1,24 @@
 #include "platform/ui/message_box_prompter.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
 #include "platform/help.h"
+#include "tests/support/temp_program_folder.h"
 
 namespace {
 
@@ -157,4 +164,67 @@ TEST(MessageBoxPrompter, PlacesTheBoxAtTheRequestedScreenPositionElseLeavesItToT
   request.position.reset();
   EXPECT_EQ(prompter.Message(request), mbCancel);
   EXPECT_FALSE(moved);
+}
+
+// Waits for the next modal file or folder dialog and hands it to act.
+void WhenTheFileDialogShows(std::function<void(QFileDialog&)> act) {
+  QTimer::singleShot(0, [act] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      WhenTheFileDialogShows(act);
+      return;
+    }
+    act(*dialog);
+  });
+}
+
+TEST(MessageBoxPrompter, TheFolderQuestionAnswersTheFolderChosenOrNothingOnCancel) {
+  namespace fs = std::filesystem;
+  const fs::path top =
+      fs::temp_directory_path() / ("kestrum-folders-" + std::to_string(::getpid()));
+  fs::create_directories(top / "recipes");
+  MessageBoxPrompter prompter;
+  FolderRequest request{"Select directory...", top};
+  QString title;
+  WhenTheFileDialogShows([&](QFileDialog& dialog) {
+    title = dialog.windowTitle();
+    dialog.selectFile("recipes");
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  const std::optional<std::string> chosen = prompter.AskFolder(request);
+  EXPECT_EQ(title, "Select directory...");
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(fs::path(*chosen), top / "recipes");
+
+  WhenTheFileDialogShows([](QFileDialog& dialog) { dialog.reject(); });
+  EXPECT_EQ(prompter.AskFolder(request), std::nullopt);
+  fs::remove_all(top);
+}
+
+TEST(MessageBoxPrompter, OpenFileNameListsTheFilesOfItsFilterWhateverTheirCase) {
+  TempProgramFolder folder;
+  for (const char* name : {"BOOT.HEX", "app.hex", "notes.txt"})
+    std::ofstream(folder / name) << "x";
+  MessageBoxPrompter prompter;
+  OpenFileRequest request;
+  request.filter = "Intel Hex files (.hex)|*.hex|All files (*.*)|*.*";
+  request.defaultExt = "*.hex";
+  request.initialFolder = folder.path();
+  QStringList filters;
+  QStringList listed;
+  WhenTheFileDialogShows([&](QFileDialog& dialog) {
+    filters = dialog.nameFilters();
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    const QModelIndex root = model->index(QString::fromStdString(folder.path().string()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) == 2; }));
+    for (int row = 0; row < model->rowCount(root); ++row)
+      listed << model->index(row, 0, root).data().toString();
+    dialog.findChild<QLineEdit*>("fileNameEdit")->setText("BOOT.HEX");
+    // The user types the name and presses Open.
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  EXPECT_EQ(prompter.OpenFileName(request), folder / "BOOT.HEX");
+  EXPECT_EQ(filters, (QStringList{"Intel Hex files (.hex) (*.hex)", "All files (*.*)"}));
+  listed.sort();
+  EXPECT_EQ(listed, (QStringList{"BOOT.HEX", "app.hex"}));
 }

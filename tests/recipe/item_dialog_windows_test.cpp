@@ -18,44 +18,11 @@
 #include "recipe/ui/device_params_dlg_window.h"
 #include "recipe/ui/electrolyte_params_dlg_window.h"
 #include "recipe/ui/new_device_dialog_window.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/recording_help.h"
 #include "tests/support/scripted_prompter.h"
 
 namespace {
-
-// Runs act on the dialog once it shows modally.
-void WhenShown(QDialog& dialog, std::function<void()> act) {
-  QTimer::singleShot(0, [&dialog, act] {
-    if (!dialog.isVisible()) {
-      WhenShown(dialog, act);
-      return;
-    }
-    act();
-  });
-}
-
-// Saves what the dialog looks like into the folder KESTRUM_SNAPSHOTS names, for a person to
-// look at; nothing without it.
-void Snapshot(QWidget& dialog, const char* name) {
-  const QString folder = qEnvironmentVariable("KESTRUM_SNAPSHOTS");
-  if (!folder.isEmpty())
-    dialog.grab().save(QString("%1/%2.png").arg(folder, name));
-}
-
-class RecordingHelp final : public Help::IHelpViewer {
- public:
-  RecordingHelp() { Help::SetViewer(this); }
-  ~RecordingHelp() override { Help::SetViewer(nullptr); }
-  bool ShowContext(const std::filesystem::path& file, std::uint32_t context) override {
-    calls.push_back(file.string() + " context " + std::to_string(context));
-    return true;
-  }
-  bool ShowPopup(const std::filesystem::path& file, std::uint32_t context, int x, int y) override {
-    calls.push_back(file.string() + " popup " + std::to_string(context) + " at " +
-                    std::to_string(x) + "," + std::to_string(y));
-    return true;
-  }
-  std::vector<std::string> calls;
-};
 
 class ItemDialogWindowsTest : public testing::Test {
  protected:

@@ -35,11 +35,30 @@ std::optional<std::filesystem::path> ScriptedPrompter::SaveFileName(
   return answer;
 }
 
+std::optional<std::filesystem::path> ScriptedPrompter::OpenFileName(
+    const OpenFileRequest& request) {
+  openQuestions.push_back(request);
+  if (openAnswers_.empty())
+    return std::nullopt;
+  std::optional<std::filesystem::path> answer = openAnswers_.front();
+  openAnswers_.pop_front();
+  return answer;
+}
+
 std::optional<std::string> ScriptedPrompter::AskText(const TextRequest& request) {
   textsAsked.push_back(request);
   if (textAnswers_.empty())
     return std::nullopt;
   std::optional<std::string> answer = textAnswers_.front();
   textAnswers_.pop_front();
+  return answer;
+}
+
+std::optional<std::string> ScriptedPrompter::AskFolder(const FolderRequest& request) {
+  foldersAsked.push_back(request);
+  if (folderAnswers_.empty())
+    return std::nullopt;
+  std::optional<std::string> answer = folderAnswers_.front();
+  folderAnswers_.pop_front();
   return answer;
 }

@@ -21,24 +21,38 @@ class ScriptedPrompter final : public IPrompter {
   void AnswerFileName(std::optional<std::filesystem::path> path) {
     fileAnswers_.push_back(std::move(path));
   }
+  // The next open-file question's answer; nullopt cancels it.
+  void AnswerOpenFileName(std::optional<std::filesystem::path> path) {
+    openAnswers_.push_back(std::move(path));
+  }
   // The text typed into the next text question; nullopt cancels it.
   void AnswerText(std::optional<std::string> text) { textAnswers_.push_back(std::move(text)); }
+  // The folder chosen in the next folder question ("" for OK with none); nullopt cancels it.
+  void AnswerFolder(std::optional<std::string> folder) {
+    folderAnswers_.push_back(std::move(folder));
+  }
 
   MessageButton Message(const MessageRequest& request) override;
   void Beep() override { ++beeps; }
   std::optional<std::filesystem::path> SaveFileName(const SaveFileRequest& request) override;
+  std::optional<std::filesystem::path> OpenFileName(const OpenFileRequest& request) override;
   std::optional<std::string> AskText(const TextRequest& request) override;
+  std::optional<std::string> AskFolder(const FolderRequest& request) override;
 
   // The texts of the boxes shown, in order.
   std::vector<std::string> Texts() const;
 
   std::vector<MessageRequest> shown;
   std::vector<SaveFileRequest> fileQuestions;
+  std::vector<OpenFileRequest> openQuestions;
   std::vector<TextRequest> textsAsked;
+  std::vector<FolderRequest> foldersAsked;
   int beeps = 0;
 
  private:
   std::deque<MessageButton> answers_;
   std::deque<std::optional<std::filesystem::path>> fileAnswers_;
+  std::deque<std::optional<std::filesystem::path>> openAnswers_;
   std::deque<std::optional<std::string>> textAnswers_;
+  std::deque<std::optional<std::string>> folderAnswers_;
 };

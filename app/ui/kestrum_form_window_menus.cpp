@@ -1,0 +1,152 @@
+// The main window's Rectifier, Options and Debug menus, the objects tree's popup menus, and the
+// frame calls that enable, hide and hint their items.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/ui/kestrum_form_window.h"
+#include "app/ui/objects_tree_view.h"
+#include "platform/ui/qt_text.h"
+
+QAction* KestrumFormWindow::AddMenuItem(QMenu* menu, const char* name, const QString& caption,
+                                        void (TKestrumForm::*command)()) {
+  QAction* item = menu->addAction(caption);
+  item->setObjectName(name);
+  if (command != nullptr)
+    connect(item, &QAction::triggered, this, [this, command] { (form_.*command)(); });
+  return item;
+}
+
+void KestrumFormWindow::BuildRectifierMenu() {
+  QMenu* rectifier = Menu("Rectifier1");
+  connect(rectifier, &QMenu::aboutToShow, this, [this] { form_.Rectifier1Click(); });
+  for (TCriticalAction action :
+       {TCriticalAction::LocalOperationAction, TCriticalAction::SetIdleAction,
+        TCriticalAction::ZeroOutputAction, TCriticalAction::SoftResetAction})
+    rectifier->addAction(actions_.at(action));
+  rectifier->addSeparator();
+  AddMenuItem(rectifier, "New1", tr("&New"), &TKestrumForm::New2Click);
+  rectifier->addAction(actions_.at(TCriticalAction::ConnectAllAction));
+  rectifier->addAction(actions_.at(TCriticalAction::SetImmediateOutputAction));
+  rectifier->addAction(actions_.at(TCriticalAction::IRCompAction));
+  items_[TMainMenuItem::DualAnode1] =
+      AddMenuItem(rectifier, "DualAnode1", tr("Dual anode..."), &TKestrumForm::DualAnodeClick);
+  // The service commands come with the procedures they start.
+  if (form_.Parts().FlashOffered()) {
+    rectifier->addSeparator();
+    rectifier->addAction(actions_.at(TCriticalAction::FlashAction));
+  }
+  if (form_.Parts().FlashDataOffered()) {
+    rectifier->addAction(actions_.at(TCriticalAction::FlashDataAction));
+    actions_.at(TCriticalAction::FlashDataAction)->setVisible(false);  // the service view's
+  }
+}
+
+void KestrumFormWindow::BuildOptionsMenu() {
+  QMenu* options = Menu("Options1");
+  AddMenuItem(options, "Settings1", tr("&Settings..."), &TKestrumForm::Settings1Click);
+  AddMenuItem(options, "Communication1", tr("&Communication..."),
+              &TKestrumForm::Communication1Click);
+  AddMenuItem(options, "Extensions1", tr("Extensions"), &TKestrumForm::Extensions1Click)
+      ->setVisible(false);
+  QAction* excelLink = AddMenuItem(options, "OpenExcellink1", tr("Open Excel link"),
+                                   &TKestrumForm::OpenExcellink1Click);
+  excelLink->setEnabled(false);
+  items_[TMainMenuItem::OpenExcellink1] = excelLink;
+}
+
+void KestrumFormWindow::BuildDebugMenu() {
+  QMenu* debug = Menu("Debug1");
+  items_[TMainMenuItem::Debug1] = debug->menuAction();
+  AddMenuItem(debug, "ShowNetForm1", tr("Show NetForm"), &TKestrumForm::ShowNetForm1Click);
+  AddMenuItem(debug, "Wizard1", tr("Wizard"), &TKestrumForm::Wizard1Click);
+  AddMenuItem(debug, "RS485Fox1", tr("RS485 Fox"), &TKestrumForm::RS485Fox1Click);
+  AddMenuItem(debug, "CreateFileFromRectifier1", tr("Create file from rectifier"),
+              &TKestrumForm::CreateFileFromRectifier1Click);
+  QAction* showDebug =
+      AddMenuItem(debug, "ShowDebug1", tr("ShowDebug"), &TKestrumForm::ShowDebug1Click);
+  showDebug->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+  // On the window too: the shortcut works while the menu is hidden.
+  addAction(showDebug);
+  AddMenuItem(debug, "Toggle1", tr("Toggle"), &TKestrumForm::Toggle1Click);
+}
+
+void KestrumFormWindow::BuildTreePopups() {
+  popupMenu1_ = new QMenu(this);
+  popupMenu1_->setObjectName("PopupMenu1");
+  AddMenuItem(popupMenu1_, "New2", tr("&New"), &TKestrumForm::New2Click);
+  AddMenuItem(popupMenu1_, "Properties2", tr("&Properties"), nullptr);
+  AddMenuItem(popupMenu1_, "Help2", tr("&Help"), nullptr)->setEnabled(false);
+
+  treeChildPopupMenu_ = new QMenu(this);
+  treeChildPopupMenu_->setObjectName("TreeChildPopupMenu");
+  connect(treeChildPopupMenu_, &QMenu::aboutToShow, this,
+          [this] { form_.TreeChildPopupMenuPopup(); });
+  QMenu* popup = treeChildPopupMenu_;
+  AddMenuItem(popup, "PopUpProperties", tr("&Properties"), &TKestrumForm::PopUpPropertiesClick);
+  popup->addAction(actions_.at(TCriticalAction::ConnectCmd));
+  items_[TMainMenuItem::PopUpDisconnect] =
+      AddMenuItem(popup, "PopUpDisconnect", tr("&Disconnect"), &TKestrumForm::PopUpDisconnectClick);
+  popup->addAction(actions_.at(TCriticalAction::StopNowAction));
+  QAction* isDefault =
+      AddMenuItem(popup, "PopUpDefault", tr("De&fault"), &TKestrumForm::PopUpDefaultClick);
+  isDefault->setCheckable(true);
+  items_[TMainMenuItem::PopUpDefault] = isDefault;
+  items_[TMainMenuItem::PopUpRenumber] =
+      AddMenuItem(popup, "PopUpRenumber", tr("&Renumber"), &TKestrumForm::PopUpRenumberClick);
+  QAction* files = AddMenuItem(popup, "PopUpFiles", tr("F&iles"), &TKestrumForm::PopUpFilesClick);
+  files->setVisible(false);
+  items_[TMainMenuItem::PopUpFiles] = files;
+  AddMenuItem(popup, "PopUpDelete", tr("D&elete"), &TKestrumForm::PopUpDeleteClick);
+
+  connect(treeView_, &ObjectsTreeView::NodeMouseUp, this,
+          [this](Qt::MouseButton button, QPoint at) {
+            form_.TreeView1MouseUp(button == Qt::RightButton, at.x(), at.y());
+          });
+  connect(treeView_, &QTreeWidget::itemDoubleClicked, this,
+          [this] { form_.PopUpPropertiesClick(); });
+}
+
+void KestrumFormWindow::PopupTreeMenu(TTreePopupMenu menu, int x, int y) {
+  TreePopup(menu)->popup(treeView_->viewport()->mapToGlobal(QPoint(x, y)));
+}
+
+void KestrumFormWindow::SelectNode(TTreeNode* node) {
+  if (QTreeWidgetItem* item = treeView_->ItemOf(node))
+    treeView_->setCurrentItem(item);
+}
+
+bool KestrumFormWindow::MenuItemVisible(TMainMenuItem item) const {
+  return items_.at(item)->isVisible();
+}
+
+void KestrumFormWindow::SetMenuItemVisible(TMainMenuItem item, bool visible) {
+  items_.at(item)->setVisible(visible);
+}
+
+bool KestrumFormWindow::ActionEnabled(TCriticalAction action) const {
+  return actions_.at(action)->isEnabled();
+}
+
+void KestrumFormWindow::SetActionEnabled(TCriticalAction action, bool enabled) {
+  actions_.at(action)->setEnabled(enabled);
+}
+
+bool KestrumFormWindow::ActionVisible(TCriticalAction action) const {
+  return actions_.at(action)->isVisible();
+}
+
+void KestrumFormWindow::SetActionVisible(TCriticalAction action, bool visible) {
+  actions_.at(action)->setVisible(visible);
+}
+
+std::string KestrumFormWindow::ActionHint(TCriticalAction action) const {
+  return QtText::FromQString(actions_.at(action)->toolTip());
+}
+
+void KestrumFormWindow::SetActionHint(TCriticalAction action, const std::string& hint) {
+  const QString text = QtText::ToQString(hint);
+  QAction* item = actions_.at(action);
+  if (item->toolTip() != text)
+    item->setToolTip(text);
+}
