@@ -18,7 +18,14 @@
 #include <memory>
 
 #include "app/ui/kestrum_form_window.h"
+#include "app/ui/options_dialog_window.h"
+#include "app/ui/pages_dialog.h"
 #include "designer/ui/design_form_window.h"
+#include "designer/ui/grid_dialog.h"
+#include "designer/ui/scale_amp_dialog.h"
+#include "designer/ui/setup_dialog.h"
+#include "designer/ui/vertex_dialog.h"
+#include "flash/ui/flash_form_window.h"
 #include "link/com_setup.h"
 #include "link/net_form.h"
 #include "link/options.h"
@@ -173,6 +180,13 @@ TEST_F(WindowLayout, NoControlOverlapsAnotherOrIsCutInAnyWindowOrDialog) {
       {"Set immediate output", [] { return std::make_unique<TOutDialog>(); }},
       {"open-circuit voltage", [] { return std::make_unique<VocDlgWindow>(); }},
       {"waveform designer", [] { return std::make_unique<DesignFormWindow>(); }},
+      {"designer point list", [] { return std::make_unique<VertexDialog>(); }},
+      {"designer amplitude scaling", [] { return std::make_unique<ScaleAmpDialog>(); }},
+      {"designer grid", [] { return std::make_unique<GridDialog>(); }},
+      {"designer function", [] { return std::make_unique<SetupDialog>(); }},
+      {"Options", [] { return std::make_unique<OptionsDialogWindow>(); }},
+      {"pages", [] { return std::make_unique<PagesDialog>(); }},
+      {"firmware flash", [&] { return std::make_unique<FlashFormWindow>(net); }},
   };
   for (auto& [name, make] : windows) {
     std::unique_ptr<QWidget> window = make();
