@@ -42,12 +42,7 @@ class Program : public testing::Test {
  protected:
   Program() : guard(MultInst::InstanceName, folder.path()) {}
 
-  // clang 14's ThreadSanitizer runtime fails one of its own checks when QProcess starts a child
-  // (Qt calls clone() directly), so these tests run in the ASan build only.
-  void SetUp() override {
-    if (Sanitizers::Thread)
-      GTEST_SKIP() << "QProcess children cannot start under ThreadSanitizer";
-  }
+  void SetUp() override { KESTRUM_SKIP_QPROCESS_UNDER_TSAN(); }
 
   // Starts kestrum offscreen with the test's program folder.
   std::unique_ptr<QProcess> Start() {

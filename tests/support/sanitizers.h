@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 // Which sanitizer the test program was built with, for the few tests a sanitizer's runtime cannot
 // run.
 namespace Sanitizers {
@@ -17,3 +19,12 @@ inline constexpr bool Thread = false;
 #endif
 
 }  // namespace Sanitizers
+
+// Skips the test under ThreadSanitizer when it starts a child with QProcess: clang 14's runtime
+// fails one of its own checks there (Qt calls clone() directly), so such a test runs in the
+// ASan build only.
+#define KESTRUM_SKIP_QPROCESS_UNDER_TSAN()                                    \
+  do {                                                                        \
+    if (Sanitizers::Thread)                                                   \
+      GTEST_SKIP() << "QProcess children cannot start under ThreadSanitizer"; \
+  } while (false)
