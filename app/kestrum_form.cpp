@@ -65,7 +65,8 @@ TKestrumForm::TKestrumForm(IKestrumFrame& frame, TNetForm& net, const TKestrumFo
       parts_(context.Parts != nullptr ? *context.Parts : NoProgramParts()),
       itemDialogs_(context.ItemDialogs),
       recipeDialogs_(context.RecipeDialogs != nullptr ? *context.RecipeDialogs : NoRecipeDialogs()),
-      mainDialogs_(context.MainDialogs != nullptr ? *context.MainDialogs : NoMainDialogs()) {
+      mainDialogs_(context.MainDialogs != nullptr ? *context.MainDialogs : NoMainDialogs()),
+      simuDlg_(frame) {
   net_.AddListener(*this);
 }
 
@@ -166,7 +167,7 @@ bool TKestrumForm::FormCloseQuery() {
 void TKestrumForm::FormClose() {
   // No poll may reach a rectifier that is being saved or freed, nor tick while a box is open.
   frame_.SetTaskTimerEnabled(false);
-  parts_.StopSimulator();
+  StopSimulator();
 
   // configs.cfg reports its own failure.
   SaveConfigFile();
@@ -207,6 +208,8 @@ void TKestrumForm::ReleaseItems(TTreeNode& root) {
 }
 
 void TKestrumForm::FormDestroy() {
+  // A held element may be of a plug-in's type: it goes while the library is still there.
+  holders_.Clear();
   if (PluginHandle != nullptr) {
     parts_.ReleasePlugin(PluginHandle);
     PluginHandle = nullptr;
@@ -301,11 +304,6 @@ void TKestrumForm::Log1Click() {
   } else {
     frame_.SetLogVisible(false);
   }
-}
-
-void TKestrumForm::Link1Click(int typeIndex) {
-  // Adding an element of this type to the active recipe comes with the recipe editing commands.
-  (void)typeIndex;
 }
 
 // --- What the engine tells of its sends

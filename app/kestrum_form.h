@@ -8,10 +8,13 @@
 
 #include "app/critical_actions.h"
 #include "app/kestrum_frame.h"
+#include "app/link_holders.h"
 #include "app/main_dialogs.h"
+#include "app/menu_rules.h"
 #include "app/object_lists.h"
 #include "app/options_dialog.h"
 #include "app/program_parts.h"
+#include "app/simu_dlg.h"
 #include "link/net_listener.h"
 #include "link/objects_tree.h"
 #include "link/properties_dialog.h"
@@ -116,7 +119,6 @@ class TKestrumForm : public IRecipeHost, private INetListener, private IOptionsD
   void View1Click();
   void Objects1Click();
   void Log1Click();
-  void Link1Click(int typeIndex);
 
   // The critical action list: its execute event sets Handled while an operation holds the port.
   void CriticalActionListExecute(TCriticalAction action, bool& Handled);
@@ -243,8 +245,47 @@ class TKestrumForm : public IRecipeHost, private INetListener, private IOptionsD
   void RS485Fox1Click();
   void CreateFileFromRectifier1Click();
   void Toggle1Click();
-  // The edit actions on or off; they come with the recipe editing commands.
-  void EnableEditActions(bool On) { (void)On; }
+  // The edit actions by the active window, on or off (off: all disabled).
+  void EnableEditActions(bool On);
+
+  // --- The Edit and Reference menus and the simulator (kestrum_form_edit.cpp). Every command
+  // acts on the active recipe window and does nothing without one, nor while its recipe runs in
+  // its rectifier (the edit actions are off then).
+  // Edit|Add: an element of the registry's entry at typeIndex, added by its name.
+  void Link1Click(int typeIndex);
+  // An element of the named type (cut to 255 characters); an unregistered name adds nothing.
+  void AddLinkNamed(const std::string& name);
+  // The Edit menu opens: its items by the selection.
+  void UpdateEditMenu();
+  // The first selected element's own editor, for the active window.
+  void Edit2Click();
+  void Bitmap1Click();
+  void Enumerate1Click();
+  void Loop1Click();
+  void DeleteCmdExecute();
+  void CutCmdExecute();
+  void CopyCmdExecute();
+  void PasteCmdExecute();
+  void DuplicateCmdExecute();
+  // Edit|Copy to Clipboard: disabled, does nothing.
+  void CopyToClipboard1Click() {}
+  // The Reference menu opens: Electrode and Voc by the bound rectifier, which is asked for its
+  // open-circuit voltage.
+  void Reference1Click();
+  void Electrode1Click();
+  void OhmicDropCompensation1Click();
+  void Voc1Click();
+  // Run|Simulate: the walk through the active window's chain, with its dialog shown modally.
+  void Simulate1Click();
+  // One step of the walk, on the active window.
+  void SimulatorTimerTimer();
+  // The walk stops: its timer off, its dialog closed.
+  void StopSimulator();
+  TSimuDlg& SimuDlg() { return simuDlg_; }
+  // The edit commands' holders.
+  TLinkHolders& Holders() { return holders_; }
+  // The open-circuit voltage read when the Reference menu last opened with a rectifier ready.
+  double LastVoc = 0;
 
   bool StartUpPending = false;
   bool ExcelLinkEnabled = true;
@@ -277,6 +318,12 @@ class TKestrumForm : public IRecipeHost, private INetListener, private IOptionsD
   TTreeChild* SelectedItem() const;
   // The run and edit actions by the active recipe window, at each idle update.
   void UpdateRunActions();
+  // What the enabling rules know of a recipe window (nullptr: none active).
+  MenuRules::TActiveWindow WindowState(TMDIChild* window) const;
+  // The edit actions are on for window: its recipe is not running in its rectifier.
+  bool EditActionsOn(TMDIChild& window) const;
+  // The active window when the edit actions are on for it.
+  bool EditableChild(TMDIChild*& window) const;
 
   bool SaveAndRelease(TObjectList list, TTreeNode& root);
   void ReleaseItems(TTreeNode& root);
@@ -296,4 +343,6 @@ class TKestrumForm : public IRecipeHost, private INetListener, private IOptionsD
   TObjectsTree tree_;
   std::vector<TMDIChild*> children_;
   TMDIChild* activeChild_ = nullptr;
+  TLinkHolders holders_;
+  TSimuDlg simuDlg_;
 };

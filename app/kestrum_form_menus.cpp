@@ -136,10 +136,9 @@ void TKestrumForm::Toggle1Click() {
 
 // --- Idle enabling
 
-void TKestrumForm::UpdateRunActions() {
+MenuRules::TActiveWindow TKestrumForm::WindowState(TMDIChild* window) const {
   MenuRules::TActiveWindow active;
-  TMDIChild* window = nullptr;
-  if (GetActiveChild(window)) {
+  if (window != nullptr) {
     active.Exists = true;
     const TRectifier* rectifier = window->Recipe().Rectifier;
     active.HasRectifier = rectifier != nullptr;
@@ -150,6 +149,13 @@ void TKestrumForm::UpdateRunActions() {
       active.RunState = window->WindowRunState();
     }
   }
+  return active;
+}
+
+void TKestrumForm::UpdateRunActions() {
+  TMDIChild* window = nullptr;
+  GetActiveChild(window);
+  const MenuRules::TActiveWindow active = WindowState(window);
   const MenuRules::TRunActions actions = MenuRules::RunActions(active);
 
   EnableEditActions(actions.EditActions);

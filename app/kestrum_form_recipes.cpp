@@ -134,15 +134,6 @@ bool TKestrumForm::StopRecipe(TMDIChild& window) {
   return StopCmd(window);
 }
 
-void TKestrumForm::Description2Click() {
-  // The element description command comes with the recipe editing commands.
-}
-
-void TKestrumForm::Edit2Click(TMDIChild& window) {
-  // The element edit command comes with the recipe editing commands.
-  (void)window;
-}
-
 void TKestrumForm::Properties1Click() {
   // The file properties dialog comes with the recipe property dialogs.
 }

@@ -24,6 +24,26 @@ enum class TMainMenuItem {
   Debug1,          // the Debug menu
 };
 
+// The Edit and Reference menus' items and the edit actions (bound to the tool bar's buttons
+// too), which the logic enables as the active recipe window allows.
+enum class TEditItem {
+  Add1,          // Edit|Add
+  Edit2,         // Edit|Edit
+  Description2,  // Edit|Description
+  Bitmap1,       // Edit|Bitmap (hidden)
+  Enumerate1,    // Edit|Enumerate
+  Loop1,         // Edit|Loop
+  DeleteCmd,
+  CutCmd,
+  CopyCmd,
+  PasteCmd,
+  DuplicateCmd,
+  AddWaveformCmd,
+  Electrode1,  // Reference|Electrode
+  Voc1,        // Reference|Voc
+  OhmicDropCompensation1,
+};
+
 // The objects tree's popup menus.
 enum class TTreePopupMenu {
   PopupMenu1,          // for a root: New, Properties, Help
@@ -107,6 +127,20 @@ class IKestrumFrame {
   virtual void SetActionVisible(TCriticalAction action, bool visible) = 0;
   virtual std::string ActionHint(TCriticalAction action) const = 0;
   virtual void SetActionHint(TCriticalAction action, const std::string& hint) = 0;
+  // The Edit and Reference menus' items and the edit actions. A disabled action runs from no
+  // menu, tool button or shortcut.
+  virtual bool EditItemEnabled(TEditItem item) const = 0;
+  virtual void SetEditItemEnabled(TEditItem item, bool enabled) = 0;
+  virtual void SetEditItemCaption(TEditItem item, const std::string& caption) = 0;
+
+  // SimulatorTimer, beside the task timer: each tick is one step of the simulator's walk.
+  virtual bool SimulatorTimerEnabled() const = 0;
+  virtual void SetSimulatorTimerEnabled(bool enabled) = 0;
+  virtual int SimulatorTimerInterval() const = 0;
+  virtual void SetSimulatorTimerInterval(int ms) = 0;
+  // Shows the simulator's dialog (the logic's SimuDlg) modally; returns when it closes.
+  virtual void ExecuteSimuDlg() = 0;
+
   // Appends an item to Edit|Add for the element type at index of the registry.
   virtual void AddLinkTypeItem(int index, const std::string& name) = 0;
 

@@ -4,7 +4,7 @@ class IConnectActions;
 class TRectifier;
 
 // What the main window calls on parts of the program that are still to come: the sibling QPT
-// tool, the simulator, plug-in libraries, front-panel recipe requests, the firmware flash and its
+// tool and sampler, plug-in libraries, front-panel recipe requests, the firmware flash and its
 // data dialog, the parameters dialog's read and write of the reported block, and the actions
 // that follow a rectifier's handshake. The main window is handed one at construction; each
 // default does nothing (a plug-in library is given back to the system). Main thread only.
@@ -14,8 +14,8 @@ class IProgramParts {
 
   // Find or start the QPT tool.
   virtual void StartQPT() {}
-  // Stop the simulator's walk through a recipe.
-  virtual void StopSimulator() {}
+  // Find or start the sampler program.
+  virtual void StartSampler() {}
   // Give the plug-in library back to the system.
   virtual void ReleasePlugin(void* handle);
   // Serve a rectifier's front-panel request for a recipe.

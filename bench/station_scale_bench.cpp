@@ -259,6 +259,21 @@ int RunningCount(const std::vector<TRectifier*>& rectifiers) {
   }));
 }
 
+// One measured tick: the poll step and the event loop after it, timed apart. Kept out of line,
+// so that a profile can collect these ticks alone (callgrind
+// --toggle-collect='(anonymous namespace)::MeasuredTick*'), without the warm-up.
+[[gnu::noinline]] TickSample MeasuredTick(TKestrumForm& form) {
+  const double start = OffscreenProgram::ThreadCpuSeconds();
+  form.TaskTimerTimer();
+  const double ticked = OffscreenProgram::ThreadCpuSeconds();
+  RunEventLoopOnce();
+  const double done = OffscreenProgram::ThreadCpuSeconds();
+  TickSample sample;
+  sample.tickCpu = ticked - start;
+  sample.eventsCpu = done - ticked;
+  return sample;
+}
+
 void ReportTicks(benchmark::State& state, const std::vector<TickSample>& samples) {
   std::vector<double> total, perRectifier;
   double tick = 0, events = 0, requests = 0, shows = 0;
@@ -366,14 +381,9 @@ void BM_StationScale(benchmark::State& state) {
         showsBefore[w] = windows[w]->ShowCount();
       talk.Restart();
       const bool cycleStarts = form.PollIndex == 0;
-      const double start = OffscreenProgram::ThreadCpuSeconds();
-      form.TaskTimerTimer();
-      const double ticked = OffscreenProgram::ThreadCpuSeconds();
-      RunEventLoopOnce();
-      const double done = OffscreenProgram::ThreadCpuSeconds();
-
-      TickSample sample{ticked - start, done - ticked, static_cast<int>(talk.Units().count()),
-                        talk.Requests()};
+      TickSample sample = MeasuredTick(form);
+      sample.talkedTo = static_cast<int>(talk.Units().count());
+      sample.requests = talk.Requests();
       for (std::size_t w = 0; w < windows.size(); ++w) {
         const int shows = windows[w]->ShowCount() - showsBefore[w];
         sample.shows += shows;

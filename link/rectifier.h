@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,8 @@ class TRectifier : public TTreeChild {
   // The reference voltage after "SetIdle"; 0 when not connected, while a recipe runs, on failure
   // or for a reply that is not a number. Keeps the current process name.
   double GetVref(TNetForm& net);
+  // The same reading, nothing where GetVref gives 0 for a failure.
+  std::optional<double> ReadVref(TNetForm& net);
   // Sends "Stop"; the run state becomes Stopped when the port was granted. Keeps the current
   // process name.
   void Stop(TNetForm& net);

@@ -54,19 +54,23 @@ std::uint8_t TRectifier::GetRamUsage(TNetForm& net) {
 }
 
 double TRectifier::GetVref(TNetForm& net) {
+  return ReadVref(net).value_or(0);
+}
+
+std::optional<double> TRectifier::ReadVref(TNetForm& net) {
   // "SetIdle" would break into a running recipe.
   if (!Connected || RunningState(RunState))
-    return 0;
+    return std::nullopt;
   TExchange exchange(net, *this);
   if (!exchange)
-    return 0;
+    return std::nullopt;
   exchange.Send("SetIdle");
   // The send empties the queue first: the line taken is the answer to "GetVref".
   const TReply reply = exchange.AskLine("GetVref", 4000);
   double value = 0;
   if (reply.line && SharedUtils::TextToDouble(*reply.line, value))
     return value;
-  return 0;
+  return std::nullopt;
 }
 
 void TRectifier::Stop(TNetForm& net) {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "recipe/chain_walk.h"
 #include "recipe/std_link.h"
 
 namespace ChainTotals {
@@ -141,15 +142,11 @@ bool Walk(const TChain& chain, TSum& total) {
     total.Add(Own(*chain.links[i]));
     if (!total.durationOk && !total.chargeOk)
       return true;
-    if (chain.targetOf[i] >= 0) {
-      if (counter[i] > 0) {
-        --counter[i];
-        i = static_cast<std::size_t>(chain.targetOf[i]);
-        continue;
-      }
-      counter[i] = chain.links[i]->LoopCount;
-    }
-    ++i;
+    if (ChainWalk::Advance(chain.targetOf[i] >= 0, counter[i], chain.links[i]->LoopCount) ==
+        ChainWalk::TStep::LoopTarget)
+      i = static_cast<std::size_t>(chain.targetOf[i]);
+    else
+      ++i;
   }
   return true;
 }

@@ -89,6 +89,46 @@ TStdLink* TRecipe::AddLink(const std::string& name, const TStdLink* templateLink
   return link;
 }
 
+TLinkPtr TRecipe::HandOutLink(TStdLink* link) {
+  const TChangeScope change(*this);
+  TRecipeChain::RemoveLink(link);
+  TLinkPtr released = Release(link);
+  if (released == nullptr)
+    return nullptr;
+  if (view_ != nullptr)
+    view_->LinkDeleting(*link);
+  // Its frame stands in this recipe's window, which may close while the element is held.
+  if (ILinkView* frame = link->View()) {
+    link->SetView(nullptr);
+    frame->LinkDestroyed();
+  }
+  link->SetOwner(nullptr);
+  Changed(RecipeChange::Chain);
+  return released;
+}
+
+TStdLink* TRecipe::TakeLink(TLinkPtr& held) {
+  if (held == nullptr)
+    return nullptr;
+  const TChangeScope change(*this);
+  held->SetOwner(this);
+  try {
+    if (view_ != nullptr)
+      view_->LinkCreated(*held);
+  } catch (const std::exception&) {
+    held->SetOwner(nullptr);
+    return nullptr;  // no frame: the element stays held
+  }
+  TStdLink* link = Adopt(std::move(held));
+  if (view_ != nullptr)
+    view_->LinkAppended(*link);
+  link->SetVisible(true);
+  if (link->HasDuration)
+    link->Recalculate();
+  Changed(RecipeChange::Chain);
+  return link;
+}
+
 void TRecipe::RemoveLink(TStdLink* link) {
   const TChangeScope change(*this);
   TRecipeChain::RemoveLink(link);

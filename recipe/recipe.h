@@ -51,6 +51,12 @@ class TRecipe : public TRecipeChain, public ILinkOwner, private ITreeChildListen
   TStdLink* AddLink(const std::string& name, const TStdLink* templateLink);
   void RemoveLink(TStdLink* link);
   void DeleteLink(TStdLink* link);
+  // An element of this recipe leaves it, out of the chain and without frame or owner, to be held
+  // apart from any window (the edit commands' holders); nullptr when the recipe does not own it.
+  TLinkPtr HandOutLink(TStdLink* link);
+  // A held element is appended keeping its number: this recipe owns it and its window shows it.
+  // nullptr, the element left in held, when no frame could be made.
+  TStdLink* TakeLink(TLinkPtr& held);
   // link before before (nullptr: to the end), marking the recipe modified; nothing when link is
   // before, or either is not in the chain.
   void MoveLink(TStdLink* link, TStdLink* before);

@@ -10,19 +10,34 @@ TRecipeChain::~TRecipeChain() = default;
 // --- Changing the chain
 
 TStdLink* TRecipeChain::Append(TLinkPtr created) {
-  TStdLink* link = created.get();
-  links_.push_back(std::move(created));
+  TStdLink* link = Adopt(std::move(created));
+  link->SetNumber(FirstFreeLinkNumber());
+  return link;
+}
+
+TStdLink* TRecipeChain::Adopt(TLinkPtr adopted) {
+  TStdLink* link = adopted.get();
+  links_.push_back(std::move(adopted));
   link->Prev = lastLink_;
+  link->Next = nullptr;
   if (firstLink_ == nullptr)
     firstLink_ = link;
   else
     lastLink_->Next = link;
   ++linkCount_;
-  link->SetNumber(FirstFreeLinkNumber());
-  link->Next = nullptr;
   lastLink_ = link;
   link->LoopLevel = 0;
   return link;
+}
+
+TLinkPtr TRecipeChain::Release(TStdLink* link) {
+  const auto owned = std::find_if(links_.begin(), links_.end(),
+                                  [link](const TLinkPtr& item) { return item.get() == link; });
+  if (link == nullptr || owned == links_.end() || IndexOfLink(link) <= linkCount_)
+    return nullptr;
+  TLinkPtr released = std::move(*owned);
+  links_.erase(owned);
+  return released;
 }
 
 void TRecipeChain::Unlink(TStdLink* link) {
@@ -64,6 +79,9 @@ void TRecipeChain::RemoveLink(TStdLink* link) {
   --linkCount_;
   Unlink(link);
   link->SetVisible(false);
+  // The simulator's walk ends at its next tick rather than follow an element outside the chain.
+  if (SimulationLink == link)
+    SimulationLink = nullptr;
 }
 
 void TRecipeChain::DeleteLink(TStdLink* link) {
@@ -77,7 +95,7 @@ void TRecipeChain::DeleteLink(TStdLink* link) {
   // An element still in the chain leaves it first: the chain never points at a freed element.
   RemoveLink(link);
   if (SimulationLink == link)
-    SimulationLink = nullptr;
+    SimulationLink = nullptr;  // an element already outside the chain
   LinkFreeing(*link);
   const auto owned = std::find_if(links_.begin(), links_.end(),
                                   [link](const TLinkPtr& item) { return item.get() == link; });

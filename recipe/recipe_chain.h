@@ -56,7 +56,8 @@ class TRecipeChain {
   // One more than the highest level from start to end, given to each of them.
   std::uint16_t AssignLoopLevel(TStdLink* start, TStdLink* end);
 
-  // The element the main window's simulator is at; nullptr for none. Cleared when it is freed.
+  // The element the main window's simulator is at; nullptr for none. Cleared when it leaves the
+  // chain.
   TStdLink* SimulationLink = nullptr;
 
  protected:
@@ -66,6 +67,11 @@ class TRecipeChain {
   TStdLink* Append(TLinkPtr link);
   // Out of the chain and hidden, still owned; an element not in the chain is left.
   void RemoveLink(TStdLink* link);
+  // An element the chain owns outside the chain, no longer owned by it; nullptr when it owns no
+  // such element.
+  TLinkPtr Release(TStdLink* link);
+  // Takes link and appends it keeping its number.
+  TStdLink* Adopt(TLinkPtr link);
   // The loop link starts or ends goes; then link leaves the chain and is freed.
   void DeleteLink(TStdLink* link);
   // link before before (nullptr: at the end); the only element stays where it is.

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class ILinkOwner;
+class TMDIChild;
 class TVocDlg;
 class TWaveformLink;
 
@@ -49,6 +51,28 @@ class IRecipeDialogs {
   virtual void EditWaveform(ILinkOwner& window, TWaveformLink& element) {
     (void)window;
     (void)element;
+  }
+
+  // --- The recipe property dialogs the main window's Edit and Reference menus open.
+  // "Description": an element's description and creator (at most 255 characters each); OK gives
+  // the edited texts back with true.
+  virtual bool EditDescription(std::string& description, std::string& creator) {
+    (void)description;
+    (void)creator;
+    return false;
+  }
+  // "Define loop cycle": a loop's count; OK gives the new count back. True when the count
+  // (new, or as it was after Cancel) is above 0.
+  virtual bool EditLoopCycles(std::int32_t& count) { return count > 0; }
+  // "Ohmic drop compensation" for the window's recipe; true on OK, the recipe changed.
+  virtual bool EditOhmicDrop(TMDIChild& window) {
+    (void)window;
+    return false;
+  }
+  // The reference electrode of the window's recipe; true on OK, the choice stored in the recipe.
+  virtual bool EditReferenceElectrode(TMDIChild& window) {
+    (void)window;
+    return false;
   }
 };
 

@@ -20,7 +20,7 @@ class IRecipeView {
   virtual void LinkCreated(TStdLink& link) = 0;
   // A new element was appended to the chain: its frame goes to its place.
   virtual void LinkAppended(TStdLink& link) = 0;
-  // An element is about to be freed.
+  // An element is about to be freed, or to leave the recipe for a holder.
   virtual void LinkDeleting(TStdLink& link) = 0;
 
   // The run state the window shows; elements are coloured by it.

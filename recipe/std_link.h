@@ -80,6 +80,9 @@ class TStdLink {
   void SetVisible(bool visible);
 
   ILinkOwner* Owner() const { return owner_; }
+  // A held element moves between recipes: the recipe that hands it out leaves it without an
+  // owner, the one that takes it in becomes its owner.
+  void SetOwner(ILinkOwner* owner) { owner_ = owner; }
   // The frame showing the element (not owned); nullptr for none.
   ILinkView* View() const { return view_; }
   void SetView(ILinkView* view) { view_ = view; }

@@ -23,11 +23,13 @@
 #include <stdexcept>
 
 #include "app/general_error.h"
+#include "app/ui/activity_gauge.h"
 #include "app/ui/objects_tree_view.h"
 #include "app/ui/screen_cursors.h"
 #include "link/net_monitor.h"
 #include "platform/cp1252.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/steady_label.h"
 #include "recipe/ui/mdi_child_window.h"
 
 namespace {
@@ -91,8 +93,9 @@ KestrumFormWindow::KestrumFormWindow(TNetForm& net, const TKestrumFormContext& c
 }
 
 KestrumFormWindow::~KestrumFormWindow() {
-  // The recipe windows go while the logic that lists them is still there.
-  for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+  // The recipe windows go while the logic that lists them is still there, also those closed
+  // and not yet deleted, which the area no longer lists.
+  for (QMdiSubWindow* sub : mdiArea_->findChildren<QMdiSubWindow*>())
     delete sub;
   treeView_->Detach();
   form_.FormDestroy();
@@ -140,9 +143,7 @@ void KestrumFormWindow::BuildMenus() {
   exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
   connect(exit, &QAction::triggered, this, [this] { form_.Exit1Click(); });
 
-  QMenu* edit = topMenu("Edit1", tr("&Edit"));
-  addMenu_ = edit->addMenu(tr("&Add"));
-  addMenu_->setObjectName("Add1");
+  BuildEditMenu(topMenu("Edit1", tr("&Edit")));
 
   QMenu* view = topMenu("View1", tr("&View"));
   connect(view, &QMenu::aboutToShow, this, [this] { form_.View1Click(); });
@@ -155,13 +156,14 @@ void KestrumFormWindow::BuildMenus() {
   log->setCheckable(true);
   connect(log, &QAction::triggered, this, [this] { form_.Log1Click(); });
 
-  topMenu("Reference1", tr("Re&ference"));
+  BuildReferenceMenu(topMenu("Reference1", tr("Re&ference")));
   topMenu("Rectifier1", tr("&Rectifier"));
 
   QMenu* run = topMenu("Run1", tr("R&un"));
   for (TCriticalAction action : {TCriticalAction::DownloadCmd, TCriticalAction::RunCmd,
                                  TCriticalAction::PauseCmd, TCriticalAction::StopCmd})
     run->addAction(actions_.at(action));
+  BuildSimulator(run);
 
   QMenu* options = topMenu("Options1", tr("&Options"));
   QAction* autoStartSampler = options->addAction(tr("AutoStart Sampler"));
@@ -249,7 +251,7 @@ void KestrumFormWindow::BuildToolBar() {
   gauge1_->setFixedWidth(160);
   gauge1_->setTextVisible(false);
   gauge1_->setVisible(false);
-  gauge2_ = new QProgressBar(gauges);
+  gauge2_ = new ::ActivityGauge(gauges);
   gauge2_->setObjectName("Gauge2");
   gauge2_->setFixedWidth(60);
   gauge2_->setTextVisible(false);
@@ -257,6 +259,7 @@ void KestrumFormWindow::BuildToolBar() {
   layout->addWidget(gauge1_);
   layout->addWidget(gauge2_);
   toolBar_->addWidget(gauges);
+  BuildEditButtons();
 }
 
 void KestrumFormWindow::BuildObjectsPanel() {
@@ -315,10 +318,12 @@ void KestrumFormWindow::BuildObjectsPanel() {
 void KestrumFormWindow::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName("StatusBar1");
-  for (int i = 0; i < 2; ++i) {
-    statusPanels_[i] = new QLabel(bar);
-    statusPanels_[i]->setObjectName(i == 0 ? "MessagePanel" : "TaskPanel");
-  }
+  statusPanels_[0] = new QLabel(bar);
+  statusPanels_[0]->setObjectName("MessagePanel");
+  // The task panel takes a new text on every poll tick: it keeps its place while the text fits,
+  // so that only the panel is drawn again, not the whole bar laid out and drawn.
+  statusPanels_[1] = new SteadyLabel(bar);
+  statusPanels_[1]->setObjectName("TaskPanel");
   statusPanels_[1]->setMinimumWidth(200);
   bar->addWidget(statusPanels_[0], 1);
   bar->addWidget(statusPanels_[1]);
@@ -413,7 +418,7 @@ void KestrumFormWindow::SetUpTreeImages() {
 
 void KestrumFormWindow::SetStatusText(int panel, const std::string& text) {
   if (panel >= 0 && panel < 2)
-    statusPanels_[panel]->setText(QtText::ToQString(text));
+    SteadyLabel::SetTextOf(*statusPanels_[panel], QtText::ToQString(text));
 }
 
 std::string KestrumFormWindow::StatusText(int panel) const {
@@ -480,7 +485,7 @@ int KestrumFormWindow::ActivityGauge() const {
 }
 
 void KestrumFormWindow::SetActivityGauge(int position) {
-  gauge2_->setValue(std::clamp(position, gauge2_->minimum(), gauge2_->maximum()));
+  gauge2_->SetPosition(position);
 }
 
 void KestrumFormWindow::ShowProgress(int maximum) {

@@ -7,6 +7,7 @@
 
 #include "app/kestrum_form.h"
 #include "app/kestrum_frame.h"
+#include "app/ui/activity_gauge.h"
 #include "app/ui/item_dialogs.h"
 #include "app/ui/tree_images.h"
 #include "recipe/ui/recipe_dialog_windows.h"
@@ -21,6 +22,7 @@ class QSplitter;
 class QTimer;
 class QToolBar;
 class MDIChildWindow;
+class SimuDlgWindow;
 class ObjectsTreeView;
 class TNetForm;
 
@@ -67,6 +69,10 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   QPlainTextEdit* Memo1() const { return memo_; }
   QMdiArea* MdiArea() const { return mdiArea_; }
   QTimer* TaskTimer() const { return taskTimer_; }
+  QTimer* SimulatorTimer() const { return simulatorTimer_; }
+  // The Edit and Reference menus' items and the edit actions.
+  QAction* EditItem(TEditItem item) const { return editItems_.at(item); }
+  SimuDlgWindow* SimuDlg() const { return simuDlg_; }
   QProgressBar* Gauge1() const { return gauge1_; }
   QProgressBar* Gauge2() const { return gauge2_; }
   // The objects tree's popup menus.
@@ -92,6 +98,12 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   void BuildOptionsMenu();
   void BuildDebugMenu();
   void BuildTreePopups();
+  // The Edit and Reference menus, Run|Simulate, the edit buttons of the tool bar and the
+  // simulator's timer and dialog (kestrum_form_window_edit.cpp).
+  void BuildEditMenu(QMenu* edit);
+  void BuildReferenceMenu(QMenu* reference);
+  void BuildSimulator(QMenu* run);
+  void BuildEditButtons();
   // An item of menu named name that runs command.
   QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption,
                        void (TKestrumForm::*command)());
@@ -138,6 +150,14 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   void SetActionHint(TCriticalAction action, const std::string& hint) override;
   void SelectNode(TTreeNode* node) override;
   void PopupTreeMenu(TTreePopupMenu menu, int x, int y) override;
+  bool EditItemEnabled(TEditItem item) const override;
+  void SetEditItemEnabled(TEditItem item, bool enabled) override;
+  void SetEditItemCaption(TEditItem item, const std::string& caption) override;
+  bool SimulatorTimerEnabled() const override;
+  void SetSimulatorTimerEnabled(bool enabled) override;
+  int SimulatorTimerInterval() const override;
+  void SetSimulatorTimerInterval(int ms) override;
+  void ExecuteSimuDlg() override;
   void AddLinkTypeItem(int index, const std::string& name) override;
   void EnableMainUI(bool enable) override;
   int ScreenWidth() const override;
@@ -147,12 +167,13 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   TreeImageList images_;
   std::map<TMainMenuItem, QAction*> items_;
   std::map<TCriticalAction, QAction*> actions_;
+  std::map<TEditItem, QAction*> editItems_;
   QMenu* addMenu_ = nullptr;
   QMenu* popupMenu1_ = nullptr;
   QMenu* treeChildPopupMenu_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QProgressBar* gauge1_ = nullptr;
-  QProgressBar* gauge2_ = nullptr;
+  ::ActivityGauge* gauge2_ = nullptr;  // the class, not the frame's ActivityGauge()
   QSplitter* devicesSplitter_ = nullptr;
   QWidget* devicesPanel_ = nullptr;
   ObjectsTreeView* treeView_ = nullptr;
@@ -160,6 +181,8 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   QMdiArea* mdiArea_ = nullptr;
   QLabel* statusPanels_[2] = {nullptr, nullptr};
   QTimer* taskTimer_ = nullptr;
+  QTimer* simulatorTimer_ = nullptr;
+  SimuDlgWindow* simuDlg_ = nullptr;
   int devicesWidth_ = 200;  // as the user left it; kept while the panel is hidden
   bool startUpQueued_ = false;
   bool closed_ = false;

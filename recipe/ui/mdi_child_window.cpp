@@ -25,6 +25,7 @@
 #include "link/objects_tree.h"
 #include "link/tree_drag.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/steady_label.h"
 #include "recipe/ui/chain_scroll_box.h"
 #include "recipe/ui/form_look.h"
 #include "recipe/ui/link_forms.h"
@@ -35,9 +36,7 @@
 namespace {
 
 void SetText(QLabel* label, const std::string& text) {
-  const QString shown = QtText::ToQString(text);
-  if (label->text() != shown)
-    label->setText(shown);
+  SteadyLabel::SetTextOf(*label, QtText::ToQString(text));
 }
 
 }  // namespace
@@ -46,6 +45,9 @@ MDIChildWindow::MDIChildWindow(const TRecipeWindowContext& context, TImageSource
                                QWidget* parent)
     : QWidget(parent), images_(std::move(images)), child_(context, this) {
   setObjectName("MDIChild");
+  // The window fills its own background, as its sub-window would under it: a value drawn again
+  // draws the window's background under it, not the sub-window's frame and title bar.
+  setAutoFillBackground(true);
   setFont(FormLook::SmallFont());
   setMinimumSize(340, 310);
   resize(640, 360);
@@ -320,6 +322,12 @@ bool MDIChildWindow::eventFilter(QObject* watched, QEvent* event) {
     child_.AreaLabelClick();
     return true;
   }
+  // Only the mouse reaches a title strip's handler; other events also come while a frame is
+  // being destroyed, when it can no longer be asked for its strip.
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+      type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+    return QWidget::eventFilter(watched, event);
   for (const QPointer<TStdLinkForm>& frame : frames_)
     if (frame && watched == frame->TopPanel())
       return TitleStripEvent(*frame, event);

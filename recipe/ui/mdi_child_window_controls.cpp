@@ -18,6 +18,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/ui/steady_label.h"
 #include "recipe/ui/mdi_child_window.h"
 #include "recipe/ui/page_control.h"
 #include "recipe/ui/scope_screen.h"
@@ -38,14 +39,15 @@ void MakeRed(QLabel* label) {
 }
 
 // A caption and a value label per row, from the grid's first row down; the anodic charge's value
-// is red. The row after the last.
+// is red. The values change with every poll and keep their places while they fit, so that a new
+// value draws only its label. The row after the last.
 int AddValueRows(QGridLayout* grid, QWidget* parent,
                  std::initializer_list<std::pair<const char*, const char*>> rows,
                  std::string_view redName) {
   int row = 0;
   for (const auto& [caption, name] : rows) {
     grid->addWidget(new QLabel(MDIChildWindow::tr(caption), parent), row, 0);
-    auto* value = new QLabel(parent);
+    auto* value = new SteadyLabel(parent);
     value->setObjectName(name);
     if (name == redName)
       MakeRed(value);
@@ -120,7 +122,9 @@ QWidget* MDIChildWindow::BuildOnlinePage() {
   auto* layout = new QVBoxLayout(page);
   auto* remains = new QHBoxLayout;
   remains->addWidget(new QLabel(tr("Remains:"), page));
-  remains->addWidget(AddLabel(page, "ChainRemainsLabel"), 1);
+  auto* remaining = new SteadyLabel(page);
+  remaining->setObjectName("ChainRemainsLabel");
+  remains->addWidget(remaining, 1);
   layout->addLayout(remains);
 
   auto* charges = new QWidget(page);

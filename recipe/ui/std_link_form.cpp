@@ -20,6 +20,8 @@ class TitleStrip final : public QWidget {
 
   QColor Colour() const { return colour_; }
   void SetColour(const QColor& colour) {
+    if (colour == colour_)
+      return;
     colour_ = colour;
     update();
   }
@@ -63,6 +65,9 @@ TStdLinkForm::TStdLinkForm(TStdLink& link, QWidget* parent) : QFrame(parent), li
   topLabel_->setObjectName("TopLabel");
   topLabel_->setFont(FormLook::BoldSmallFont());
   topLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  QPalette text = topLabel_->palette();
+  text.setColor(QPalette::WindowText, FormLook::CaptionTextColour());
+  topLabel_->setPalette(text);
   // A press on the number is a press on the strip.
   topLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
   title->addWidget(topLabel_);
@@ -95,15 +100,23 @@ void TStdLinkForm::LinkDestroyed() {
 }
 
 void TStdLinkForm::ShowLink(const TStdLink& link) {
+  // An element tells of every change, the remaining time of a running one on every poll: each
+  // part is set only when it differs, so that only what changed is drawn again (a move, even to
+  // the same place, has every widget of the window work out again what it covers).
   static_cast<TitleStrip*>(topPanel_)->SetColour(FormLook::TitleColour(link.TopPanelColour));
-  QPalette text = topLabel_->palette();
-  text.setColor(QPalette::WindowText, FormLook::CaptionTextColour());
-  topLabel_->setPalette(text);
-  topLabel_->setText(QtText::ToQString(link.TopLabel));
-  setToolTip(QtText::ToQString(link.Hint));
-  move(link.Left, link.Top);
+  ShowText(topLabel_, link.TopLabel);
+  const QString hint = QtText::ToQString(link.Hint);
+  if (toolTip() != hint)
+    setToolTip(hint);
+  if (pos() != QPoint(link.Left, link.Top))
+    move(link.Left, link.Top);
   setVisible(link.Visible);
-  update();
+}
+
+void TStdLinkForm::ShowText(QLabel* label, const std::string& text) {
+  const QString shown = QtText::ToQString(text);
+  if (label->text() != shown)
+    label->setText(shown);
 }
 
 bool TStdLinkForm::eventFilter(QObject* watched, QEvent* event) {

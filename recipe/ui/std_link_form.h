@@ -38,6 +38,8 @@ class TStdLinkForm : public QFrame, public ILinkView {
   QWidget* Body() const { return body_; }
   // Shows the element's texts and colours again; types show their own after the base's.
   virtual void ShowLink(const TStdLink& link);
+  // Sets a label's text when it differs from the one shown.
+  static void ShowText(QLabel* label, const std::string& text);
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 

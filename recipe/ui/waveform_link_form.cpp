@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPolygon>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "platform/ui/qt_text.h"
@@ -12,43 +13,109 @@ namespace {
 
 constexpr int BottomStripHeight = 18;
 
-// A painter as the canvas an element paints its preview on.
-class PainterCanvas final : public ILinkCanvas {
+// A waveform's preview as its element paints it: the lines in the order drawn.
+struct TPreviewLine {
+  TCanvasColour Colour = 0;
+  std::int32_t PenWidth = 0;
+  std::vector<TCanvasPoint> Points;
+  bool operator==(const TPreviewLine&) const = default;
+};
+
+// The canvas that keeps what is painted on it, to be drawn later or compared.
+class RecordingCanvas final : public ILinkCanvas {
  public:
-  PainterCanvas(QPainter& painter, QSize size) : painter_(painter), size_(size) {}
+  explicit RecordingCanvas(QSize size) : size_(size) {}
 
   std::int32_t Width() const override { return size_.width(); }
   std::int32_t Height() const override { return size_.height(); }
   void Polyline(TCanvasColour colour, std::int32_t penWidth,
                 const std::vector<TCanvasPoint>& points) override {
-    QPolygon polygon;
-    for (const TCanvasPoint& point : points)
-      polygon << QPoint(point.X, point.Y);
-    painter_.setPen(QPen(QColor::fromRgb(colour), penWidth, Qt::SolidLine));
-    painter_.drawPolyline(polygon);
+    lines_.push_back({colour, penWidth, points});
   }
 
+  std::vector<TPreviewLine> TakeLines() { return std::move(lines_); }
+
  private:
-  QPainter& painter_;
   QSize size_;
+  std::vector<TPreviewLine> lines_;
 };
 
-// The preview area: its element paints on it.
+// The preview area: the picture its element paints, kept as a pixmap that is painted again only
+// when the picture or the area's size changes, with the remaining time over it. The label covers
+// the whole area at a size held to the area's, so that a new remaining time lays nothing out
+// again and costs its label's paint over a copy of the pixmap.
 class PreviewBox final : public QWidget {
  public:
-  PreviewBox(TStdLinkForm& form, QWidget* parent) : QWidget(parent), form_(form) {}
+  PreviewBox(TStdLinkForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+    remains_ = new QLabel(this);
+    remains_->setObjectName("RemainsLabel");
+    remains_->setAlignment(Qt::AlignCenter);
+    remains_->setAttribute(Qt::WA_TranslucentBackground);
+    remains_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+  QLabel* Remains() const { return remains_; }
+
+  // The element changed: the preview is drawn again if its picture did.
+  void Refresh() {
+    if (size() != recordedSize_)
+      return;  // the next paint records it at its new size
+    std::vector<TPreviewLine> lines = Record();
+    if (lines == lines_)
+      return;
+    lines_ = std::move(lines);
+    picture_ = QPixmap();
+    update();
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    if (form_.Link() == nullptr)
+    if (size() != recordedSize_) {
+      lines_ = Record();
+      recordedSize_ = size();
+      picture_ = QPixmap();
+    }
+    if (lines_.empty())
       return;
+    if (picture_.isNull())
+      picture_ = Picture();
     QPainter painter(this);
-    PainterCanvas canvas(painter, size());
-    form_.Link()->PaintPreview(canvas);
+    painter.drawPixmap(0, 0, picture_);
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    remains_->setFixedSize(event->size());
+    QWidget::resizeEvent(event);
   }
 
  private:
+  std::vector<TPreviewLine> Record() const {
+    RecordingCanvas canvas(size());
+    if (form_.Link() != nullptr)
+      form_.Link()->PaintPreview(canvas);
+    return canvas.TakeLines();
+  }
+
+  QPixmap Picture() const {
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture(size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    for (const TPreviewLine& line : lines_) {
+      QPolygon polygon;
+      for (const TCanvasPoint& point : line.Points)
+        polygon << QPoint(point.X, point.Y);
+      painter.setPen(QPen(QColor::fromRgb(line.Colour), line.PenWidth, Qt::SolidLine));
+      painter.drawPolyline(polygon);
+    }
+    return picture;
+  }
+
   TStdLinkForm& form_;
+  std::vector<TPreviewLine> lines_;
+  QSize recordedSize_{-1, -1};
+  QPixmap picture_;
+  QLabel* remains_;
 };
 
 }  // namespace
@@ -67,16 +134,12 @@ TWaveformLinkForm::TWaveformLinkForm(TWaveformLink& link, QWidget* parent)
   bevel1_->setObjectName("Bevel1");
   bevel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
   bevel1_->setLineWidth(1);
-  paintBox1_ = new PreviewBox(*this, preview);
+  auto* paintBox = new PreviewBox(*this, preview);
+  paintBox1_ = paintBox;
   paintBox1_->setObjectName("PaintBox1");
-  remainsLabel_ = new QLabel(preview);
-  remainsLabel_->setObjectName("RemainsLabel");
-  remainsLabel_->setAlignment(Qt::AlignCenter);
-  remainsLabel_->setAttribute(Qt::WA_TranslucentBackground);
-  remainsLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  remainsLabel_ = paintBox->Remains();
   stack->addWidget(bevel1_, 0, 0);
   stack->addWidget(paintBox1_, 0, 0);
-  stack->addWidget(remainsLabel_, 0, 0);
   column->addWidget(preview, 1);
 
   panel2_ = new QWidget(Body());
@@ -95,7 +158,8 @@ TWaveformLinkForm::TWaveformLinkForm(TWaveformLink& link, QWidget* parent)
 void TWaveformLinkForm::ShowLink(const TStdLink& link) {
   TStdLinkForm::ShowLink(link);
   const auto& waveform = static_cast<const TWaveformLink&>(link);
-  durationLabel_->setText(QtText::ToQString(waveform.DurationLabel));
-  remainsLabel_->setText(QtText::ToQString(waveform.RemainsLabel));
-  paintBox1_->update();
+  // Only what changed is drawn again: a new remaining time is its label alone.
+  ShowText(durationLabel_, waveform.DurationLabel);
+  ShowText(remainsLabel_, waveform.RemainsLabel);
+  static_cast<PreviewBox*>(paintBox1_)->Refresh();
 }

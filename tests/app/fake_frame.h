@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -134,6 +135,29 @@ class FakeFrame final : public IKestrumFrame {
   void SetActionHint(TCriticalAction action, const std::string& hint) override {
     hints[action] = hint;
   }
+  bool EditItemEnabled(TEditItem item) const override { return !disabledEditItems.count(item); }
+  void SetEditItemEnabled(TEditItem item, bool enabled) override {
+    if (enabled)
+      disabledEditItems.erase(item);
+    else
+      disabledEditItems.insert(item);
+  }
+  void SetEditItemCaption(TEditItem item, const std::string& caption) override {
+    editCaptions[item] = caption;
+  }
+  bool SimulatorTimerEnabled() const override { return simulatorEnabled; }
+  void SetSimulatorTimerEnabled(bool enabled) override {
+    simulatorEnabled = enabled;
+    Record("SetSimulatorTimerEnabled " + std::to_string(enabled));
+  }
+  int SimulatorTimerInterval() const override { return simulatorInterval; }
+  void SetSimulatorTimerInterval(int ms) override { simulatorInterval = ms; }
+  // Runs simuDlg while "shown" (none: it closes at once).
+  void ExecuteSimuDlg() override {
+    Record("ExecuteSimuDlg");
+    if (simuDlg)
+      simuDlg();
+  }
   void AddLinkTypeItem(int index, const std::string& name) override {
     Record("AddLinkTypeItem " + std::to_string(index) + " " + name);
   }
@@ -215,6 +239,11 @@ class FakeFrame final : public IKestrumFrame {
   bool screenBusy = false;
   bool windowBusy = false;
   TTreeNode* selected = nullptr;
+  std::set<TEditItem> disabledEditItems;
+  std::map<TEditItem, std::string> editCaptions;
+  bool simulatorEnabled = false;
+  int simulatorInterval = 1000;
+  std::function<void()> simuDlg;
   bool activityFails = false;
   bool expandFails = false;
   bool openFails = false;

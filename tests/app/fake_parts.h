@@ -6,7 +6,7 @@
 
 #include "app/program_parts.h"
 
-// The parts of the program still to come, as a test plays them: QPT and the simulator are noted
+// The parts of the program still to come, as a test plays them: QPT and the sampler are noted
 // in the log it is given, the others go to the functions a test sets (none: nothing); a part
 // with a function is offered.
 class FakeParts final : public IProgramParts {
@@ -14,7 +14,7 @@ class FakeParts final : public IProgramParts {
   explicit FakeParts(std::vector<std::string>& log) : log_(log) {}
 
   void StartQPT() override { log_.push_back("StartQPT"); }
-  void StopSimulator() override { log_.push_back("StopSimulator"); }
+  void StartSampler() override { log_.push_back("StartSampler"); }
   void ReleasePlugin(void* handle) override {
     if (releasePlugin)
       releasePlugin(handle);

@@ -63,6 +63,14 @@ class QuietFrame final : public IKestrumFrame {
   void SetActionHint(TCriticalAction, const std::string&) override {}
   void SelectNode(TTreeNode*) override {}
   void PopupTreeMenu(TTreePopupMenu, int, int) override {}
+  bool EditItemEnabled(TEditItem) const override { return true; }
+  void SetEditItemEnabled(TEditItem, bool) override {}
+  void SetEditItemCaption(TEditItem, const std::string&) override {}
+  bool SimulatorTimerEnabled() const override { return false; }
+  void SetSimulatorTimerEnabled(bool) override {}
+  int SimulatorTimerInterval() const override { return 1000; }
+  void SetSimulatorTimerInterval(int) override {}
+  void ExecuteSimuDlg() override {}
   void AddLinkTypeItem(int, const std::string&) override {}
   void EnableMainUI(bool) override {}
   int ScreenWidth() const override { return 1280; }

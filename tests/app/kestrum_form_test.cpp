@@ -278,7 +278,7 @@ TEST_F(KestrumFormLogic, CloseSavesEveryFileAndReleasesEveryItemDespiteFailures)
 
   const std::vector<std::string> expected = {
       "SetTaskTimerEnabled 0",
-      "StopSimulator",
+      "SetSimulatorTimerEnabled 0",
       "SaveRectifiers timer 0 items 2 configs 1",
       "Delete 9",
       "Delete 10",

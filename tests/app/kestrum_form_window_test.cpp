@@ -171,10 +171,14 @@ TEST_F(MainWindow, AddMenuCaptionsAreTheTypeNamesWordForWord) {
   QMenu* add = window.Menu("Add1");
   ASSERT_NE(add, nullptr);
   QStringList shown;
+  QList<QAction*> items;
   for (QAction* item : add->actions())
-    shown << item->iconText();
+    if (item->isVisible()) {  // the hidden items of types no registry entry carries aside
+      shown << item->iconText();
+      items << item;
+    }
   EXPECT_EQ(shown, (QStringList{"Waveform", "Serial device", "Immediate output", "R&D"}));
-  EXPECT_EQ(add->actions().at(3)->text(), "R&&D");
+  EXPECT_EQ(items.at(3)->text(), "R&&D");
 
   EXPECT_EQ(window.MenuItem(TMainMenuItem::Web1)->text(), "Kestrum on the &web");
   for (TMainMenuItem item : {TMainMenuItem::AutoStartQPT1, TMainMenuItem::AutoStartSampler1}) {
@@ -290,7 +294,8 @@ TEST_F(MainWindow, TheRunAndRectifierMenusOfferTheOperatingCommands) {
   };
   {
     KestrumFormWindow window(net);
-    EXPECT_EQ(captions(window.Menu("Run1")), (QStringList{"Download", "&Run", "&Pause", "&Stop"}));
+    EXPECT_EQ(captions(window.Menu("Run1")),
+              (QStringList{"Download", "&Run", "&Pause", "&Stop", "-", "Si&mulate"}));
     EXPECT_EQ(captions(window.Menu("Rectifier1")),
               (QStringList{"&Local operation", "&Set idle", "&Zero output", "Soft reset", "-",
                            "&New", "&Connect all", "Set immediate output", "IR drop compensation",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +31,21 @@ class ScriptedRecipeDialogs final : public IRecipeDialogs {
       editWaveform(window, element);
   }
 
+  bool EditDescription(std::string& description, std::string& creator) override {
+    return editDescription ? editDescription(description, creator)
+                           : IRecipeDialogs::EditDescription(description, creator);
+  }
+  bool EditLoopCycles(std::int32_t& count) override {
+    return editLoopCycles ? editLoopCycles(count) : IRecipeDialogs::EditLoopCycles(count);
+  }
+  bool EditOhmicDrop(TMDIChild& window) override {
+    return editOhmicDrop ? editOhmicDrop(window) : IRecipeDialogs::EditOhmicDrop(window);
+  }
+  bool EditReferenceElectrode(TMDIChild& window) override {
+    return editReferenceElectrode ? editReferenceElectrode(window)
+                                  : IRecipeDialogs::EditReferenceElectrode(window);
+  }
+
   std::function<bool(TOutStates& states)> outDialog;
   std::function<bool(std::vector<std::string>& commandLines,
                      const std::vector<std::string>& replyLines)>
@@ -37,4 +53,8 @@ class ScriptedRecipeDialogs final : public IRecipeDialogs {
   std::function<TVocChoice(const TVocDlg& dialog)> vocDlg;
   std::function<int(const std::string& text)> stopRect;
   std::function<void(ILinkOwner& window, TWaveformLink& element)> editWaveform;
+  std::function<bool(std::string& description, std::string& creator)> editDescription;
+  std::function<bool(std::int32_t& count)> editLoopCycles;
+  std::function<bool(TMDIChild& window)> editOhmicDrop;
+  std::function<bool(TMDIChild& window)> editReferenceElectrode;
 };

@@ -1,0 +1,156 @@
+// The main window's Edit and Reference menus, Run|Simulate, the edit buttons of the tool bar,
+// the simulator's timer and dialog, and the frame calls that enable and caption their items.
+#include <QAction>
+#include <QMenu>
+#include <QTimer>
+#include <QToolBar>
+
+#include "app/ui/kestrum_form_window.h"
+#include "app/ui/simu_dlg_window.h"
+#include "platform/ui/qt_text.h"
+
+void KestrumFormWindow::BuildEditMenu(QMenu* edit) {
+  connect(edit, &QMenu::aboutToShow, this, [this] { form_.UpdateEditMenu(); });
+  addMenu_ = edit->addMenu(tr("&Add"));
+  addMenu_->setObjectName("Add1");
+  editItems_[TEditItem::Add1] = addMenu_->menuAction();
+  // Types no registry entry carries: hidden and disabled, they would add nothing.
+  const struct {
+    const char* caption;
+    const char* type;
+  } hiddenTypes[] = {{"Ouput Controller", "OutputControl"},
+                     {"Input Controller", "InputControl"},
+                     {"Data Collector", "DataCollector"},
+                     {"Message Sender", "MessageSender"},
+                     {"PMF Controller", "PMFControl"}};
+  for (const auto& hidden : hiddenTypes) {
+    QAction* item = addMenu_->addAction(QString::fromLatin1(hidden.caption));
+    const std::string type = hidden.type;
+    connect(item, &QAction::triggered, this, [this, type] { form_.AddLinkNamed(type); });
+    item->setVisible(false);
+    item->setEnabled(false);
+  }
+
+  QAction* editItem = AddMenuItem(edit, "Edit2", tr("&Edit"), nullptr);
+  editItem->setShortcut(QKeySequence(Qt::Key_PageUp));
+  connect(editItem, &QAction::triggered, this, [this] { form_.Edit2Click(); });
+  editItems_[TEditItem::Edit2] = editItem;
+  editItems_[TEditItem::Description2] =
+      AddMenuItem(edit, "Description2", tr("&Description"), &TKestrumForm::Description2Click);
+  QAction* bitmap = AddMenuItem(edit, "Bitmap1", tr("&Bitmap"), &TKestrumForm::Bitmap1Click);
+  bitmap->setVisible(false);
+  editItems_[TEditItem::Bitmap1] = bitmap;
+  // A hidden item's shortcut does not fire; the window carries Bitmap's.
+  auto* bitmapKey = new QAction(this);
+  bitmapKey->setObjectName("Bitmap1Shortcut");
+  bitmapKey->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::ALT | Qt::Key_B));
+  connect(bitmapKey, &QAction::triggered, this, [this] { form_.Bitmap1Click(); });
+  addAction(bitmapKey);
+  editItems_[TEditItem::Enumerate1] =
+      AddMenuItem(edit, "Enumerate1", tr("E&numerate"), &TKestrumForm::Enumerate1Click);
+  editItems_[TEditItem::Loop1] = AddMenuItem(edit, "Loop1", tr("&Loop"), &TKestrumForm::Loop1Click);
+  edit->addSeparator();
+
+  const struct {
+    TEditItem item;
+    const char* name;
+    const char* caption;
+    QKeySequence key;
+    void (TKestrumForm::*command)();
+  } actions[] = {
+      {TEditItem::DeleteCmd, "DeleteCmd", "&Delete", QKeySequence(Qt::Key_Delete),
+       &TKestrumForm::DeleteCmdExecute},
+      {TEditItem::CutCmd, "CutCmd", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X),
+       &TKestrumForm::CutCmdExecute},
+      {TEditItem::CopyCmd, "CopyCmd", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C),
+       &TKestrumForm::CopyCmdExecute},
+      {TEditItem::PasteCmd, "PasteCmd", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V),
+       &TKestrumForm::PasteCmdExecute},
+      {TEditItem::DuplicateCmd, "DuplicateCmd", "D&uplicate", QKeySequence(Qt::CTRL | Qt::Key_D),
+       &TKestrumForm::DuplicateCmdExecute},
+  };
+  for (const auto& action : actions) {
+    QAction* item = AddMenuItem(edit, action.name, tr(action.caption), action.command);
+    item->setShortcut(action.key);
+    item->setEnabled(false);
+    editItems_[action.item] = item;
+  }
+  edit->addSeparator();
+  AddMenuItem(edit, "CopyToClipboard1", tr("Copy to C&lipboard"),
+              &TKestrumForm::CopyToClipboard1Click)
+      ->setEnabled(false);
+
+  // On the tool bar only.
+  auto* waveform = new QAction(tr("Waveform"), this);
+  waveform->setObjectName("AddWaveformCmd");
+  waveform->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+  waveform->setEnabled(false);
+  connect(waveform, &QAction::triggered, this, [this] { form_.AddLinkNamed("Waveform"); });
+  addAction(waveform);
+  editItems_[TEditItem::AddWaveformCmd] = waveform;
+}
+
+void KestrumFormWindow::BuildReferenceMenu(QMenu* reference) {
+  connect(reference, &QMenu::aboutToShow, this, [this] { form_.Reference1Click(); });
+  editItems_[TEditItem::Electrode1] =
+      AddMenuItem(reference, "Electrode1", tr("Electrode"), &TKestrumForm::Electrode1Click);
+  editItems_[TEditItem::OhmicDropCompensation1] =
+      AddMenuItem(reference, "OhmicDropCompensation1", tr("Ohmic Drop Compensation"),
+                  &TKestrumForm::OhmicDropCompensation1Click);
+  editItems_[TEditItem::Voc1] = AddMenuItem(reference, "Voc1", tr("Voc"), &TKestrumForm::Voc1Click);
+}
+
+void KestrumFormWindow::BuildSimulator(QMenu* run) {
+  run->addSeparator();
+  QAction* simulate = AddMenuItem(run, "Simulate1", tr("Si&mulate"), &TKestrumForm::Simulate1Click);
+  simulate->setShortcut(QKeySequence(Qt::Key_F10));
+
+  // Off until the dialog's Run; its interval is that of the speed the dialog starts with.
+  simulatorTimer_ = new QTimer(this);
+  simulatorTimer_->setObjectName("SimulatorTimer");
+  simulatorTimer_->setInterval(1000);
+  connect(simulatorTimer_, &QTimer::timeout, this, [this] { form_.SimulatorTimerTimer(); });
+  simuDlg_ = new SimuDlgWindow(form_.SimuDlg(), this);
+}
+
+void KestrumFormWindow::BuildEditButtons() {
+  toolBar_->addSeparator();
+  for (TEditItem item : {TEditItem::AddWaveformCmd, TEditItem::DeleteCmd, TEditItem::CutCmd,
+                         TEditItem::CopyCmd, TEditItem::PasteCmd, TEditItem::DuplicateCmd})
+    toolBar_->addAction(editItems_.at(item));
+}
+
+bool KestrumFormWindow::EditItemEnabled(TEditItem item) const {
+  return editItems_.at(item)->isEnabled();
+}
+
+void KestrumFormWindow::SetEditItemEnabled(TEditItem item, bool enabled) {
+  editItems_.at(item)->setEnabled(enabled);
+}
+
+void KestrumFormWindow::SetEditItemCaption(TEditItem item, const std::string& caption) {
+  editItems_.at(item)->setText(QtText::ToQString(caption));
+}
+
+bool KestrumFormWindow::SimulatorTimerEnabled() const {
+  return simulatorTimer_->isActive();
+}
+
+void KestrumFormWindow::SetSimulatorTimerEnabled(bool enabled) {
+  if (enabled)
+    simulatorTimer_->start();
+  else
+    simulatorTimer_->stop();
+}
+
+int KestrumFormWindow::SimulatorTimerInterval() const {
+  return simulatorTimer_->interval();
+}
+
+void KestrumFormWindow::SetSimulatorTimerInterval(int ms) {
+  simulatorTimer_->setInterval(ms);
+}
+
+void KestrumFormWindow::ExecuteSimuDlg() {
+  simuDlg_->exec();
+}

@@ -1,0 +1,176 @@
+#include "platform/ui/steady_label.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QLayout>
+#include <QMargins>
+#include <QRect>
+#include <QStyle>
+#include <QTextDocument>
+
+SteadyLabel::SteadyLabel(QWidget* parent) : QLabel(parent) {}
+
+void SteadyLabel::SetTextOf(QLabel& label, const QString& text) {
+  if (auto* steady = qobject_cast<SteadyLabel*>(&label))
+    steady->SetText(text);
+  else if (label.text() != text)
+    label.setText(text);
+}
+
+void SteadyLabel::SetText(const QString& text) {
+  const QString shown = this->text();
+  if (text == shown)
+    return;
+  if (!Plain(text) || !Plain(shown)) {
+    Release();
+    setText(text);
+    return;
+  }
+  if (held_ && HeldRoomFits(text)) {
+    setText(text);
+    return;
+  }
+  Release();
+  // A shown label whose place fits the new text as it fits the one shown is held there before
+  // the new text goes in; one that needs other room is laid out again by its text. A hidden one
+  // is laid out when it shows, and is not measured now.
+  if (isVisible()) {
+    const QSize room = Room(text);
+    if (Room(shown) == room)
+      Hold(room, shown);
+  }
+  setText(text);
+}
+
+bool SteadyLabel::HeldRoomFits(const QString& text) {
+  // A text of one line as wide as the held one takes the same room; the poll's new values mostly
+  // are (a digit for a digit).
+  if (heldAdvance_ >= 0 && !rooms_.contains(text) && OneLine(text) &&
+      QFontMetricsF(font()).horizontalAdvance(text) == heldAdvance_)
+    return true;
+  return Room(text) == heldRoom_;
+}
+
+bool SteadyLabel::OneLine(const QString& text) const {
+  if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
+    return false;
+  const QFontMetrics metrics = fontMetrics();
+  for (const QChar c : text)
+    if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
+        c == QChar::LineSeparator || c == QChar::ParagraphSeparator || !metrics.inFont(c))
+      return false;
+  return true;
+}
+
+bool SteadyLabel::Plain(const QString& text) const {
+  const Qt::TextFormat format = textFormat();
+  const bool rich = format == Qt::RichText || format == Qt::MarkdownText ||
+                    (format == Qt::AutoText && Qt::mightBeRichText(text));
+  const bool selectable =
+      textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  return !text.isEmpty() && !rich && !selectable && !wordWrap() && pixmap().isNull() &&
+         movie() == nullptr && buddy() == nullptr;
+}
+
+QSize SteadyLabel::Room(const QString& text) {
+  const QSize minimum = held_ ? freeMinimum_ : minimumSize();
+  if (const auto found = rooms_.constFind(text); found != rooms_.cend())
+    return found->expandedTo(minimum);
+  ensurePolished();
+  // As a label sizes plain text: the text's bounds, twice the margin, the indent on the sides
+  // the text is aligned to (a label with a frame and no indent set indents by an "x"), the
+  // contents margins, and at least the label's minimum size.
+  const QFontMetrics metrics = fontMetrics();
+  const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+  int across = 2 * margin();
+  int down = across;
+  int indentBy = indent();
+  if (indentBy < 0 && frameWidth() != 0)
+    indentBy = metrics.horizontalAdvance(QLatin1Char('x')) - 2 * margin();
+  if (indentBy > 0) {
+    if (align & (Qt::AlignLeft | Qt::AlignRight))
+      across += indentBy;
+    if (align & (Qt::AlignTop | Qt::AlignBottom))
+      down += indentBy;
+  }
+  const int flags =
+      static_cast<int>(align & ~(Qt::AlignVCenter | Qt::AlignHCenter)) | Qt::TextExpandTabs;
+  const QRect bounds = metrics.boundingRect(0, 0, 2000, 2000, flags, text);
+  const QMargins contents = contentsMargins();
+  const QSize room(bounds.width() + across + contents.left() + contents.right(),
+                   bounds.height() + down + contents.top() + contents.bottom());
+  // The texts a label shows by turns (the task panel's) are worked out once.
+  if (rooms_.size() >= MaxRooms)
+    rooms_.clear();
+  rooms_.insert(text, room);
+  return room.expandedTo(minimum);
+}
+
+void SteadyLabel::Hold(QSize room, const QString& shown) {
+  QWidget* around = parentWidget();
+  QLayout* layout = around != nullptr ? around->layout() : nullptr;
+  if (layout == nullptr)
+    return;  // placed by hand: no layout runs for a new text
+  // The place is the one the layout gives for what the widget around shows now.
+  layout->activate();
+  freeMinimum_ = minimumSize();
+  freeMaximum_ = maximumSize();
+  held_ = true;
+  heldRoom_ = room;
+  heldAdvance_ = OneLine(shown) ? QFontMetricsF(font()).horizontalAdvance(shown) : -1;
+  setMinimumSize(size());
+  setMaximumSize(size());
+  // Laid out at once with the label held, which changes no place; the request the hold posted
+  // is spent, and any that comes from now on is someone else's.
+  layout->activate();
+  QCoreApplication::removePostedEvents(around, QEvent::LayoutRequest);
+  around_ = around;
+  around_->installEventFilter(this);
+}
+
+void SteadyLabel::Release() {
+  if (!held_)
+    return;
+  held_ = false;
+  if (around_)
+    around_->removeEventFilter(this);
+  around_ = nullptr;
+  setMinimumSize(freeMinimum_);
+  setMaximumSize(freeMaximum_);
+}
+
+bool SteadyLabel::event(QEvent* event) {
+  // What the room or the place depends on changed.
+  switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::ContentsRectChange:
+    case QEvent::LayoutDirectionChange:
+    case QEvent::ParentChange:
+      Release();
+      rooms_.clear();
+      break;
+    default:
+      break;
+  }
+  return QLabel::event(event);
+}
+
+bool SteadyLabel::eventFilter(QObject* watched, QEvent* event) {
+  // The widget around it resized, or something else in it asks for room: the layout may have
+  // another place for the label.
+  // The layout has just placed everything with the label held: it does so again at once with the
+  // label free, before anything is drawn.
+  if (watched == around_ &&
+      (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
+    QWidget* around = around_;
+    Release();
+    if (QLayout* layout = around->layout()) {
+      layout->activate();
+      QCoreApplication::removePostedEvents(around, QEvent::LayoutRequest);
+    }
+  }
+  return QLabel::eventFilter(watched, event);
+}
