@@ -20,6 +20,7 @@
 #include "app/ui/kestrum_form_window.h"
 #include "app/ui/options_dialog_window.h"
 #include "app/ui/pages_dialog.h"
+#include "app/ui/simu_dlg_window.h"
 #include "designer/ui/design_form_window.h"
 #include "designer/ui/grid_dialog.h"
 #include "designer/ui/scale_amp_dialog.h"
@@ -193,6 +194,12 @@ TEST_F(WindowLayout, NoControlOverlapsAnotherOrIsCutInAnyWindowOrDialog) {
     const QStringList faults = Faults(*window, name);
     EXPECT_TRUE(faults.isEmpty()) << name << ":\n" << faults.join("\n").toStdString();
   }
+
+  // The simulator's dialog (Run|Simulate) belongs to the main window.
+  KestrumFormWindow main(net);
+  ASSERT_NE(main.SimuDlg(), nullptr);
+  const QStringList faults = Faults(*main.SimuDlg(), "Run Simulate");
+  EXPECT_TRUE(faults.isEmpty()) << "Run|Simulate:\n" << faults.join("\n").toStdString();
 }
 
 }  // namespace
