@@ -36,6 +36,7 @@
 #include "tests/support/emulator_rig.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/program_start.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
 
@@ -98,24 +99,10 @@ QRect Differences(const QImage& a, const QImage& b, const QRect& apart) {
 
 class PollScreenTest : public testing::Test {
  public:
-  PollScreenTest() {
-    Options = TOptions{};
-    Options.ConnectAtStartup = false;
-    SharedUtils::Initialization();
-    ComSetup::InitPortTable();
-    SharedUtils::LinkTypeList.Clear();
-    WFLink::Initialization();
-    DeviceLinks::Initialization();
-    OutLink::Initialization();
-    LinkForms::RegisterBuiltIn();
-  }
   ~PollScreenTest() override {
     if (main)
       main->Form().Exit1Click();
     main.reset();
-    SharedUtils::LinkTypeList.Clear();
-    SharedUtils::Finalization();
-    Options = TOptions{};
   }
 
   // The main window with the rectifiers connected, each running its recipe from its own window,
@@ -177,6 +164,8 @@ class PollScreenTest : public testing::Test {
   ScriptedPrompter prompter;
   EmulatorRig emulator{KESTRUM_RECTIFIER_PATH, home.path(), "COM6", LineOptions()};
   TNetForm net;
+  // After the folder, the emulator and the engine above; it ends after the main window below.
+  ProgramStart start;
   std::unique_ptr<KestrumFormWindow> main;
   std::vector<TRectifier*> rectifiers;
   std::vector<MDIChildWindow*> windows;
