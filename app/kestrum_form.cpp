@@ -150,10 +150,6 @@ void TKestrumForm::StartUp() {
     OpenDocument(*CommandLineFile);
 }
 
-void TKestrumForm::OpenDocument(const std::string& fileName) {
-  frame_.OpenRecipeFile(fileName);
-}
-
 void TKestrumForm::ActionList1Update() {
   if (StartUpPending)
     StartUp();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "app/critical_actions.h"
+#include "app/info_form.h"
 #include "app/kestrum_frame.h"
 #include "app/link_holders.h"
 #include "app/main_dialogs.h"
@@ -15,6 +17,7 @@
 #include "app/options_dialog.h"
 #include "app/program_parts.h"
 #include "app/simu_dlg.h"
+#include "link/connect_actions.h"
 #include "link/net_listener.h"
 #include "link/objects_tree.h"
 #include "link/properties_dialog.h"
@@ -72,9 +75,13 @@ class TStatusPanel {
 // handed, and listens to that engine's sends: its task timer is off while a line goes out, the
 // progress gauge steps with each line, and stale replies show in the message memo. Everything
 // else it calls is handed in at construction (TKestrumFormContext); it hands itself, its tree,
-// its engine and the recipe dialogs to each recipe window (RecipeWindowContext). Its window
+// its engine and the recipe dialogs to each recipe window (RecipeWindowContext), and itself as
+// what connecting a rectifier does after the handshake (IConnectActions). Its window
 // (KestrumFormWindow) owns it and forwards the window's events. Main thread only.
-class TKestrumForm : public IRecipeHost, private INetListener, private IOptionsDialogHost {
+class TKestrumForm : public IRecipeHost,
+                     public IConnectActions,
+                     private INetListener,
+                     private IOptionsDialogHost {
  public:
   // The engine and what the context names must outlive the form.
   TKestrumForm(IKestrumFrame& frame, TNetForm& net, const TKestrumFormContext& context = {});
@@ -95,8 +102,6 @@ class TKestrumForm : public IRecipeHost, private INetListener, private IOptionsD
   void FormCreate();
   // The deferred start-up; runs once, from ActionList1Update.
   void StartUp();
-  // Opens a recipe file in a new recipe window of the frame.
-  void OpenDocument(const std::string& fileName);
   // Runs whenever the program is idle with the main window shown.
   void ActionList1Update();
   // False keeps the program open.
@@ -196,6 +201,52 @@ class TKestrumForm : public IRecipeHost, private INetListener, private IOptionsD
   // Writes Window to FileName; on success the window carries that name, is not modified and is
   // off-line.
   bool SaveChildToFile(TMDIChild& Window, const std::string& FileName);
+
+  // --- Recipe files and windows: the File and Window menus (kestrum_form_files.cpp)
+  // Opens a recipe file (CP1252 name) in a new recipe window: the window, or nullptr once the
+  // reason has been shown (a window of that caption is open: error 3; the reader's message). A
+  // ".run" copy opens as "Rect~" + its name + RecipeExt, without a folder.
+  TMDIChild* OpenDocument(const std::string& FileName);
+  // The first recipe window, in MDIChildren's order, captioned exactly Name; nullptr for none.
+  TMDIChild* FindChildByFileName(const std::string& Name) const;
+  bool IsCaptionInUse(const std::string& Caption) const;
+  // A new recipe window named by the lowest free "noname<n>" with the recipe extension.
+  void New1Click();
+  // The Open question; an obsolete ".exp" file is converted first and its recipe opened.
+  void OpenCmdExecute();
+  void SaveCmdExecute();
+  void Saveas1Click();
+  void Close1Click();
+  // Every recipe window is asked to close, each through its own close handling.
+  void CloseAll1Click();
+  void PMFProcessSetup1Click();
+  // The File menu opens: its items enabled by the active window and its run state.
+  void File1Click();
+  // Every recipe window is painted again.
+  void RefreshAllChildren() override;
+  void Tile1Click();
+  void Cascade1Click();
+  void ArrangeIcons1Click();
+  // Shows or hides the speed-button panel; the item's check mark follows.
+  void Toolbar1Click();
+  // The recipe windows from the least recently activated to the active one.
+  const std::vector<TMDIChild*>& ActivationOrder() const { return activation_; }
+
+  // --- The recipe a rectifier holds, and front-panel requests (kestrum_form_source.cpp)
+  // After a rectifier connected: re-opens the recipe it runs on-line, or offers to rebuild its
+  // window from the ".run" copy of its last download.
+  void CheckRecipeSource(TRectifier& rectifier) override;
+  // The reported block is read by the parts still to come (none: not read).
+  bool UploadFlashData(TRectifier& rectifier) override;
+  // A rectifier's front panel asked for a recipe by name: it is opened from the remote-panel
+  // folder, bound to the rectifier and downloaded. Every failure is swallowed; the download's
+  // own boxes still appear.
+  void LoadRemotePanelRecipe(TRectifier& rectifier);
+  // A front-panel request closes recipe windows (one per request) while more are open.
+  static constexpr std::size_t MaxRemotePanelWindows = 5;
+
+  // The information window's data; opening a recipe file empties it.
+  TInfoForm InfoForm;
 
   // What the recipe windows ask of the main window.
   bool StopRecipe(TMDIChild& window) override;
@@ -311,8 +362,6 @@ class TKestrumForm : public IRecipeHost, private INetListener, private IOptionsD
 
   // IOptionsDialogHost
   void SetTaskTimerInterval(int ms) override;
-  // Repainting the recipe windows comes with the recipe window commands.
-  void RefreshAllChildren() override {}
 
   // The selected node's object; nullptr for a root or no selection.
   TTreeChild* SelectedItem() const;
@@ -329,6 +378,22 @@ class TKestrumForm : public IRecipeHost, private INetListener, private IOptionsD
   void ReleaseItems(TTreeNode& root);
   bool CloseQueryChildren();
   bool OtherChildHasCaption(const TMDIChild& window, const std::string& caption) const;
+  // A chosen path as the CP1252 name a recipe window keeps; a path with other characters is
+  // refused in a box of that caption, and none comes back.
+  static std::optional<std::string> RecipeFileNameOf(const std::filesystem::path& chosen,
+                                                     const std::string& caption);
+  // OpenDocument's last steps on a window that has read its file: its name and caption, the
+  // information window, the status text, its scroll area, not modified.
+  void ShowOpenedDocument(TMDIChild& window, const std::string& fileName);
+  // OpenDocument, except that the unmodified window rebuilt from this same ".run" copy is read
+  // from it again instead of refused.
+  TMDIChild* ReopenDocument(const std::string& FileName);
+  void AskReconstructMissing(TRectifier& rectifier, const std::string& source);
+  void AskReconstructChanged(TRectifier& rectifier, const std::string& source);
+  // The question whether to rebuild; OK opens the ".run" copy of the rectifier's last download
+  // in an on-line window.
+  void AskReconstruct(TRectifier& rectifier, const std::string& text);
+  void OpenReconstructed(const std::string& FileName);
 
   IKestrumFrame& frame_;
   TNetForm& net_;
@@ -342,6 +407,7 @@ class TKestrumForm : public IRecipeHost, private INetListener, private IOptionsD
   std::vector<bool> timerBeforeSend_;
   TObjectsTree tree_;
   std::vector<TMDIChild*> children_;
+  std::vector<TMDIChild*> activation_;  // the least recently activated first
   TMDIChild* activeChild_ = nullptr;
   TLinkHolders holders_;
   TSimuDlg simuDlg_;

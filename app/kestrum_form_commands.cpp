@@ -135,9 +135,8 @@ void TKestrumForm::TaskTimerActionExecute() {
     } else {
       PollIndex = 0;
     }
-    StatusPoll::ServeFrontPanels(*RectifiersNode, [this](TRectifier& rectifier) {
-      parts_.LoadRemotePanelRecipe(rectifier);
-    });
+    StatusPoll::ServeFrontPanels(
+        *RectifiersNode, [this](TRectifier& rectifier) { LoadRemotePanelRecipe(rectifier); });
   } catch (...) {
     PollIndex = 0;
   }
@@ -262,12 +261,12 @@ void TKestrumForm::DownloadFlashDataExecute() {
 
 void TKestrumForm::ConnectCmdExecute() {
   const TTaskTimerPause pause(frame_);
-  OperatingCommands::ConnectNode(net_, tree_, frame_.SelectedNode(), parts_.ConnectActions());
+  OperatingCommands::ConnectNode(net_, tree_, frame_.SelectedNode(), this);
 }
 
 void TKestrumForm::ConnectAllActionExecute() {
   const TTaskTimerPause pause(frame_);
-  OperatingCommands::ConnectAll(net_, tree_, parts_.ConnectActions(),
+  OperatingCommands::ConnectAll(net_, tree_, this,
                                 [this](TTreeNode* root) { frame_.ExpandNode(root); });
 }
 

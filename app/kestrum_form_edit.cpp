@@ -54,7 +54,9 @@ void TKestrumForm::EnableEditActions(bool On) {
   const EditRules::TEditActions actions = EditRules::EditActions(
       On && window != nullptr, window != nullptr && window->Recipe().Modified,
       window != nullptr ? window->SelectedLinkCount() : 0, holders_.Holding());
-  // Save follows actions.Save once the file commands have made it.
+  // Save is there exactly while the window has unsaved changes.
+  if (frame_.MenuItemEnabled(TMainMenuItem::SaveCmd) != actions.Save)
+    frame_.SetMenuItemEnabled(TMainMenuItem::SaveCmd, actions.Save);
   frame_.SetEditItemEnabled(TEditItem::CutCmd, actions.Cut);
   frame_.SetEditItemEnabled(TEditItem::CopyCmd, actions.Copy);
   frame_.SetEditItemEnabled(TEditItem::DuplicateCmd, actions.Duplicate);

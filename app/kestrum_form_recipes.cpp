@@ -11,6 +11,7 @@
 #include "platform/cp1252.h"
 #include "platform/prompter.h"
 #include "recipe/mdi_child.h"
+#include "recipe/recipe_dialogs.h"
 
 namespace {
 
@@ -27,34 +28,27 @@ bool NeverNamed(const std::string& fileName) {
   return false;
 }
 
-// Recipe windows keep their file names as CP1252 text; a path with other characters could not
-// be named again.
-void RefuseFileName(const std::string& shown) {
-  MessageRequest box;
-  box.caption = "Save as";
-  box.text = "The file name " + shown +
-             " holds characters that a recipe window cannot keep.\r"
-             "Please choose a name of Western European characters only.";
-  box.icon = MessageIcon::Exclamation;
-  box.buttons = mbOk;
-  Prompter::Current().Message(box);
-}
-
 }  // namespace
 
 void TKestrumForm::AddMDIChild(TMDIChild& child) {
-  if (std::find(children_.begin(), children_.end(), &child) == children_.end())
+  if (std::find(children_.begin(), children_.end(), &child) == children_.end()) {
     children_.push_back(&child);
+    activation_.push_back(&child);
+  }
 }
 
 void TKestrumForm::RemoveMDIChild(TMDIChild& child) {
   std::erase(children_, &child);
+  std::erase(activation_, &child);
   if (activeChild_ == &child)
     activeChild_ = nullptr;
 }
 
 void TKestrumForm::SetActiveChild(TMDIChild* child) {
   activeChild_ = child;
+  // The active window moves to the end of the activation order.
+  if (child != nullptr && std::erase(activation_, child) > 0)
+    activation_.push_back(child);
 }
 
 bool TKestrumForm::GetActiveChild(TMDIChild*& child) const {
@@ -80,7 +74,10 @@ bool TKestrumForm::SaveChild(bool KeepName, TMDIChild* Window) {
   TMDIChild* window = Window != nullptr ? Window : activeChild_;
   if (window == nullptr)
     return false;
-  if (!KeepName && NeverNamed(window->Recipe().FileName))
+  // A name without a folder (a new window, or one rebuilt from a download copy) would be saved
+  // wherever the program happens to run: the user names the file first.
+  const std::string& fileName = window->Recipe().FileName;
+  if (!KeepName && (NeverNamed(fileName) || !PathOf(fileName).has_parent_path()))
     return SaveChildAs(window);
   return SaveChildToFile(*window, window->Recipe().FileName);
 }
@@ -103,21 +100,37 @@ bool TKestrumForm::SaveChildAs(TMDIChild* Window) {
     return false;
 
   // The path as chosen, letter case included: on this system another case names another file.
-  const std::string native = chosen->string();
-  const std::string fileName = Cp1252::FromUtf8(native);
-  if (Cp1252::ToUtf8(fileName) != native) {
-    RefuseFileName(fileName);
+  const std::optional<std::string> fileName = RecipeFileNameOf(*chosen, request.title);
+  if (!fileName)
     return false;
-  }
   const std::string name = Cp1252::FromUtf8(chosen->filename().string());
   if (OtherChildHasCaption(*window, name)) {
     Error::ShowError(2, name);
     return false;
   }
-  if (!SaveChildToFile(*window, fileName))
+  if (!SaveChildToFile(*window, *fileName))
     return false;
   window->SetCaption(name);
   return true;
+}
+
+std::optional<std::string> TKestrumForm::RecipeFileNameOf(const std::filesystem::path& chosen,
+                                                          const std::string& caption) {
+  // Recipe windows keep their file names as CP1252 text; a path with other characters could not
+  // be named again.
+  const std::string native = chosen.string();
+  std::string fileName = Cp1252::FromUtf8(native);
+  if (Cp1252::ToUtf8(fileName) == native)
+    return fileName;
+  MessageRequest box;
+  box.caption = caption;
+  box.text = "The file name " + fileName +
+             " holds characters that a recipe window cannot keep.\r"
+             "Please choose a name of Western European characters only.";
+  box.icon = MessageIcon::Exclamation;
+  box.buttons = mbOk;
+  Prompter::Current().Message(box);
+  return std::nullopt;
 }
 
 bool TKestrumForm::SaveChildToFile(TMDIChild& Window, const std::string& FileName) {
@@ -135,7 +148,11 @@ bool TKestrumForm::StopRecipe(TMDIChild& window) {
 }
 
 void TKestrumForm::Properties1Click() {
-  // The file properties dialog comes with the recipe property dialogs.
+  TMDIChild* window = nullptr;
+  if (!GetActiveChild(window))
+    return;
+  if (recipeDialogs_.ExecuteFilePropDlg(*window))
+    window->SetModified(true);
 }
 
 void TKestrumForm::ShowMessageText(const std::string& text) {

@@ -5,6 +5,7 @@
 
 #include "app/critical_actions.h"
 
+class TMDIChild;
 class TTreeNode;
 
 // Menu items of the main window that the logic reads or sets one by one.
@@ -14,6 +15,14 @@ enum class TMainMenuItem {
   Web1,               // Help|Kestrum on the web
   Objects1,           // View|Objects
   Log1,               // View|Log
+  // The file and window commands.
+  SaveCmd,           // File|Save
+  Saveas1,           // File|Save as
+  Close1,            // File|Close
+  Properties1,       // File|Properties
+  PMFProcessSetup1,  // File|PMF process setup
+  Information1,      // Window|Information (hidden)
+  Toolbar1,          // Window|Toolbar (hidden)
   // The objects tree's object popup (TreeChildPopupMenu).
   PopUpDisconnect,
   PopUpDefault,
@@ -154,6 +163,23 @@ class IKestrumFrame {
   // Closes the main window as its close box does (the close checks may keep it open).
   virtual void Close() = 0;
 
-  // Opens a recipe file (CP1252 name) in a new recipe window of the recipe area.
-  virtual void OpenRecipeFile(const std::string& fileName) = 0;
+  // --- The recipe area: what the file and window commands need of it
+  // A new recipe window: created (its FormCreate has run), listed among the logic's recipe
+  // windows until it goes, shown and active. Its logic.
+  virtual TMDIChild& CreateRecipeWindow() = 0;
+  // Frees a recipe window at once, without its close handling.
+  virtual void DestroyRecipeWindow(TMDIChild& window) = 0;
+  // Closes a recipe window through its own close handling (which may keep it open); true when
+  // it closed, and then it has left the logic's list.
+  virtual bool CloseRecipeWindow(TMDIChild& window) = 0;
+  // Shows a recipe window and gives it the focus, so that it is the active one.
+  virtual void ShowRecipeWindow(TMDIChild& window) = 0;
+  // Tiles the recipe windows horizontally (one above the other), cascades them, or lines up the
+  // minimised ones.
+  virtual void TileRecipeWindows() = 0;
+  virtual void CascadeRecipeWindows() = 0;
+  virtual void ArrangeRecipeIcons() = 0;
+  // The speed-button panel of the cool bar.
+  virtual bool SpeedPanelVisible() const = 0;
+  virtual void SetSpeedPanelVisible(bool visible) = 0;
 };

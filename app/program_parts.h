@@ -4,7 +4,7 @@ class IConnectActions;
 class TRectifier;
 
 // What the main window calls on parts of the program that are still to come: the sibling QPT
-// tool and sampler, plug-in libraries, front-panel recipe requests, the firmware flash and its
+// tool and sampler, plug-in libraries, the firmware flash and its
 // data dialog, the parameters dialog's read and write of the reported block, and the actions
 // that follow a rectifier's handshake. The main window is handed one at construction; each
 // default does nothing (a plug-in library is given back to the system). Main thread only.
@@ -18,8 +18,6 @@ class IProgramParts {
   virtual void StartSampler() {}
   // Give the plug-in library back to the system.
   virtual void ReleasePlugin(void* handle);
-  // Serve a rectifier's front-panel request for a recipe.
-  virtual void LoadRemotePanelRecipe(TRectifier& rectifier) { (void)rectifier; }
   // Whether the firmware flash is there (the Rectifier menu offers it), and the procedure.
   virtual bool FlashOffered() const { return false; }
   virtual void Flash(TRectifier& rectifier) { (void)rectifier; }
@@ -29,6 +27,7 @@ class IProgramParts {
   // The parameters dialog's read and write of the reported block, for the rectifier it shows.
   virtual void GetRectifierInfo() {}
   virtual void SetRectifierInfo() {}
-  // What connecting a rectifier does after its handshake; nullptr: nothing.
+  // What connecting a rectifier does after its handshake beyond the main window's own recipe
+  // check (reading the reported block); nullptr: nothing.
   virtual IConnectActions* ConnectActions() { return nullptr; }
 };

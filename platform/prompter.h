@@ -66,11 +66,12 @@ struct SaveFileRequest {
 
 // A question for an existing file to open, as the open dialogs ask it.
 struct OpenFileRequest {
-  std::string title;                    // CP1252 bytes; empty: the dialog's own
-  std::string fileName;                 // the name offered, without folder; CP1252 bytes
+  std::string title;  // CP1252 bytes; empty: the dialog's own
+  // The name offered, without folder, or a pattern the filter already shows ("*.vorn"); CP1252.
+  std::string fileName;
   std::filesystem::path initialFolder;  // empty: the dialog's own choice
-  std::string defaultExt;               // added when the name typed has none (".hex")
-  // Pairs of description and pattern joined by "|": "Intel Hex files (.hex)|*.hex"; CP1252
+  std::string defaultExt;               // added when the name typed has none (".vorn", ".hex")
+  // Pairs of description and pattern joined by "|": "Kestrum files (*.vorn)|*.vorn"; CP1252
   // bytes. Patterns match regardless of case.
   std::string filter;
 };

@@ -1,17 +1,14 @@
 #include "recipe/binary_records.h"
 
 #include <array>
+#include <bit>
 
-namespace {
-
-std::uint32_t LittleEndian(const std::uint8_t* bytes, std::size_t size) {
+std::uint32_t TBinaryRecordReader::LittleEndian(const std::uint8_t* bytes, std::size_t size) {
   std::uint32_t value = 0;
   for (std::size_t i = size; i-- > 0;)
     value = (value << 8) | bytes[i];
   return value;
 }
-
-}  // namespace
 
 std::size_t TBinaryRecordReader::ReadBlock(void* buffer, std::size_t size) {
   in_.read(static_cast<char*>(buffer), static_cast<std::streamsize>(size));
@@ -43,6 +40,15 @@ std::int32_t TBinaryRecordReader::ReadInt32() {
   std::array<std::uint8_t, 4> bytes{};
   ReadBytes(bytes.data(), bytes.size());
   return static_cast<std::int32_t>(LittleEndian(bytes.data(), bytes.size()));
+}
+
+double TBinaryRecordReader::ReadDouble() {
+  std::array<std::uint8_t, 8> bytes{};
+  ReadBytes(bytes.data(), bytes.size());
+  std::uint64_t bits = 0;
+  for (std::size_t i = bytes.size(); i-- > 0;)
+    bits = (bits << 8) | bytes[i];
+  return std::bit_cast<double>(bits);
 }
 
 std::string TBinaryRecordReader::ReadTextBlock() {

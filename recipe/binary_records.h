@@ -29,8 +29,13 @@ class TBinaryRecordReader {
   std::int16_t ReadInt16();
   std::uint16_t ReadUInt16();
   std::int32_t ReadInt32();
+  // An 8-byte IEEE double.
+  double ReadDouble();
   // A 256-byte text block: its first length-byte characters.
   std::string ReadTextBlock();
+
+  // The unsigned number in size bytes (at most 4), the first byte least significant.
+  static std::uint32_t LittleEndian(const std::uint8_t* bytes, std::size_t size);
 
  private:
   std::istream& in_;

@@ -1,6 +1,7 @@
 #include "recipe/file_filter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <string_view>
 #include <utility>
@@ -228,20 +229,9 @@ class TTextReader {
       IntTriple loop;
       if (!ReadIntTriple("Loop", line, loop))
         continue;
-      const std::size_t end = loop.first;
-      const std::size_t target = loop.second;
-      if (target < 1 || target >= end || end > slots_.size() || loop.third < 0)
-        continue;
-      TStdLink* endLink = slots_[end - 1];
-      TStdLink* targetLink = slots_[target - 1];
-      if (endLink == nullptr || targetLink == nullptr) {
+      if (TFileFilter::JoinLoop(slots_, loop.first, loop.second, loop.third, recipe_) ==
+          TFileFilter::TLoopJoin::LeftOut)
         ++loopsLeftOut_;
-        continue;
-      }
-      if (recipe_.IsInLoop(endLink) || recipe_.IsInLoop(targetLink))
-        continue;
-      endLink->LoopTarget = targetLink;
-      endLink->LoopCount = loop.third;
     }
   }
 
@@ -402,10 +392,25 @@ bool TFileFilter::LoadFromFile() {
     case TextRead:
       return true;
     case NotTextRecipe:
-      // The previous binary format is not read: such a file cannot be opened.
-      Error::ShowError(0, FileName);
-      return false;
+      return ReadBinaryFile();
     default:
       return false;
   }
+}
+
+TFileFilter::TLoopJoin TFileFilter::JoinLoop(const std::vector<TStdLink*>& slots, std::int64_t end,
+                                             std::int64_t target, std::int64_t count,
+                                             TRecipe& recipe) {
+  if (target < 1 || target >= end || end > static_cast<std::int64_t>(slots.size()) || count < 0 ||
+      count > INT32_MAX)
+    return TLoopJoin::Refused;
+  TStdLink* endLink = slots[static_cast<std::size_t>(end - 1)];
+  TStdLink* targetLink = slots[static_cast<std::size_t>(target - 1)];
+  if (endLink == nullptr || targetLink == nullptr)
+    return TLoopJoin::LeftOut;
+  if (recipe.IsInLoop(endLink) || recipe.IsInLoop(targetLink))
+    return TLoopJoin::Refused;
+  endLink->LoopTarget = targetLink;
+  endLink->LoopCount = static_cast<std::int32_t>(count);
+  return TLoopJoin::Joined;
 }

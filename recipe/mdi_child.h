@@ -94,6 +94,11 @@ class TMDIChild : private IRecipeView, private IRecipeListener {
   void SCCloseTimerTimer();
   void FormActivate();
   void FormPaint();
+  // The whole window is painted again.
+  void Repaint() {
+    if (view_ != nullptr)
+      view_->Repaint();
+  }
   // Whether the window shows the recipe downloaded into its rectifier.
   void SetOnline(bool flag) override;
   // The run state the window shows and gates editing by; enables RepeatForeverCheckBox by the

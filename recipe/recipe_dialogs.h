@@ -7,6 +7,7 @@
 
 class ILinkOwner;
 class TMDIChild;
+struct TProcessParams;
 class TVocDlg;
 class TWaveformLink;
 
@@ -47,6 +48,19 @@ class IRecipeDialogs {
   // The "Rectifier action" question on closing the window of a running recipe: one of
   // StopRectQuestion's answers.
   virtual int AskStopRect(const std::string& text);
+  // The file properties dialog on a recipe window (its description, creator and area); OK stores
+  // the edits in the window's recipe and answers true.
+  virtual bool ExecuteFilePropDlg(TMDIChild& window) {
+    (void)window;
+    return false;
+  }
+  // The process-parameter dialog on a recipe's parameters, captioned with its file name; OK
+  // gives the edited parameters back with true.
+  virtual bool EditProcessParams(TProcessParams& params, const std::string& fileName) {
+    (void)params;
+    (void)fileName;
+    return false;
+  }
   // The waveform designer edits the element's waveform; without one nothing is edited.
   virtual void EditWaveform(ILinkOwner& window, TWaveformLink& element) {
     (void)window;

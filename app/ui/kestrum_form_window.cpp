@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
-#include <filesystem>
 #include <stdexcept>
 
 #include "app/general_error.h"
@@ -27,7 +26,6 @@
 #include "app/ui/objects_tree_view.h"
 #include "app/ui/screen_cursors.h"
 #include "link/net_monitor.h"
-#include "platform/cp1252.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/steady_label.h"
 #include "recipe/ui/mdi_child_window.h"
@@ -68,6 +66,7 @@ KestrumFormWindow::KestrumFormWindow(TNetForm& net, const TKestrumFormContext& c
   BuildActions();
   BuildMenus();
   BuildToolBar();
+  BuildFileAndWindowMenus();
   BuildObjectsPanel();
   BuildTreePopups();
   BuildStatusBar();
@@ -114,19 +113,6 @@ MDIChildWindow& KestrumFormWindow::AddRecipeWindow() {
   sub->resize(720, 420);
   sub->show();
   return *window;
-}
-
-void KestrumFormWindow::OpenRecipeFile(const std::string& fileName) {
-  MDIChildWindow& window = AddRecipeWindow();
-  TMDIChild& child = window.Child();
-  if (!child.LoadFromFile(fileName)) {
-    window.parentWidget()->close();
-    return;
-  }
-  child.Recipe().FileName = fileName;
-  child.SetCaption(
-      Cp1252::FromUtf8(std::filesystem::path(Cp1252::ToUtf8(fileName)).filename().string()));
-  child.SetModified(false);
 }
 
 void KestrumFormWindow::BuildMenus() {

@@ -53,10 +53,8 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   // A new recipe window in the recipe area, created (FormCreate has run) and shown; the logic
   // lists it among its recipe windows until it goes.
   MDIChildWindow& AddRecipeWindow();
-  // Opens a recipe file (CP1252 name) in a new recipe window captioned with the file's name; a
-  // file that cannot be read closes the window again (the reader has said why). The recipe file
-  // named on the command line opens this way.
-  void OpenRecipeFile(const std::string& fileName) override;
+  // Opens a recipe file (CP1252 name) as File|Open does once the file is chosen.
+  void OpenRecipeFile(const std::string& fileName) { form_.OpenDocument(fileName); }
 
   // Controls by their names, for the program's other windows and for tests.
   QMenu* Menu(const char* name) const;
@@ -75,6 +73,9 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   SimuDlgWindow* SimuDlg() const { return simuDlg_; }
   QProgressBar* Gauge1() const { return gauge1_; }
   QProgressBar* Gauge2() const { return gauge2_; }
+  QToolBar* SpeedPanel() const { return speedPanel_; }
+  // The recipe window whose logic is child; nullptr for none.
+  MDIChildWindow* RecipeWindowOf(const TMDIChild& child) const;
   // The objects tree's popup menus.
   QMenu* TreePopup(TTreePopupMenu menu) const {
     return menu == TTreePopupMenu::PopupMenu1 ? popupMenu1_ : treeChildPopupMenu_;
@@ -92,6 +93,9 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   void BuildStatusBar();
   void ApplyPanelWidth();
   void OnIdle();
+  // The File menu's items before Exit, the Window menu, the speed-button panel (in
+  // kestrum_form_window_files.cpp).
+  void BuildFileAndWindowMenus();
   // The Rectifier, Options and Debug menus' items and the tree's popups
   // (kestrum_form_window_menus.cpp).
   void BuildRectifierMenu();
@@ -104,9 +108,10 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   void BuildReferenceMenu(QMenu* reference);
   void BuildSimulator(QMenu* run);
   void BuildEditButtons();
-  // An item of menu named name that runs command.
+  // An item of menu named name that runs command (nullptr: none), before the item before
+  // (nullptr: at the end).
   QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption,
-                       void (TKestrumForm::*command)());
+                       void (TKestrumForm::*command)(), QAction* before = nullptr);
 
   // IKestrumFrame
   void SetCaption(const std::string& caption) override;
@@ -163,6 +168,15 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   int ScreenWidth() const override;
   int ScreenHeight() const override;
   void Close() override;
+  TMDIChild& CreateRecipeWindow() override;
+  void DestroyRecipeWindow(TMDIChild& window) override;
+  bool CloseRecipeWindow(TMDIChild& window) override;
+  void ShowRecipeWindow(TMDIChild& window) override;
+  void TileRecipeWindows() override;
+  void CascadeRecipeWindows() override;
+  void ArrangeRecipeIcons() override;
+  bool SpeedPanelVisible() const override;
+  void SetSpeedPanelVisible(bool visible) override;
 
   TreeImageList images_;
   std::map<TMainMenuItem, QAction*> items_;
@@ -172,6 +186,7 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   QMenu* popupMenu1_ = nullptr;
   QMenu* treeChildPopupMenu_ = nullptr;
   QToolBar* toolBar_ = nullptr;
+  QToolBar* speedPanel_ = nullptr;
   QProgressBar* gauge1_ = nullptr;
   ::ActivityGauge* gauge2_ = nullptr;  // the class, not the frame's ActivityGauge()
   QSplitter* devicesSplitter_ = nullptr;

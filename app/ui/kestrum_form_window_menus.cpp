@@ -9,8 +9,9 @@
 #include "platform/ui/qt_text.h"
 
 QAction* KestrumFormWindow::AddMenuItem(QMenu* menu, const char* name, const QString& caption,
-                                        void (TKestrumForm::*command)()) {
-  QAction* item = menu->addAction(caption);
+                                        void (TKestrumForm::*command)(), QAction* before) {
+  auto* item = new QAction(caption, menu);
+  menu->insertAction(before, item);
   item->setObjectName(name);
   if (command != nullptr)
     connect(item, &QAction::triggered, this, [this, command] { (form_.*command)(); });
@@ -25,7 +26,7 @@ void KestrumFormWindow::BuildRectifierMenu() {
         TCriticalAction::ZeroOutputAction, TCriticalAction::SoftResetAction})
     rectifier->addAction(actions_.at(action));
   rectifier->addSeparator();
-  AddMenuItem(rectifier, "New1", tr("&New"), &TKestrumForm::New2Click);
+  AddMenuItem(rectifier, "RectifierNew1", tr("&New"), &TKestrumForm::New2Click);
   rectifier->addAction(actions_.at(TCriticalAction::ConnectAllAction));
   rectifier->addAction(actions_.at(TCriticalAction::SetImmediateOutputAction));
   rectifier->addAction(actions_.at(TCriticalAction::IRCompAction));

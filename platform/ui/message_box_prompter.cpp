@@ -72,7 +72,8 @@ QStringList NameFilters(const std::string& filter) {
   return filters;
 }
 
-// A file dialog with the request's filter, default extension, folder and name offered.
+// A file dialog with the request's filter, default extension, folder and name offered; a pattern
+// offered as the name ("*.vorn") is what the filter already shows.
 void SetUp(QFileDialog& dialog, const std::string& filter, const std::string& defaultExt,
            const std::filesystem::path& initialFolder, const std::string& fileName) {
   dialog.setNameFilters(NameFilters(filter));
@@ -84,7 +85,16 @@ void SetUp(QFileDialog& dialog, const std::string& filter, const std::string& de
   dialog.setDefaultSuffix(suffix);
   if (!initialFolder.empty())
     dialog.setDirectory(QString::fromStdString(initialFolder.string()));
-  dialog.selectFile(QtText::ToQString(fileName));
+  const QString offered = QtText::ToQString(fileName);
+  if (!offered.contains('*') && !offered.contains('?'))
+    dialog.selectFile(offered);
+}
+
+// The file the user chose in the dialog; nothing when it was cancelled.
+std::optional<std::filesystem::path> ChosenFile(QFileDialog& dialog) {
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  return std::filesystem::path(dialog.selectedFiles().front().toStdString());
 }
 
 }  // namespace
@@ -171,9 +181,11 @@ std::optional<std::filesystem::path> MessageBoxPrompter::SaveFileName(
   dialog.setFileMode(QFileDialog::AnyFile);
   SetUp(dialog, request.filter, request.defaultExt, request.initialFolder, request.fileName);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
-  if (dialog.exec() != QDialog::Accepted || ending_ || dialog.selectedFiles().isEmpty())
+  std::optional<std::filesystem::path> chosen = ChosenFile(dialog);
+  // Closed because the program ends: nothing was chosen.
+  if (ending_)
     return std::nullopt;
-  return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+  return chosen;
 }
 
 std::optional<std::filesystem::path> MessageBoxPrompter::OpenFileName(
@@ -186,9 +198,11 @@ std::optional<std::filesystem::path> MessageBoxPrompter::OpenFileName(
   // Qt's own dialog matches the patterns regardless of case: "*.hex" finds "BOOT.HEX".
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   SetUp(dialog, request.filter, request.defaultExt, request.initialFolder, request.fileName);
-  if (dialog.exec() != QDialog::Accepted || ending_ || dialog.selectedFiles().isEmpty())
+  std::optional<std::filesystem::path> chosen = ChosenFile(dialog);
+  // Closed because the program ends: nothing was chosen.
+  if (ending_)
     return std::nullopt;
-  return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+  return chosen;
 }
 
 std::optional<std::string> MessageBoxPrompter::AskText(const TextRequest& request) {

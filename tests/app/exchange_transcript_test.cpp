@@ -95,12 +95,13 @@ TEST_F(ExchangeTranscriptTest, ConnectDownloadRunPollAndStopSendAndReceiveTheseL
   form.StopCmdExecute();
 
   Lines expected = {
-      // Connect all: each rectifier's handshake.
+      // Connect all: each rectifier's handshake, then whether it runs a recipe.
       "R 01 :01Dummy", "R 01 :01SysInfo", "S 01 SysName:Kestrum emulated rectifier",
       "S 01 SysVersion:3.30", "S 01 SysDate:2024-03-01", "S 01 SysArt:1", "R 01 :01*40",
-      "S 01 Flashable", "R 01 :01*34", "S 01 KR-000001", "R 02 :02Dummy", "R 02 :02SysInfo",
-      "S 02 SysName:Kestrum emulated rectifier", "S 02 SysVersion:3.30", "S 02 SysDate:2024-03-01",
-      "S 02 SysArt:1", "R 02 :02*40", "S 02 Flashable", "R 02 :02*34", "S 02 KR-000002",
+      "S 01 Flashable", "R 01 :01*34", "S 01 KR-000001", "R 01 :01*27", "S 01 Passive",
+      "R 02 :02Dummy", "R 02 :02SysInfo", "S 02 SysName:Kestrum emulated rectifier",
+      "S 02 SysVersion:3.30", "S 02 SysDate:2024-03-01", "S 02 SysArt:1", "R 02 :02*40",
+      "S 02 Flashable", "R 02 :02*34", "S 02 KR-000002", "R 02 :02*27", "S 02 Passive",
       // Download: the run state, the clear, the chain, the front panel back.
       "R 01 :01*27", "S 01 Passive", "R 01 :01*9", "S 01 Ok", "R 01 :01DisablePanel", "S 01 Ok",
       "R 01 :01*21", "R 01 :01<home>/Bath.vorn", "R 01 :01*23", "R 01 :0101/02/26 10:00:05",

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/kestrum_form.h"
 #include "app/kestrum_frame.h"
 #include "link/objects_tree.h"
+#include "recipe/mdi_child.h"
 
 inline const char* ItemName(TMainMenuItem item) {
   switch (item) {
@@ -22,6 +26,20 @@ inline const char* ItemName(TMainMenuItem item) {
       return "Objects1";
     case TMainMenuItem::Log1:
       return "Log1";
+    case TMainMenuItem::SaveCmd:
+      return "SaveCmd";
+    case TMainMenuItem::Saveas1:
+      return "Saveas1";
+    case TMainMenuItem::Close1:
+      return "Close1";
+    case TMainMenuItem::Properties1:
+      return "Properties1";
+    case TMainMenuItem::PMFProcessSetup1:
+      return "PMFProcessSetup1";
+    case TMainMenuItem::Information1:
+      return "Information1";
+    case TMainMenuItem::Toolbar1:
+      return "Toolbar1";
     case TMainMenuItem::PopUpDisconnect:
       return "PopUpDisconnect";
     case TMainMenuItem::PopUpDefault:
@@ -43,10 +61,18 @@ inline const char* ItemName(TMainMenuItem item) {
 // A main window without widgets: keeps what the logic sets and records the calls in order, in
 // one list a test may share with its other fakes (the memo's lines, the progress gauge's steps,
 // the status texts, the actions' states and the menu items' visibility are kept apart). A few calls
-// fail on request, as a window that cannot would.
+// fail on request, as a window that cannot would. Recipe windows it makes (logic only) it owns and
+// lists with the form it is given (SetForm), and frees with DestroyRecipeWindows before that form
+// goes.
 class FakeFrame final : public IKestrumFrame {
  public:
   explicit FakeFrame(std::vector<std::string>& calls) : calls_(calls) {}
+
+  void SetForm(TKestrumForm& form) { form_ = &form; }
+  void DestroyRecipeWindows() {
+    while (!recipeWindows.empty())
+      DestroyRecipeWindow(*recipeWindows.back());
+  }
 
   void SetCaption(const std::string& caption) override { Record("SetCaption " + caption); }
   void InstallCursors() override { Record("InstallCursors"); }
@@ -207,10 +233,45 @@ class FakeFrame final : public IKestrumFrame {
   int ScreenWidth() const override { return 1280; }
   int ScreenHeight() const override { return 1024; }
   void Close() override { Record("Close"); }
-  void OpenRecipeFile(const std::string& fileName) override {
-    Record("Open " + fileName);
+  TMDIChild& CreateRecipeWindow() override {
+    Record("CreateRecipeWindow");
     if (openFails)
-      throw std::runtime_error("bad file");
+      throw std::runtime_error("no window");
+    if (form_ == nullptr)
+      throw std::logic_error("the fake frame has no form");
+    recipeWindows.push_back(std::make_unique<TMDIChild>(form_->RecipeWindowContext()));
+    TMDIChild& window = *recipeWindows.back();
+    window.FormCreate();
+    form_->AddMDIChild(window);
+    form_->SetActiveChild(&window);
+    return window;
+  }
+  void DestroyRecipeWindow(TMDIChild& window) override {
+    Record("DestroyRecipeWindow" +
+           (window.Shown.Caption.empty() ? std::string() : " " + window.Shown.Caption));
+    Free(window);
+  }
+  bool CloseRecipeWindow(TMDIChild& window) override {
+    Record("CloseRecipeWindow " + window.Shown.Caption);
+    if (!window.FormCloseQuery())
+      return false;
+    window.FormClose();
+    window.FormDestroy();
+    Free(window);
+    return true;
+  }
+  void ShowRecipeWindow(TMDIChild& window) override {
+    Record("ShowRecipeWindow " + window.Shown.Caption);
+    if (form_ != nullptr)
+      form_->SetActiveChild(&window);
+  }
+  void TileRecipeWindows() override { Record("TileRecipeWindows"); }
+  void CascadeRecipeWindows() override { Record("CascadeRecipeWindows"); }
+  void ArrangeRecipeIcons() override { Record("ArrangeRecipeIcons"); }
+  bool SpeedPanelVisible() const override { return speedPanelVisible; }
+  void SetSpeedPanelVisible(bool visible) override {
+    speedPanelVisible = visible;
+    Record("SetSpeedPanelVisible " + std::to_string(visible));
   }
 
   std::map<int, std::string> status;
@@ -224,13 +285,17 @@ class FakeFrame final : public IKestrumFrame {
   int panelWidth = 0;
   bool timerEnabled = false;
   int timerInterval = 0;
-  std::set<TMainMenuItem> disabled;
-  std::set<TMainMenuItem> hidden = {TMainMenuItem::Debug1};
+  // As the window starts: Save waits for changes, PMF process setup is never enabled, the
+  // hidden Window items are disabled, the Debug menu is hidden.
+  std::set<TMainMenuItem> disabled = {TMainMenuItem::SaveCmd, TMainMenuItem::PMFProcessSetup1,
+                                      TMainMenuItem::Information1, TMainMenuItem::Toolbar1};
+  std::set<TMainMenuItem> hidden = {TMainMenuItem::Debug1, TMainMenuItem::Information1,
+                                    TMainMenuItem::Toolbar1};
   std::set<TCriticalAction> disabledActions;
   std::set<TCriticalAction> hiddenActions;
   std::map<TCriticalAction, std::string> hints;
-  std::set<TMainMenuItem> checked = {TMainMenuItem::AutoStartQPT1,
-                                     TMainMenuItem::AutoStartSampler1};
+  std::set<TMainMenuItem> checked = {TMainMenuItem::AutoStartQPT1, TMainMenuItem::AutoStartSampler1,
+                                     TMainMenuItem::Toolbar1};
   bool mainUIEnabled = true;
   int activity = 0;
   bool progressVisible = false;
@@ -247,8 +312,17 @@ class FakeFrame final : public IKestrumFrame {
   bool activityFails = false;
   bool expandFails = false;
   bool openFails = false;
+  bool speedPanelVisible = true;
+  // The recipe windows made, in order.
+  std::vector<std::unique_ptr<TMDIChild>> recipeWindows;
 
  private:
   void Record(const std::string& call) { calls_.push_back(call); }
+  void Free(TMDIChild& window) {
+    if (form_ != nullptr)
+      form_->RemoveMDIChild(window);
+    std::erase_if(recipeWindows, [&](const auto& made) { return made.get() == &window; });
+  }
   std::vector<std::string>& calls_;
+  TKestrumForm* form_ = nullptr;
 };

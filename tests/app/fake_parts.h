@@ -19,10 +19,6 @@ class FakeParts final : public IProgramParts {
     if (releasePlugin)
       releasePlugin(handle);
   }
-  void LoadRemotePanelRecipe(TRectifier& rectifier) override {
-    if (loadRemotePanelRecipe)
-      loadRemotePanelRecipe(rectifier);
-  }
   bool FlashOffered() const override { return static_cast<bool>(flash); }
   void Flash(TRectifier& rectifier) override {
     if (flash)
@@ -44,7 +40,6 @@ class FakeParts final : public IProgramParts {
   IConnectActions* ConnectActions() override { return connectActions; }
 
   std::function<void(void* handle)> releasePlugin;
-  std::function<void(TRectifier& rectifier)> loadRemotePanelRecipe;
   std::function<void(TRectifier& rectifier)> flash;
   std::function<void(TRectifier& rectifier)> flashDataDialog;
   std::function<void()> getRectifierInfo;

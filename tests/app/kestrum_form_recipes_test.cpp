@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 
 #include "app/kestrum_form.h"
 #include "link/net_form.h"
@@ -76,7 +77,15 @@ class QuietFrame final : public IKestrumFrame {
   int ScreenWidth() const override { return 1280; }
   int ScreenHeight() const override { return 1024; }
   void Close() override {}
-  void OpenRecipeFile(const std::string&) override {}
+  TMDIChild& CreateRecipeWindow() override { throw std::logic_error("no recipe area"); }
+  void DestroyRecipeWindow(TMDIChild&) override {}
+  bool CloseRecipeWindow(TMDIChild&) override { return false; }
+  void ShowRecipeWindow(TMDIChild&) override {}
+  void TileRecipeWindows() override {}
+  void CascadeRecipeWindows() override {}
+  void ArrangeRecipeIcons() override {}
+  bool SpeedPanelVisible() const override { return true; }
+  void SetSpeedPanelVisible(bool) override {}
 
   std::map<int, std::string> status;
 };

@@ -93,12 +93,14 @@ class KestrumFormLogic : public testing::Test {
     Options = TOptions{};
   }
   ~KestrumFormLogic() override {
+    frame.DestroyRecipeWindows();
     SharedUtils::Finalization();
     Options = TOptions{};
   }
 
   // A form after FormCreate, with list files and parts noting their calls.
   TKestrumForm& CreatedForm() {
+    frame.DestroyRecipeWindows();
     form.reset();
     lists = FakeLists{};
     lists.load[RectifierList] = [this](TTreeNode& root) {
@@ -120,6 +122,7 @@ class KestrumFormLogic : public testing::Test {
     context.ObjectLists = &lists;
     context.Parts = &parts;
     form = std::make_unique<TKestrumForm>(frame, net, context);
+    frame.SetForm(*form);
     form->FormCreate();
     calls.clear();
     return *form;
@@ -198,10 +201,12 @@ TEST_F(KestrumFormLogic, StartUpRunsOnceAndStartsTheTimerLast) {
   form.ActionList1Update();
 
   const std::vector<std::string> expected = {
-      "EnableMainUI 1", "LoadRectifiers", "LoadDevices",           "LoadElectrolytes",
-      "ConnectAll",     "Open x.vorn",    "SetTaskTimerEnabled 1",
+      "EnableMainUI 1", "LoadRectifiers",     "LoadDevices",         "LoadElectrolytes",
+      "ConnectAll",     "CreateRecipeWindow", "DestroyRecipeWindow", "SetTaskTimerEnabled 1",
   };
   EXPECT_EQ(Steps(calls), expected);
+  // The command-line file was opened: it does not exist.
+  EXPECT_EQ(prompter.Texts(), std::vector<std::string>{"Can't open file x.vorn."});
   EXPECT_FALSE(form.StartUpPending);
   // Rectifiers and devices sorted (whole numbers by value, labels as text); electrolytes not.
   EXPECT_EQ(Texts(form.RectifiersNode), (std::vector<std::string>{"9", "10"}));
@@ -220,7 +225,7 @@ TEST_F(KestrumFormLogic, StartUpConnectsQptAndOpensOnlyWhenAsked) {
   const Case cases[] = {
       {false, false, std::nullopt, {"SetTaskTimerEnabled 1"}},
       {true, true, std::nullopt, {"ConnectAll", "StartQPT", "SetTaskTimerEnabled 1"}},
-      {false, false, "", {"Open ", "SetTaskTimerEnabled 1"}},
+      {false, false, "", {"CreateRecipeWindow", "DestroyRecipeWindow", "SetTaskTimerEnabled 1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected.front());

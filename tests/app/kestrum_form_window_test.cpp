@@ -187,7 +187,7 @@ TEST_F(MainWindow, AddMenuCaptionsAreTheTypeNamesWordForWord) {
     EXPECT_TRUE(action->isChecked());
     EXPECT_FALSE(action->isEnabled());
   }
-  QAction* exit = window.Menu("File1")->actions().value(0);
+  QAction* exit = window.Menu("File1")->actions().value(window.Menu("File1")->actions().size() - 1);
   ASSERT_NE(exit, nullptr);
   EXPECT_EQ(exit->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
 }

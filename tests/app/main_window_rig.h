@@ -36,8 +36,12 @@ class MainWindowRig : public testing::Test {
     form.MessagePanel = TStatusPanel(frame, 0);
     form.TaskPanel = TStatusPanel(frame, 1);
     frame.timerEnabled = true;
+    frame.SetForm(form);
   }
-  ~MainWindowRig() override { Options = TOptions(); }
+  ~MainWindowRig() override {
+    frame.DestroyRecipeWindows();
+    Options = TOptions();
+  }
 
   TRectifier& AddRectifier(std::uint16_t number, const std::string& address = "") {
     auto item = std::make_unique<TRectifier>();

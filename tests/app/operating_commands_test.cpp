@@ -300,7 +300,9 @@ TEST_F(CommandsTest, ConnectTakesTheRectifierNamedByTheSelectedLabel) {
   Select(rectifier);
   EXPECT_TRUE(form.Execute(TCriticalAction::ConnectCmd));
   EXPECT_TRUE(rectifier.Connected);
-  EXPECT_EQ(emulator->Received(), (Lines{"Dummy", "SysInfo", "GetFlashable", "GetSerialNumber"}));
+  // The handshake, then the question whether it runs a recipe to re-attach.
+  EXPECT_EQ(emulator->Received(),
+            (Lines{"Dummy", "SysInfo", "GetFlashable", "GetSerialNumber", "RunStatus"}));
   ExpectTimerPausedAndRestored();
 
   // Another branch's node that starts with the number: the marks stay on the rectifier's node.
@@ -321,8 +323,9 @@ TEST_F(CommandsTest, ConnectAllConnectsEveryRectifierThenCutsOffASerialNumberRea
 
   EXPECT_TRUE(form.Execute(TCriticalAction::ConnectAllAction));
   EXPECT_EQ(calls[1], "ExpandNode Rectifiers") << "the root opens before the connections";
-  EXPECT_EQ(emulator->ReceivedRaw(), (Lines{":01Dummy", ":01SysInfo", ":01*40", ":01*34",
-                                            ":02Dummy", ":02SysInfo", ":02*40", ":02*34"}));
+  EXPECT_EQ(emulator->ReceivedRaw(),
+            (Lines{":01Dummy", ":01SysInfo", ":01*40", ":01*34", ":01*27", ":02Dummy", ":02SysInfo",
+                   ":02*40", ":02*34", ":02*27"}));
   EXPECT_TRUE(first.Connected);
   EXPECT_FALSE(second.Connected);
   EXPECT_EQ(NodeOf(second)->ImageIndex(), 3);
@@ -338,7 +341,8 @@ TEST_F(CommandsTest, ConnectAllConnectsEveryRectifierThenCutsOffASerialNumberRea
   emulator->ClearTranscript();
   form.ConnectAllActionExecute();
   EXPECT_TRUE(second.Connected);
-  EXPECT_EQ(emulator->ReceivedRaw(), (Lines{":02Dummy", ":02SysInfo", ":02*40", ":02*34"}));
+  EXPECT_EQ(emulator->ReceivedRaw(),
+            (Lines{":02Dummy", ":02SysInfo", ":02*40", ":02*34", ":02*27"}));
   EXPECT_TRUE(prompter.shown.empty());
 }
 

@@ -4,6 +4,9 @@
 // its instrument inside the poll's hold, the end of the run and a front-panel request.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "link/quantity_texts.h"
 #include "tests/app/recipe_window_rig.h"
 #include "tests/link/net_test_support.h"
@@ -132,21 +135,23 @@ TEST_F(PollCycleTest, TheMarkerFollowsTheRunAndADeviceElementTalksInsideThePolls
 }
 
 TEST_F(PollCycleTest, AFrontPanelRequestIsServedOnTheNextTick) {
-  std::vector<std::string> served;
-  parts.loadRemotePanelRecipe = [&](TRectifier& asking) {
-    served.push_back(asking.LoadRecipeFile);
-  };
+  const std::filesystem::path panel = home / "panel";
+  std::filesystem::create_directory(panel);
+  std::ofstream(panel / "Nickel.vorn", std::ios::binary) << "[Header]\r\n\r\n";
+  Options.RemotePanelRecipeDirectory = panel.string();
   emulator->Say("state Stopped");
   emulator->Say("panel load Nickel");
   form.PollIndex = 1;  // the turn of a window that is not on-line
   Tick();
-  EXPECT_TRUE(served.empty());
+  EXPECT_EQ(form.FindChildByFileName("Nickel.vorn"), nullptr);
   Tick();
   form.PollIndex = 0;  // the cycle's first tick hears it in the Info of the on-line window
   Tick(windowTick.size());
-  EXPECT_EQ(served, Lines{"Nickel"});
+  const TMDIChild* nickel = form.FindChildByFileName("Nickel.vorn");
+  ASSERT_NE(nickel, nullptr);
+  EXPECT_TRUE(nickel->Online) << "downloaded";
   EXPECT_FALSE(rectifier->LoadRecipePending);
-  EXPECT_FALSE(bath->Online) << "the rectifier answered for its panel, not for this recipe";
+  EXPECT_FALSE(bath->Online) << "the rectifier holds the panel's recipe, not this one";
 }
 
 TEST_F(PollCycleTest, AnInfoWithoutItsEndLosesTheRectifier) {

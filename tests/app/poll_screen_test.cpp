@@ -22,21 +22,13 @@
 #include <vector>
 
 #include "app/ui/kestrum_form_window.h"
-#include "link/com_setup.h"
 #include "link/net_form.h"
-#include "link/options.h"
 #include "link/rectifier.h"
-#include "link/shared_utils.h"
-#include "recipe/device_links.h"
-#include "recipe/link_types.h"
-#include "recipe/out_link.h"
-#include "recipe/ui/link_forms.h"
 #include "recipe/ui/mdi_child_window.h"
-#include "recipe/wf_link.h"
+#include "tests/app/window_program.h"
 #include "tests/support/emulator_rig.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
-#include "tests/support/program_start.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
 
@@ -160,12 +152,11 @@ class PollScreenTest : public testing::Test {
   }
 
   TempProgramFolder home;
+  WindowProgram program;
   FakeClock clock;
   ScriptedPrompter prompter;
   EmulatorRig emulator{KESTRUM_RECTIFIER_PATH, home.path(), "COM6", LineOptions()};
   TNetForm net;
-  // After the folder, the emulator and the engine above; it ends after the main window below.
-  ProgramStart start;
   std::unique_ptr<KestrumFormWindow> main;
   std::vector<TRectifier*> rectifiers;
   std::vector<MDIChildWindow*> windows;

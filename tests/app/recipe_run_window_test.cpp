@@ -24,10 +24,10 @@
 #include "recipe/ui/mdi_child_window.h"
 #include "recipe/ui/scope_screen.h"
 #include "recipe/wf_link.h"
+#include "tests/app/window_program.h"
 #include "tests/support/emulator_rig.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
-#include "tests/support/program_start.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
 
@@ -45,23 +45,17 @@ const char* const DemoRecipe =
 class RecipeRunWindow : public testing::Test {
  public:
   TempProgramFolder home;
+  WindowProgram program;
   FakeClock clock;
   ScriptedPrompter prompter;
   EmulatorRig emulator{KESTRUM_RECTIFIER_PATH, home.path(), "COM6", {"--manual-clock"}};
   TNetForm net;
-  // Last: it starts in the program folder above and ends before it.
-  ProgramStart start;
 };
 
 TEST_F(RecipeRunWindow, DownloadRunAndWatchTheScope) {
   KestrumFormWindow main(net);
   TKestrumForm& form = main.Form();
-  auto item = std::make_unique<TRectifier>();
-  item->Number = 1;
-  item->PCPort = "COM6";
-  TRectifier& rectifier = *item;
-  form.Tree().AddChild(form.Tree().RectifiersNode(), "1: Bath line", std::move(item));
-  rectifier.UpdateNode(3, nullptr);
+  TRectifier& rectifier = WindowProgram::AddBathLine(form);
   main.resize(1000, 700);
   main.show();
   form.ActionList1Update();  // the deferred start-up

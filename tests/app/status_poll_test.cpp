@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "tests/app/main_window_rig.h"
@@ -56,29 +58,28 @@ TEST_F(PollTest, TheSystemRoundAsksConnectedRectifiersWhoseStatusIsDue) {
   EXPECT_TRUE(prompter.shown.empty());
 }
 
-TEST_F(PollTest, FrontPanelRequestsAreServedOnTheTickThatHearsThem) {
-  StartEmulator();
+TEST_F(PollTest, FrontPanelRequestsAreServedOnceEachWithTheirRectifiersWindowsRefreshed) {
   TRectifier& rectifier = AddRectifier(4);
   Connect(rectifier);
   Lines notices;
   RecordingItemListener windows(notices);  // as the recipe windows hear the tree
   form.Tree().AddListener(windows);
   Lines served;
-  parts.loadRemotePanelRecipe = [&](TRectifier& asking) {
+  auto serve = [&](TRectifier& asking) {
     served.push_back(std::to_string(asking.Number) + " " + asking.LoadRecipeFile +
                      (asking.LoadRecipePending ? " pending" : ""));
   };
 
-  emulator->Say("panel load Bath 1");
-  form.TaskTimerActionExecute();
+  rectifier.LoadRecipePending = true;
+  rectifier.LoadRecipeFile = "Bath 1";
+  StatusPoll::ServeFrontPanels(*form.RectifiersNode, serve);
   EXPECT_EQ(served, Lines{"4 Bath 1 pending"});
   EXPECT_FALSE(rectifier.LoadRecipePending);
-  EXPECT_EQ(rectifier.RunState, Passive);
-  EXPECT_NE(std::find(notices.begin(), notices.end(), "4 changed bindings"), notices.end());
+  EXPECT_EQ(notices, Lines{"4 changed bindings"});
 
   notices.clear();
-  emulator->Say("panel force");
-  form.TaskTimerActionExecute();
+  rectifier.ForcePanel = true;
+  StatusPoll::ServeFrontPanels(*form.RectifiersNode, serve);
   EXPECT_FALSE(rectifier.ForcePanel);
   EXPECT_EQ(notices, Lines{"4 changed bindings"});
   EXPECT_EQ(served.size(), 1u);
@@ -86,19 +87,42 @@ TEST_F(PollTest, FrontPanelRequestsAreServedOnTheTickThatHearsThem) {
   // A disconnected rectifier's requests wait.
   rectifier.SetConnected(false);
   rectifier.LoadRecipePending = true;
-  form.TaskTimerActionExecute();
+  StatusPoll::ServeFrontPanels(*form.RectifiersNode, serve);
   EXPECT_EQ(served.size(), 1u);
   EXPECT_TRUE(rectifier.LoadRecipePending);
 
-  // A failing request ends the tick quietly; the request is not served twice.
+  // A failing request is not served twice.
   Connect(rectifier);
-  parts.loadRemotePanelRecipe = [](TRectifier&) { throw std::runtime_error("no file"); };
-  form.PollIndex = 1;
-  EXPECT_NO_THROW(form.TaskTimerActionExecute());
-  EXPECT_EQ(form.PollIndex, 0);
+  EXPECT_THROW(StatusPoll::ServeFrontPanels(
+                   *form.RectifiersNode, [](TRectifier&) { throw std::runtime_error("no file"); }),
+               std::runtime_error);
   EXPECT_FALSE(rectifier.LoadRecipePending);
-  EXPECT_TRUE(prompter.shown.empty());
   form.Tree().RemoveListener(windows);
+}
+
+TEST_F(PollTest, AFrontPanelRequestIsServedOnTheTickThatHearsIt) {
+  StartEmulator();
+  TRectifier& rectifier = AddRectifier(4);
+  Connect(rectifier);
+  const std::filesystem::path panel = home / "panel";
+  std::filesystem::create_directory(panel);
+  std::ofstream(panel / "Bath 1.vorn", std::ios::binary) << "[Header]\r\nDescription=Bath\r\n\r\n";
+  Options.RemotePanelRecipeDirectory = panel.string();
+
+  emulator->Say("panel load Bath 1");
+  form.TaskTimerActionExecute();
+  EXPECT_FALSE(rectifier.LoadRecipePending);
+  EXPECT_EQ(rectifier.RunState, Stopped) << "downloaded";
+  ASSERT_EQ(form.MDIChildren().size(), 1u);
+  EXPECT_EQ(form.MDIChildren()[0]->Shown.Caption, "Bath 1.vorn");
+  EXPECT_EQ(form.MDIChildren()[0]->Recipe().RectifierNumber, 4);
+  EXPECT_TRUE(form.MDIChildren()[0]->Online);
+
+  // The request is heard once: the next tick polls the new window and downloads nothing more.
+  emulator->ClearTranscript();
+  form.TaskTimerActionExecute();
+  EXPECT_EQ(emulator->ReceivedAtLeast(1), Lines{"Info"});
+  EXPECT_TRUE(prompter.shown.empty());
 }
 
 }  // namespace

@@ -45,8 +45,8 @@
 #include "recipe/ui/voc_dlg_window.h"
 #include "recipe/wf_link.h"
 #include "serial/ui/com_setup_frm_window.h"
+#include "tests/app/window_program.h"
 #include "tests/support/event_loop.h"
-#include "tests/support/program_start.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
 
@@ -157,7 +157,7 @@ class WindowLayout : public testing::Test {
   ScriptedPrompter prompter;
   TNetForm net;
   // Last: it starts in the program folder above and ends before it.
-  ProgramStart start;
+  WindowProgram program;
 };
 
 TEST_F(WindowLayout, NoControlOverlapsAnotherOrIsCutInAnyWindowOrDialog) {

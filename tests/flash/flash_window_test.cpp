@@ -245,7 +245,9 @@ TEST_F(FlashWindow, FlashFirmwareFromTheRectifierMenuEndToEnd) {
   EXPECT_EQ(prompter.beeps, 1);
   const Lines received = emulator.ReceivedAtLeast(1);
   const Lines after(std::find(received.begin(), received.end(), "RunFlash"), received.end());
-  EXPECT_EQ(after, (Lines{"RunFlash", "Dummy", "SysInfo", "GetFlashable", "GetSerialNumber"}))
+  // Connect all after the flash: the handshake, then the recipe check asks the run state.
+  EXPECT_EQ(after,
+            (Lines{"RunFlash", "Dummy", "SysInfo", "GetFlashable", "GetSerialNumber", "RunStatus"}))
       << "Connect all after the flash";
   EXPECT_TRUE(net.UseQuickCommands());
 

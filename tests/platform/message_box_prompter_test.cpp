@@ -34,6 +34,18 @@ void WhenTheBoxShows(std::function<void(QMessageBox&)> act) {
   });
 }
 
+// Waits for the next modal file or folder dialog and hands it to act.
+void WhenTheFileDialogShows(std::function<void(QFileDialog&)> act) {
+  QTimer::singleShot(0, [act] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      WhenTheFileDialogShows(act);
+      return;
+    }
+    act(*dialog);
+  });
+}
+
 }  // namespace
 
 TEST(MessageBoxPrompter, ShowsTheRequestAndAnswersTheButtonPressed) {
@@ -143,6 +155,36 @@ TEST(MessageBoxPrompter, EndingClosesTheOpenBoxAsClosedAndAnswersLaterOnesAtOnce
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+TEST(MessageBoxPrompter, AnOpenQuestionOffersTheFilterAndAnswersTheFileChosen) {
+  TempProgramFolder folder;
+  const std::filesystem::path chosen = folder / "Bath.vorn";
+  std::ofstream(chosen) << "[Header]\r\n";
+  MessageBoxPrompter prompter;
+  OpenFileRequest request;
+  request.title = "Open file";
+  request.fileName = "*.vorn";
+  request.initialFolder = folder.path();
+  request.defaultExt = ".vorn";
+  request.filter = "Kestrum files (*.vorn)|*.vorn|All files (*.*)|*.*";
+  QString title;
+  QStringList filters;
+  QFileDialog::FileMode mode = QFileDialog::AnyFile;
+  WhenTheFileDialogShows([&](QFileDialog& dialog) {
+    title = dialog.windowTitle();
+    filters = dialog.nameFilters();
+    mode = dialog.fileMode();
+    dialog.selectFile(QString::fromStdString(chosen.string()));
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  EXPECT_EQ(prompter.OpenFileName(request), chosen);
+  EXPECT_EQ(title, "Open file");
+  EXPECT_EQ(filters, (QStringList{"Kestrum files (*.vorn)", "All files (*.*)"}));
+  EXPECT_EQ(mode, QFileDialog::ExistingFile);
+
+  WhenTheFileDialogShows([](QFileDialog& dialog) { dialog.reject(); });
+  EXPECT_EQ(prompter.OpenFileName(request), std::nullopt);
+}
+
 TEST(MessageBoxPrompter, PlacesTheBoxAtTheRequestedScreenPositionElseLeavesItToTheSystem) {
   MessageBoxPrompter prompter;
   QPoint placed;
@@ -164,18 +206,6 @@ TEST(MessageBoxPrompter, PlacesTheBoxAtTheRequestedScreenPositionElseLeavesItToT
   request.position.reset();
   EXPECT_EQ(prompter.Message(request), mbCancel);
   EXPECT_FALSE(moved);
-}
-
-// Waits for the next modal file or folder dialog and hands it to act.
-void WhenTheFileDialogShows(std::function<void(QFileDialog&)> act) {
-  QTimer::singleShot(0, [act] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) {
-      WhenTheFileDialogShows(act);
-      return;
-    }
-    act(*dialog);
-  });
 }
 
 TEST(MessageBoxPrompter, TheFolderQuestionAnswersTheFolderChosenOrNothingOnCancel) {

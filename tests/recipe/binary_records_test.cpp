@@ -29,6 +29,15 @@ TEST(BinaryRecords, LittleEndianIntegersAndTextBlocks) {
   EXPECT_EQ(reader.ReadBlock(&rest, 1), 0u);
 }
 
+TEST(BinaryRecords, DoublesAreEightLittleEndianIeeeBytes) {
+  // -2.5 is 0xC004000000000000; 0.1 is 0x3FB999999999999A.
+  std::istringstream in(std::string("\0\0\0\0\0\0\x04\xC0\x9A\x99\x99\x99\x99\x99\xB9\x3F", 16));
+  TBinaryRecordReader reader(in);
+  EXPECT_EQ(reader.ReadDouble(), -2.5);
+  EXPECT_EQ(reader.ReadDouble(), 0.1);
+  EXPECT_THROW(reader.ReadDouble(), EFileRead);
+}
+
 TEST(BinaryRecords, AShortReadIsAFileReadError) {
   struct Case {
     std::string bytes;

@@ -257,17 +257,24 @@ TEST_F(RecipeFileTest, AFailedSaveLeavesThePreviousFileWhole) {
   EXPECT_EQ(prompter.shown.size(), 2u);
 }
 
-TEST_F(RecipeFileTest, FilesThatAreNotTextRecipesCannotBeOpened) {
+TEST_F(RecipeFileTest, FilesThatAreNotTextRecipesAreReadInThePreviousBinaryFormat) {
+  // Too short for its header block: the binary reader's one message.
   for (const std::string& bytes :
        {std::string("[header]\r\n\r\n"), std::string("\x01\x02"), std::string()}) {
     prompter.shown.clear();
     Read(bytes, false);
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].text, "Can't open file " + Path("in.vorn") + ".");
+    EXPECT_EQ(prompter.shown[0].text,
+              "Error reading file\rRecipe file is propably an old version.\rTrying to convert "
+              "file.");
   }
   TMDIChild& w = NewWindow();
   TFileFilter filter(w.Recipe(), Path("none.vorn"));
   EXPECT_EQ(filter.ReadTextFile(), TFileFilter::NotTextRecipe);
+  prompter.shown.clear();
+  EXPECT_FALSE(filter.LoadFromFile());
+  EXPECT_EQ(prompter.Texts(),
+            std::vector<std::string>{"Can't open file " + Path("none.vorn") + "."});
 }
 
 TEST_F(RecipeFileTest, LineEndsOrderAndOtherSectionsDoNotMatter) {

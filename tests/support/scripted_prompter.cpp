@@ -28,6 +28,10 @@ std::vector<std::string> ScriptedPrompter::Texts() const {
 std::optional<std::filesystem::path> ScriptedPrompter::SaveFileName(
     const SaveFileRequest& request) {
   fileQuestions.push_back(request);
+  return NextFileAnswer();
+}
+
+std::optional<std::filesystem::path> ScriptedPrompter::NextFileAnswer() {
   if (fileAnswers_.empty())
     return std::nullopt;
   std::optional<std::filesystem::path> answer = fileAnswers_.front();

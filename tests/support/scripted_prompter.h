@@ -17,7 +17,7 @@ class ScriptedPrompter final : public IPrompter {
   ~ScriptedPrompter() override;
 
   void Answer(MessageButton button) { answers_.push_back(button); }
-  // The next file-name question's answer; nullopt cancels it.
+  // The next save-file question's answer; nullopt cancels it.
   void AnswerFileName(std::optional<std::filesystem::path> path) {
     fileAnswers_.push_back(std::move(path));
   }
@@ -51,6 +51,8 @@ class ScriptedPrompter final : public IPrompter {
 
  private:
   std::deque<MessageButton> answers_;
+  std::optional<std::filesystem::path> NextFileAnswer();
+
   std::deque<std::optional<std::filesystem::path>> fileAnswers_;
   std::deque<std::optional<std::filesystem::path>> openAnswers_;
   std::deque<std::optional<std::string>> textAnswers_;

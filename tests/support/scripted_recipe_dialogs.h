@@ -26,6 +26,13 @@ class ScriptedRecipeDialogs final : public IRecipeDialogs {
   int AskStopRect(const std::string& text) override {
     return stopRect ? stopRect(text) : IRecipeDialogs::AskStopRect(text);
   }
+  bool ExecuteFilePropDlg(TMDIChild& window) override {
+    return fileProperties ? fileProperties(window) : IRecipeDialogs::ExecuteFilePropDlg(window);
+  }
+  bool EditProcessParams(TProcessParams& params, const std::string& fileName) override {
+    return processParams ? processParams(params, fileName)
+                         : IRecipeDialogs::EditProcessParams(params, fileName);
+  }
   void EditWaveform(ILinkOwner& window, TWaveformLink& element) override {
     if (editWaveform)
       editWaveform(window, element);
@@ -52,6 +59,8 @@ class ScriptedRecipeDialogs final : public IRecipeDialogs {
       deviceDlg;
   std::function<TVocChoice(const TVocDlg& dialog)> vocDlg;
   std::function<int(const std::string& text)> stopRect;
+  std::function<bool(TMDIChild& window)> fileProperties;
+  std::function<bool(TProcessParams& params, const std::string& fileName)> processParams;
   std::function<void(ILinkOwner& window, TWaveformLink& element)> editWaveform;
   std::function<bool(std::string& description, std::string& creator)> editDescription;
   std::function<bool(std::int32_t& count)> editLoopCycles;

@@ -1,0 +1,186 @@
+// The main window's File and Window menus, its speed-button panel, and the recipe area as the
+// file and window commands use it: making, closing, showing and arranging recipe windows.
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "app/ui/kestrum_form_window.h"
+#include "recipe/ui/mdi_child_window.h"
+
+namespace {
+
+// Anything dragged over the cool bar is accepted there; dropping it does nothing.
+class AcceptDrags final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+        static_cast<QDragMoveEvent*>(event)->acceptProposedAction();
+        return true;
+      case QEvent::Drop:
+        event->ignore();
+        return true;
+      default:
+        return QObject::eventFilter(watched, event);
+    }
+  }
+};
+
+}  // namespace
+
+void KestrumFormWindow::BuildFileAndWindowMenus() {
+  // File: the commands go before Exit.
+  QMenu* file = Menu("File1");
+  QAction* exit = file->findChild<QAction*>("Exit1");
+  AddMenuItem(file, "New1", tr("&New"), &TKestrumForm::New1Click, exit);
+  QAction* open = AddMenuItem(file, "OpenCmd", tr("&Open..."), &TKestrumForm::OpenCmdExecute, exit);
+  open->setShortcut(QKeySequence(Qt::Key_F3));
+  QAction* save = AddMenuItem(file, "SaveCmd", tr("&Save"), &TKestrumForm::SaveCmdExecute, exit);
+  save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  save->setEnabled(false);  // no window has changes yet
+  QAction* saveAs =
+      AddMenuItem(file, "Saveas1", tr("Save &as..."), &TKestrumForm::Saveas1Click, exit);
+  QAction* close = AddMenuItem(file, "Close1", tr("&Close"), &TKestrumForm::Close1Click, exit);
+  AddMenuItem(file, "CloseAll1", tr("Close A&ll"), &TKestrumForm::CloseAll1Click, exit);
+  file->insertSeparator(exit);
+  QAction* properties =
+      AddMenuItem(file, "Properties1", tr("&Properties..."), &TKestrumForm::Properties1Click, exit);
+  QAction* processSetup = AddMenuItem(file, "PMFProcessSetup1", tr("PMF process setup..."),
+                                      &TKestrumForm::PMFProcessSetup1Click, exit);
+  processSetup->setEnabled(false);  // nothing enables it
+  file->insertSeparator(exit);
+  connect(file, &QMenu::aboutToShow, this, [this] { form_.File1Click(); });
+
+  // Window.
+  QMenu* window = Menu("Window1");
+  AddMenuItem(window, "Tile1", tr("&Tile"), &TKestrumForm::Tile1Click);
+  AddMenuItem(window, "Cascade1", tr("&Cascade"), &TKestrumForm::Cascade1Click);
+  AddMenuItem(window, "ArrangeIcons1", tr("&Arrange Icons"), &TKestrumForm::ArrangeIcons1Click);
+  AddMenuItem(window, "WindowCloseAll1", tr("Close A&ll"), &TKestrumForm::CloseAll1Click);
+  // The information window comes with the small application forms.
+  QAction* information = AddMenuItem(window, "Information1", tr("&Information"), nullptr);
+  information->setShortcut(QKeySequence(Qt::Key_F11));
+  QAction* toolbar = AddMenuItem(window, "Toolbar1", tr("T&oolbar"), &TKestrumForm::Toolbar1Click);
+  toolbar->setShortcut(QKeySequence(Qt::Key_F12));
+  toolbar->setCheckable(true);
+  toolbar->setChecked(true);
+  for (QAction* hidden : {information, toolbar}) {
+    hidden->setVisible(false);
+    hidden->setEnabled(false);
+  }
+
+  // The speed-button panel on the cool bar, before the gauges.
+  speedPanel_ = new QToolBar(tr("Speed buttons"), this);
+  speedPanel_->setObjectName("SpeedPanel");
+  speedPanel_->setMovable(false);
+  speedPanel_->addAction(open);
+  speedPanel_->addAction(save);
+  insertToolBar(toolBar_, speedPanel_);
+  auto* accept = new AcceptDrags(this);
+  for (QToolBar* bar : {speedPanel_, toolBar_}) {
+    bar->setAcceptDrops(true);
+    bar->installEventFilter(accept);
+  }
+
+  items_.insert({
+      {TMainMenuItem::SaveCmd, save},
+      {TMainMenuItem::Saveas1, saveAs},
+      {TMainMenuItem::Close1, close},
+      {TMainMenuItem::Properties1, properties},
+      {TMainMenuItem::PMFProcessSetup1, processSetup},
+      {TMainMenuItem::Information1, information},
+      {TMainMenuItem::Toolbar1, toolbar},
+  });
+}
+
+MDIChildWindow* KestrumFormWindow::RecipeWindowOf(const TMDIChild& child) const {
+  for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+    if (auto* window = qobject_cast<MDIChildWindow*>(sub->widget());
+        window != nullptr && &window->Child() == &child)
+      return window;
+  return nullptr;
+}
+
+TMDIChild& KestrumFormWindow::CreateRecipeWindow() {
+  return AddRecipeWindow().Child();
+}
+
+void KestrumFormWindow::DestroyRecipeWindow(TMDIChild& child) {
+  if (MDIChildWindow* window = RecipeWindowOf(child))
+    delete window->parentWidget();  // the sub-window, and the recipe window with it
+}
+
+bool KestrumFormWindow::CloseRecipeWindow(TMDIChild& child) {
+  MDIChildWindow* window = RecipeWindowOf(child);
+  if (window == nullptr)
+    return false;
+  // The sub-window asks the recipe window, whose close guard decides; a closed one is freed
+  // with the next events and counts no more.
+  if (!window->parentWidget()->close())
+    return false;
+  form_.RemoveMDIChild(child);
+  return true;
+}
+
+void KestrumFormWindow::ShowRecipeWindow(TMDIChild& child) {
+  MDIChildWindow* window = RecipeWindowOf(child);
+  if (window == nullptr)
+    return;
+  auto* sub = static_cast<QMdiSubWindow*>(window->parentWidget());
+  if (sub->isMinimized())
+    sub->showNormal();
+  sub->show();
+  mdiArea_->setActiveSubWindow(sub);
+  window->setFocus();
+}
+
+void KestrumFormWindow::TileRecipeWindows() {
+  QList<QMdiSubWindow*> tiled;
+  for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+    if (sub->isVisible() && !sub->isMinimized())
+      tiled << sub;
+  if (tiled.isEmpty())
+    return;
+  // Horizontally: each window as wide as the area, one above the other.
+  const QRect area = mdiArea_->viewport()->rect();
+  const int height = area.height() / static_cast<int>(tiled.size());
+  int top = 0;
+  for (QMdiSubWindow* sub : tiled) {
+    if (sub->isMaximized())
+      sub->showNormal();
+    const bool last = sub == tiled.back();
+    sub->setGeometry(0, top, area.width(), last ? area.height() - top : height);
+    top += height;
+  }
+}
+
+void KestrumFormWindow::CascadeRecipeWindows() {
+  mdiArea_->cascadeSubWindows();
+}
+
+void KestrumFormWindow::ArrangeRecipeIcons() {
+  // The minimised windows line up along the bottom of the area.
+  const QRect area = mdiArea_->viewport()->rect();
+  int left = 0;
+  for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+    if (sub->isMinimized()) {
+      sub->move(left, area.height() - sub->height());
+      left += sub->width();
+    }
+}
+
+bool KestrumFormWindow::SpeedPanelVisible() const {
+  return !speedPanel_->isHidden();
+}
+
+void KestrumFormWindow::SetSpeedPanelVisible(bool visible) {
+  speedPanel_->setVisible(visible);
+}
