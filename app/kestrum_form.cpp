@@ -51,6 +51,10 @@ IRecipeDialogs& NoRecipeDialogs() {
   static IRecipeDialogs none;
   return none;
 }
+IRectifierDialogs& NoRectifierDialogs() {
+  static IRectifierDialogs none;
+  return none;
+}
 IMainDialogs& NoMainDialogs() {
   static IMainDialogs none;
   return none;
@@ -65,6 +69,8 @@ TKestrumForm::TKestrumForm(IKestrumFrame& frame, TNetForm& net, const TKestrumFo
       parts_(context.Parts != nullptr ? *context.Parts : NoProgramParts()),
       itemDialogs_(context.ItemDialogs),
       recipeDialogs_(context.RecipeDialogs != nullptr ? *context.RecipeDialogs : NoRecipeDialogs()),
+      rectifierDialogs_(context.RectifierDialogs != nullptr ? *context.RectifierDialogs
+                                                            : NoRectifierDialogs()),
       mainDialogs_(context.MainDialogs != nullptr ? *context.MainDialogs : NoMainDialogs()),
       simuDlg_(frame) {
   net_.AddListener(*this);

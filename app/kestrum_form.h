@@ -16,6 +16,7 @@
 #include "app/object_lists.h"
 #include "app/options_dialog.h"
 #include "app/program_parts.h"
+#include "app/rectifier_dialogs.h"
 #include "app/simu_dlg.h"
 #include "link/connect_actions.h"
 #include "link/net_listener.h"
@@ -29,6 +30,7 @@ class TMDIChild;
 class TNetForm;
 class TRectifier;
 class TStdLink;
+class TStopRectDialog;
 struct TRecipeWindowContext;
 
 // The product's name: the main window's caption and the caption of the program's own boxes.
@@ -48,6 +50,11 @@ struct TKestrumFormContext {
   IRecipeDialogs* RecipeDialogs = nullptr;
   // The waveform designer the main window's own recipe dialogs open (none: Edit opens nothing).
   IWaveformDesigner* WaveformDesigner = nullptr;
+  // The rectifier dialogs: the reported block's exchanges, flash data, IR compensation, line test.
+  IRectifierDialogs* RectifierDialogs = nullptr;
+  // The "Rectifier action" box asked when the window of a running recipe closes (none: the
+  // prompter asks); the window's own recipe dialogs show it.
+  TStopRectDialog* StopRectDialog = nullptr;
   // The windows and dialogs the main window's menus open.
   IMainDialogs* MainDialogs = nullptr;
 };
@@ -94,6 +101,9 @@ class TKestrumForm : public IRecipeHost,
   IProgramParts& Parts() { return parts_; }
   TItemDialogs& ItemDialogs() { return itemDialogs_; }
   IRecipeDialogs& RecipeDialogs() { return recipeDialogs_; }
+  IRectifierDialogs& RectifierDialogs() { return rectifierDialogs_; }
+  // What connecting a rectifier does after its handshake: this window's actions.
+  IConnectActions& ConnectActions() { return *this; }
   IMainDialogs& MainDialogs() { return mainDialogs_; }
   // What a new recipe window of this main window is handed.
   TRecipeWindowContext RecipeWindowContext();
@@ -144,8 +154,8 @@ class TKestrumForm : public IRecipeHost,
   void SetImmediateOutputActionExecute();
   void FlashActionExecute();
   void FlashDataActionExecute();
-  // The parameters dialog's rectifier.
-  void UploadFlashDataExecute();
+  // The parameters dialog's rectifier; the upload answers whether the block was read.
+  bool UploadFlashDataExecute();
   void DownloadFlashDataExecute();
   // The selected node's rectifier; all rectifiers.
   void ConnectCmdExecute();
@@ -236,7 +246,7 @@ class TKestrumForm : public IRecipeHost,
   // After a rectifier connected: re-opens the recipe it runs on-line, or offers to rebuild its
   // window from the ".run" copy of its last download.
   void CheckRecipeSource(TRectifier& rectifier) override;
-  // The reported block is read by the parts still to come (none: not read).
+  // The reported block is read through the parameters dialog, pointed at the rectifier.
   bool UploadFlashData(TRectifier& rectifier) override;
   // A rectifier's front panel asked for a recipe by name: it is opened from the remote-panel
   // folder, bound to the rectifier and downloaded. Every failure is swallowed; the download's
@@ -359,7 +369,6 @@ class TKestrumForm : public IRecipeHost,
   void RequestWritten() override;
   void StaleRepliesShown(const std::vector<std::string>& lines) override;
   void StaleRepliesDismissed() override;
-
   // IOptionsDialogHost
   void SetTaskTimerInterval(int ms) override;
 
@@ -401,6 +410,7 @@ class TKestrumForm : public IRecipeHost,
   IProgramParts& parts_;
   TItemDialogs itemDialogs_;
   IRecipeDialogs& recipeDialogs_;
+  IRectifierDialogs& rectifierDialogs_;
   IMainDialogs& mainDialogs_;
   bool debugView_ = false;
   // The task timer's state before each send that is under way, innermost last.

@@ -245,28 +245,39 @@ void TKestrumForm::FlashDataActionExecute() {
   if (!GetSelectedRectifier(rectifier))
     return;
   rectifier->Disconnect();
-  parts_.FlashDataDialog(*rectifier);
+  rectifierDialogs_.FlashDataDialog(*rectifier);
 }
 
-void TKestrumForm::UploadFlashDataExecute() {
+bool TKestrumForm::UploadFlashDataExecute() {
   const TTaskTimerPause pause(frame_);
   const TBusyScreenCursor cursor(frame_);
-  parts_.GetRectifierInfo();
+  return rectifierDialogs_.GetRectifierInfo();
 }
 
 void TKestrumForm::DownloadFlashDataExecute() {
   const TTaskTimerPause pause(frame_);
-  parts_.SetRectifierInfo();
+  rectifierDialogs_.SetRectifierInfo();
+}
+
+bool TKestrumForm::UploadFlashData(TRectifier& rectifier) {
+  // The dialog may be showing another rectifier (or none): it gets it back after the read.
+  TRectifier* const shown = rectifierDialogs_.ParamsRectifier();
+  rectifierDialogs_.SetParamsRectifier(&rectifier);
+  bool handled = false;
+  CriticalActionListExecute(TCriticalAction::UploadFlashData, handled);
+  const bool read = !handled && UploadFlashDataExecute();
+  rectifierDialogs_.SetParamsRectifier(shown);
+  return read;
 }
 
 void TKestrumForm::ConnectCmdExecute() {
   const TTaskTimerPause pause(frame_);
-  OperatingCommands::ConnectNode(net_, tree_, frame_.SelectedNode(), this);
+  OperatingCommands::ConnectNode(net_, tree_, frame_.SelectedNode(), &ConnectActions());
 }
 
 void TKestrumForm::ConnectAllActionExecute() {
   const TTaskTimerPause pause(frame_);
-  OperatingCommands::ConnectAll(net_, tree_, this,
+  OperatingCommands::ConnectAll(net_, tree_, &ConnectActions(),
                                 [this](TTreeNode* root) { frame_.ExpandNode(root); });
 }
 

@@ -42,11 +42,6 @@ std::optional<std::filesystem::path> RemotePanelFile(const std::string& folder,
 
 }  // namespace
 
-bool TKestrumForm::UploadFlashData(TRectifier& rectifier) {
-  IConnectActions* actions = parts_.ConnectActions();
-  return actions != nullptr && actions->UploadFlashData(rectifier);
-}
-
 void TKestrumForm::CheckRecipeSource(TRectifier& rectifier) {
   // A question that timed out has disconnected the rectifier: nothing more is asked of it.
   auto lost = [&rectifier] { return !rectifier.Connected; };

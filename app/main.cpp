@@ -26,6 +26,7 @@
 #include "link/shared_utils.h"
 #include "link/ui/com_setup_form_window.h"
 #include "link/ui/net_form_window.h"
+#include "link/ui/stop_rect_dialog_window.h"
 #include "platform/cp1252.h"
 #include "platform/port_names.h"
 #include "platform/program_folder.h"
@@ -171,11 +172,14 @@ int main(int argc, char** argv) {
       // The waveform designer, made once and kept until exit: the main window's recipe dialogs
       // open it for a waveform element's Edit, so it is made first and goes last.
       DesignFormWindow designForm;
+      // The "Rectifier action" box, asked when the window of a running recipe closes.
+      StopRectDialogWindow stopRectDialog;
       // The dialogs the main window's menus open, handed to it once they exist.
       MainDialogWindows mainDialogs;
       TKestrumFormContext context;
       context.ObjectLists = &objectLists;
       context.WaveformDesigner = &designForm.Form();
+      context.StopRectDialog = &stopRectDialog.Logic();
       context.MainDialogs = &mainDialogs;
       ProgramParts parts;
       context.Parts = &parts;
@@ -191,6 +195,7 @@ int main(int argc, char** argv) {
         mainDialogs.ComSetup = &comSetupDialog;
         mainDialogs.OptionsDialog = &optionsDialog;
         mainDialogs.PagesDlg = &pagesDialog;
+        mainDialogs.RectifierDialogs = &window.Dialogs();
         FlashFormWindow flashWindow(netForm, &window);
         parts.SetFlashWindow(&flashWindow);
         struct Unset {

@@ -4,39 +4,14 @@
 
 #include <string>
 
-#include "link/com_setup.h"
-#include "link/options.h"
-#include "link/shared_utils.h"
-#include "recipe/device_links.h"
-#include "recipe/link_types.h"
-#include "recipe/out_link.h"
-#include "recipe/ui/link_forms.h"
-#include "recipe/wf_link.h"
+#include "tests/app/window_program.h"
 
-// The program as the main-window benchmarks run it, for the length of one benchmark: default
-// settings with no connecting at start-up, the port table, and the element types and their
-// frames registered as the program's start registers them. The benchmark program's main has made
-// the QApplication (offscreen). Main thread only.
-class OffscreenProgram {
+// The program as the main-window benchmarks run it, for the length of one benchmark: what the
+// offscreen window tests set up (default settings with no connecting at start-up, the port table,
+// the element types and their frames), plus the benchmarks' long recipe and CPU clock. The
+// benchmark program's main has made the QApplication (offscreen). Main thread only.
+class OffscreenProgram : public WindowProgram {
  public:
-  OffscreenProgram() {
-    Options = TOptions{};
-    Options.ConnectAtStartup = false;
-    SharedUtils::Initialization();
-    ComSetup::InitPortTable();
-    SharedUtils::LinkTypeList.Clear();
-    WFLink::Initialization();
-    DeviceLinks::Initialization();
-    OutLink::Initialization();
-    LinkForms::RegisterBuiltIn();
-  }
-  ~OffscreenProgram() {
-    SharedUtils::LinkTypeList.Clear();
-    SharedUtils::Finalization();
-  }
-  OffscreenProgram(const OffscreenProgram&) = delete;
-  OffscreenProgram& operator=(const OffscreenProgram&) = delete;
-
   // A pulse played long enough to outlast a benchmark (60000 periods of 20 ms), then outputs 1
   // and 8, bound to the rectifier with that number.
   static std::string LongRecipe(int rectifierNumber) {

@@ -90,6 +90,12 @@ class IPrompter {
   // (mbAbort in an abort/retry/ignore box), else its only button; other boxes stay open.
   virtual MessageButton Message(const MessageRequest& request) = 0;
   virtual void Beep() = 0;
+  // A tone of the given pitch and length, as far as the machine can sound one: without a sound
+  // device it is silent, and it never lasts longer than asked.
+  virtual void Tone(int frequencyHz, int durationMs) {
+    (void)frequencyHz;
+    (void)durationMs;
+  }
   // Asks for the file to save under: the chosen path as the file system names it, or nothing
   // when the user cancels. A prompter that cannot ask answers nothing.
   virtual std::optional<std::filesystem::path> SaveFileName(const SaveFileRequest& request) {

@@ -3,8 +3,8 @@
 #include <string>
 
 // The "Rectifier action" question asked when the window of a running recipe closes: Stop (6),
-// Keep active (7) or Cancel (2). Until the rectifier utility dialog exists, the prompter asks it
-// with those three buttons (the recipe dialogs' stop question). Main thread only.
+// Keep active (7) or Cancel (2). The program's recipe dialogs show it as the "Rectifier action"
+// box; without them (headless) the prompter asks it with those three buttons. Main thread only.
 namespace StopRectQuestion {
 
 inline constexpr int StopAnswer = 6;

@@ -38,8 +38,9 @@ QString MenuCaption(const std::string& name) {
 }
 
 // The context, with the window's own dialogs where it names none.
-TKestrumFormContext WithDialogs(TKestrumFormContext context, const TItemDialogs& itemDialogs,
+TKestrumFormContext WithDialogs(TKestrumFormContext context, ItemDialogs& windows,
                                 IRecipeDialogs& recipeDialogs) {
+  const TItemDialogs itemDialogs = windows.Dialogs();
   TItemDialogs& dialogs = context.ItemDialogs;
   if (dialogs.Rectifier == nullptr)
     dialogs.Rectifier = itemDialogs.Rectifier;
@@ -51,6 +52,8 @@ TKestrumFormContext WithDialogs(TKestrumFormContext context, const TItemDialogs&
     dialogs.NewNumber = itemDialogs.NewNumber;
   if (context.RecipeDialogs == nullptr)
     context.RecipeDialogs = &recipeDialogs;
+  if (context.RectifierDialogs == nullptr)
+    context.RectifierDialogs = &windows;
   return context;
 }
 
@@ -58,9 +61,9 @@ TKestrumFormContext WithDialogs(TKestrumFormContext context, const TItemDialogs&
 
 KestrumFormWindow::KestrumFormWindow(TNetForm& net, const TKestrumFormContext& context,
                                      std::optional<std::string> commandLineFile)
-    : itemDialogs_(this),
-      recipeDialogs_(this, context.WaveformDesigner),
-      form_(*this, net, WithDialogs(context, itemDialogs_.Dialogs(), recipeDialogs_)) {
+    : itemDialogs_(this, net, *this),
+      recipeDialogs_(this, context.WaveformDesigner, context.StopRectDialog),
+      form_(*this, net, WithDialogs(context, itemDialogs_, recipeDialogs_)) {
   setObjectName("KestrumForm");
   resize(1000, 700);
   BuildActions();
@@ -113,6 +116,18 @@ MDIChildWindow& KestrumFormWindow::AddRecipeWindow() {
   sub->resize(720, 420);
   sub->show();
   return *window;
+}
+
+void KestrumFormWindow::ConnectCmd() {
+  form_.Execute(TCriticalAction::ConnectCmd);
+}
+
+void KestrumFormWindow::UploadFlashData() {
+  form_.Execute(TCriticalAction::UploadFlashData);
+}
+
+void KestrumFormWindow::DownloadFlashData() {
+  form_.Execute(TCriticalAction::DownloadFlashData);
 }
 
 void KestrumFormWindow::BuildMenus() {

@@ -32,7 +32,9 @@ class TNetForm;
 // command engine and the context it is handed go to the logic, with the window's own item and
 // recipe dialogs where the context names none. Created once by the main block, after the
 // engine; main thread only.
-class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
+class KestrumFormWindow final : public QMainWindow,
+                                private IKestrumFrame,
+                                private TRectifierParamsDlg::IActions {
   Q_OBJECT
 
  public:
@@ -42,6 +44,8 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   ~KestrumFormWindow() override;
 
   TKestrumForm& Form() { return form_; }
+  // The item and rectifier dialogs the window made.
+  ItemDialogs& Dialogs() { return itemDialogs_; }
 
   // A new instance asked for the running one: out of the task bar and to the front.
   void ComeForward();
@@ -177,6 +181,11 @@ class KestrumFormWindow final : public QMainWindow, private IKestrumFrame {
   void ArrangeRecipeIcons() override;
   bool SpeedPanelVisible() const override;
   void SetSpeedPanelVisible(bool visible) override;
+
+  // TRectifierParamsDlg::IActions: the parameters dialog runs the window's actions.
+  void ConnectCmd() override;
+  void UploadFlashData() override;
+  void DownloadFlashData() override;
 
   TreeImageList images_;
   std::map<TMainMenuItem, QAction*> items_;

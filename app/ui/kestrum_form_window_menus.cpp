@@ -37,7 +37,7 @@ void KestrumFormWindow::BuildRectifierMenu() {
     rectifier->addSeparator();
     rectifier->addAction(actions_.at(TCriticalAction::FlashAction));
   }
-  if (form_.Parts().FlashDataOffered()) {
+  if (form_.RectifierDialogs().FlashDataOffered()) {
     rectifier->addAction(actions_.at(TCriticalAction::FlashDataAction));
     actions_.at(TCriticalAction::FlashDataAction)->setVisible(false);  // the service view's
   }

@@ -3,6 +3,7 @@
 #include "app/main_dialogs.h"
 
 class ComSetupFormWindow;
+class ItemDialogs;
 class NetFormWindow;
 class OptionsDialogWindow;
 class PagesDialog;
@@ -18,10 +19,16 @@ class MainDialogWindows : public IMainDialogs {
   ComSetupFormWindow* ComSetup = nullptr;
   OptionsDialogWindow* OptionsDialog = nullptr;
   PagesDialog* PagesDlg = nullptr;
+  // The main window's own rectifier dialogs.
+  ItemDialogs* RectifierDialogs = nullptr;
 
   void ExecuteOptionsDialog(TMDIChild* window, IOptionsDialogHost& host) override;
   void ExecuteComSetup() override;
   void ShowNetForm() override;
   void ExecutePagesDlg() override;
   void SetOptionsServiceView(bool on) override;
+  void SetRectifierParamsServiceView(bool on) override;
+  void ShowIRCompForm(TRectifier& rectifier) override;
+  void ExecuteTermResistDlg() override;
+  void ExecuteRectFilesDlg() override;
 };

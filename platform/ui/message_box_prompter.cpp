@@ -172,6 +172,10 @@ void MessageBoxPrompter::Beep() {
   QApplication::beep();
 }
 
+void MessageBoxPrompter::Tone(int /*frequencyHz*/, int /*durationMs*/) {
+  QApplication::beep();
+}
+
 std::optional<std::filesystem::path> MessageBoxPrompter::SaveFileName(
     const SaveFileRequest& request) {
   if (ending_)

@@ -13,6 +13,8 @@ class MessageBoxPrompter final : public IPrompter {
  public:
   MessageButton Message(const MessageRequest& request) override;
   void Beep() override;
+  // The window system offers no pitch: the tone is its beep.
+  void Tone(int frequencyHz, int durationMs) override;
   std::optional<std::filesystem::path> SaveFileName(const SaveFileRequest& request) override;
   std::optional<std::filesystem::path> OpenFileName(const OpenFileRequest& request) override;
   std::optional<std::string> AskText(const TextRequest& request) override;

@@ -1,11 +1,13 @@
 #include "recipe/ui/recipe_dialog_windows.h"
 
+#include "link/stop_rect_dialog.h"
 #include "recipe/ui/device_dlg.h"
 #include "recipe/ui/out_dialog.h"
 #include "recipe/ui/voc_dlg_window.h"
 
-RecipeDialogWindows::RecipeDialogWindows(QWidget* mainWindow, IWaveformDesigner* designer)
-    : mainWindow_(mainWindow), designer_(designer) {}
+RecipeDialogWindows::RecipeDialogWindows(QWidget* mainWindow, IWaveformDesigner* designer,
+                                         TStopRectDialog* stopRect)
+    : mainWindow_(mainWindow), designer_(designer), stopRect_(stopRect) {}
 
 RecipeDialogWindows::~RecipeDialogWindows() {
   delete deviceDlg_.data();
@@ -24,6 +26,10 @@ bool RecipeDialogWindows::ExecuteDeviceDlg(std::vector<std::string>& commandLine
 
 TVocChoice RecipeDialogWindows::ShowVocDlg(const TVocDlg& dialog) {
   return VocDialog().Show(dialog);
+}
+
+int RecipeDialogWindows::AskStopRect(const std::string& text) {
+  return stopRect_ != nullptr ? stopRect_->Execute(text) : IRecipeDialogs::AskStopRect(text);
 }
 
 void RecipeDialogWindows::EditWaveform(ILinkOwner& window, TWaveformLink& element) {

@@ -7,17 +7,20 @@
 class QWidget;
 class TDeviceDlg;
 class TOutDialog;
+class TStopRectDialog;
 class VocDlgWindow;
 
 // The program's recipe dialogs: the serial-device dialog, the immediate-output dialog and "Update
-// Voc" as windows, the stop question through the prompter and the waveform designer it is handed
-// (none: a waveform element's Edit opens nothing). Each window is made the first time it is
+// Voc" as windows, the "Rectifier action" box it is handed (none: the prompter asks the stop
+// question) and the waveform designer it is handed (none: a waveform element's Edit opens
+// nothing). Each window is made the first time it is
 // needed, as a child of the main window: the settings are loaded by then, and the output dialog
 // takes the outputs' names once. Made with the main window, which hands it to its recipe windows;
 // it frees the windows it made when it goes. The designer must outlive it. Main thread only.
 class RecipeDialogWindows final : public IRecipeDialogs {
  public:
-  explicit RecipeDialogWindows(QWidget* mainWindow, IWaveformDesigner* designer = nullptr);
+  explicit RecipeDialogWindows(QWidget* mainWindow, IWaveformDesigner* designer = nullptr,
+                               TStopRectDialog* stopRect = nullptr);
   ~RecipeDialogWindows() override;
   RecipeDialogWindows(const RecipeDialogWindows&) = delete;
   RecipeDialogWindows& operator=(const RecipeDialogWindows&) = delete;
@@ -26,6 +29,7 @@ class RecipeDialogWindows final : public IRecipeDialogs {
   bool ExecuteDeviceDlg(std::vector<std::string>& commandLines,
                         const std::vector<std::string>& replyLines) override;
   TVocChoice ShowVocDlg(const TVocDlg& dialog) override;
+  int AskStopRect(const std::string& text) override;
   void EditWaveform(ILinkOwner& window, TWaveformLink& element) override;
 
   // The windows, made now when they were not yet.
@@ -36,6 +40,7 @@ class RecipeDialogWindows final : public IRecipeDialogs {
  private:
   QWidget* mainWindow_;
   IWaveformDesigner* designer_;
+  TStopRectDialog* stopRect_;
   // The main window may have freed them first.
   QPointer<TDeviceDlg> deviceDlg_;
   QPointer<TOutDialog> outDialog_;

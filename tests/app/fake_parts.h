@@ -24,27 +24,9 @@ class FakeParts final : public IProgramParts {
     if (flash)
       flash(rectifier);
   }
-  bool FlashDataOffered() const override { return static_cast<bool>(flashDataDialog); }
-  void FlashDataDialog(TRectifier& rectifier) override {
-    if (flashDataDialog)
-      flashDataDialog(rectifier);
-  }
-  void GetRectifierInfo() override {
-    if (getRectifierInfo)
-      getRectifierInfo();
-  }
-  void SetRectifierInfo() override {
-    if (setRectifierInfo)
-      setRectifierInfo();
-  }
-  IConnectActions* ConnectActions() override { return connectActions; }
 
   std::function<void(void* handle)> releasePlugin;
   std::function<void(TRectifier& rectifier)> flash;
-  std::function<void(TRectifier& rectifier)> flashDataDialog;
-  std::function<void()> getRectifierInfo;
-  std::function<void()> setRectifierInfo;
-  IConnectActions* connectActions = nullptr;
 
  private:
   std::vector<std::string>& log_;

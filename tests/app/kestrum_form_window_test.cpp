@@ -29,6 +29,7 @@
 #include "platform/instance_guard.h"
 #include "recipe/link_types.h"
 #include "tests/app/fake_parts.h"
+#include "tests/app/fake_rectifier_dialogs.h"
 #include "tests/link/net_test_support.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/file_bytes.h"
@@ -293,7 +294,11 @@ TEST_F(MainWindow, TheRunAndRectifierMenusOfferTheOperatingCommands) {
     return texts;
   };
   {
-    KestrumFormWindow window(net);
+    // Without the flash-data dialog.
+    IRectifierDialogs none;
+    TKestrumFormContext bare;
+    bare.RectifierDialogs = &none;
+    KestrumFormWindow window(net, bare);
     EXPECT_EQ(captions(window.Menu("Run1")),
               (QStringList{"Download", "&Run", "&Pause", "&Stop", "-", "Si&mulate"}));
     EXPECT_EQ(captions(window.Menu("Rectifier1")),
@@ -310,9 +315,11 @@ TEST_F(MainWindow, TheRunAndRectifierMenusOfferTheOperatingCommands) {
   std::vector<std::string> log;
   FakeParts parts(log);
   parts.flash = [](TRectifier&) {};
-  parts.flashDataDialog = [](TRectifier&) {};
+  FakeRectifierDialogs rectifierDialogs;
+  rectifierDialogs.flashDataDialog = [](TRectifier&) {};
   TKestrumFormContext context;
   context.Parts = &parts;
+  context.RectifierDialogs = &rectifierDialogs;
   KestrumFormWindow window(net, context);
   EXPECT_EQ(captions(window.Menu("Rectifier1")).mid(10), (QStringList{"-", "Flash firmware"}));
   EXPECT_TRUE(window.Menu("Rectifier1")

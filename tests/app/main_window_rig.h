@@ -16,6 +16,7 @@
 #include "tests/app/fake_frame.h"
 #include "tests/app/fake_main_dialogs.h"
 #include "tests/app/fake_parts.h"
+#include "tests/app/fake_rectifier_dialogs.h"
 #include "tests/support/emulator_rig.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_prompter.h"
@@ -23,8 +24,9 @@
 #include "tests/support/temp_program_folder.h"
 
 // The main window's logic on a fake frame, with rectifiers in its tree, the parts still to come,
-// the recipe dialogs and the main window's dialogs as the test plays them, and the engine it is
-// handed on the emulator's line (started by the test, on COM6 of the test's program folder).
+// the rectifier dialogs, the recipe dialogs and the main window's dialogs as the test plays
+// them, and the engine it is handed on the emulator's line (started by the test, on COM6 of the
+// test's program folder).
 class MainWindowRig : public testing::Test {
  public:
   MainWindowRig() {
@@ -82,6 +84,7 @@ class MainWindowRig : public testing::Test {
   std::vector<std::string> calls;
   FakeFrame frame{calls};
   FakeParts parts{calls};
+  FakeRectifierDialogs rectifierDialogs;
   ScriptedRecipeDialogs dialogs;
   FakeMainDialogs mainDialogs{calls};
   TKestrumForm form{frame, net, Context()};
@@ -91,6 +94,7 @@ class MainWindowRig : public testing::Test {
     TKestrumFormContext context;
     context.Parts = &parts;
     context.RecipeDialogs = &dialogs;
+    context.RectifierDialogs = &rectifierDialogs;
     context.MainDialogs = &mainDialogs;
     return context;
   }

@@ -144,7 +144,7 @@ TEST_F(CommandsTest, RectifierCommandsWithoutASelectedRectifierDoNothingBeyondTh
   rectifier.SetConnected(true);
   bool flashed = false, flashData = false;
   parts.flash = [&](TRectifier&) { flashed = true; };
-  parts.flashDataDialog = [&](TRectifier&) { flashData = true; };
+  rectifierDialogs.flashDataDialog = [&](TRectifier&) { flashData = true; };
   bool dialog = false;
   dialogs.outDialog = [&](TOutStates&) { return dialog = true; };
   const std::vector<TTreeNode*> selections = {nullptr, form.RectifiersNode,
@@ -420,14 +420,15 @@ TEST_F(CommandsTest, TheDataCommandsGoToTheirDialogs) {
   rectifier.SetConnected(true);
   Select(rectifier);
   Lines log;
-  parts.flashDataDialog = [&](TRectifier& shown) {
+  rectifierDialogs.flashDataDialog = [&](TRectifier& shown) {
     log.push_back("FlashData " + std::to_string(shown.Number) +
                   (shown.Connected ? " connected" : " disconnected"));
   };
-  parts.getRectifierInfo = [&] {
+  rectifierDialogs.getRectifierInfo = [&] {
     log.push_back(std::string("GetRectifierInfo") + (frame.screenBusy ? " busy" : ""));
+    return true;
   };
-  parts.setRectifierInfo = [&] {
+  rectifierDialogs.setRectifierInfo = [&] {
     log.push_back(std::string("SetRectifierInfo") + (frame.timerEnabled ? "" : " paused"));
   };
   EXPECT_TRUE(form.Execute(TCriticalAction::FlashDataAction));

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 
-#include "link/connect_actions.h"
 #include "tests/app/recipe_window_rig.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/recording_item_listener.h"
@@ -200,18 +199,15 @@ TEST_F(RecipeSourceTest, ARebuiltWindowStillOpenIsReadAgainUnlessItHasChanges) {
   EXPECT_TRUE(rebuilt->Recipe().Modified);
 }
 
-TEST_F(RecipeSourceTest, ConnectingRunsTheCheckAndLeavesTheReportedBlockToTheParts) {
-  // The parts still to come read the reported block; the check is the main window's own.
-  struct Reading final : IConnectActions {
-    bool UploadFlashData(TRectifier&) override {
-      ++reads;
-      return false;
-    }
-    void CheckRecipeSource(TRectifier&) override { ++checks; }
-    int reads = 0;
-    int checks = 0;
-  } reading;
-  parts.connectActions = &reading;
+TEST_F(RecipeSourceTest, ConnectingReadsTheReportedBlockThenRunsTheMainWindowsOwnCheck) {
+  // The block is read through the parameters dialog, pointed at the rectifier for the read; the
+  // recipe check that follows is the main window's own.
+  int reads = 0;
+  rectifierDialogs.getRectifierInfo = [&] {
+    ++reads;
+    EXPECT_EQ(rectifierDialogs.paramsRectifier, rectifier);
+    return false;
+  };
   rectifier->Disconnect();
   bath->SetOnline(false);
   Select(*rectifier);
@@ -219,8 +215,7 @@ TEST_F(RecipeSourceTest, ConnectingRunsTheCheckAndLeavesTheReportedBlockToThePar
 
   form.Execute(TCriticalAction::ConnectCmd);
   ASSERT_TRUE(rectifier->Connected);
-  EXPECT_EQ(reading.reads, 1);
-  EXPECT_EQ(reading.checks, 0);
+  EXPECT_EQ(reads, 1);
   const Lines received = emulator->Received();
   ASSERT_GE(received.size(), Questions.size());
   EXPECT_EQ(Lines(received.end() - 3, received.end()), Questions);

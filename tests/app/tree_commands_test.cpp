@@ -350,7 +350,7 @@ TEST_F(TreeCommands, SettingsAreOpenedForTheActiveWindowAndApplyTheIntervalAtOnc
 }
 
 TEST_F(TreeCommands, TheServicePasswordTurnsTheDebugViewOnAndCtrlAAgainTurnsItOff) {
-  parts.flashDataDialog = [](TRectifier&) {};
+  rectifierDialogs.flashDataDialog = [](TRectifier&) {};
   frame.SetActionVisible(TCriticalAction::FlashDataAction, false);
   // Wrong, with a trailing blank, cancelled: the view stays off, no message.
   for (std::optional<std::string> typed :

@@ -344,10 +344,10 @@ TEST_F(TreeMenusWindow, PopupConnectAndStopReachTheRectifier) {
   TRectifier& rectifier = AddRectifier(4, "Bath");
   Choose(RightClick(rectifier.Node()), "ConnectCmd");
   EXPECT_TRUE(rectifier.Connected);
-  // The handshake, then the recipe check after a connection asks the run state (a rectifier
-  // holding no recipe under way is asked nothing more).
-  EXPECT_EQ(emulator.Received(),
-            (Lines{"Dummy", "SysInfo", "GetFlashable", "GetSerialNumber", "RunStatus"}));
+  // The handshake, the reported block, then the recipe check after a connection asks the run
+  // state (a rectifier holding no recipe under way is asked nothing more).
+  EXPECT_EQ(emulator.Received(), (Lines{"Dummy", "SysInfo", "GetFlashable", "GetSerialNumber",
+                                        "GetRectifierInfo", "RunStatus"}));
 
   emulator.ClearTranscript();
   QMenu* popup = RightClick(rectifier.Node());

@@ -245,9 +245,10 @@ TEST_F(FlashWindow, FlashFirmwareFromTheRectifierMenuEndToEnd) {
   EXPECT_EQ(prompter.beeps, 1);
   const Lines received = emulator.ReceivedAtLeast(1);
   const Lines after(std::find(received.begin(), received.end(), "RunFlash"), received.end());
-  // Connect all after the flash: the handshake, then the recipe check asks the run state.
-  EXPECT_EQ(after,
-            (Lines{"RunFlash", "Dummy", "SysInfo", "GetFlashable", "GetSerialNumber", "RunStatus"}))
+  // Connect all after the flash: the handshake, the reported block, then the recipe check asks
+  // the run state.
+  EXPECT_EQ(after, (Lines{"RunFlash", "Dummy", "SysInfo", "GetFlashable", "GetSerialNumber",
+                          "GetRectifierInfo", "RunStatus"}))
       << "Connect all after the flash";
   EXPECT_TRUE(net.UseQuickCommands());
 

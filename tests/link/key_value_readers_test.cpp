@@ -162,17 +162,34 @@ TEST(KeyValueReaders, DoubleIsStrictAndLocaleFree) {
     double stored;
   };
   const Case cases[] = {
-      {"1.5", true, 1.5},          {" 0.001", true, 0.001},  // written with a leading blank, as the
-                                                             // area is
-      {"+.5", true, 0.5},          {"5.", true, 5.0},         {"-2.5E3", true, -2500.0},
-      {"1e-3", true, 0.001},       {"1E+2", true, 100.0},     {"0.1", true, 0.1},
-      {"-0", true, 0.0},           {"1e-400", true, 0.0},  // too small to hold: zero
-      {"1e400", false, Untouched}, {"1,5", false, Untouched}, {"1.5 ", false, Untouched},
-      {"1.5x", false, Untouched},  {"", false, Untouched},    {" ", false, Untouched},
-      {".", false, Untouched},     {"-", false, Untouched},   {"e5", false, Untouched},
-      {"1e", false, Untouched},    {"1e+", false, Untouched}, {"inf", false, Untouched},
-      {"-INF", false, Untouched},  {"nan", false, Untouched}, {"0x1p3", false, Untouched},
-      {"1..5", false, Untouched},  {"++1", false, Untouched},
+      {"1.5", true, 1.5},
+      {" 0.001", true, 0.001},  // written with a leading blank, as the
+                                // area is
+      {"+.5", true, 0.5},
+      {"5.", true, 5.0},
+      {"-2.5E3", true, -2500.0},
+      {"1e-3", true, 0.001},
+      {"1E+2", true, 100.0},
+      {"0.1", true, 0.1},
+      {"-0", true, 0.0},
+      {"1e-400", true, 0.0},  // too small to hold: zero
+      {"1e400", false, Untouched},
+      {"1,5", false, Untouched},
+      {"1.5 ", false, Untouched},
+      {"1.5x", false, Untouched},
+      {"", false, Untouched},
+      {" ", false, Untouched},
+      {".", false, Untouched},
+      {"-", false, Untouched},
+      {"e5", false, Untouched},
+      {"1e", false, Untouched},
+      {"1e+", false, Untouched},
+      {"inf", false, Untouched},
+      {"-INF", false, Untouched},
+      {"nan", false, Untouched},
+      {"0x1p3", false, Untouched},
+      {"1..5", false, Untouched},
+      {"++1", false, Untouched},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("value \"") + c.value + "\"");

@@ -4,12 +4,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/prompter.h"
 
-// A prompter for tests: records every box and beep, and answers boxes from a script (first in,
-// first out). With the script empty it answers the box's default button, else its first one.
+// A prompter for tests: records every box, beep and tone, and answers boxes from a script (first
+// in, first out). With the script empty it answers the box's default button, else its first one.
 // Installs itself as the current prompter for its lifetime.
 class ScriptedPrompter final : public IPrompter {
  public:
@@ -34,6 +35,9 @@ class ScriptedPrompter final : public IPrompter {
 
   MessageButton Message(const MessageRequest& request) override;
   void Beep() override { ++beeps; }
+  void Tone(int frequencyHz, int durationMs) override {
+    tones.push_back({frequencyHz, durationMs});
+  }
   std::optional<std::filesystem::path> SaveFileName(const SaveFileRequest& request) override;
   std::optional<std::filesystem::path> OpenFileName(const OpenFileRequest& request) override;
   std::optional<std::string> AskText(const TextRequest& request) override;
@@ -48,6 +52,7 @@ class ScriptedPrompter final : public IPrompter {
   std::vector<TextRequest> textsAsked;
   std::vector<FolderRequest> foldersAsked;
   int beeps = 0;
+  std::vector<std::pair<int, int>> tones;  // frequency in Hz, length in ms
 
  private:
   std::deque<MessageButton> answers_;

@@ -1,0 +1,60 @@
+#include "link/ui/rect_files_dlg_window.h"
+
+#include <QDialogButtonBox>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/help.h"
+
+namespace {
+
+// ListBox1DragOver: every drag over the list is accepted.
+class AcceptingList final : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override { event->acceptProposedAction(); }
+  void dragMoveEvent(QDragMoveEvent* event) override { event->acceptProposedAction(); }
+};
+
+}  // namespace
+
+RectFilesDlgWindow::RectFilesDlgWindow(QWidget* parent) : QDialog(parent) {
+  setObjectName("RectFilesDlg");
+  setWindowTitle(tr("Rectifier files"));
+
+  auto* ram = new QLabel(tr("RAM drive"), this);
+  auto* flash = new QLabel(tr("Flash drive"), this);
+  memo1_ = new QPlainTextEdit(this);
+  memo1_->setObjectName("Memo1");
+  listBox1_ = new AcceptingList(this);
+  listBox1_->setObjectName("ListBox1");
+  listBox1_->addItems({"File 1", "File 2", "File 3"});
+  listBox1_->setDragEnabled(true);
+  listBox1_->setAcceptDrops(true);
+  listBox1_->setDragDropMode(QAbstractItemView::DragDrop);
+
+  auto* grid = new QGridLayout;
+  grid->addWidget(ram, 0, 0);
+  grid->addWidget(flash, 0, 1);
+  grid->addWidget(memo1_, 1, 0);
+  grid->addWidget(listBox1_, 1, 1);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  QPushButton* help = buttons->addButton(tr("&Help"), QDialogButtonBox::HelpRole);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(help, &QPushButton::clicked, this,
+          [] { Help::Request(Help::ApplicationHelpFile(), Help::Context, HelpContext); });
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addWidget(buttons);
+}

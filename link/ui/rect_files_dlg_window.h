@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDialog>
+
+class QListWidget;
+class QPlainTextEdit;
+
+// The rectifier files dialog: labels "RAM drive" and "Flash drive", a memo and a list of three
+// placeholder files that accepts every drag; it shows fixed contents and changes nothing. Opened
+// modally by the main window's Files command and the parameters dialog's "FDir". Created once
+// with the main window; main thread only.
+class RectFilesDlgWindow final : public QDialog {
+  Q_OBJECT
+
+ public:
+  static constexpr int HelpContext = 0;  // the dialog's own: the help file's contents
+
+  explicit RectFilesDlgWindow(QWidget* parent = nullptr);
+
+  QListWidget* ListBox1() const { return listBox1_; }
+  QPlainTextEdit* Memo1() const { return memo1_; }
+
+ private:
+  QListWidget* listBox1_;
+  QPlainTextEdit* memo1_;
+};

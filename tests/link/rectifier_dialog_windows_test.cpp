@@ -1,0 +1,327 @@
+// The rectifier dialogs' windows, offscreen: what "Rectifier properties" shows and frees as the
+// user clicks, OK and "Write data" with a bad value, the service view, the help contexts, and
+// the IR-compensation, "Rectifier action", line-test and files windows.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <functional>
+
+#include "link/com_setup.h"
+#include "link/net_form.h"
+#include "link/objects_tree.h"
+#include "link/options.h"
+#include "link/rectifier.h"
+#include "link/ui/ir_comp_form_window.h"
+#include "link/ui/rect_files_dlg_window.h"
+#include "link/ui/rectifier_params_dlg_window.h"
+#include "link/ui/stop_rect_dialog_window.h"
+#include "link/ui/term_resist_dlg_window.h"
+#include "platform/help.h"
+#include "platform/ui/help_popups.h"
+#include "tests/support/scripted_prompter.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Runs act on the dialog once it shows modally.
+void WhenShown(QWidget& dialog, std::function<void()> act) {
+  QTimer::singleShot(0, [&dialog, act] {
+    if (!dialog.isVisible()) {
+      WhenShown(dialog, act);
+      return;
+    }
+    act();
+  });
+}
+
+// Saves what the window looks like into the folder KESTRUM_SNAPSHOTS names, for a person to
+// look at; nothing without it.
+void Snapshot(QWidget& window, const char* name) {
+  const QString folder = qEnvironmentVariable("KESTRUM_SNAPSHOTS");
+  if (!folder.isEmpty())
+    window.grab().save(QString("%1/%2.png").arg(folder, name));
+}
+
+// A click on a button's indicator, where a check box or radio button takes it.
+void Click(QAbstractButton* button) {
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+class RecordingActions final : public TRectifierParamsDlg::IActions {
+ public:
+  void ConnectCmd() override { calls.push_back("ConnectCmd"); }
+  void UploadFlashData() override { calls.push_back("UploadFlashData"); }
+  void DownloadFlashData() override { calls.push_back("DownloadFlashData"); }
+  Lines calls;
+};
+
+// Two installed ports, COM1 and COM2, for the dialog made after it.
+struct TwoPorts {
+  TwoPorts() {
+    ComSetup::InitPortTable();
+    ComSetup::NoOfComPorts = 2;
+    ComSetup::PortSettings[1].Name = "COM1";
+    ComSetup::PortSettings[2].Name = "COM2";
+  }
+  ~TwoPorts() { ComSetup::InitPortTable(); }
+};
+
+class RectifierDialogWindows : public testing::Test {
+ protected:
+  RectifierDialogWindows() {
+    auto item = std::make_unique<TRectifier>();
+    item->Number = 1;
+    item->PCPort = "COM2";
+    item->Polarity = polUnipolar;
+    rectifier = item.get();
+    rectifier->UpdateNode(3, tree.AddChild(tree.RectifiersNode(), "New", std::move(item)));
+  }
+  ~RectifierDialogWindows() override { Options = TOptions(); }
+
+  TwoPorts ports;
+  ScriptedPrompter prompter;
+  TNetForm net;
+  TObjectsTree tree;
+  RecordingActions actions;
+  RectFilesDlgWindow files;
+  RectifierParamsDlgWindow window{net, actions, files};
+  TRectifier* rectifier = nullptr;
+};
+
+TEST_F(RectifierDialogWindows, ClicksFreeTheControlsTheModesAllow) {
+  bool checked = false;
+  WhenShown(window, [&] {
+    Snapshot(window, "rectifier-properties");
+    EXPECT_EQ(window.windowTitle(), "Rectifier properties");
+    EXPECT_EQ(window.PCPortComboBox()->currentText(), "COM2");
+    EXPECT_FALSE(window.CheckBox("AsymmetricalCheckBox")->isEnabled());
+    EXPECT_FALSE(window.Edit("MaxIaEdit")->isEnabled());
+    EXPECT_FALSE(window.FlashDataGroup()->isVisibleTo(&window));
+    EXPECT_EQ(window.ConnectButton()->text(), "Connect");
+    EXPECT_TRUE(window.Shape1()->styleSheet().contains("red"));
+    EXPECT_FALSE(window.ReportedLabel("TypeLabel")->isEnabled());
+
+    Click(window.RadioButton("BipolarRadioButton"));
+    EXPECT_TRUE(window.CheckBox("AsymmetricalCheckBox")->isEnabled());
+    Click(window.CheckBox("AsymmetricalCheckBox"));
+    EXPECT_TRUE(window.Edit("MaxIaEdit")->isEnabled());
+    Click(window.CheckBox("CurrentCheckBox"));
+    EXPECT_FALSE(window.Edit("MaxIcEdit")->isEnabled());
+    EXPECT_FALSE(window.Edit("MaxIaEdit")->isEnabled());
+    EXPECT_FALSE(window.Edit("CurrentUnitEdit")->isEnabled());
+
+    // Leaving the cathodic voltage limit of a symmetrical rectifier copies it.
+    Click(window.CheckBox("AsymmetricalCheckBox"));
+    window.Edit("MaxUcEdit")->clear();
+    QTest::keyClicks(window.Edit("MaxUcEdit"), "42");
+    QTest::keyClick(window.Edit("MaxUcEdit"), Qt::Key_Return);
+    EXPECT_EQ(window.Edit("MaxUaEdit")->text(), "42");
+
+    window.Logic().SetServiceView(true);
+    EXPECT_TRUE(window.FlashDataGroup()->isVisibleTo(&window));
+    EXPECT_TRUE(window.SpeedGroup()->isEnabled());
+    EXPECT_FALSE(window.WriteDataButton()->isEnabled());
+    Snapshot(window, "rectifier-properties-service");
+    checked = true;
+    window.reject();
+  });
+  EXPECT_FALSE(window.Logic().Execute(*rectifier));
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(rectifier->Polarity, polUnipolar);
+}
+
+TEST_F(RectifierDialogWindows, OkWithABadNumberKeepsTheDialogOpenOnThatEdit) {
+  int step = 0;
+  WhenShown(window, [&] {
+    window.Edit("MaxUcEdit")->setText("12x");
+    window.Edit("NoteEdit")->setText("Bath");
+    QTest::mouseClick(window.OkButton(), Qt::LeftButton);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(prompter.Texts(), Lines{"'12x' is not a valid integer value."});
+    EXPECT_EQ(window.focusWidget(), window.Edit("MaxUcEdit"));
+    EXPECT_EQ(rectifier->Name, "New");
+    window.Edit("MaxUcEdit")->setText("12");
+    step = 1;
+    QTest::mouseClick(window.OkButton(), Qt::LeftButton);
+  });
+  EXPECT_TRUE(window.Logic().Execute(*rectifier));
+  EXPECT_EQ(step, 1);
+  EXPECT_EQ(rectifier->Name, "Bath");
+  EXPECT_EQ(rectifier->MaxUc, 12);
+  EXPECT_EQ(tree.RectifiersNode()->Item(0)->Text(), "1: 12V 100A Bath");
+}
+
+TEST_F(RectifierDialogWindows, WriteDataWithABadValueOrNoTimeUnitSendsNothing) {
+  rectifier->SetConnected(true);
+  rectifier->MinTimeUnit = tuDays;
+  Options.AlwaysUseFlashParams = false;
+  WhenShown(window, [&] {
+    window.Logic().SetServiceView(true);
+    ASSERT_TRUE(window.WriteDataButton()->isEnabled());
+    QTest::mouseClick(window.WriteDataButton(), Qt::LeftButton);
+    EXPECT_EQ(prompter.Texts(), Lines{"Select a time unit."});
+    EXPECT_EQ(window.MinTimeUnitComboBox()->currentIndex(), -1);
+    window.MinTimeUnitComboBox()->setCurrentIndex(1);
+    window.Edit("ReversePauseEdit")->setText("70000");
+    QTest::mouseClick(window.WriteDataButton(), Qt::LeftButton);
+    EXPECT_EQ(prompter.Texts().back(), "'70000' is not a valid integer value.");
+    EXPECT_TRUE(actions.calls.empty());
+    window.Edit("ReversePauseEdit")->setText("7");
+    QTest::mouseClick(window.WriteDataButton(), Qt::LeftButton);
+    EXPECT_EQ(actions.calls, Lines{"DownloadFlashData"});
+    QTest::mouseClick(window.ReadDataButton(), Qt::LeftButton);
+    EXPECT_EQ(actions.calls.back(), "UploadFlashData");
+    window.reject();
+  });
+  window.Logic().Execute(*rectifier);
+}
+
+TEST_F(RectifierDialogWindows, ControlsCarryTheirHelpContexts) {
+  const std::pair<const char*, std::uint32_t> contexts[] = {
+      {"DefaultCheckBox", 60},
+      {"NoteEdit", 45},
+      {"NumberEdit", 44},
+      {"SerialNumberEdit", 46},
+      {"AddressEdit", 48},
+      {"MaxIcEdit", 50},
+      {"MaxIaEdit", 50},
+      {"MaxUcEdit", 51},
+      {"MaxRefaEdit", 52},
+      {"CurrentCheckBox", 53},
+      {"VoltageCheckBox", 54},
+      {"RefCheckBox", 55},
+      {"UnipolarRadioButton", 56},
+      {"ZeroRadioButton", 57},
+      {"MinTimeScaleEdit", 58},
+      {"ReversePauseEdit", 59},
+      {"AsymmetricalCheckBox", 61},
+      {"BothCheckBox", 85},
+      {"ConnectButton", 76},
+      {"PCPortComboBox", 80},
+      {"ReportedGroup", 49},
+  };
+  for (const auto& [name, context] : contexts) {
+    const QWidget* control = window.findChild<QWidget*>(name);
+    ASSERT_NE(control, nullptr) << name;
+    EXPECT_EQ(HelpPopups::HelpContext(control), context) << name;
+  }
+  // The labels FormCreate empties start empty, and the flash group's edits keep their lengths.
+  EXPECT_EQ(window.ReportedLabel("VersionLabel")->text(), "");
+  EXPECT_EQ(window.Edit("SerialNumberEdit")->maxLength(), 13);
+  EXPECT_EQ(window.Edit("ApplicationsEdit")->maxLength(), 20);
+  EXPECT_EQ(window.Edit("MaxIcEdit")->maxLength(), 6);
+  EXPECT_EQ(window.Edit("CurrentUnitEdit")->maxLength(), 5);
+}
+
+TEST_F(RectifierDialogWindows, TheIRWindowOutlivesItsRectifierHarmlessly) {
+  IRCompFormWindow ir(net);
+  ir.Logic().ShowFor(rectifier);
+  EXPECT_TRUE(ir.isVisible());
+  EXPECT_EQ(ir.windowTitle(), "IR compensation, rectifier #1");
+  EXPECT_TRUE(ir.windowFlags() & Qt::WindowStaysOnTopHint);
+  ir.IRCompTrackBar()->setValue(77);
+  EXPECT_EQ(ir.IRCompLabel()->text(), "77");
+  EXPECT_EQ(ir.IRCompTrackBar()->maximum(), 255);
+  EXPECT_EQ(ir.IRCompTrackBar()->tickInterval(), 16);
+  Snapshot(ir, "ir-compensation");
+  TreeChildUnit::FindNode(rectifier)->Data()->Delete();
+  QTest::mouseClick(ir.PreviewButton(), Qt::LeftButton);
+  EXPECT_FALSE(ir.PreviewButton()->isEnabled());
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST(RectifierActionWindow, StopIsTheDefaultAndEachButtonAnswers) {
+  ScriptedPrompter prompter;
+  StopRectDialogWindow box;
+  struct Case {
+    std::function<QPushButton*()> button;
+    int answer;
+  };
+  const Case buttons[] = {
+      {[&] { return box.StopButton(); }, 6},
+      {[&] { return box.KeepActiveButton(); }, 7},
+      {[&] { return box.CancelButton(); }, 2},
+  };
+  for (const Case& c : buttons) {
+    WhenShown(box, [&] {
+      EXPECT_EQ(box.windowTitle(), "Rectifier action");
+      EXPECT_EQ(box.Memo()->toPlainText(), "Stop the rectifier?\nNow");
+      EXPECT_TRUE(box.Memo()->isReadOnly());
+      EXPECT_TRUE(box.StopButton()->isDefault());
+      Snapshot(box, "rectifier-action");
+      QTest::mouseClick(c.button(), Qt::LeftButton);
+    });
+    EXPECT_EQ(box.Logic().Execute("Stop the rectifier?\rNow"), c.answer);
+  }
+  EXPECT_EQ(box.StopButton()->toolTip(), "Stop experiment as window closes");
+  EXPECT_EQ(box.KeepActiveButton()->toolTip(), "Leaves experiment running and closes window");
+  EXPECT_EQ(box.CancelButton()->toolTip(), "Do nothing");
+  EXPECT_EQ(HelpPopups::HelpContext(box.StopButton()), 68u);
+  EXPECT_EQ(HelpPopups::HelpContext(box.KeepActiveButton()), 69u);
+  EXPECT_EQ(HelpPopups::HelpContext(box.CancelButton()), 1102u);
+  EXPECT_EQ(prompter.beeps, 3);
+}
+
+TEST(LineTestWindow, ClosingStopsTheTimer) {
+  ScriptedPrompter prompter;
+  TNetForm net;
+  TermResistDlgWindow dialog(net);
+  EXPECT_EQ(dialog.PCPortComboBox()->count(), 4);
+  WhenShown(dialog, [&] {
+    dialog.Timer1()->start();
+    dialog.close();
+  });
+  dialog.Logic().Execute();
+  EXPECT_FALSE(dialog.Timer1()->isActive());
+  EXPECT_EQ(dialog.Timer1()->interval(), 100);
+}
+
+// Records the help requests the windows make.
+class RecordingHelp final : public Help::IHelpViewer {
+ public:
+  RecordingHelp() { Help::SetViewer(this); }
+  ~RecordingHelp() override { Help::SetViewer(nullptr); }
+  bool ShowContext(const std::filesystem::path&, std::uint32_t context) override {
+    contexts.push_back(context);
+    return true;
+  }
+  bool ShowPopup(const std::filesystem::path&, std::uint32_t, int, int) override { return true; }
+  std::vector<std::uint32_t> contexts;
+};
+
+TEST_F(RectifierDialogWindows, HelpButtonsAskForTheirContexts) {
+  RecordingHelp help;
+  WhenShown(window, [&] {
+    window.findChild<QPushButton*>("HelpBtn")->click();
+    window.reject();
+  });
+  window.Logic().Execute(*rectifier);
+  StopRectDialogWindow box;
+  WhenShown(box, [&] {
+    box.findChild<QPushButton*>("HelpButton")->click();
+    box.reject();
+  });
+  box.Logic().Execute("Stop?");
+  EXPECT_EQ(help.contexts, (std::vector<std::uint32_t>{27, 70}));
+}
+
+TEST(RectFilesWindow, ShowsItsPlaceholderFiles) {
+  RectFilesDlgWindow files;
+  ASSERT_EQ(files.ListBox1()->count(), 3);
+  EXPECT_EQ(files.ListBox1()->item(2)->text(), "File 3");
+  EXPECT_TRUE(files.ListBox1()->acceptDrops());
+  Snapshot(files, "rectifier-files");
+}
+
+}  // namespace
