@@ -32,7 +32,13 @@
 #include "link/options.h"
 #include "link/shared_utils.h"
 #include "link/ui/com_setup_form_window.h"
+#include "link/ui/flash_data_dialog_window.h"
+#include "link/ui/ir_comp_form_window.h"
 #include "link/ui/net_form_window.h"
+#include "link/ui/rect_files_dlg_window.h"
+#include "link/ui/rectifier_params_dlg_window.h"
+#include "link/ui/stop_rect_dialog_window.h"
+#include "link/ui/term_resist_dlg_window.h"
 #include "recipe/device_links.h"
 #include "recipe/link_types.h"
 #include "recipe/out_link.h"
@@ -61,6 +67,14 @@ const char* const Recipe =
     "[Link]\r\nArt=Serial device\r\nDescription=Pump on\r\nDeviceNumber=1\r\n"
     "CommandLine=Start\r\n\r\n"
     "[Link]\r\nArt=Immediate output\r\nOutBit0=TRUE\r\nOutBit7=TRUE\r\n\r\n";
+
+// The rectifier dialog's buttons that start exchanges: none is pressed here.
+class NoActions final : public TRectifierParamsDlg::IActions {
+ public:
+  void ConnectCmd() override {}
+  void UploadFlashData() override {}
+  void DownloadFlashData() override {}
+};
 
 QString Name(const QWidget* widget) {
   QString name = widget->metaObject()->className();
@@ -163,6 +177,8 @@ class WindowLayout : public testing::Test {
 TEST_F(WindowLayout, NoControlOverlapsAnotherOrIsCutInAnyWindowOrDialog) {
   const std::string file = (home / "Layout.vorn").string();
   std::ofstream(file, std::ios::binary) << Recipe;
+  NoActions actions;
+  RectFilesDlgWindow rectFiles;
   std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> windows = {
       {"main window and a recipe window",
        [&]() -> std::unique_ptr<QWidget> {
@@ -188,6 +204,13 @@ TEST_F(WindowLayout, NoControlOverlapsAnotherOrIsCutInAnyWindowOrDialog) {
       {"Options", [] { return std::make_unique<OptionsDialogWindow>(); }},
       {"pages", [] { return std::make_unique<PagesDialog>(); }},
       {"firmware flash", [&] { return std::make_unique<FlashFormWindow>(net); }},
+      {"Rectifier properties",
+       [&] { return std::make_unique<RectifierParamsDlgWindow>(net, actions, rectFiles); }},
+      {"rectifier files", [] { return std::make_unique<RectFilesDlgWindow>(); }},
+      {"Flash Data Dialog", [&] { return std::make_unique<FlashDataDialogWindow>(net); }},
+      {"stop rectifier", [] { return std::make_unique<StopRectDialogWindow>(); }},
+      {"termination resistor", [&] { return std::make_unique<TermResistDlgWindow>(net); }},
+      {"IR compensation", [&] { return std::make_unique<IRCompFormWindow>(net); }},
   };
   for (auto& [name, make] : windows) {
     std::unique_ptr<QWidget> window = make();
