@@ -196,6 +196,7 @@ int main(int argc, char** argv) {
         mainDialogs.OptionsDialog = &optionsDialog;
         mainDialogs.PagesDlg = &pagesDialog;
         mainDialogs.RectifierDialogs = &window.Dialogs();
+        mainDialogs.DualAnode = &window.RecipeDialogs().DualAnode();
         FlashFormWindow flashWindow(netForm, &window);
         parts.SetFlashWindow(&flashWindow);
         struct Unset {

@@ -13,6 +13,7 @@
 #include "platform/cp1252.h"
 #include "platform/file_date.h"
 #include "platform/prompter.h"
+#include "recipe/sample_tables.h"
 #include "recipe/wf_link.h"
 
 namespace RecipeDownload {
@@ -25,24 +26,6 @@ constexpr std::uint16_t ElementTimeoutMs = 10000;
 // Control mode bits the rectifier reports.
 constexpr std::uint8_t ControlModeRef = 4;
 constexpr std::uint8_t ControlModeBoth = 8;
-
-// The value line after "SetScopeTime" by time base: the sample interval.
-const char* ScopeTimeValue(std::uint8_t timeBase) {
-  switch (timeBase) {
-    case 0:
-      return "250";
-    case 1:
-      return "1";
-    case 2:
-      return "5";
-    case 3:
-      return "10";
-    case 4:
-      return "50";
-    default:
-      return "255";
-  }
-}
 
 // The word after "SetEndState"; none for a value the rectifier has no word for.
 const char* EndStateWord(TEndMode mode) {
@@ -173,7 +156,7 @@ void SendTail(TExchange& exchange, const TRectifier& rectifier, const TRecipeToS
     send("SetScopeByte");
     send(std::to_string(recipe.ScopeChannel));
     send("SetScopeTime");
-    send(ScopeTimeValue(recipe.TimeBase));
+    send(SampleTables::ScopeTimeValue(recipe.TimeBase));
   }
 }
 

@@ -15,13 +15,26 @@ std::string Format(const char* format, const std::tm& local) {
   return Cp1252::FromUtf8(std::string_view(text, length));
 }
 
-}  // namespace
-
-std::string DateTimeText(std::chrono::system_clock::time_point moment) {
+std::tm Local(std::chrono::system_clock::time_point moment) {
   const std::time_t seconds =
       std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(moment));
   std::tm local{};
   localtime_r(&seconds, &local);
+  return local;
+}
+
+}  // namespace
+
+std::string ShortDateText(std::chrono::system_clock::time_point moment) {
+  return Format("%x", Local(moment));
+}
+
+std::string LongTimeText(std::chrono::system_clock::time_point moment) {
+  return Format("%X", Local(moment));
+}
+
+std::string DateTimeText(std::chrono::system_clock::time_point moment) {
+  const std::tm local = Local(moment);
   std::string text = Format("%x", local);
   if (local.tm_hour != 0 || local.tm_min != 0 || local.tm_sec != 0)
     text += " " + Format("%X", local);

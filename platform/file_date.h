@@ -13,6 +13,9 @@ namespace FileDate {
 // long time, in whole seconds and without a time zone; at exactly midnight the date alone.
 // CP1252 bytes.
 std::string DateTimeText(std::chrono::system_clock::time_point moment);
+// The locale's short date alone, and its long time alone in whole seconds. CP1252 bytes.
+std::string ShortDateText(std::chrono::system_clock::time_point moment);
+std::string LongTimeText(std::chrono::system_clock::time_point moment);
 
 // The last-write time of a file; none when it does not exist or cannot be asked.
 std::optional<std::chrono::system_clock::time_point> LastWriteTime(

@@ -155,8 +155,7 @@ void TMDIChild::SetOnline(bool flag) {
   Online = flag;
   Shown.OnlineTabSheetEnabled = flag;
   if (!flag)
-    for (auto& row : Shown.VinStringGrid)
-      row[1].clear();
+    ClearChannelValues();
   Show();
 }
 
@@ -273,6 +272,7 @@ void TMDIChild::ShowRectifier() {
   if (rectifier == nullptr)
     return;
   if (rectifier->Connected) {
+    ShowChannels(*rectifier);
     if (Online)
       text += ": " + Rectifiers::RunStateName(WindowRunState());
     Shown.Image1Index = 0;
@@ -282,6 +282,26 @@ void TMDIChild::ShowRectifier() {
     Shown.Image1Index = 8;
   }
   Shown.RectifierLabel = text;
+}
+
+// What a connected rectifier reported at its connection. Without sampler inputs the Samples page
+// is disabled and its rows stay as they are: a new window keeps its scope on channel 0.
+void TMDIChild::ShowChannels(const TRectifier& rectifier) {
+  Shown.OnlineQPanelVisible = rectifier.FlashData.QMeter;
+  Shown.SamplesTabSheetEnabled = rectifier.FlashData.HasVin;
+  Shown.ScopeTabSheetEnabled = rectifier.HasScope;
+  if (!rectifier.FlashData.HasVin)
+    return;
+  for (std::size_t k = 0; k < rectifier.SamplerChannels.size(); ++k) {
+    const TSamplerChannel& channel = rectifier.SamplerChannels[k];
+    std::array<std::string, 3>& row = Shown.VinStringGrid[k];
+    TChannelControl& controls = Shown.ChannelControls[k];
+    row[0] = channel.Present ? channel.Name : std::string();
+    row[2] = channel.Present ? channel.Unit : std::string();
+    controls.XLBox.Enabled = controls.ScopeButton.Enabled = channel.Present;
+    if (!channel.Present)
+      controls.XLBox.Checked = controls.ScopeButton.Checked = false;
+  }
 }
 
 void TMDIChild::ShowElectrolyte() {

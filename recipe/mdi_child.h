@@ -15,6 +15,8 @@
 
 class IRecipeDialogs;
 class IRecipeHost;
+class IWorkbook;
+class IWorksheet;
 class TNetForm;
 class TObjectsTree;
 class TTreeNode;
@@ -169,8 +171,14 @@ class TMDIChild : private IRecipeView, private IRecipeListener {
   void SetChannelReading(int channel, const std::string& text, std::optional<double> value);
   // The scope's latest sweep, drawn for the paint box's size.
   void SetScopeTrace(TScopeTrace trace);
-  // A run starts with spreadsheet sampling wanted.
+  // Empties the readings' column of the channel grid.
+  void ClearChannelValues();
+  // A run starts with spreadsheet sampling wanted (or the spreadsheet link opened): the sheet
+  // named after the recipe file is found or added and its header written; sampling is on when
+  // all that worked. Never fails to its caller.
   void OpenExcelSheet();
+  // XLTimer fired: one row of the ticked channels' readings while the recipe runs.
+  void XLTimerTimer();
   // The page control shows a page (0 Design, 1 On-line, 2 Samples, 3 Scope).
   void SetActivePage(int page);
 
@@ -180,7 +188,9 @@ class TMDIChild : private IRecipeView, private IRecipeListener {
   std::int64_t ElapsedSeconds() const { return elapsedSeconds_; }
   bool Sampling() const { return sampling_; }
   // The sheet row of the next sample.
-  std::uint16_t NextRow() const { return nextRow_; }
+  std::int32_t NextRow() const { return nextRow_; }
+  // The worksheet samples go into; nullptr before the first OpenExcelSheet that found one.
+  IWorksheet* Sheet() const { return sheet_; }
   // The latest sweep; the window paints it.
   const TScopeTrace& ScopeTrace() const { return scopeTrace_; }
 
@@ -190,6 +200,16 @@ class TMDIChild : private IRecipeView, private IRecipeListener {
   void ApplyXLMask();
   void ApplyScopeChannel();
   void ShowScopeChannel();
+  // The user's clicks on the Samples and Scope pages. Each marks the recipe modified without
+  // taking the window off-line; the scope's settings are queued for the rectifier.
+  void XLBoxClick(int channel, bool checked);
+  void ScopeButtonClick(int channel);
+  void TimeBaseClick(std::uint8_t index);
+  void TB250Click() { TimeBaseClick(0); }
+  void TB1Click() { TimeBaseClick(1); }
+  void TB5Click() { TimeBaseClick(2); }
+  void TB10Click() { TimeBaseClick(3); }
+  void TB50Click() { TimeBaseClick(4); }
 
   // What the window was handed.
   IRecipeHost& Host() const { return host_; }
@@ -224,6 +244,14 @@ class TMDIChild : private IRecipeView, private IRecipeListener {
   void ShowRepeatForever();
   void ShowXLInterval();
   void ShowScopeTime();
+  // The bound rectifier's coulomb meter, sampler inputs, scope and channels.
+  void ShowChannels(const TRectifier& rectifier);
+  // A click's edit: the recipe differs from its file, but still from what the rectifier runs.
+  void SetModifiedOnline();
+  // The sheet this window samples into, found again, or a new one under a free name.
+  IWorksheet& FindOrAddSheet(IWorkbook& book, const std::string& name);
+  void WriteSheetHeader(IWorksheet& sheet, const std::string& name, const TRectifier& rectifier);
+  void WriteSampleRow(IWorksheet& sheet, const TRectifier& rectifier);
 
   // The window shows its fields again; while a notice is taken in, once at its end.
   void Show();
@@ -254,7 +282,13 @@ class TMDIChild : private IRecipeView, private IRecipeListener {
   TChainDuration remaining_;
   std::int64_t elapsedSeconds_ = 0;
   bool sampling_ = false;
-  std::uint16_t nextRow_ = 0;
+  // 32 bits: a long run at 1 s passes 65,535 rows in under a day.
+  std::int32_t nextRow_ = 0;
+  IWorksheet* sheet_ = nullptr;
+  // The workbook and name of the sheet this window added: opening it again goes on below its
+  // last row.
+  const IWorkbook* startedBook_ = nullptr;
+  std::string startedSheet_;
   TScopeTrace scopeTrace_;
   int showHolds_ = 0;
 };

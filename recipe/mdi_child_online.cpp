@@ -1,20 +1,32 @@
 // A recipe window's part in a run: the running element's marker, the on-line charges and
 // remaining time, the channel readings, the scope trace and the start of spreadsheet sampling;
 // and the sampling and scope settings as the window shows them.
-#include <array>
+#include <filesystem>
 
 #include "link/quantity_texts.h"
+#include "link/rectifier.h"
+#include "platform/clock.h"
+#include "platform/file_date.h"
+#include "platform/workbook.h"
 #include "recipe/mdi_child.h"
+#include "recipe/recipe_host.h"
+#include "recipe/sample_tables.h"
 
 namespace {
 
 constexpr int ChannelCount = 8;
+// Rows 1 to 5 hold the sheet's header.
+constexpr std::int32_t FirstSampleRow = 6;
 
-// The spreadsheet sampling intervals in ms, by index.
-constexpr std::array<std::int32_t, TRecipe::SampleIntervalCount> XLIntervals = {1000, 10000, 60000,
-                                                                                600000, 3600000};
-// The scope time bases' texts, by index.
-constexpr std::array<const char*, 5> TimeBaseTexts = {"25 ms", "100 ms", "500 ms", "1 s", "5 s"};
+// The sheet's cell of a column letter and a row ("C6").
+std::string Cell(char column, std::int32_t row) {
+  return column + std::to_string(row);
+}
+
+// Channel k's column: C for channel 0, up to J.
+char ChannelColumn(int channel) {
+  return static_cast<char>('C' + channel);
+}
 
 }  // namespace
 
@@ -128,11 +140,98 @@ void TMDIChild::SetScopeTrace(TScopeTrace trace) {
   Show();
 }
 
+void TMDIChild::ClearChannelValues() {
+  for (auto& row : Shown.VinStringGrid)
+    row[1].clear();
+  Show();
+}
+
 void TMDIChild::OpenExcelSheet() {
   sampling_ = false;
-  if (recipe_.FindBoundRectifier() == nullptr)
+  const TRectifier* rectifier = recipe_.FindBoundRectifier();
+  if (rectifier == nullptr)
     return;
-  // The sheet itself is the spreadsheet link's, which this program does not have yet.
+  const std::string name = std::filesystem::path(recipe_.FileName).filename().string();
+  // Nothing the spreadsheet does may stop the run that asked for the sheet.
+  try {
+    IWorkbook* book = host_.OpenExcelLink();
+    if (book == nullptr)
+      return;
+    IWorksheet& sheet = FindOrAddSheet(*book, name);
+    sheet_ = &sheet;
+    sampling_ = true;
+    WriteSheetHeader(sheet, name, *rectifier);
+  } catch (const std::exception&) {
+    sampling_ = false;
+  }
+}
+
+IWorksheet& TMDIChild::FindOrAddSheet(IWorkbook& book, const std::string& name) {
+  const auto exists = [&book](const std::string& sheetName) {
+    try {
+      book.Worksheet(sheetName);
+      return true;
+    } catch (const ESpreadsheet&) {
+      return false;
+    }
+  };
+  // The sheet of an earlier run of this window: the new rows go below the old ones.
+  if (startedBook_ == &book && !startedSheet_.empty() && exists(startedSheet_))
+    return book.Worksheet(startedSheet_);
+  // A sheet of that name that this window did not start belongs to another recipe or session.
+  std::string free = name;
+  for (int n = 2; exists(free); ++n)
+    free = name + " (" + std::to_string(n) + ")";
+  IWorksheet& sheet = book.AddWorksheetBeforeFirst();
+  sheet.SetName(free);
+  startedBook_ = &book;
+  startedSheet_ = free;
+  nextRow_ = FirstSampleRow;
+  return sheet;
+}
+
+void TMDIChild::WriteSheetHeader(IWorksheet& sheet, const std::string& name,
+                                 const TRectifier& rectifier) {
+  sheet.SetCell("A1", std::string("Samples from Kestrum"));
+  sheet.SetCell("A2", std::string("Recipe"));
+  sheet.SetCell("B2", name);
+  sheet.SetCell("A3", std::string("Date"));
+  sheet.SetCell("B3", FileDate::ShortDateText(Clock::Current().Now()));
+  sheet.SetCell("A4", std::string("PC Time"));
+  sheet.SetCell("B4", std::string("Time (s)"));
+  for (int k = 0; k < ChannelCount; ++k) {
+    const TSamplerChannel& channel = rectifier.SamplerChannels[k];
+    if (!channel.Present)
+      continue;
+    sheet.SetCell(Cell(ChannelColumn(k), 4), channel.Name);
+    sheet.SetCell(Cell(ChannelColumn(k), 5), channel.Unit);
+  }
+}
+
+void TMDIChild::XLTimerTimer() {
+  const TRectifier* rectifier = recipe_.FindBoundRectifier();
+  if (rectifier == nullptr || !sampling_ || sheet_ == nullptr || WindowRunState() != Running)
+    return;
+  bool ticked = false;
+  for (int k = 0; k < ChannelCount; ++k)
+    ticked =
+        ticked || (rectifier->SamplerChannels[k].Present && Shown.ChannelControls[k].XLBox.Checked);
+  if (!ticked)
+    return;
+  // A row the spreadsheet refused is skipped; the next tick writes the same row again.
+  try {
+    WriteSampleRow(*sheet_, *rectifier);
+    ++nextRow_;
+  } catch (const std::exception&) {
+  }
+}
+
+void TMDIChild::WriteSampleRow(IWorksheet& sheet, const TRectifier& rectifier) {
+  sheet.SetCell(Cell('A', nextRow_), FileDate::LongTimeText(Clock::Current().Now()));
+  sheet.SetCell(Cell('B', nextRow_), elapsedSeconds_);
+  for (int k = 0; k < ChannelCount; ++k)
+    if (rectifier.SamplerChannels[k].Present && Shown.ChannelControls[k].XLBox.Checked)
+      sheet.SetCell(Cell(ChannelColumn(k), nextRow_), ChannelValues[k]);
 }
 
 void TMDIChild::SetActivePage(int page) {
@@ -148,8 +247,8 @@ void TMDIChild::SetXLInterval(std::uint8_t index) {
 
 void TMDIChild::ShowXLInterval() {
   const std::uint8_t index = recipe_.SampleInterval;
-  if (index < XLIntervals.size())
-    Shown.XLTimerInterval = XLIntervals[index];
+  if (index < SampleTables::XLIntervals.size())
+    Shown.XLTimerInterval = SampleTables::XLIntervals[index];
 }
 
 void TMDIChild::SetScopeTime(std::uint8_t index) {
@@ -158,9 +257,9 @@ void TMDIChild::SetScopeTime(std::uint8_t index) {
 
 void TMDIChild::ShowScopeTime() {
   const std::uint8_t index = recipe_.TimeBase;
-  if (index < TimeBaseTexts.size()) {
+  if (index < SampleTables::TimeBases.size()) {
     Shown.CheckedTimeBase = index;
-    Shown.TimeLabel = TimeBaseTexts[index];
+    Shown.TimeLabel = SampleTables::TimeBases[index].Label;
   }
 }
 
@@ -191,4 +290,47 @@ void TMDIChild::ShowScopeChannel() {
                                 ? rectifier->SamplerChannels[channel].Name
                                 : "Channel";
   Show();
+}
+
+// --- The user's clicks on the Samples and Scope pages
+
+void TMDIChild::SetModifiedOnline() {
+  // The file differs now; what the rectifier runs does not, so the window stays on-line and the
+  // status bar is left as it is.
+  recipe_.Modified = true;
+}
+
+void TMDIChild::XLBoxClick(int channel, bool checked) {
+  if (channel < 0 || channel >= ChannelCount)
+    return;
+  Shown.ChannelControls[channel].XLBox.Checked = checked;
+  std::uint8_t mask = 0;
+  for (int k = 0; k < ChannelCount; ++k)
+    if (Shown.ChannelControls[k].XLBox.Checked)
+      mask = static_cast<std::uint8_t>(mask | 1u << k);
+  recipe_.SampleMask = mask;
+  SetModifiedOnline();
+  Show();
+}
+
+void TMDIChild::ScopeButtonClick(int channel) {
+  if (channel < 0 || channel >= ChannelCount)
+    return;
+  // The buttons are one radio group: the clicked one is checked, and stays so when it was.
+  for (int k = 0; k < ChannelCount; ++k)
+    Shown.ChannelControls[k].ScopeButton.Checked = k == channel;
+  recipe_.ScopeChannel = static_cast<std::uint8_t>(channel);
+  ShowScopeChannel();
+  SetModifiedOnline();
+  PostList.push_back("SetScopeByte");
+  PostList.push_back(std::to_string(channel));
+}
+
+void TMDIChild::TimeBaseClick(std::uint8_t index) {
+  if (index >= SampleTables::TimeBases.size())
+    return;
+  SetScopeTime(index);
+  SetModifiedOnline();
+  PostList.push_back("SetScopeTime");
+  PostList.push_back(SampleTables::TimeBases[index].Value);
 }

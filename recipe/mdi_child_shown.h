@@ -40,6 +40,10 @@ struct TMDIChildShown {
   std::string OnLineQaLabel;
   std::string OnLineQtotalLabel;
   std::string OnLineThicknessLabel;
+  bool OnlineQPanelVisible = true;  // the rectifier has a coulomb meter
+  // The Samples and Scope pages: the rectifier has sampler inputs, a scope.
+  bool SamplesTabSheetEnabled = true;
+  bool ScopeTabSheetEnabled = true;
   // Samples page: per channel its name, value and unit, and its two controls.
   std::array<std::array<std::string, 3>, 8> VinStringGrid;
   std::array<TChannelControl, 8> ChannelControls;

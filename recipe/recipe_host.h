@@ -2,6 +2,7 @@
 
 #include <string>
 
+class IWorkbook;
 class TMDIChild;
 
 // What a recipe window needs of the main window: its save and stop commands for a given window,
@@ -26,4 +27,7 @@ class IRecipeHost {
   virtual void Properties1Click() = 0;
   // The text of the main status bar's message panel.
   virtual void ShowMessageText(const std::string& text) = 0;
+  // Opens the spreadsheet link as the settings allow: the workbook samples go into, or nullptr
+  // when there is no link. Without a spreadsheet link there is never one.
+  virtual IWorkbook* OpenExcelLink() { return nullptr; }
 };

@@ -17,7 +17,10 @@ bool TVocDlg::Execute(IRecipeDialogs& dialogs, TNetForm* net, TRectifier* rectif
                       const std::function<void(double)>& setVoc) {
   if (rectifier == nullptr)
     return false;
-  ActualVoc = net != nullptr ? rectifier->GetVref(*net) : 0;
+  const std::optional<double> reading =
+      net != nullptr ? rectifier->ReadVref(*net) : std::optional<double>();
+  ActualVocRead = reading.has_value();
+  ActualVoc = reading.value_or(0);
   StoredVoc = voc;
   const TVocChoice choice = dialogs.ShowVocDlg(*this);
   switch (choice) {
@@ -44,6 +47,8 @@ bool TVocDlg::Execute(TMDIChild& window) {
 }
 
 std::string TVocDlg::AddOnlineVocCaption() const {
+  if (!ActualVocRead)
+    return "Actual Voc not available";
   return "Update Voc to actual value = " + SharedUtils::FixedText(ActualVoc, 0) + " mV";
 }
 

@@ -46,6 +46,7 @@ class KestrumFormWindow final : public QMainWindow,
   TKestrumForm& Form() { return form_; }
   // The item and rectifier dialogs the window made.
   ItemDialogs& Dialogs() { return itemDialogs_; }
+  RecipeDialogWindows& RecipeDialogs() { return recipeDialogs_; }
 
   // A new instance asked for the running one: out of the task bar and to the front.
   void ComeForward();

@@ -1,10 +1,13 @@
 #include "app/ui/main_dialog_windows.h"
 
+#include <QSlider>
+
 #include "app/ui/item_dialogs.h"
 #include "app/ui/options_dialog_window.h"
 #include "app/ui/pages_dialog.h"
 #include "link/ui/com_setup_form_window.h"
 #include "link/ui/net_form_window.h"
+#include "recipe/ui/dual_anode_dialog.h"
 
 void MainDialogWindows::ExecuteOptionsDialog(TMDIChild* window, IOptionsDialogHost& host) {
   if (OptionsDialog != nullptr)
@@ -52,4 +55,18 @@ void MainDialogWindows::ExecuteTermResistDlg() {
 void MainDialogWindows::ExecuteRectFilesDlg() {
   if (RectifierDialogs != nullptr)
     RectifierDialogs->ExecuteRectFilesDlg();
+}
+
+void MainDialogWindows::SetDualAnodePosition(int percent) {
+  // The track bar holds 0 to 50: a share the rectifier reports beyond that shows at the end.
+  if (DualAnode != nullptr)
+    DualAnode->TrackBar1()->setValue(percent);
+}
+
+int MainDialogWindows::DualAnodePosition() const {
+  return DualAnode != nullptr ? DualAnode->TrackBar1()->value() : 0;
+}
+
+bool MainDialogWindows::ExecuteDualAnodeDialog() {
+  return DualAnode != nullptr && DualAnode->exec() == QDialog::Accepted;
 }

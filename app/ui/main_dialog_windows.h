@@ -3,6 +3,7 @@
 #include "app/main_dialogs.h"
 
 class ComSetupFormWindow;
+class DualAnodeDialog;
 class ItemDialogs;
 class NetFormWindow;
 class OptionsDialogWindow;
@@ -21,6 +22,8 @@ class MainDialogWindows : public IMainDialogs {
   PagesDialog* PagesDlg = nullptr;
   // The main window's own rectifier dialogs.
   ItemDialogs* RectifierDialogs = nullptr;
+  // "Dual anode settings", one of the main window's recipe dialogs.
+  DualAnodeDialog* DualAnode = nullptr;
 
   void ExecuteOptionsDialog(TMDIChild* window, IOptionsDialogHost& host) override;
   void ExecuteComSetup() override;
@@ -31,4 +34,7 @@ class MainDialogWindows : public IMainDialogs {
   void ShowIRCompForm(TRectifier& rectifier) override;
   void ExecuteTermResistDlg() override;
   void ExecuteRectFilesDlg() override;
+  void SetDualAnodePosition(int percent) override;
+  int DualAnodePosition() const override;
+  bool ExecuteDualAnodeDialog() override;
 };

@@ -17,7 +17,7 @@
 
 #include "platform/ui/help_popups.h"
 #include "platform/ui/qt_text.h"
-#include "recipe/ui/page_control.h"
+#include "recipe/ui/pb_page_control.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ OptionsDialogWindow::OptionsDialogWindow(QWidget* parent) : QDialog(parent) {
   // The title bar's "?" starts what's-this, which shows each control's help pop-up.
   setWindowFlag(Qt::WindowContextHelpButtonHint, true);
 
-  pageControl_ = new PageControl(this);
+  pageControl_ = new TPBPageControl(this);
   pageControl_->setObjectName("PageControl1");
   BuildEditorPage();
   BuildRectifiersPage();

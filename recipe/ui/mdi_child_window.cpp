@@ -29,7 +29,7 @@
 #include "recipe/ui/chain_scroll_box.h"
 #include "recipe/ui/form_look.h"
 #include "recipe/ui/link_forms.h"
-#include "recipe/ui/page_control.h"
+#include "recipe/ui/pb_page_control.h"
 #include "recipe/ui/scope_screen.h"
 #include "recipe/ui/std_link_form.h"
 
@@ -83,6 +83,10 @@ MDIChildWindow::MDIChildWindow(const TRecipeWindowContext& context, TImageSource
   closeTimer_->setObjectName("SCCloseTimer");
   closeTimer_->setInterval(1000);
   connect(closeTimer_, &QTimer::timeout, this, [this] { child_.SCCloseTimerTimer(); });
+  // Runs from the window's creation; the logic sets its interval and may stop it.
+  xlTimer_ = new QTimer(this);
+  xlTimer_->setObjectName("XLTimer");
+  connect(xlTimer_, &QTimer::timeout, this, [this] { child_.XLTimerTimer(); });
 
   DragStarter = [](TStdLinkForm& frame) {
     auto* drag = new QDrag(&frame);
@@ -171,8 +175,12 @@ void MDIChildWindow::ShowFields() {
       SetText(label, *text);
 
   // The tab bar redraws whenever a tab is enabled, even when it was already.
-  if (pages_->isTabEnabled(1) != shown.OnlineTabSheetEnabled)
-    pages_->setTabEnabled(1, shown.OnlineTabSheetEnabled);
+  const bool pagesEnabled[] = {true, shown.OnlineTabSheetEnabled, shown.SamplesTabSheetEnabled,
+                               shown.ScopeTabSheetEnabled};
+  for (int page = 1; page < 4; ++page)
+    if (pages_->isTabEnabled(page) != pagesEnabled[page])
+      pages_->setTabEnabled(page, pagesEnabled[page]);
+  onlineQPanel_->setVisible(shown.OnlineQPanelVisible);
   if (pages_->currentIndex() != shown.ActivePage && pages_->isTabEnabled(shown.ActivePage))
     pages_->setCurrentIndex(shown.ActivePage);
   for (int row = 0; row < 8; ++row)
@@ -188,6 +196,7 @@ void MDIChildWindow::ShowFields() {
   for (int i = 0; i < 5; ++i)
     timeBaseButtons_[i]->setChecked(shown.CheckedTimeBase == i);
   scopePaintBox_->update();
+  ShowXLTimer();
 
   if (shownImage_ != shown.Image1Index) {
     shownImage_ = shown.Image1Index;
@@ -199,6 +208,17 @@ void MDIChildWindow::ShowFields() {
     SetText(statusPanels_[i], shown.StatusBar1[i]);
   // What the controls' own signals asked for while they were set is shown already.
   stale_ = false;
+}
+
+void MDIChildWindow::ShowXLTimer() {
+  const TMDIChildShown& shown = child_.Shown;
+  // A new interval restarts the period; an unchanged one leaves the running period alone.
+  if (shown.XLTimerInterval > 0 && xlTimer_->interval() != shown.XLTimerInterval)
+    xlTimer_->setInterval(shown.XLTimerInterval);
+  if (!shown.XLTimerEnabled)
+    xlTimer_->stop();
+  else if (!xlTimer_->isActive() && shown.XLTimerInterval > 0)
+    xlTimer_->start();
 }
 
 void MDIChildWindow::Repaint() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "recipe/mdi_child.h"
+#include "recipe/ui/pb_page_control.h"
 
 class ChainScrollBox;
 class QCheckBox;
@@ -58,13 +59,18 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
 
   // Controls by their names, for the program's other windows and for tests.
   ChainScrollBox* ScrollBox1() const { return scrollBox_; }
-  QTabWidget* Design_OnlinePageControl() const { return pages_; }
+  TPBPageControl* Design_OnlinePageControl() const { return pages_; }
   QLabel* Label(const char* name) const;
   QCheckBox* RepeatForeverCheckBox() const { return repeatForever_; }
   QStatusBar* StatusBar1() const { return statusBar_; }
   QTableWidget* VinStringGrid() const { return vinGrid_; }
   ScopeScreen* ScopePaintBox() const { return scopePaintBox_; }
   QTimer* SCCloseTimer() const { return closeTimer_; }
+  QTimer* XLTimer() const { return xlTimer_; }
+  QCheckBox* XLBox(int channel) const { return xlBoxes_.at(channel); }
+  QRadioButton* ScopeButton(int channel) const { return scopeButtons_.at(channel); }
+  // The time-base buttons TB250, TB1, TB5, TB10 and TB50 by index.
+  QRadioButton* TimeBaseButton(int index) const { return timeBaseButtons_.at(index); }
   QMenu* ElectrolytePopupMenu() const { return electrolyteMenu_; }
   // The frame showing link; nullptr for none.
   TStdLinkForm* FrameOf(const TStdLink* link) const;
@@ -99,6 +105,8 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
   void CloseWindow();
   // Sets every control from the logic's fields, once per stale mark.
   void ShowFields();
+  // XLTimer follows the logic's interval and enabling.
+  void ShowXLTimer();
 
   // IMDIChildView
   void LinkCreated(TStdLink& link) override;
@@ -113,7 +121,7 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
   void ClearActiveControl() override;
 
   ChainScrollBox* scrollBox_ = nullptr;
-  QTabWidget* pages_ = nullptr;
+  TPBPageControl* pages_ = nullptr;
   QCheckBox* repeatForever_ = nullptr;
   QStatusBar* statusBar_ = nullptr;
   std::array<QLabel*, 4> statusPanels_{};
@@ -126,6 +134,8 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
   QLabel* image2_ = nullptr;
   QMenu* electrolyteMenu_ = nullptr;
   QTimer* closeTimer_ = nullptr;
+  QTimer* xlTimer_ = nullptr;
+  QWidget* onlineQPanel_ = nullptr;
   // The labels AddLabel made, by name.
   std::map<std::string, QLabel*, std::less<>> labels_;
   std::vector<QPointer<TStdLinkForm>> frames_;

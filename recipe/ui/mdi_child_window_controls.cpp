@@ -20,7 +20,7 @@
 
 #include "platform/ui/steady_label.h"
 #include "recipe/ui/mdi_child_window.h"
-#include "recipe/ui/page_control.h"
+#include "recipe/ui/pb_page_control.h"
 #include "recipe/ui/scope_screen.h"
 
 namespace {
@@ -56,11 +56,15 @@ int AddValueRows(QGridLayout* grid, QWidget* parent,
   return row;
 }
 
-// Controls of the pages whose behaviour comes later: shown, but they take no clicks.
-void ShowOnly(QWidget* control) {
-  control->setAttribute(Qt::WA_TransparentForMouseEvents);
-  control->setFocusPolicy(Qt::NoFocus);
-}
+// A radio button of a group the window's logic keeps: a click checks it, even when it was
+// checked already, and the logic clears the others.
+class GroupRadioButton final : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  void nextCheckState() override { setChecked(true); }
+};
 
 }  // namespace
 
@@ -72,7 +76,7 @@ QWidget* MDIChildWindow::BuildPanel5() {
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(4);
 
-  pages_ = new PageControl(panel);
+  pages_ = new TPBPageControl(panel);
   pages_->setObjectName("Design_OnlinePageControl");
   // The four page tabs side by side in the narrow panel.
   pages_->tabBar()->setUsesScrollButtons(false);
@@ -129,6 +133,7 @@ QWidget* MDIChildWindow::BuildOnlinePage() {
 
   auto* charges = new QWidget(page);
   charges->setObjectName("OnlineQPanel");
+  onlineQPanel_ = charges;
   auto* grid = new QGridLayout(charges);
   grid->setContentsMargins(0, 0, 0, 0);
   AddValueRows(grid, charges,
@@ -181,13 +186,20 @@ QWidget* MDIChildWindow::BuildSamplesPage() {
     xlBoxes_[k]->setObjectName(QString("XLBox%1").arg(k));
     xlBoxes_[k]->setToolTip(tr("Include this sample in Excel record?"));
     xlBoxes_[k]->setGeometry(gridWidth + 4, k * RowHeight, 13, RowHeight);
-    ShowOnly(xlBoxes_[k]);
-    scopeButtons_[k] = new QRadioButton(inner);
+    // Only the user's clicks reach the logic; checks set from the logic run no handler.
+    connect(xlBoxes_[k], &QCheckBox::clicked, this, [this, k](bool checked) {
+      child_.XLBoxClick(k, checked);
+      ShowFields();
+    });
+    scopeButtons_[k] = new GroupRadioButton(inner);
     scopeButtons_[k]->setObjectName(QString("ScopeButton%1").arg(k));
     scopeButtons_[k]->setToolTip(tr("Select sample channel for the scope"));
     scopeButtons_[k]->setGeometry(gridWidth + 20, k * RowHeight, 13, RowHeight);
     scopeButtons_[k]->setAutoExclusive(false);
-    ShowOnly(scopeButtons_[k]);
+    connect(scopeButtons_[k], &QRadioButton::clicked, this, [this, k] {
+      child_.ScopeButtonClick(k);
+      ShowFields();
+    });
   }
   inner->setMinimumSize(gridWidth + 36, 8 * RowHeight);
   scroll->setWidget(inner);
@@ -216,10 +228,13 @@ QWidget* MDIChildWindow::BuildScopePage() {
   auto* buttons = new QGridLayout;
   buttons->setHorizontalSpacing(2);
   for (int i = 0; i < 5; ++i) {
-    timeBaseButtons_[i] = new QRadioButton(tr(TimeBaseCaptions[i]), page);
+    timeBaseButtons_[i] = new GroupRadioButton(tr(TimeBaseCaptions[i]), page);
     timeBaseButtons_[i]->setObjectName(TimeBaseNames[i]);
     timeBaseButtons_[i]->setAutoExclusive(false);
-    ShowOnly(timeBaseButtons_[i]);
+    connect(timeBaseButtons_[i], &QRadioButton::clicked, this, [this, i] {
+      child_.TimeBaseClick(static_cast<std::uint8_t>(i));
+      ShowFields();
+    });
     buttons->addWidget(timeBaseButtons_[i], i / 3, i % 3);
   }
   buttons->addWidget(new QLabel(tr("sps"), page), 1, 2);

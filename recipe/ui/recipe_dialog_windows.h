@@ -4,19 +4,26 @@
 
 #include "recipe/recipe_dialogs.h"
 
+class DescriptionDlgWindow;
+class DualAnodeDialog;
+class FilePropDlgWindow;
+class LoopDlgWindow;
+class OhmicDropDlgWindow;
+class PParamsDlgWindow;
 class QWidget;
+class RefElectrodeDlgWindow;
 class TDeviceDlg;
 class TOutDialog;
 class TStopRectDialog;
 class VocDlgWindow;
 
-// The program's recipe dialogs: the serial-device dialog, the immediate-output dialog and "Update
-// Voc" as windows, the "Rectifier action" box it is handed (none: the prompter asks the stop
-// question) and the waveform designer it is handed (none: a waveform element's Edit opens
-// nothing). Each window is made the first time it is
-// needed, as a child of the main window: the settings are loaded by then, and the output dialog
-// takes the outputs' names once. Made with the main window, which hands it to its recipe windows;
-// it frees the windows it made when it goes. The designer must outlive it. Main thread only.
+// The program's recipe dialogs: the serial-device dialog, the immediate-output dialog, "Update
+// Voc" and the recipe property dialogs as windows, the "Rectifier action" box it is handed (none:
+// the prompter asks the stop question) and the waveform designer it is handed (none: a waveform
+// element's Edit opens nothing). Each window is made the first time it is needed, as a child of
+// the main window: the settings are loaded by then, and the output dialog takes the outputs' names
+// once. Made with the main window, which hands it to its recipe windows; it frees the windows it
+// made when it goes. The designer must outlive it. Main thread only.
 class RecipeDialogWindows final : public IRecipeDialogs {
  public:
   explicit RecipeDialogWindows(QWidget* mainWindow, IWaveformDesigner* designer = nullptr,
@@ -31,11 +38,24 @@ class RecipeDialogWindows final : public IRecipeDialogs {
   TVocChoice ShowVocDlg(const TVocDlg& dialog) override;
   int AskStopRect(const std::string& text) override;
   void EditWaveform(ILinkOwner& window, TWaveformLink& element) override;
+  bool ExecuteFilePropDlg(TMDIChild& window) override;
+  bool EditProcessParams(TProcessParams& params, const std::string& fileName) override;
+  bool EditDescription(std::string& description, std::string& creator) override;
+  bool EditOhmicDrop(TMDIChild& window) override;
+  bool EditLoopCycles(std::int32_t& count) override;
+  bool EditReferenceElectrode(TMDIChild& window) override;
 
   // The windows, made now when they were not yet.
   TDeviceDlg& DeviceDlg();
   TOutDialog& OutDialog();
   VocDlgWindow& VocDialog();
+  DescriptionDlgWindow& DescriptionDlg();
+  OhmicDropDlgWindow& OhmicDropDlg();
+  PParamsDlgWindow& PParamsDlg();
+  FilePropDlgWindow& FilePropDlg();
+  LoopDlgWindow& LoopDlg();
+  DualAnodeDialog& DualAnode();
+  RefElectrodeDlgWindow& RefElectrodeDlg();
 
  private:
   QWidget* mainWindow_;
@@ -45,4 +65,11 @@ class RecipeDialogWindows final : public IRecipeDialogs {
   QPointer<TDeviceDlg> deviceDlg_;
   QPointer<TOutDialog> outDialog_;
   QPointer<VocDlgWindow> vocDialog_;
+  QPointer<DescriptionDlgWindow> descriptionDlg_;
+  QPointer<OhmicDropDlgWindow> ohmicDropDlg_;
+  QPointer<PParamsDlgWindow> pparamsDlg_;
+  QPointer<FilePropDlgWindow> filePropDlg_;
+  QPointer<LoopDlgWindow> loopDlg_;
+  QPointer<DualAnodeDialog> dualAnode_;
+  QPointer<RefElectrodeDlgWindow> refElectrodeDlg_;
 };

@@ -45,6 +45,8 @@ VocDlgWindow::VocDlgWindow(QWidget* parent) : QDialog(parent) {
 
 TVocChoice VocDlgWindow::Show(const TVocDlg& dialog) {
   addOnlineVocButton_->setText(QtText::ToQString(dialog.AddOnlineVocCaption()));
+  // A failed reading is no value to take: 0 mV would be a real potential.
+  addOnlineVocButton_->setEnabled(dialog.ActualVocRead);
   addExpVocButton_->setText(QtText::ToQString(dialog.AddExpVocCaption()));
   choice_ = TVocChoice::Cancel;
   adjustSize();

@@ -41,6 +41,13 @@ TEST(FileDate, TextsAreInLocalTime) {
   EXPECT_EQ(FileDate::DateTimeText(Utc(2026, 1, 2, 4, 30, 0)), "01/01/26 23:30:00");
 }
 
+TEST(FileDate, ShortDateAndLongTimeAloneEvenAtMidnight) {
+  ScopedZoneAndLocale zone("EST5");
+  EXPECT_EQ(FileDate::ShortDateText(Utc(2026, 1, 2, 4, 30, 0, 900)), "01/01/26");
+  EXPECT_EQ(FileDate::LongTimeText(Utc(2026, 1, 2, 4, 30, 0, 900)), "23:30:00");
+  EXPECT_EQ(FileDate::LongTimeText(Utc(2026, 1, 2, 5, 0, 0)), "00:00:00");
+}
+
 TEST(FileDate, AFilesLastWriteTimeAndNoneForAMissingFile) {
   ScopedZoneAndLocale zone("UTC0");
   TempProgramFolder folder;

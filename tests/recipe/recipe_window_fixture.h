@@ -10,6 +10,7 @@
 #include "link/objects_tree.h"
 #include "link/options.h"
 #include "link/rectifier.h"
+#include "platform/workbook.h"
 #include "recipe/chain_layout.h"
 #include "recipe/device_links.h"
 #include "recipe/electrolyte.h"
@@ -70,7 +71,9 @@ class FakeRecipeHost final : public IRecipeHost {
   void Edit2Click(TMDIChild&) override { calls.push_back("Edit2Click"); }
   void Properties1Click() override { calls.push_back("Properties1Click"); }
   void ShowMessageText(const std::string& text) override { messages.push_back(text); }
+  IWorkbook* OpenExcelLink() override { return workbook; }
 
+  IWorkbook* workbook = nullptr;  // the spreadsheet link's; none: no link
   bool saveSucceeds = true;
   bool stopSent = true;
   std::vector<std::string> calls;

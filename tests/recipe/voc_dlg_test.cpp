@@ -93,6 +93,34 @@ TEST_F(VocDlgTest, WithoutARectifierNothingIsShownAndWithoutAMeasurementTheActua
   EXPECT_FALSE(set);
 }
 
+TEST_F(VocDlgTest, AFailedReadingOffersNoUpdateToIt) {
+  line.Answer("GetVref", "n/a\r");
+  bool shown = false;
+  dialogs.vocDlg = [&](const TVocDlg& asked) {
+    shown = true;
+    EXPECT_FALSE(asked.ActualVocRead);
+    EXPECT_EQ(asked.AddOnlineVocCaption(), "Actual Voc not available");
+    return TVocChoice::AddExpVoc;
+  };
+  double voc = -1;
+  EXPECT_TRUE(dialog.Execute(dialogs, &net, &rectifier, 30, [&](double value) { voc = value; }));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(voc, 30);
+
+  // The window's button cannot be pressed; the others can.
+  VocDlgWindow window;
+  QString caption;
+  bool enabled = true;
+  QTimer::singleShot(0, [&] {
+    caption = window.AddOnlineVocButton()->text();
+    enabled = window.AddOnlineVocButton()->isEnabled();
+    window.AddExpVocButton()->click();
+  });
+  EXPECT_EQ(window.Show(dialog), TVocChoice::AddExpVoc);
+  EXPECT_EQ(caption, "Actual Voc not available");
+  EXPECT_FALSE(enabled);
+}
+
 TEST(VocDialog, ShowsTheTextAndTheValuesAndAnswersTheButtonPressed) {
   VocDlgWindow window;
   TVocDlg dialog;

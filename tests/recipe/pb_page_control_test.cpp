@@ -1,4 +1,4 @@
-#include "recipe/ui/page_control.h"
+#include "recipe/ui/pb_page_control.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,12 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTabBar>
+#include <QTest>
 #include <QVBoxLayout>
 #include <map>
+#include <set>
 
 #include "tests/support/event_loop.h"
 
@@ -47,7 +50,7 @@ class PageControlTest : public testing::Test {
  protected:
   PageControlTest() {
     auto* layout = new QVBoxLayout(&host);
-    pages = new PageControl(&host);
+    pages = new TPBPageControl(&host);
     layout->addWidget(pages);
 
     auto* values = new QWidget;
@@ -69,7 +72,7 @@ class PageControlTest : public testing::Test {
   }
 
   QWidget host;
-  PageControl* pages = nullptr;
+  TPBPageControl* pages = nullptr;
   QLabel* value = nullptr;
   PaintCounter paints;
 };
@@ -112,6 +115,88 @@ TEST_F(PageControlTest, ALargerTabFontLaysTheTabsOutAgain) {
 
   EXPECT_GT(pages->tabBar()->height(), before);
   EXPECT_EQ(pages->tabBar()->height(), pages->tabBar()->sizeHint().height());
+}
+
+// Four pages, as the recipe window has them, the second disabled.
+class PBPageControlTest : public testing::Test {
+ protected:
+  PBPageControlTest() {
+    for (const char* caption : {"Design", "On-line", "Samples", "Scope"})
+      pages.addTab(new QWidget, caption);
+    pages.setTabEnabled(1, false);
+    pages.resize(400, 300);
+    pages.show();
+    LetEventsRun();
+    QObject::connect(&pages, &QTabWidget::currentChanged,
+                     [this](int index) { changes.push_back(index); });
+  }
+  void CtrlTab(bool backwards = false) {
+    QTest::keyClick(&pages, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                    backwards ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+  }
+
+  TPBPageControl pages;
+  std::vector<int> changes;
+};
+
+TEST_F(PBPageControlTest, ADisabledTabTakesNoClick) {
+  const QPoint onTab = pages.tabBar()->tabRect(1).center();
+  QTest::mouseClick(pages.tabBar(), Qt::LeftButton, Qt::NoModifier, onTab);
+  EXPECT_EQ(pages.currentIndex(), 0);
+  QTest::mouseClick(pages.tabBar(), Qt::LeftButton, Qt::NoModifier,
+                    pages.tabBar()->tabRect(2).center());
+  EXPECT_EQ(pages.currentIndex(), 2);
+}
+
+TEST_F(PBPageControlTest, CtrlTabSkipsDisabledAndHiddenPagesBothWays) {
+  pages.setTabVisible(3, false);
+  CtrlTab();
+  EXPECT_EQ(pages.currentIndex(), 2);
+  CtrlTab();
+  EXPECT_EQ(pages.currentIndex(), 0) << "round past the hidden Scope page";
+  CtrlTab(true);
+  EXPECT_EQ(pages.currentIndex(), 2);
+  EXPECT_EQ(changes, (std::vector<int>{2, 0, 2}));
+}
+
+TEST_F(PBPageControlTest, CtrlTabTurnsThePageOnlyWhenTheControlAllowsIt) {
+  bool allowed = false;
+  pages.Changing = [&allowed] { return allowed; };
+  CtrlTab();
+  EXPECT_EQ(pages.currentIndex(), 0);
+  EXPECT_TRUE(changes.empty());
+  allowed = true;
+  CtrlTab();
+  EXPECT_EQ(pages.currentIndex(), 2);
+  // A lone enabled page goes nowhere.
+  pages.setTabEnabled(0, false);
+  pages.setTabEnabled(3, false);
+  CtrlTab();
+  EXPECT_EQ(pages.currentIndex(), 2);
+}
+
+TEST_F(PBPageControlTest, OwnerDrawingStaysOnAndADisabledCaptionIsEmbossed) {
+  pages.SetOwnerdraw(false);
+  EXPECT_TRUE(pages.Ownerdraw());
+  QImage image(80, 24, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  QPainter painter(&image);
+  pages.DrawTab(painter, 1, image.rect(), false);
+  painter.end();
+  std::set<QRgb> colours;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      colours.insert(image.pixel(x, y) & 0xFFFFFF);
+  EXPECT_TRUE(colours.contains(0xFFFFFF)) << "the white shadow";
+  EXPECT_TRUE(colours.contains(0x808080)) << "the grey caption";
+
+  // The user's drawing replaces the control's.
+  std::vector<int> drawn;
+  pages.OnDrawTab = [&drawn](QPainter&, int index, const QRect&, bool active) {
+    drawn.push_back(active ? -index - 1 : index);
+  };
+  pages.repaint();
+  EXPECT_EQ(drawn, (std::vector<int>{-1, 1, 2, 3}));
 }
 
 }  // namespace

@@ -1,0 +1,117 @@
+#include "recipe/ui/ref_electrode_dlg_window.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "platform/ui/qt_text.h"
+
+RefElectrodeDlgWindow::RefElectrodeDlgWindow(QWidget* parent)
+    : PropertyDialog("RefElectrodeDlg", tr("Select reference electrode"), parent) {
+  auto* grid = new QGridLayout;
+  comboBox_ = new QComboBox(this);
+  comboBox_->setObjectName("ComboBox1");
+  comboBox_->setEditable(true);
+  comboBox_->setInsertPolicy(QComboBox::NoInsert);
+  comboBox_->lineEdit()->setMaxLength(TRefElectrodeDlg::NameMaxLength);
+  comboBox_->lineEdit()->installEventFilter(this);
+  edit_ = new QLineEdit(this);
+  edit_->setObjectName("Edit1");
+  edit_->installEventFilter(this);
+  auto* label3 = new QLabel(tr("Electrode"), this);
+  label3->setObjectName("Label3");
+  auto* label2 = new QLabel(tr("Potential"), this);
+  label2->setObjectName("Label2");
+  auto* label1 = new QLabel(tr("mV"), this);
+  label1->setObjectName("Label1");
+  grid->addWidget(label3, 0, 0);
+  grid->addWidget(comboBox_, 0, 1);
+  grid->addWidget(label2, 1, 0);
+  grid->addWidget(edit_, 1, 1);
+  grid->addWidget(label1, 1, 2);
+  removeBtn_ = new QPushButton(tr("&Remove from list"), this);
+  removeBtn_->setObjectName("RemoveBtn");
+  removeBtn_->setAutoDefault(false);
+  grid->addWidget(removeBtn_, 2, 1);
+  Body()->addLayout(grid);
+
+  connect(comboBox_, &QComboBox::editTextChanged, this, [this](const QString& text) {
+    if (showing_)
+      return;
+    logic_.ComboBox1 = QtText::FromQString(text);
+    logic_.ComboBox1Change();
+    removeBtn_->setEnabled(logic_.RemoveBtnEnabled);
+  });
+  connect(comboBox_, &QComboBox::activated, this, [this](int index) {
+    TakeFields();
+    logic_.ComboBox1Click(index);
+    ShowFields();
+  });
+  connect(removeBtn_, &QPushButton::clicked, this, [this] {
+    TakeFields();
+    logic_.RemoveBtnClick();
+    ShowFields();
+  });
+}
+
+void RefElectrodeDlgWindow::ShowFields() {
+  showing_ = true;
+  const QSignalBlocker block(comboBox_);
+  comboBox_->clear();
+  for (const std::string& name : logic_.List.Names)
+    comboBox_->addItem(QtText::ToQString(name));
+  comboBox_->setEditText(QtText::ToQString(logic_.ComboBox1));
+  edit_->setText(QtText::ToQString(logic_.Edit1));
+  removeBtn_->setEnabled(logic_.RemoveBtnEnabled);
+  showing_ = false;
+}
+
+void RefElectrodeDlgWindow::TakeFields() {
+  logic_.ComboBox1 = QtText::FromQString(comboBox_->currentText());
+  logic_.Edit1 = QtText::FromQString(edit_->text());
+}
+
+bool RefElectrodeDlgWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edit_ && event->type() == QEvent::FocusIn)
+    logic_.Edit1Enter();
+  if (watched == comboBox_->lineEdit() && event->type() == QEvent::KeyPress) {
+    logic_.ComboBox1KeyDown();
+    removeBtn_->setEnabled(logic_.RemoveBtnEnabled);
+  }
+  return PropertyDialog::eventFilter(watched, event);
+}
+
+bool RefElectrodeDlgWindow::Execute(TRecipe& recipe) {
+  logic_.FormActivate(recipe);
+  ShowFields();
+  OKBtn()->setFocus();
+  const bool ok = exec() == QDialog::Accepted;
+  if (ok)
+    logic_.Store(recipe);
+  logic_.FormClose();
+  return ok;
+}
+
+bool RefElectrodeDlgWindow::OkQuery() {
+  TakeFields();
+  if (!logic_.FormCloseQuery()) {
+    edit_->setFocus();
+    return false;
+  }
+  logic_.OKBtnClick();
+  return true;
+}
+
+void RefElectrodeDlgWindow::reject() {
+  // Even Cancel and Escape wait for a valid potential.
+  TakeFields();
+  if (!logic_.FormCloseQuery()) {
+    edit_->setFocus();
+    return;
+  }
+  PropertyDialog::reject();
+}

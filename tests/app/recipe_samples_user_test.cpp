@@ -1,0 +1,172 @@
+// A user's paths through the Samples and Scope pages, the file properties and the Voc question,
+// offscreen on a recipe window bound to a connected rectifier of the emulator.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+
+#include "app/ui/kestrum_form_window.h"
+#include "link/net_form.h"
+#include "link/options.h"
+#include "link/rectifier.h"
+#include "recipe/ui/file_prop_dlg_window.h"
+#include "recipe/ui/mdi_child_window.h"
+#include "recipe/ui/recipe_dialog_windows.h"
+#include "recipe/ui/voc_dlg_window.h"
+#include "tests/app/window_program.h"
+#include "tests/support/emulator_rig.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/temp_program_folder.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// One pulse element on rectifier 1; funcType "Current" or "Reference".
+std::string RecipeText(const char* funcType) {
+  return std::string(
+             "[Header]\r\nApplication=Kestrum\r\nVersion=3.1.1.0\r\n\r\n"
+             "[Link]\r\nArt=Waveform\r\nXUnit=ms\r\nFuncType=") +
+         funcType +
+         "\r\nYScale=Full\r\nCycles=100\r\nPrecision=Pulse\r\nActiveParam=Current\r\n"
+         "Vertex=0,500\r\nVertex=10,500\r\nVertex=10,-500\r\nVertex=20,-500\r\n\r\n"
+         "[Rectifier]\r\nNumber=1\r\n\r\n";
+}
+
+class RecipeSamplesUser : public testing::Test {
+ public:
+  ~RecipeSamplesUser() override { main.reset(); }
+
+  // The main window with rectifier 1 on COM6 connected (reporting sampler inputs 0 and 2 and a
+  // scope) and a recipe window of text open and active.
+  MDIChildWindow& Open(const std::string& text, std::vector<std::string> emulatorOptions = {}) {
+    emulatorOptions.push_back("--manual-clock");
+    emulator =
+        std::make_unique<EmulatorRig>(KESTRUM_RECTIFIER_PATH, home.path(), "COM6", emulatorOptions);
+    main = std::make_unique<KestrumFormWindow>(net);
+    TKestrumForm& form = main->Form();
+    rectifier = &WindowProgram::AddBathLine(form);
+    main->resize(1000, 700);
+    main->show();
+    form.ActionList1Update();
+    form.Execute(TCriticalAction::ConnectAllAction);
+    EXPECT_TRUE(rectifier->Connected);
+    rectifier->FlashData.HasVin = true;
+    rectifier->HasScope = true;
+    for (int k : {0, 2}) {
+      rectifier->SamplerChannels[k].Present = true;
+      rectifier->SamplerChannels[k].Name = k == 0 ? "Temp" : "pH";
+      rectifier->SamplerChannels[k].Unit = k == 0 ? "C" : "-";
+    }
+
+    const std::filesystem::path file = home / "Bath.vorn";
+    std::ofstream(file, std::ios::binary) << text;
+    main->OpenRecipeFile(file.string());
+    QMdiSubWindow* sub = main->MdiArea()->subWindowList().value(0);
+    EXPECT_NE(sub, nullptr);
+    sub->showMaximized();
+    main->MdiArea()->setActiveSubWindow(sub);
+    auto* recipe = qobject_cast<MDIChildWindow*>(sub->widget());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      TMDIChild* active = nullptr;
+      return form.GetActiveChild(active) && active == &recipe->Child();
+    }));
+    LetEventsRun();
+    return *recipe;
+  }
+  RecipeDialogWindows& Dialogs() {
+    return dynamic_cast<RecipeDialogWindows&>(main->Form().RecipeDialogs());
+  }
+
+  TempProgramFolder home;
+  WindowProgram program;
+  ScriptedPrompter prompter;
+  std::unique_ptr<EmulatorRig> emulator;
+  TNetForm net;
+  std::unique_ptr<KestrumFormWindow> main;
+  TRectifier* rectifier = nullptr;
+};
+
+TEST_F(RecipeSamplesUser, SamplesAndScopeClicksKeepTheWindowOnLineAndReachTheRectifier) {
+  MDIChildWindow& recipe = Open(RecipeText("Current"));
+  TMDIChild& child = recipe.Child();
+  main->Form().ActionList1Update();  // the idle update enables the commands
+  main->Action(TCriticalAction::DownloadCmd)->trigger();
+  LetEventsRun();
+  ASSERT_TRUE(child.Online);
+  EXPECT_EQ(recipe.VinStringGrid()->item(2, 0)->text(), "pH");
+
+  recipe.Design_OnlinePageControl()->setCurrentIndex(2);
+  LetEventsRun();
+  QCheckBox* box = recipe.XLBox(2);
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+  LetEventsRun();
+  EXPECT_EQ(child.Recipe().SampleMask, 0b100);
+  EXPECT_TRUE(child.Online);
+  EXPECT_TRUE(child.Recipe().Modified);
+
+  recipe.Design_OnlinePageControl()->setCurrentIndex(3);
+  LetEventsRun();
+  QRadioButton* tb10 = recipe.TimeBaseButton(3);
+  QTest::mouseClick(tb10, Qt::LeftButton, Qt::NoModifier, QPoint(5, tb10->height() / 2));
+  LetEventsRun();
+  EXPECT_EQ(recipe.Label("TimeLabel")->text(), "1 s");
+  emulator->ClearTranscript();
+  main->Form().PollIndex = 0;
+  main->Form().TaskTimerActionExecute();
+  const Lines received = emulator->Received();
+  const auto at = std::find(received.begin(), received.end(), "SetScopeTime");
+  ASSERT_NE(at, received.end());
+  ASSERT_NE(at + 1, received.end());
+  EXPECT_EQ(*(at + 1), "10");
+  EXPECT_TRUE(child.PostList.empty());
+}
+
+TEST_F(RecipeSamplesUser, TheAreaLabelOpensTheFilePropertiesAndTheAreaIsTaken) {
+  MDIChildWindow& recipe = Open(RecipeText("Current"));
+  FilePropDlgWindow& dialog = Dialogs().FilePropDlg();
+  QTimer::singleShot(0, [&] {
+    dialog.AreaEdit()->clear();
+    QTest::keyClicks(dialog.AreaEdit(), "12.5");
+    dialog.OKBtn()->click();
+  });
+  QTest::mouseClick(recipe.Label("AreaLabel"), Qt::LeftButton);
+  LetEventsRun();
+  EXPECT_EQ(recipe.Label("AreaLabel")->text(), "12.50 cm2");
+  EXPECT_TRUE(recipe.Child().Recipe().Modified);
+  EXPECT_EQ(dialog.windowTitle(), "Properties of  [Bath.vorn]");
+}
+
+TEST_F(RecipeSamplesUser, AVocThatCannotBeReadIsNotOffered) {
+  Options.UseVoc = true;
+  MDIChildWindow& recipe = Open(RecipeText("Reference"), {"--fault", "silent=GetVref"});
+  rectifier->SetRunState(Stopped);
+  ASSERT_TRUE(recipe.Child().UsesReferenceType());
+  VocDlgWindow& dialog = Dialogs().VocDialog();
+  QString caption;
+  bool enabled = true;
+  QTimer::singleShot(0, [&] {
+    caption = dialog.AddOnlineVocButton()->text();
+    enabled = dialog.AddOnlineVocButton()->isEnabled();
+    dialog.CancelButton()->click();
+  });
+  main->Form().ActionList1Update();  // the idle update enables the commands
+  main->Action(TCriticalAction::DownloadCmd)->trigger();
+  LetEventsRun();
+  EXPECT_EQ(caption, "Actual Voc not available");
+  EXPECT_FALSE(enabled);
+  EXPECT_FALSE(recipe.Child().Online) << "cancelled";
+}
+
+}  // namespace

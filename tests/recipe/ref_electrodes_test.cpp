@@ -1,0 +1,193 @@
+// Reference electrodes: the two list files in a temporary program folder, the dialog's logic
+// through its handlers, and its window offscreen.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "recipe/ref_electrode_dlg.h"
+#include "recipe/ui/recipe_dialog_windows.h"
+#include "recipe/ui/ref_electrode_dlg_window.h"
+#include "tests/recipe/recipe_window_fixture.h"
+#include "tests/support/failing_list_file.h"
+#include "tests/support/file_bytes.h"
+
+namespace {
+
+class RefElectrodesTest : public RecipeWindowTest {
+ protected:
+  RefElectrodesTest() { NewWindow(); }
+
+  TRecipe& Recipe() { return window->Recipe(); }
+  static std::string RefBytes() { return ReadFileBytes(TRefElectrodes::RefFile()); }
+  static std::string PotBytes() { return ReadFileBytes(TRefElectrodes::PotFile()); }
+  static void WriteLists(const std::string& ref, const std::string& pot) {
+    WriteFileBytes(TRefElectrodes::RefFile(), ref);
+    WriteFileBytes(TRefElectrodes::PotFile(), pot);
+  }
+  // Opens the dialog for the window's recipe, runs steps and accepts or cancels.
+  bool Accept(TRefElectrodeDlg& dialog) {
+    if (!dialog.FormCloseQuery())
+      return false;
+    dialog.OKBtnClick();
+    dialog.Store(Recipe());
+    dialog.FormClose();
+    return true;
+  }
+
+  TRefElectrodeDlg dialog;
+};
+
+TEST_F(RefElectrodesTest, FirstUseWithoutFilesOffersTheRecipesElectrodeAndWritesNothing) {
+  dialog.FormActivate(Recipe());
+  EXPECT_EQ(prompter.Texts(), (std::vector<std::string>{"Unable to load reference file " +
+                                                        TRefElectrodes::RefFile().string() + "."}));
+  EXPECT_EQ(dialog.List.Names, (std::vector<std::string>{"(None)"}));
+  EXPECT_EQ(dialog.List.Potentials, (std::vector<std::string>{"0"}));
+  EXPECT_EQ(dialog.ComboBox1, "(None)");
+  EXPECT_EQ(dialog.Edit1, "0");
+  EXPECT_FALSE(dialog.RemoveBtnEnabled);
+  ASSERT_TRUE(Accept(dialog));
+  EXPECT_FALSE(std::filesystem::exists(TRefElectrodes::RefFile()));
+  EXPECT_FALSE(std::filesystem::exists(TRefElectrodes::PotFile()));
+}
+
+TEST_F(RefElectrodesTest, ANewNameIsWrittenWithThePreviousElectrodeAndBecomesThePresetVoc) {
+  dialog.FormActivate(Recipe());
+  dialog.ComboBox1KeyDown();
+  EXPECT_FALSE(dialog.RemoveBtnEnabled);
+  dialog.ComboBox1 = "Ag/AgCl";
+  dialog.ComboBox1Change();
+  dialog.Edit1Enter();
+  dialog.Edit1 = "197";
+  ASSERT_TRUE(Accept(dialog));
+  EXPECT_EQ(RefBytes(), "(None)\r\nAg/AgCl\r\n");
+  EXPECT_EQ(PotBytes(), "0\r\n197\r\n");
+  EXPECT_EQ(Recipe().RefElectrodeName, "Ag/AgCl");
+  EXPECT_EQ(Recipe().RefElectrodePotential, 197);
+  EXPECT_EQ(Recipe().Voc, 197);
+  EXPECT_TRUE(Recipe().Modified);
+}
+
+TEST_F(RefElectrodesTest, PickingFromTheListShowsItsPotentialAndWritesOnlyAnEnteredOne) {
+  WriteLists("SCE\r\nAg/AgCl\r\n", "241\r\n197\r\n");
+  dialog.FormActivate(Recipe());
+  dialog.ComboBox1Click(1);
+  EXPECT_EQ(dialog.ComboBox1, "Ag/AgCl");
+  EXPECT_EQ(dialog.Edit1, "197");
+  EXPECT_TRUE(dialog.RemoveBtnEnabled);
+  ASSERT_TRUE(Accept(dialog));
+  EXPECT_EQ(PotBytes(), "241\r\n197\r\n");
+  EXPECT_EQ(Recipe().Voc, 197);
+
+  dialog.FormActivate(Recipe());
+  dialog.Edit1Enter();
+  dialog.Edit1 = "199";
+  ASSERT_TRUE(Accept(dialog));
+  EXPECT_EQ(RefBytes(), "SCE\r\nAg/AgCl\r\n");
+  EXPECT_EQ(PotBytes(), "241\r\n199\r\n");
+}
+
+TEST_F(RefElectrodesTest, TheWindowsPotentialIsShownButTheListKeepsTheFilesValue) {
+  WriteLists("SCE\r\nAg/AgCl\r\n", "241\r\n197\r\n");
+  Recipe().RefElectrodeName = "SCE";
+  Recipe().RefElectrodePotential = 250;
+  dialog.FormActivate(Recipe());
+  EXPECT_EQ(dialog.Edit1, "250");
+  EXPECT_EQ(dialog.List.Potentials[0], "241");
+  // Removing another electrode writes the files' value for SCE.
+  dialog.ComboBox1Click(1);
+  dialog.RemoveBtnClick();
+  EXPECT_EQ(RefBytes(), "SCE\r\n");
+  EXPECT_EQ(PotBytes(), "241\r\n");
+  EXPECT_EQ(dialog.ComboBox1, "SCE");
+  EXPECT_EQ(dialog.Edit1, "241");
+}
+
+TEST_F(RefElectrodesTest, ListsOfDifferentLengthsStayParallel) {
+  WriteLists("A\r\nB\r\nC\r\n", "1\r\n");
+  dialog.FormActivate(Recipe());
+  EXPECT_EQ(dialog.List.Potentials, (std::vector<std::string>{"1", "0", "0", "0"}));
+  dialog.ComboBox1Click(2);
+  EXPECT_EQ(dialog.Edit1, "0");
+
+  WriteLists("A\r\n", "1\r\n2\r\n3\r\n");
+  dialog.FormActivate(Recipe());
+  EXPECT_EQ(dialog.List.Names, (std::vector<std::string>{"A", "(None)"}));
+  EXPECT_EQ(dialog.List.Potentials, (std::vector<std::string>{"1", "0"}));
+}
+
+TEST_F(RefElectrodesTest, AFileReadOnlyInPartIsKeptAsABackupBeforeTheNextSave) {
+  WriteLists("A\r\nB\r\nC\r\n", "1\r\n2\r\n3\r\n");
+  {
+    const FailingListFiles failing(1);
+    dialog.FormActivate(Recipe());
+  }
+  EXPECT_EQ(prompter.Texts().size(), 1u);
+  EXPECT_EQ(dialog.List.Names, (std::vector<std::string>{"A", "(None)"}));
+  dialog.ComboBox1 = "New";
+  dialog.Edit1 = "5";
+  ASSERT_TRUE(Accept(dialog));
+  EXPECT_EQ(ReadFileBytes(folder / "kestrum.ref.bak"), "A\r\nB\r\nC\r\n");
+  EXPECT_EQ(ReadFileBytes(folder / "kestrum.pot.bak"), "1\r\n2\r\n3\r\n");
+  EXPECT_EQ(RefBytes(), "A\r\n(None)\r\nNew\r\n");
+}
+
+TEST_F(RefElectrodesTest, RemoveWritesAtOnceAndNeverRemovesNone) {
+  WriteLists("(None)\r\nSCE\r\n", "0\r\n241\r\n");
+  dialog.FormActivate(Recipe());
+  dialog.RemoveBtnClick();  // "(None)"
+  EXPECT_EQ(RefBytes(), "(None)\r\nSCE\r\n");
+  dialog.ComboBox1Click(1);
+  dialog.RemoveBtnClick();
+  dialog.FormClose();  // then cancelled
+  EXPECT_EQ(RefBytes(), "(None)\r\n");
+  EXPECT_EQ(PotBytes(), "0\r\n");
+}
+
+TEST_F(RefElectrodesTest, ThePotentialMustBeWithinThreeThousandMillivolts) {
+  struct Case {
+    const char* typed;
+    bool closes;
+  };
+  for (const Case& c : {Case{"3000", true}, Case{"-3000", true}, Case{"3001", false},
+                        Case{"-3001", false}, Case{"12.5", false}, Case{"", false}}) {
+    SCOPED_TRACE(c.typed);
+    prompter.shown.clear();
+    dialog.Edit1 = c.typed;
+    EXPECT_EQ(dialog.FormCloseQuery(), c.closes);
+    EXPECT_EQ(prompter.Texts(), c.closes ? std::vector<std::string>{}
+                                         : std::vector<std::string>{"Valid potential range is "
+                                                                    "\xB1"
+                                                                    "3000 mV"});
+  }
+}
+
+TEST_F(RefElectrodesTest, TheWindowHoldsEvenCancelUntilThePotentialIsValid) {
+  WriteLists("SCE\r\n", "241\r\n");
+  QWidget mainWindow;
+  RecipeDialogWindows windows(&mainWindow);
+  RefElectrodeDlgWindow& dialog = windows.RefElectrodeDlg();
+  bool stayed = false, removeEnabledWhileTyping = true;
+  QTimer::singleShot(0, [&] {
+    dialog.Edit1()->setText("5000");
+    dialog.CancelBtn()->click();
+    stayed = dialog.isVisible();
+    QTest::keyClicks(dialog.ComboBox1()->lineEdit(), "Hg");
+    removeEnabledWhileTyping = dialog.RemoveBtn()->isEnabled();
+    dialog.Edit1()->setFocus();
+    dialog.Edit1()->setText("-120");
+    dialog.OKBtn()->click();
+  });
+  EXPECT_TRUE(windows.EditReferenceElectrode(*window));
+  EXPECT_TRUE(stayed);
+  EXPECT_FALSE(removeEnabledWhileTyping);
+  EXPECT_EQ(Recipe().RefElectrodeName, "(None)Hg");
+  EXPECT_EQ(Recipe().Voc, -120);
+  EXPECT_EQ(RefBytes(), "SCE\r\n(None)\r\n(None)Hg\r\n");
+  EXPECT_EQ(dialog.windowTitle(), "Select reference electrode");
+  EXPECT_EQ(dialog.ComboBox1()->lineEdit()->maxLength(), 10);
+}
+
+}  // namespace
