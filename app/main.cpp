@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/kestrum_form.h"
+#include "app/leftover_files.h"
 #include "app/mult_inst.h"
 #include "app/object_lists.h"
 #include "app/sample_saves.h"
@@ -94,25 +95,37 @@ std::optional<std::string> CommandLineFile(int argc, char** argv) {
   return Cp1252::FromUtf8(argv[1]);
 }
 
+// The system ends the program: open boxes close as if cancelled and later ones are answered
+// at once, then, once the boxes' loops have given control back, the window closes as File|Exit
+// does. The main block then writes the start log and the communication log.
+void EndOnSignal(KestrumFormWindow& window, MessageBoxPrompter& prompter) {
+  if (prompter.Ending())
+    return;
+  window.TaskTimer()->stop();
+  prompter.EndAllBoxes();
+  QTimer::singleShot(0, &window, [&window] { window.EndSession(); });
+}
+
 // The running instance: shows the main window and runs the message loop until it closes.
 int RunFirstInstance(KestrumApplication& application, KestrumFormWindow& window,
-                     SignalWatch* signalWatch) {
+                     MessageBoxPrompter& prompter, SignalWatch* signalWatch) {
   InstanceListener listener([&window] { window.ComeForward(); });
   if (MultInst::Role() == MultInst::TInstanceRole::First &&
       !listener.Listen(MultInst::SocketFile()))
     MultInst::Unguard();
 
-  // SIGTERM and SIGINT close the program as File|Exit does.
+  // SIGTERM and SIGINT close the program as File|Exit does, also while a box is open.
   std::optional<QSocketNotifier> notifier;
   if (signalWatch != nullptr) {
     notifier.emplace(signalWatch->fd(), QSocketNotifier::Read);
-    QObject::connect(&*notifier, &QSocketNotifier::activated, &window, [&window, signalWatch] {
-      bool any = false;
-      while (signalWatch->Take())
-        any = true;
-      if (any)
-        window.Form().Exit1Click();
-    });
+    QObject::connect(&*notifier, &QSocketNotifier::activated, &window,
+                     [&window, &prompter, signalWatch] {
+                       bool any = false;
+                       while (signalWatch->Take())
+                         any = true;
+                       if (any)
+                         EndOnSignal(window, prompter);
+                     });
   }
 
   window.show();
@@ -147,6 +160,9 @@ int main(int argc, char** argv) {
     InitPortTable();
     RegisterWaveformAndSerialDevice();
     MultInst::Initialization();
+    // Only the running instance may: no other one of this program folder can be saving now.
+    if (MultInst::Role() == MultInst::TInstanceRole::First)
+      LeftoverFiles::RemoveAtStart(ProgramFolder::Get(), SharedUtils::LogFolder);
     RegisterImmediateOutput();
 
     QCoreApplication::setApplicationName(ProductName);
@@ -215,7 +231,8 @@ int main(int argc, char** argv) {
           ProgramParts& parts;
           ~Unset() { parts.SetFlashWindow(nullptr); }
         } unset{parts};
-        status = RunFirstInstance(application, window, signalWatch ? &*signalWatch : nullptr);
+        status =
+            RunFirstInstance(application, window, prompter, signalWatch ? &*signalWatch : nullptr);
         SampleSaves::Save(sampleStore, true);
         mainDialogs = MainDialogWindows();
       } else if (!MultInst::Answered()) {

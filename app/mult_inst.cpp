@@ -1,5 +1,6 @@
 #include "app/mult_inst.h"
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,10 @@ void Initialization() {
       break;
     }
     case InstanceGuard::Acquired::Failed:
+      // A folder another user could reach is refused; the program then runs unguarded.
+      if (!guard->FolderError().empty())
+        std::fprintf(stderr, "Kestrum: single-instance guard not used: %s\n",
+                     guard->FolderError().c_str());
       role = TInstanceRole::Unguarded;
       guard.reset();
       break;

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 #include <system_error>
 
 #include "platform/program_folder.h"
@@ -11,8 +13,11 @@
 class BenchFolder {
  public:
   BenchFolder() {
-    char folder[] = "/tmp/kestrum-bench-XXXXXX";
-    folder_ = mkdtemp(folder);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kestrum-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+      throw std::runtime_error("cannot create a temporary program folder");
+    folder_ = pattern;
     ProgramFolder::SetOverride(folder_);
   }
   ~BenchFolder() {

@@ -182,6 +182,11 @@ int Serve(const ProgramOptions& options) {
     return Fail(refusal.what());
   }
 
+  if (!registration->replacedLink().empty())
+    std::cerr << "kestrum-rectifier: replaced the stale link " << registration->link().string()
+              << " -> " << registration->replacedLink() << " (left by an emulator that was killed)"
+              << std::endl;
+
   std::unique_ptr<ControlServer> control;
   if (options.control) {
     try {

@@ -40,7 +40,8 @@ void TExchange::SendPiece(const std::string& piece) {
 TExchangeOutcome TExchange::Outcome(bool done) const {
   if (done)
     return TExchangeOutcome::Answered;
-  return net_.PortFailedInHold() ? TExchangeOutcome::LineLost : TExchangeOutcome::TimedOut;
+  return net_.PortFailedInHold() || net_.LineLostInHold() ? TExchangeOutcome::LineLost
+                                                          : TExchangeOutcome::TimedOut;
 }
 
 TExchangeOutcome TExchange::WaitForLines(std::uint16_t count, std::uint16_t timeout) {

@@ -18,7 +18,8 @@ enum class TExchangeOutcome {
   Answered,  // the awaited lines came
   Refused,   // another operation holds the port (the engine has said so); nothing was sent
   TimedOut,  // the lines did not come (exactly) within the time-out
-  LineLost,  // as TimedOut, and the port failed to open or to write during this hold
+  LineLost,  // as TimedOut, and the port failed to open or to write during this hold, or the
+             // line died (hung up, device gone), which ends a wait at once
 };
 
 // One reply line, or why there is none.

@@ -58,6 +58,8 @@ TNetForm::TNetForm(std::unique_ptr<SerialDevice> device) : comPort_(std::move(de
     ComDataPacket1Packet(str);
   };
   comDataPacket1_.OnChunkEnd = [this](TComDataPacket&) { ChunkReceived(); };
+  // A dead line ends the wait in progress at once instead of after its time-out.
+  comPort_.OnLineLost = [this](TCustomComPort&) { replyList_.MarkLineLost(); };
   // The port's start-up state; every exchange sets its own port and line settings anyway.
   try {
     comPort_.LoadSettings(ssRegistry, SettingsKey);
@@ -179,6 +181,13 @@ TNetForm::PortHold TNetForm::OpenPort(const std::string& pcPort, const std::stri
     portFailedInHold_ = false;
 
   PortInUse = true;
+  // A line that died since the last hold is closed first, so the open below resolves the port's
+  // name again instead of setting up a dead terminal.
+  if (replyList_.LineLost())
+    CloseDeadLine();
+  replyList_.ClearLineLost();
+  if (!nested)
+    lineLostInHold_ = false;
   try {
     // A different name on an open port reopens it at once.
     comPort_.SetPort(pcPort);
@@ -362,7 +371,10 @@ bool TNetForm::WaitForEndOfInfo(std::uint16_t timeout) {
 
 bool TNetForm::Wait(std::uint16_t count, std::uint16_t timeout, bool endOfInfo) {
   WaitingForReply = true;
-  const auto deadline = TReplyQueue::Clock::now() + std::chrono::milliseconds(timeout + 1);
+  // A port that is not open (it failed to open, or its line died) brings nothing: the wait
+  // judges what is queued and ends.
+  const auto deadline =
+      TReplyQueue::Clock::now() + std::chrono::milliseconds(comPort_.Connected() ? timeout + 1 : 0);
   std::vector<std::string> arrived;
   const bool done = replyList_.WaitUntil(
       [&](const TReplyQueue::Lines& lines) {
@@ -376,7 +388,24 @@ bool TNetForm::Wait(std::uint16_t count, std::uint16_t timeout, bool endOfInfo) 
   if (done)
     for (std::string& line : arrived)
       monitor_.AddReply(std::move(line));
+  else if (replyList_.LineLost())
+    DropLostLine();
   return done;
+}
+
+void TNetForm::DropLostLine() {
+  lineLostInHold_ = true;
+  CloseDeadLine();
+}
+
+void TNetForm::CloseDeadLine() {
+  // The dead terminal goes now; the next open resolves the port's name again, so a rectifier
+  // that comes back (an adapter plugged in again, an emulator restarted) is reached.
+  try {
+    comPort_.Close();
+  } catch (const std::exception&) {
+    // A line that is gone cannot fail its close in any way that matters.
+  }
 }
 
 bool TNetForm::PopReply(std::string& line) {

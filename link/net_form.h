@@ -90,13 +90,17 @@ class TNetForm {
   void ReleasePort(PortHold& hold);
   // The port failed to open or to write during the current hold (reported once, by a box).
   bool PortFailedInHold() const { return portFailedInHold_; }
+  // A wait of the current hold ended because the line died (hung up, device gone); the port has
+  // been closed.
+  bool LineLostInHold() const { return lineLostInHold_; }
 
   // Writes one request line, prefix + command (or "*" and its quick-command number) + suffix,
   // and logs it in the monitor. Errors are reported, never passed on.
   void SendCommand(const std::string& prefix, const std::string& command,
                    const std::string& suffix);
   // True when the queue holds exactly `count` lines within `timeout` + 1 ms. The lines stay
-  // queued; on success they are copied to the monitor.
+  // queued; on success they are copied to the monitor. A line that dies ends the wait at once
+  // (false, LineLostInHold) and closes the port.
   bool WaitForLines(std::uint16_t count, std::uint16_t timeout);
   // True when an "EndOfInfo" line is queued (also one that came before the wait) within
   // `timeout` + 1 ms; that line is then taken out and the lines before and after it stay.
@@ -155,6 +159,8 @@ class TNetForm {
   // Exactly `count` lines queued, or (endOfInfo) an "EndOfInfo" line among them.
   bool Wait(std::uint16_t count, std::uint16_t timeout, bool endOfInfo);
   void ShowRefusal();
+  void DropLostLine();
+  void CloseDeadLine();
   // A box for the first port failure of a hold; later ones pass silently.
   void ReportPortError(const char* text);
   void Release(std::uint64_t holdId);
@@ -176,6 +182,7 @@ class TNetForm {
   std::vector<std::unique_ptr<HoldRecord>> holds_;
   std::uint64_t nextHoldId_ = 1;
   bool portFailedInHold_ = false;
+  bool lineLostInHold_ = false;
   bool keepNothingAtExit_ = false;
 };
 

@@ -64,12 +64,31 @@ bool TReplyQueue::Contains(const std::string& text) const {
   return std::find(lines_.begin(), lines_.end(), text) != lines_.end();
 }
 
+void TReplyQueue::MarkLineLost() {
+  {
+    std::lock_guard lock(mutex_);
+    lineLost_ = true;
+  }
+  published_.notify_all();
+}
+
+bool TReplyQueue::LineLost() const {
+  std::lock_guard lock(mutex_);
+  return lineLost_;
+}
+
+void TReplyQueue::ClearLineLost() {
+  std::lock_guard lock(mutex_);
+  lineLost_ = false;
+}
+
 bool TReplyQueue::WaitUntil(const std::function<bool(const Lines&)>& done,
                             Clock::time_point deadline, std::vector<std::string>& copy) {
   std::unique_lock lock(mutex_);
   // Only a publication changes the queue while the main thread waits here, so each wake-up
   // after one is the moment to judge it again.
-  if (!published_.wait_until(lock, deadline, [&] { return done(lines_); }))
+  if (!published_.wait_until(lock, deadline, [&] { return done(lines_) || lineLost_; }) ||
+      !done(lines_))
     return false;
   copy.assign(lines_.begin(), lines_.end());
   return true;

@@ -24,6 +24,9 @@ class TReplyQueue {
   void Stage(std::string line);
   // Queues the staged lines and wakes a waiting thread.
   void Publish();
+  // The line is dead (hung up, device gone): nothing more will arrive. Wakes a waiting thread,
+  // whose wait then ends at once, as every later one does until ClearLineLost.
+  void MarkLineLost();
 
   // --- Main thread
   std::size_t Count() const;
@@ -32,6 +35,9 @@ class TReplyQueue {
   // Every line, in order, leaving the queue empty.
   std::vector<std::string> TakeAll();
   void Clear();
+  // The line was marked lost since the last ClearLineLost.
+  bool LineLost() const;
+  void ClearLineLost();
   // A copy of every line, in order.
   std::vector<std::string> Copy() const;
   // Removes the oldest line equal to `text`; false when there is none.
@@ -39,8 +45,9 @@ class TReplyQueue {
   // True when some queued line equals `text`.
   bool Contains(const std::string& text) const;
 
-  // Sleeps until `done` holds for the queue or `deadline` passes; `done` is tried at once and
-  // after every published chunk. True when it held; `copy` then has the lines it held for.
+  // Sleeps until `done` holds for the queue, `deadline` passes or the line is lost; `done` is
+  // tried at once and after every published chunk. True when it held; `copy` then has the lines
+  // it held for.
   bool WaitUntil(const std::function<bool(const Lines&)>& done, Clock::time_point deadline,
                  std::vector<std::string>& copy);
 
@@ -49,4 +56,5 @@ class TReplyQueue {
   std::condition_variable published_;
   Lines lines_;
   std::vector<std::string> staged_;  // event thread only
+  bool lineLost_ = false;
 };

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -91,6 +93,30 @@ IoStatus Save(const std::filesystem::path& target, std::string_view contents) {
   }
   SyncFolder(folder);
   return IoStatus::Success();
+}
+
+int RemoveLeftovers(const std::filesystem::path& folder,
+                    const std::function<bool(std::string_view target)>& isOurs) {
+  constexpr std::size_t SuffixLength = 7;  // "." and mkstemp's six letters or digits
+  int removed = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() < 1 + 1 + SuffixLength || name.front() != '.')
+      continue;
+    const std::string_view suffix(name.data() + name.size() - SuffixLength, SuffixLength);
+    if (suffix.front() != '.' || !std::all_of(suffix.begin() + 1, suffix.end(), [](char c) {
+          return std::isalnum(static_cast<unsigned char>(c)) != 0;
+        }))
+      continue;
+    const std::string_view target(name.data() + 1, name.size() - 1 - SuffixLength);
+    std::error_code statusError;
+    if (!isOurs(target) || !entry.is_regular_file(statusError) || entry.is_symlink(statusError))
+      continue;
+    if (std::filesystem::remove(entry.path(), statusError))
+      ++removed;
+  }
+  return removed;
 }
 
 }  // namespace AtomicSave

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 #include "platform/io_status.h"
@@ -15,5 +16,12 @@ namespace AtomicSave {
 // Writes contents (bytes as they are) to target. On failure the previous file is left whole, the
 // temporary file is removed, and the status carries the system's text.
 IoStatus Save(const std::filesystem::path& target, std::string_view contents);
+
+// Removes the temporary files that saves in `folder` left behind when their process was killed:
+// regular files named "." + target + "." + six letters or digits whose target `isOurs` accepts.
+// Nothing else is touched (no folder, link or other name). Returns how many were removed. Only
+// for a folder no other process is saving into.
+int RemoveLeftovers(const std::filesystem::path& folder,
+                    const std::function<bool(std::string_view target)>& isOurs);
 
 }  // namespace AtomicSave

@@ -12,7 +12,8 @@
 class FileLock {
  public:
   // Takes the lock on the file at the path (created when missing) without waiting; none when a
-  // live holder has it. Throws std::system_error when the file cannot be opened.
+  // live holder has it. Throws std::system_error when the file cannot be opened (also when the
+  // path names a symbolic link: ELOOP).
   static std::optional<FileLock> TryTake(const std::filesystem::path& path);
   // Takes the lock as TryTake does, waiting up to `patience` for a holder to give it up: for
   // locks that are held only for a moment. None when it is still held then.

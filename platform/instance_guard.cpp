@@ -11,6 +11,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/private_folder.h"
 #include "platform/unix_socket.h"
 
 namespace fs = std::filesystem;
@@ -80,32 +81,42 @@ std::optional<std::string> ReadLine(int fd, const Deadline& deadline) {
 
 }  // namespace
 
-InstanceGuard::InstanceGuard(std::string_view baseName, const fs::path& programFolder) {
+InstanceGuard::InstanceGuard(std::string_view baseName, const fs::path& programFolder,
+                             const fs::path& sharedFolder) {
   std::error_code error;
   fs::path folder = fs::weakly_canonical(programFolder, error);
   if (error)
     folder = programFolder;
-  const std::string name = std::string(baseName) + "-" + std::to_string(getuid()) + "-" +
-                           Hex(Hash(folder.lexically_normal().string()));
-  lockFile_ = RuntimeFolder() / (name + ".lock");
-  socketFile_ = RuntimeFolder() / (name + ".socket");
+  const std::string user = std::to_string(getuid());
+  const std::string name =
+      std::string(baseName) + "-" + user + "-" + Hex(Hash(folder.lexically_normal().string()));
+  if (std::optional<fs::path> runtime = RuntimeFolder()) {
+    folder_ = *runtime;
+  } else {
+    folder_ = sharedFolder / (std::string(baseName) + "-" + user);
+    folderError_ = PrivateFolder::Ensure(folder_).error;
+  }
+  lockFile_ = folder_ / (name + ".lock");
+  socketFile_ = folder_ / (name + ".socket");
 }
 
 InstanceGuard::~InstanceGuard() {
   Release();
 }
 
-fs::path InstanceGuard::RuntimeFolder() {
+std::optional<fs::path> InstanceGuard::RuntimeFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   std::error_code error;
   if (runtime != nullptr && *runtime != '\0' && fs::is_directory(runtime, error))
-    return runtime;
-  return "/tmp";
+    return fs::path(runtime);
+  return std::nullopt;
 }
 
 InstanceGuard::Acquired InstanceGuard::Acquire() {
   if (lock_)
     return Acquired::First;
+  if (!folderError_.empty())
+    return Acquired::Failed;
   try {
     lock_ = FileLock::TryTake(lockFile_);
   } catch (const std::system_error&) {

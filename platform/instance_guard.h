@@ -10,12 +10,15 @@
 // The system side of the single-instance guard: a lock that one process of a user holds for a
 // program folder, and the local socket where that process can be reached.
 //
-// Both live in $XDG_RUNTIME_DIR (else /tmp) under one name made of the guard's base name, the
-// user id and a hash of the program folder, so each user and each program folder has a guard of
-// its own. The lock is an exclusive flock on "<name>.lock" (FileLock), which the kernel drops
-// when the holder dies, so a crashed program never blocks the next start. The holder listens on
-// "<name>.socket"; the guard's messages there are single lines of decimal digits.
-// Main thread only.
+// Both live in the guard's folder under one name made of the guard's base name, the user id and
+// a hash of the program folder, so each user and each program folder has a guard of its own.
+// The guard's folder is $XDG_RUNTIME_DIR (the user's own), else a private folder
+// "<base name>-<uid>" in /tmp, made 0700 and refused when it is a symbolic link, another user's
+// or open to others (PrivateFolder): no other user can redirect the lock or answer the socket.
+// The lock is an exclusive flock on "<name>.lock" (FileLock, never through a symbolic link),
+// which the kernel drops when the holder dies, so a crashed program never blocks the next start.
+// The holder listens on "<name>.socket"; the guard's messages there are single lines of decimal
+// digits. Main thread only.
 class InstanceGuard {
  public:
   enum class Acquired {
@@ -24,19 +27,27 @@ class InstanceGuard {
     Failed,  // the lock file cannot be used: run without a guard
   };
 
-  // The guard of baseName for the given program folder.
-  InstanceGuard(std::string_view baseName, const std::filesystem::path& programFolder);
+  // The guard of baseName for the given program folder; without $XDG_RUNTIME_DIR its folder is
+  // made in `sharedFolder`.
+  InstanceGuard(std::string_view baseName, const std::filesystem::path& programFolder,
+                const std::filesystem::path& sharedFolder = "/tmp");
   ~InstanceGuard();
   InstanceGuard(const InstanceGuard&) = delete;
   InstanceGuard& operator=(const InstanceGuard&) = delete;
 
-  // $XDG_RUNTIME_DIR when it names a folder, else /tmp.
-  static std::filesystem::path RuntimeFolder();
+  // $XDG_RUNTIME_DIR when it names a folder, else none.
+  static std::optional<std::filesystem::path> RuntimeFolder();
+
+  // The folder of the lock and the socket.
+  const std::filesystem::path& Folder() const { return folder_; }
+  // Why the guard's folder was refused (Acquire then answers Failed); empty when it is usable.
+  const std::string& FolderError() const { return folderError_; }
 
   const std::filesystem::path& LockFile() const { return lockFile_; }
   const std::filesystem::path& SocketFile() const { return socketFile_; }
 
-  // Tries to take the lock without waiting.
+  // Tries to take the lock without waiting; Failed when the folder was refused or the lock file
+  // cannot be used.
   Acquired Acquire();
   bool Held() const { return lock_.has_value(); }
 
@@ -49,6 +60,8 @@ class InstanceGuard {
   void Release();
 
  private:
+  std::filesystem::path folder_;
+  std::string folderError_;
   std::filesystem::path lockFile_;
   std::filesystem::path socketFile_;
   std::optional<FileLock> lock_;

@@ -208,8 +208,10 @@ IoStatus KeyStore::Key::WriteNumber(std::string_view name, std::int32_t value) c
 
 bool KeyStore::Key::CanStore(const Value& value) {
   const std::string* text = std::get_if<std::string>(&value.value);
+  // A name starting with "[" would make its line read back as a key's header.
+  const std::string_view name = AsciiText::TrimBlanks(value.name);
   return !AsciiText::HasLineBreak(value.name) && value.name.find('=') == std::string::npos &&
-         !(text && AsciiText::HasLineBreak(*text));
+         !(!name.empty() && name.front() == '[') && !(text && AsciiText::HasLineBreak(*text));
 }
 
 IoStatus KeyStore::Key::WriteValues(const std::vector<Value>& values) const {

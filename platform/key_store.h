@@ -70,7 +70,7 @@ class KeyStore::Key {
   ReadResult ReadNumber(std::string_view name, std::int32_t& value) const;
 
   // Writes a value, replacing one of the same name of either kind. A name holding "=" or a line
-  // break, or a text holding a line break, cannot be stored (EINVAL).
+  // break or starting with "[", or a text holding a line break, cannot be stored (EINVAL).
   IoStatus WriteText(std::string_view name, std::string_view value) const;
   IoStatus WriteNumber(std::string_view name, std::int32_t value) const;
 

@@ -84,11 +84,18 @@ PortRegistration PortRegistration::Register(const fs::path& portsFolder, const s
     lock->RemoveAndRelease();
     throw Error(refusal);
   }
+  // What is there now can only be a stale link: one its process left when it was killed.
+  std::error_code ignored;
+  std::string stale;
+  if (fs::is_symlink(fs::symlink_status(link, ignored)))
+    stale = fs::read_symlink(link, ignored).string();
   if (std::error_code error = folder.Link(name, device, true)) {
     lock->RemoveAndRelease();
     throw Error("cannot link " + link.string() + ": " + error.message());
   }
-  return PortRegistration(std::move(*lock), link, device);
+  PortRegistration registration(std::move(*lock), link, device);
+  registration.replacedLink_ = std::move(stale);
+  return registration;
 }
 
 PortRegistration::~PortRegistration() {

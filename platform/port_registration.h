@@ -58,11 +58,15 @@ class PortRegistration {
   PortRegistration(PortRegistration&& other) noexcept
       : lock_(std::exchange(other.lock_, std::nullopt)),
         link_(std::move(other.link_)),
-        device_(std::move(other.device_)) {}
+        device_(std::move(other.device_)),
+        replacedLink_(std::move(other.replacedLink_)) {}
   PortRegistration& operator=(PortRegistration&&) = delete;
   ~PortRegistration();
 
   const std::filesystem::path& link() const { return link_; }
+  // Where the stale link this registration replaced pointed (a process killed before it could
+  // remove its link leaves one); empty when the name was free.
+  const std::string& replacedLink() const { return replacedLink_; }
 
   // Removes the link (when it is still ours) and the lock.
   void Remove();
@@ -74,4 +78,5 @@ class PortRegistration {
   std::optional<FileLock> lock_;
   std::filesystem::path link_;
   std::string device_;
+  std::string replacedLink_;
 };

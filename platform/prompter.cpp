@@ -43,6 +43,14 @@ MessageButton DefaultAnswer(const MessageRequest& request) {
   return mbOk;
 }
 
+MessageButton ClosedAnswer(const MessageRequest& request) {
+  const unsigned buttons = request.buttons != mbNone ? request.buttons : mbOk;
+  for (MessageButton closing : {mbCancel, mbNo, mbAbort})
+    if (buttons & closing)
+      return closing;
+  return DefaultAnswer(request);
+}
+
 void SetCurrent(IPrompter* prompter) {
   current = prompter ? prompter : &headless;
 }

@@ -131,5 +131,8 @@ void SetCurrent(IPrompter* prompter);
 
 // The answer of a box nobody answers: its default button, else the first button it offers.
 MessageButton DefaultAnswer(const MessageRequest& request);
+// The answer of a box closed without a button (Escape, its close button, the program ending):
+// Cancel when offered, else No, else Abort, else its default answer.
+MessageButton ClosedAnswer(const MessageRequest& request);
 
 }  // namespace Prompter

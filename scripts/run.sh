@@ -23,12 +23,20 @@ kestrum_seed_rectifiers "$KESTRUM_HOME" || true
 
 emulator="$build/emulator/kestrum-rectifier"
 if [ -x "$emulator" ]; then
-  "$emulator" --port COM1 --home "$KESTRUM_HOME" &
+  # Its control socket, so that `show`, faults and the rest can be asked while it runs. A link,
+  # lock or socket that an emulator killed earlier left behind is replaced (it says so).
+  control="$KESTRUM_HOME/emulator.sock"
+  link="$KESTRUM_HOME/ports/COM1"
+  # A link already there to a terminal that exists is not yet the new emulator's.
+  before=""
+  [ -c "$link" ] && before="$(readlink "$link")"
+  "$emulator" --port COM1 --home "$KESTRUM_HOME" --control "$control" &
   emulator_pid=$!
   trap 'kill "$emulator_pid" 2>/dev/null || true' EXIT
   # The emulator's link: to a pseudo-terminal that exists.
-  link="$KESTRUM_HOME/ports/COM1"
-  linked() { [ -c "$link" ] && [[ "$(readlink "$link")" == /dev/pts/* ]]; }
+  linked() {
+    [ -c "$link" ] && [[ "$(readlink "$link")" == /dev/pts/* ]] && [ "$(readlink "$link")" != "$before" ]
+  }
   for _ in $(seq 100); do
     kill -0 "$emulator_pid" 2>/dev/null || { echo "The rectifier emulator did not start." >&2; exit 1; }
     linked && break
@@ -40,6 +48,8 @@ if [ -x "$emulator" ]; then
     wait "$emulator_pid" 2>/dev/null || true
     exit 1
   fi
+  echo "The rectifier emulator serves COM1; ask it with:" >&2
+  echo "  $emulator --control $control --say show" >&2
 fi
 
 status=0

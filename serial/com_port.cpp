@@ -35,6 +35,15 @@ TCustomComPort::TCustomComPort(std::unique_ptr<SerialDevice> device)
       calls_(std::make_shared<MainThreadCalls>()) {}
 
 TCustomComPort::~TCustomComPort() {
+  ShutDown();
+  auto watchers = freeNotifications_;
+  for (auto& [token, onDestroyed] : watchers)
+    if (freeNotifications_.count(token))
+      onDestroyed();
+  calls_->Detach();
+}
+
+void TCustomComPort::ShutDown() {
   try {
     OperationScope scope;
     CloseSteps();
@@ -45,11 +54,10 @@ TCustomComPort::~TCustomComPort() {
   if (handleOpen_)
     DestroyHandle();
   connected_ = false;
-  auto watchers = freeNotifications_;
-  for (auto& [token, onDestroyed] : watchers)
-    if (freeNotifications_.count(token))
-      onDestroyed();
-  calls_->Detach();
+}
+
+TComPort::~TComPort() {
+  ShutDown();
 }
 
 template <typename Body>

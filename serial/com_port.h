@@ -34,6 +34,8 @@ using TComExceptionEvent = std::function<void(
 // Opening, closing, settings and writes run on the owner's thread (the main thread); events
 // arrive on the event thread or, by SyncMethod, on the main thread. Failures raise EComPort, or
 // go to OnException when it is assigned. The communication window owns the program's one port.
+// The event thread calls the port's virtual handlers, so it must end before any part of the
+// object goes: the most derived class's destructor calls ShutDown (TComPort does).
 class TCustomComPort {
  public:
   // `device` drives the line; the default is this machine's serial devices.
@@ -174,8 +176,16 @@ class TCustomComPort {
   TComErrorEvent OnError;
   TNotifyEvent OnRx80Full;
   TComExceptionEvent OnException;
+  // The event thread ended on a failure (the line hung up, the device went away, a read or a
+  // handler failed): nothing more arrives until the port is opened again. Called on the event
+  // thread as it ends, whatever SyncMethod says, so a waiting owner hears of it at once.
+  TNotifyEvent OnLineLost;
 
  protected:
+  // Closes the port, ending the event thread, and gives the device back; errors are dropped.
+  // Called first by the destructor of the most derived class, again (doing nothing) by this one.
+  void ShutDown();
+
   // The halves of storing and loading that write or read the values on an open key or INI file;
   // a failure of any kind may leave them.
   virtual void StoreRegistry(Registry& registry);
@@ -246,6 +256,7 @@ class TCustomComPort {
   void CallRxFlag();
   void CallRLSDChange();
   void CallRx80Full();
+  void CallLineLost();
   void CallSignalChange(bool TComSignals::*line, TComSignalEvent TComLink::*linkHandler,
                         void (TCustomComPort::*portHandler)(bool));
   void UpdateRxBufLink();
@@ -291,8 +302,10 @@ class TCustomComPort {
   int nextFreeNotification_ = 1;
 };
 
-// The port as a window's stored layout sets it: every setting published.
-class TComPort : public TCustomComPort {
+// The port as a window's stored layout sets it: every setting published. Its destructor ends
+// the event thread while the whole object still stands.
+class TComPort final : public TCustomComPort {
  public:
   using TCustomComPort::TCustomComPort;
+  ~TComPort() override;
 };

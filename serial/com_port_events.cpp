@@ -65,6 +65,16 @@ void TCustomComPort::DoRx80Full() {
     OnRx80Full(*this);
 }
 
+void TCustomComPort::CallLineLost() {
+  if (!OnLineLost)
+    return;
+  try {
+    OnLineLost(*this);
+  } catch (...) {
+    // The thread is ending anyway; its own failure is what the port reports.
+  }
+}
+
 void TCustomComPort::AfterOpenNotification() {
   NotifyLinks(&TComLink::OnConnection, true);
   DoAfterOpen();

@@ -61,6 +61,7 @@ void TComThread::Stop() {
 
 void TComThread::Execute() {
   SerialDevice& device = port_.Device();
+  bool failed = false;
   try {
     while (!stop_.IsSet()) {
       std::uint32_t mask = 0;
@@ -76,10 +77,14 @@ void TComThread::Execute() {
   } catch (...) {
     std::lock_guard lock(failureMutex_);
     failure_ = std::current_exception();
+    failed = true;
   }
   // Clean up on every end: no events wanted, both queues discarded.
   device.SetEventMask(0);
   device.Purge(SerialPurge::TxClear | SerialPurge::RxClear);
+  // Whoever waits for the line hears at once that nothing more will come.
+  if (failed)
+    port_.CallLineLost();
   finished_ = true;
   calls_->Wake();
 }

@@ -17,7 +17,7 @@ class MainThreadCalls;
 // port's dispatch, on this thread or on the main thread as the port's SyncMethod says. Created
 // running by Open, stopped and freed by Close; the port owns it. A handler's exception, a read
 // failure or a failed wait (a hang-up) ends the thread; the exception is held here and shown
-// nowhere.
+// nowhere, and the port's OnLineLost is called as the thread ends.
 class TComThread {
  public:
   // Sets the device's event mask from the port's Events and starts the thread.

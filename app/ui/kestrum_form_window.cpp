@@ -421,6 +421,15 @@ void KestrumFormWindow::ComeForward() {
   activateWindow();
 }
 
+void KestrumFormWindow::EndSession() {
+  SetTaskTimerEnabled(false);
+  if (close())
+    return;
+  closed_ = true;
+  form_.FormClose();
+  close();
+}
+
 QMenu* KestrumFormWindow::Menu(const char* name) const {
   return menuBar()->findChild<QMenu*>(name);
 }

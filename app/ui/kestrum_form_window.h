@@ -50,6 +50,10 @@ class KestrumFormWindow final : public QMainWindow,
 
   // A new instance asked for the running one: out of the task bar and to the front.
   void ComeForward();
+  // The system ends the program (SIGTERM, SIGINT): no more polls, then closed as File|Exit does;
+  // when a recipe window will not close, the settings and lists are saved and the window closes
+  // all the same.
+  void EndSession();
 
   // A new recipe window in the recipe area, created (FormCreate has run) and shown; the logic
   // lists it among its recipe windows until it goes.

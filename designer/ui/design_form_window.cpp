@@ -102,7 +102,7 @@ QAction* DesignFormWindow::MenuItem(const char* name) const {
 QMenuBar* DesignFormWindow::BuildMenus() {
   auto* bar = new QMenuBar(this);
   bar->setObjectName("MainMenu1");
-  auto item = [this](QMenu* menu, const char* name, const QString& caption) {
+  auto item = [](QMenu* menu, const char* name, const QString& caption) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
     return action;

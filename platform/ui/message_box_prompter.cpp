@@ -7,8 +7,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <cstdint>
 #include <map>
 
+#include "platform/help.h"
 #include "platform/ui/qt_text.h"
 
 namespace {
@@ -98,6 +100,8 @@ std::optional<std::filesystem::path> ChosenFile(QFileDialog& dialog) {
 }  // namespace
 
 MessageButton MessageBoxPrompter::Message(const MessageRequest& request) {
+  if (ending_)
+    return Prompter::ClosedAnswer(request);
   QMessageBox box;
   box.setWindowTitle(QtText::ToQString(request.caption));
   box.setText(QtText::ToQString(request.text));
@@ -107,6 +111,7 @@ MessageButton MessageBoxPrompter::Message(const MessageRequest& request) {
   unsigned buttons = request.buttons != mbNone ? request.buttons : mbOk;
   std::map<QAbstractButton*, MessageButton> answers;
   QAbstractButton* first = nullptr;
+  QAbstractButton* help = nullptr;
   for (unsigned bit = 1; bit <= mbHelp; bit <<= 1) {
     if (!(buttons & bit))
       continue;
@@ -115,6 +120,8 @@ MessageButton MessageBoxPrompter::Message(const MessageRequest& request) {
         caption != request.buttonCaptions.end())
       added->setText(QtText::ToQString(caption->second));
     answers[added] = static_cast<MessageButton>(bit);
+    if (bit == mbHelp)
+      help = added;
     if (!first)
       first = added;
     if (request.defaultButton == bit)
@@ -123,19 +130,42 @@ MessageButton MessageBoxPrompter::Message(const MessageRequest& request) {
   if (request.defaultButton == mbNone || !(buttons & request.defaultButton))
     box.setDefaultButton(qobject_cast<QPushButton*>(first));
 
+  // Help beside other buttons shows help and leaves the box as it was: it never closes the box,
+  // never becomes the default, and gives the focus back, so Enter answers with the default.
+  if (help != nullptr && buttons != mbHelp) {
+    QObject::disconnect(help, &QAbstractButton::clicked, nullptr, nullptr);
+    if (auto* push = qobject_cast<QPushButton*>(help))
+      push->setAutoDefault(false);
+    const int context = request.helpContext;
+    QObject::connect(help, &QAbstractButton::clicked, &box, [&box, context] {
+      Help::Request(Help::ApplicationHelpFile(), Help::Context,
+                    static_cast<std::uintptr_t>(context));
+      if (QPushButton* byDefault = box.defaultButton())
+        byDefault->setFocus();
+    });
+  }
+
   if (request.position)
     box.move(request.position->x, request.position->y);
 
-  for (;;) {
-    box.exec();
-    auto answer = answers.find(box.clickedButton());
-    if (answer == answers.end()) {
-      // Closed without a button (no escape button was found): the contract's fallback.
-      return buttons & mbCancel ? mbCancel : answers[first];
-    }
-    if (answer->second != mbHelp || buttons == mbHelp)
-      return answer->second;
+  box.exec();
+  if (ending_)
+    return Prompter::ClosedAnswer(request);
+  auto answer = answers.find(box.clickedButton());
+  if (answer == answers.end()) {
+    // Closed without a button (no escape button was found): the contract's fallback.
+    return buttons & mbCancel ? mbCancel : answers[first];
   }
+  return answer->second;
+}
+
+void MessageBoxPrompter::EndAllBoxes() {
+  ending_ = true;
+  // Innermost first: each closed dialog's loop ends once control is back in it.
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    if (auto* dialog = qobject_cast<QDialog*>(*it); dialog != nullptr && dialog->isVisible())
+      dialog->reject();
 }
 
 void MessageBoxPrompter::Beep() {
@@ -148,44 +178,60 @@ void MessageBoxPrompter::Tone(int /*frequencyHz*/, int /*durationMs*/) {
 
 std::optional<std::filesystem::path> MessageBoxPrompter::SaveFileName(
     const SaveFileRequest& request) {
+  if (ending_)
+    return std::nullopt;
   QFileDialog dialog(QApplication::activeWindow(), QtText::ToQString(request.title));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   SetUp(dialog, request.filter, request.defaultExt, request.initialFolder, request.fileName);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
-  return ChosenFile(dialog);
+  std::optional<std::filesystem::path> chosen = ChosenFile(dialog);
+  // Closed because the program ends: nothing was chosen.
+  if (ending_)
+    return std::nullopt;
+  return chosen;
 }
 
 std::optional<std::filesystem::path> MessageBoxPrompter::OpenFileName(
     const OpenFileRequest& request) {
+  if (ending_)
+    return std::nullopt;
   QFileDialog dialog(QApplication::activeWindow(), QtText::ToQString(request.title));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   // Qt's own dialog matches the patterns regardless of case: "*.hex" finds "BOOT.HEX".
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   SetUp(dialog, request.filter, request.defaultExt, request.initialFolder, request.fileName);
-  return ChosenFile(dialog);
+  std::optional<std::filesystem::path> chosen = ChosenFile(dialog);
+  // Closed because the program ends: nothing was chosen.
+  if (ending_)
+    return std::nullopt;
+  return chosen;
 }
 
 std::optional<std::string> MessageBoxPrompter::AskText(const TextRequest& request) {
+  if (ending_)
+    return std::nullopt;
   QInputDialog dialog(QApplication::activeWindow());
   dialog.setWindowTitle(QtText::ToQString(request.caption));
   dialog.setLabelText(QtText::ToQString(request.prompt));
   dialog.setTextValue(QtText::ToQString(request.text));
   dialog.setTextEchoMode(request.masked ? QLineEdit::Password : QLineEdit::Normal);
-  if (dialog.exec() != QDialog::Accepted)
+  if (dialog.exec() != QDialog::Accepted || ending_)
     return std::nullopt;
   return QtText::FromQString(dialog.textValue());
 }
 
 std::optional<std::string> MessageBoxPrompter::AskFolder(const FolderRequest& request) {
+  if (ending_)
+    return std::nullopt;
   QFileDialog dialog(QApplication::activeWindow(), QtText::ToQString(request.title));
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly, true);
   dialog.setDirectory(request.initialFolder.empty()
                           ? QDir::homePath()
                           : QString::fromStdString(request.initialFolder.string()));
-  if (dialog.exec() != QDialog::Accepted)
+  if (dialog.exec() != QDialog::Accepted || ending_)
     return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   return chosen.isEmpty() ? std::string() : QtText::FromQString(chosen.front());

@@ -1,6 +1,7 @@
 #include "recipe/ui/output_link_form.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QVBoxLayout>
 
 #include "platform/ui/qt_text.h"
@@ -8,16 +9,32 @@
 namespace OutBoxLayout {
 
 std::array<QCheckBox*, 8> Create(QWidget* panel) {
+  // Two columns of four rows, 13 pixels a box. A check box of this machine's style and font is
+  // taller than that, so the boxes draw a smaller tick box and, where a text would still be cut,
+  // take a smaller font: the boxes keep their places without overlapping or cutting their text.
   constexpr std::array<int, 4> rows = {8, 21, 34, 48};
   constexpr int boxHeight = 13;
+  constexpr int smallestFontPixels = 8;
   std::array<QCheckBox*, 8> boxes{};
   for (int i = 0; i < 8; ++i) {
-    auto* box = new QCheckBox(panel);
+    auto* box = new QCheckBox(QStringLiteral("n/a"), panel);
     box->setObjectName(QStringLiteral("Out%1CheckBox").arg(i + 1));
+    box->setStyleSheet(
+        QStringLiteral("QCheckBox { spacing: 3px; } "
+                       "QCheckBox::indicator { width: 11px; height: 11px; }"));
     const bool left = i < 4;
     box->setGeometry(left ? 4 : 68, rows[i % 4], left ? 61 : 57, boxHeight);
     boxes[i] = box;
   }
+  QFont font = panel->font();
+  int pixels = QFontInfo(font).pixelSize();
+  while (boxes[0]->minimumSizeHint().height() > boxHeight && pixels > smallestFontPixels) {
+    font.setPixelSize(--pixels);
+    boxes[0]->setFont(font);
+  }
+  if (boxes[0]->font() != panel->font())
+    for (QCheckBox* box : boxes)
+      box->setFont(font);
   return boxes;
 }
 

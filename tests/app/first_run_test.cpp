@@ -14,6 +14,7 @@
 #include "link/shared_utils.h"
 #include "tests/support/emulator_rig.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/temp_program_folder.h"
 
 namespace {
@@ -34,6 +35,7 @@ Seeded Seed(const fs::path& folder) {
 }
 
 TEST(FirstRun, AFolderWithoutAListGetsTheEmulatedRectifierOnCom1) {
+  KESTRUM_SKIP_QPROCESS_UNDER_TSAN();
   TempProgramFolder folder;
   const Seeded seeded = Seed(folder.path());
   EXPECT_EQ(seeded.status, 0) << seeded.errors;
@@ -56,6 +58,7 @@ TEST(FirstRun, AFolderWithoutAListGetsTheEmulatedRectifierOnCom1) {
 }
 
 TEST(FirstRun, AnExistingListKeepsItsBytesEvenWhenItListsNoRectifier) {
+  KESTRUM_SKIP_QPROCESS_UNDER_TSAN();
   for (const std::string& bytes :
        {std::string(), std::string("[Rectifier]\r\nNumber=7\r\nPCPort=COM3\r\n\r\n")}) {
     TempProgramFolder folder;
@@ -66,6 +69,7 @@ TEST(FirstRun, AnExistingListKeepsItsBytesEvenWhenItListsNoRectifier) {
 }
 
 TEST(FirstRun, AFolderThatCannotTakeTheFileIsNamedAndLeftAlone) {
+  KESTRUM_SKIP_QPROCESS_UNDER_TSAN();
   TempProgramFolder folder;
   // A file where the folder should be: nothing can be written into it.
   const fs::path notAFolder = folder / "home";
@@ -79,6 +83,7 @@ TEST(FirstRun, AFolderThatCannotTakeTheFileIsNamedAndLeftAlone) {
 
 // The program on a seeded folder, the emulator on its COM1: connected and polled with no edit.
 TEST(FirstRun, TheProgramOnASeededFolderConnectsToTheEmulatorAndPollsIt) {
+  KESTRUM_SKIP_QPROCESS_UNDER_TSAN();
   TempProgramFolder folder;
   ASSERT_EQ(Seed(folder.path()).status, 0);
   EmulatorRig emulator(KESTRUM_RECTIFIER_PATH, folder.path(), "COM1", {});

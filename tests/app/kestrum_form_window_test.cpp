@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -270,12 +271,12 @@ TEST_F(MainWindow, ARunningInstanceComesForwardAndAnswersOnlyItsRequest) {
 
   auto ask = [&guard](std::string message, int timeoutMs) {
     std::optional<std::string> answer;
-    bool done = false;
+    std::atomic<bool> done = false;
     std::thread asker([&] {
       answer = guard.Ask(message, timeoutMs);
       done = true;
     });
-    const bool finished = QTest::qWaitFor([&] { return done; }, timeoutMs + 5000);
+    const bool finished = QTest::qWaitFor([&] { return done.load(); }, timeoutMs + 5000);
     asker.join();
     EXPECT_TRUE(finished);
     return answer;

@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <QProcess>
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -16,7 +19,9 @@
 #include "app/mult_inst.h"
 #include "platform/instance_guard.h"
 #include "serial/port_list.h"
+#include "tests/support/emulator_rig.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/temp_program_folder.h"
 
 namespace {
@@ -36,6 +41,8 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs = 30000) {
 class Program : public testing::Test {
  protected:
   Program() : guard(MultInst::InstanceName, folder.path()) {}
+
+  void SetUp() override { KESTRUM_SKIP_QPROCESS_UNDER_TSAN(); }
 
   // Starts kestrum offscreen with the test's program folder.
   std::unique_ptr<QProcess> Start() {
@@ -172,6 +179,120 @@ TEST_F(Program, AfterTheFirstIsKilledTheNextStartIsTheFirst) {
   EXPECT_EQ(next->state(), QProcess::Running);
   EXPECT_EQ(Terminate(*next), 0);
   EXPECT_TRUE(fs::exists(folder / "configs.cfg"));
+}
+
+// A station with one rectifier on the emulator's COM1 and every line logged, the lists as a user
+// left them at the last exit.
+class Station : public Program {
+ protected:
+  void WriteFiles() {
+    WriteBytes("configs.cfg",
+               "[General]\r\nTaskTimerInterval=200\r\nDefaultCreator=Old\r\n\r\n"
+               "[Logs]\r\nLogAllCommunication=TRUE\r\n\r\n");
+    WriteBytes("rectifiers.cfg",
+               "[Rectifier]\r\nNumber=1\r\nNote=Bath line\r\nPCPort=COM1\r\n\r\n");
+    WriteBytes("devices.cfg", "[SerialDevice]\r\nNumber=3\r\nNote=Pump\r\n\r\n");
+    WriteBytes("electrolytes.cfg", "[Electrolyte]\r\nNumber=2\r\nName=Copper acid\r\n\r\n");
+  }
+  void WriteBytes(const char* name, const std::string& bytes) {
+    std::ofstream(folder / name, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  std::map<std::string, std::string> Files() {
+    std::map<std::string, std::string> files;
+    for (const char* name : {"configs.cfg", "rectifiers.cfg", "devices.cfg", "electrolytes.cfg"})
+      files[name] = ReadFileBytes(folder / name);
+    return files;
+  }
+  // Waits until the program has asked the rectifier for its status.
+  static bool Polled(EmulatorRig& emulator) {
+    return WaitFor([&] {
+      const std::vector<std::string> received = emulator.Received();
+      return std::find(received.begin(), received.end(), "RunStatus") != received.end();
+    });
+  }
+  std::vector<std::string> Logs() {
+    std::vector<std::string> logs;
+    for (const auto& entry : fs::directory_iterator(folder / "logs"))
+      logs.push_back(entry.path().filename().string());
+    return logs;
+  }
+};
+
+TEST_F(Station, SigtermWithABoxOpenEndsWithinTwoSecondsAndSavesEverything) {
+  WriteFiles();
+  EmulatorRig emulator(KESTRUM_RECTIFIER_PATH, folder.path(), "COM1", {});
+  auto program = StartFirst();
+  ASSERT_TRUE(Polled(emulator));
+
+  // The rectifier's emulator dies: the program's next poll shows a box nobody answers.
+  emulator.Process().Signal(SIGKILL);
+  emulator.Process().Wait();
+  // Its link stays behind; the terminal it named may already serve another program on this
+  // machine, so it goes, as an unplugged adapter's does.
+  fs::remove(folder / "ports" / "COM1");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_EQ(program->state(), QProcess::Running);
+
+  const auto start = std::chrono::steady_clock::now();
+  program->terminate();
+  ASSERT_TRUE(program->waitForFinished(10000));
+  const auto took = std::chrono::steady_clock::now() - start;
+  RecordProperty(
+      "exit_ms",
+      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+  EXPECT_LT(took, std::chrono::seconds(2))
+      << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program->exitCode(), 0);
+
+  // Saved as File|Exit saves: the settings, the lists, the start log and the communication log.
+  EXPECT_NE(ReadFileBytes(folder / "configs.cfg").find("DefaultCreator=Old\r\n"),
+            std::string::npos);
+  EXPECT_NE(ReadFileBytes(folder / "configs.cfg").find("[Alarms]"), std::string::npos);
+  EXPECT_NE(
+      ReadFileBytes(folder / "rectifiers.cfg").find("Note=Bath line\r\nAsymmetrical=FALSE\r\n"),
+      std::string::npos)
+      << "written anew, every field";
+  EXPECT_NE(StartLog().find("SaveElectrolytes......Success"), std::string::npos) << StartLog();
+  const std::vector<std::string> logs = Logs();
+  EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const std::string& name) {
+    return name.rfind("Log", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".rtf";
+  })) << "the communication log";
+}
+
+TEST_F(Station, KilledDuringTheExitSaveEveryFileIsTheOldOrTheNewWhole) {
+  WriteFiles();
+  const std::map<std::string, std::string> old = Files();
+  // What a clean exit writes.
+  {
+    auto program = StartFirst();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_EQ(Terminate(*program), 0);
+  }
+  const std::map<std::string, std::string> saved = Files();
+  ASSERT_NE(saved.at("configs.cfg"), old.at("configs.cfg"));
+
+  for (int delayMs = 0; delayMs <= 800; delayMs += 100) {
+    SCOPED_TRACE(delayMs);
+    WriteFiles();
+    auto program = StartFirst();
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    program->terminate();
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    program->kill();
+    program->waitForFinished(10000);
+    for (const auto& [name, bytes] : Files())
+      EXPECT_TRUE(bytes == old.at(name) || bytes == saved.at(name)) << name << ":\n" << bytes;
+  }
+
+  // The next start clears what the killed saves left beside the files.
+  auto next = StartFirst();
+  EXPECT_EQ(Terminate(*next), 0);
+  for (const auto& entry : fs::directory_iterator(folder.path())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_FALSE(name.size() > 8 && name.front() == '.' && name.find(".cfg.") != std::string::npos)
+        << name;
+  }
 }
 
 }  // namespace

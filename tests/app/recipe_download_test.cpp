@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "recipe/device_links.h"
 #include "recipe/out_link.h"
@@ -330,32 +333,67 @@ TEST_F(DownloadTest, AModeTheRectifierLacksOrAWaveformItCannotPlayIsRefusedBefor
   EXPECT_TRUE(emulator->Received().empty());
 }
 
-// An element that is never acknowledged: the rectifier is lost with one box, nothing more is
-// sent, the run state stays.
-void ExpectLostAtFirstElement(DownloadTest& test, const std::string& fault) {
+// An element that is never acknowledged: the rectifier is lost with one box (after a write error's
+// box when a write met the dead line), nothing more is sent, the run state stays. `during` runs on
+// a thread of its own while the download waits. Returns how long the download took.
+steady_clock::duration ExpectLostAtFirstElement(DownloadTest& test, const std::string& fault,
+                                                std::function<void()> during = nullptr) {
   test.emulator.reset();
   test.StartEmulator({"--fault", fault + "=LoadLink"});
   test.rectifier->SysVersion = 3.3;
   test.Connect(*test.rectifier);
   test.rectifier->SetRunState(Ended);
   test.Chain({test.Pulse(), test.Pulse()});
+  std::thread beside;
+  if (during)
+    beside = std::thread(during);
+  const auto start = steady_clock::now();
   EXPECT_FALSE(test.Send());
-  ASSERT_EQ(test.prompter.shown.size(), 1u);
-  const std::string& text = test.prompter.shown[0].text;
+  const steady_clock::duration took = steady_clock::now() - start;
+  if (beside.joinable())
+    beside.join();
+  // The figure for the record (--gtest_output shows it).
+  testing::Test::RecordProperty("download_ms",
+                                static_cast<int>(duration_cast<milliseconds>(took).count()));
+  // One lost-communication box; a line that hung up while the element's lines were still being
+  // written also fails that write, which has its own box first.
+  std::vector<std::string> texts = test.prompter.Texts();
+  if (texts.size() == 2u && texts.front() == "ComPort.Write error")
+    texts.erase(texts.begin());
+  EXPECT_EQ(texts.size(), 1u) << ::testing::PrintToString(test.prompter.Texts());
+  if (texts.size() != 1u)
+    return took;
+  const std::string& text = texts[0];
   EXPECT_EQ(text.substr(text.rfind('\r') + 1), "Exit process: SaveToRectifier");
   EXPECT_FALSE(test.rectifier->Connected);
   EXPECT_EQ(test.rectifier->RunState, Ended);
   EXPECT_EQ(test.progress.log.back(), "End");
   EXPECT_FALSE(test.net.PortInUse);
+  return took;
 }
 
-TEST_F(DownloadTest, ASilentRectifierIsLostAtTheFirstElement) {
-  ExpectLostAtFirstElement(*this, "silent");
+TEST_F(DownloadTest, ASilentRectifierIsLostAtTheFirstElementAfterItsTimeOut) {
+  const steady_clock::duration took = ExpectLostAtFirstElement(*this, "silent");
   EXPECT_EQ(emulator->Received().back(), PulseLines(3.3).back()) << "one element only";
+  // Silence is judged by the element's time-out of 10000 ms, no sooner.
+  EXPECT_GE(took, milliseconds(10000));
 }
 
-TEST_F(DownloadTest, ALineThatHangsUpIsLostAtTheFirstElement) {
-  ExpectLostAtFirstElement(*this, "hangup");
+TEST_F(DownloadTest, ALineThatHangsUpIsLostAtTheFirstElementAtOnce) {
+  const steady_clock::duration took = ExpectLostAtFirstElement(*this, "hangup");
+  EXPECT_LT(took, seconds(1)) << duration_cast<milliseconds>(took).count() << " ms";
+  EXPECT_TRUE(net.LineLostInHold() || net.PortFailedInHold());
+  EXPECT_FALSE(net.ComPort().Connected()) << "the dead terminal is closed";
+}
+
+TEST_F(DownloadTest, AnEmulatorKilledWhileTheElementWaitsIsLostAtOnce) {
+  // The rectifier takes the element and says nothing; 300 ms into the wait it dies.
+  const steady_clock::duration took = ExpectLostAtFirstElement(*this, "silent", [&] {
+    std::this_thread::sleep_for(milliseconds(300));
+    emulator->Process().Signal(SIGKILL);
+  });
+  EXPECT_LT(took, seconds(1)) << duration_cast<milliseconds>(took).count() << " ms";
+  EXPECT_FALSE(net.ComPort().Connected()) << "the dead terminal is closed";
 }
 
 // A link whose line count the test sets.

@@ -108,7 +108,6 @@ TEST_F(RecipeRunWindow, DownloadRunAndWatchTheScope) {
   // The screen shows the trace in white over the zero line in black.
   QWidget* scope = recipe->ScopePaintBox();
   const QImage shown = scope->grab().toImage();
-  main.grab().save("/tmp/kestrum-recipe-run.png");
   int white = 0, black = 0;
   for (int x = 0; x < shown.width(); ++x)
     for (int y = 0; y < shown.height(); ++y) {

@@ -151,6 +151,11 @@ TEST_F(Program, StaleLinksAreReplacedForeignOnesRefused) {
     EXPECT_EQ(fs::read_symlink(Port("COM1")), ready.substr(11));
     emulator.Signal(SIGTERM);
     emulator.Wait();
+    // It says what it replaced.
+    EXPECT_NE(emulator.ReadErrors().find("replaced the stale link " + Port("COM1").string() +
+                                         " -> " + stale),
+              std::string::npos)
+        << stale;
   }
 
   // A link to a device that is no pseudo-terminal belongs to someone else.
@@ -165,6 +170,35 @@ TEST_F(Program, StaleLinksAreReplacedForeignOnesRefused) {
   EXPECT_FALSE(fs::exists(home / "ports" / ".COM4.lock"));
   EXPECT_FALSE(fs::exists(home / "t.txt"));
   EXPECT_FALSE(fs::exists(Control()));
+}
+
+TEST_F(Program, AKilledEmulatorsLinkLockAndSocketAreReplacedByTheNext) {
+  std::string killedTerminal;
+  {
+    EmulatorProcess killed(Emulator, {"--port", "COM2", "--control", Control()}, home.path());
+    killedTerminal = killed.ReadLine().substr(11);
+    killed.Signal(SIGKILL);
+    killed.Wait();
+  }
+  // Nothing could clean up: the link, its lock file and the control socket stay.
+  EXPECT_TRUE(fs::is_symlink(Port("COM2")));
+  EXPECT_TRUE(fs::exists(home / "ports" / ".COM2.lock"));
+  EXPECT_TRUE(fs::exists(fs::symlink_status(Control())));
+
+  EmulatorProcess next(Emulator, {"--port", "COM2", "--control", Control()}, home.path());
+  const std::string ready = next.ReadLine();
+  ASSERT_EQ(ready.substr(0, 10), "ready COM2");
+  EXPECT_EQ(fs::read_symlink(Port("COM2")), ready.substr(11));
+  EXPECT_EQ(
+      EmulatorProcess::Run(Emulator, {"--control", Control(), "--say", "show"}, home.path()).code,
+      0);
+  next.Signal(SIGTERM);
+  EXPECT_EQ(next.Wait(), 0);
+  EXPECT_NE(next.ReadErrors().find("replaced the stale link " + Port("COM2").string() + " -> " +
+                                   killedTerminal),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(Port("COM2"))));
+  EXPECT_FALSE(fs::exists(home / "ports" / ".COM2.lock"));
 }
 
 TEST_F(Program, BadOptionsGiveUsageAndExitTwo) {

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/support/temp_program_folder.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/temp_program_folder.h"
 
 namespace fs = std::filesystem;
 using Read = KeyStore::ReadResult;
@@ -81,13 +81,13 @@ TEST_F(KeyStoreTest, ValuesRoundTripThroughTheFile) {
 
 TEST_F(KeyStoreTest, AbsentAndWrongKindAreToldApart) {
   WriteFileBytes(folder_ / "registry.cfg",
-      "[HKEY_LOCAL_MACHINE\\Software\\Kestrum\\ComPort]\r\n"
-      "Text=sz:9600\r\n"
-      "Untagged=9600\r\n"
-      "Number=dword:9600\r\n"
-      "Hex=dword:0x2580\r\n"
-      "Huge=dword:2147483648\r\n"
-      "Blank=dword:\r\n");
+                 "[HKEY_LOCAL_MACHINE\\Software\\Kestrum\\ComPort]\r\n"
+                 "Text=sz:9600\r\n"
+                 "Untagged=9600\r\n"
+                 "Number=dword:9600\r\n"
+                 "Hex=dword:0x2580\r\n"
+                 "Huge=dword:2147483648\r\n"
+                 "Blank=dword:\r\n");
   KeyStore::Key key = Open(KeyRoot::LocalMachine, ComPortPath);
   std::int32_t number = 7;
   std::string text = "unchanged";
@@ -117,21 +117,22 @@ TEST_F(KeyStoreTest, PathsAndNamesMatchWhateverTheirCase) {
             "BAUDRATE=sz:19200\r\n");
 
   // A header written in other case by hand is the same key.
-  WriteFileBytes(folder_ / "registry.cfg", "[hkey_local_machine\\software\\KESTRUM\\ComPort]\nPort=COM4\n");
+  WriteFileBytes(folder_ / "registry.cfg",
+                 "[hkey_local_machine\\software\\KESTRUM\\ComPort]\nPort=COM4\n");
   EXPECT_EQ(Open(KeyRoot::LocalMachine, ComPortPath).ReadText("PORT", text), Read::Ok);
   EXPECT_EQ(text, "COM4");
 }
 
 TEST_F(KeyStoreTest, AHandEditedFileKeepsEverythingNotWritten) {
   WriteFileBytes(folder_ / "registry.cfg",
-      "; settings kept by hand\n"
-      "[HKEY_LOCAL_MACHINE\\Software\\Kestrum\\ComPort]\n"
-      "Port = sz:COM3\n"
-      "this line means nothing\n"
-      "Parity=sz:None\n"
-      "\n"
-      "[HKEY_LOCAL_MACHINE\\Software\\ZVK\\ComPort]\n"
-      "Port=COM9\n");
+                 "; settings kept by hand\n"
+                 "[HKEY_LOCAL_MACHINE\\Software\\Kestrum\\ComPort]\n"
+                 "Port = sz:COM3\n"
+                 "this line means nothing\n"
+                 "Parity=sz:None\n"
+                 "\n"
+                 "[HKEY_LOCAL_MACHINE\\Software\\ZVK\\ComPort]\n"
+                 "Port=COM9\n");
   KeyStore::Key key = Open(KeyRoot::LocalMachine, ComPortPath);
   std::string text;
   EXPECT_EQ(key.ReadText("Port", text), Read::Ok);
@@ -181,6 +182,8 @@ TEST_F(KeyStoreTest, WhatCannotBeStoredOrSavedIsReported) {
   std::string before = File();
   EXPECT_EQ(key.WriteText("Port", "two\r\nlines").code, EINVAL);
   EXPECT_EQ(key.WriteText("A=B", "x").code, EINVAL);
+  // Its line would read back as the header of another key.
+  EXPECT_EQ(key.WriteText(" [Other", "key]").code, EINVAL);
   EXPECT_EQ(File(), before);
 
   // A store that cannot be read is never overwritten.

@@ -11,10 +11,13 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
+#include "platform/help.h"
 #include "tests/support/temp_program_folder.h"
 
 namespace {
@@ -90,6 +93,66 @@ TEST(MessageBoxPrompter, EscapeAnswersCancelElseNoAndHelpKeepsTheBoxOpen) {
   EXPECT_EQ(prompter.Message({"Info", "Done", MessageIcon::Information, mbOk | mbHelp, mbNone, 12}),
             mbOk);
   EXPECT_EQ(shown, 2);
+}
+
+namespace {
+
+// A help viewer that records what it was asked to show.
+class RecordingViewer final : public Help::IHelpViewer {
+ public:
+  bool ShowContext(const std::filesystem::path&, std::uint32_t context) override {
+    contexts.push_back(context);
+    return false;
+  }
+  bool ShowPopup(const std::filesystem::path&, std::uint32_t, int, int) override { return false; }
+  std::vector<std::uint32_t> contexts;
+};
+
+}  // namespace
+
+TEST(MessageBoxPrompter, HelpAsksForHelpAndEnterStillAnswersWithTheDefault) {
+  RecordingViewer viewer;
+  Help::SetViewer(&viewer);
+  MessageBoxPrompter prompter;
+  QMessageBox* shownBox = nullptr;
+  int helpPresses = 0;
+  QString defaultAfterHelp;
+  std::function<void(QMessageBox&)> pressHelpTwiceThenEnter = [&](QMessageBox& box) {
+    shownBox = &box;
+    box.button(QMessageBox::Help)->click();
+    box.button(QMessageBox::Help)->click();
+    helpPresses = 2;
+    defaultAfterHelp = box.defaultButton() ? box.defaultButton()->text() : QString();
+    // Enter goes to the widget that has the focus, as a user's key press would.
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &box;
+    QTest::keyClick(focus, Qt::Key_Return);
+  };
+  WhenTheBoxShows(pressHelpTwiceThenEnter);
+  EXPECT_EQ(prompter.Message({"Error", "Lost", MessageIcon::Error, mbOk | mbHelp, mbNone, 7}),
+            mbOk);
+  Help::SetViewer(nullptr);
+  EXPECT_EQ(helpPresses, 2);
+  EXPECT_EQ(defaultAfterHelp, QMessageBox().addButton(QMessageBox::Ok)->text());
+  EXPECT_EQ(viewer.contexts, (std::vector<std::uint32_t>{7, 7}));
+}
+
+TEST(MessageBoxPrompter, EndingClosesTheOpenBoxAsClosedAndAnswersLaterOnesAtOnce) {
+  MessageBoxPrompter prompter;
+  bool shown = false;
+  WhenTheBoxShows([&](QMessageBox&) {
+    shown = true;
+    prompter.EndAllBoxes();
+  });
+  EXPECT_EQ(prompter.Message({"Q", "Save?", MessageIcon::Question, mbYes | mbNo | mbCancel}),
+            mbCancel);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(prompter.Ending());
+
+  // Later boxes never show: no one could answer them.
+  EXPECT_EQ(prompter.Message({"Q", "Delete?", MessageIcon::Question, mbYes | mbNo, mbYes}), mbNo);
+  EXPECT_EQ(prompter.Message({"Error", "Lost", MessageIcon::Error, mbOk | mbHelp}), mbOk);
+  EXPECT_EQ(prompter.AskText({"Password", "Enter", "", true}), std::nullopt);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST(MessageBoxPrompter, AnOpenQuestionOffersTheFilterAndAnswersTheFileChosen) {

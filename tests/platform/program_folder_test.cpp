@@ -1,37 +1,21 @@
 #include "platform/program_folder.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_program_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // Sets or clears KESTRUM_HOME for one test and puts the old value back.
-class ScopedHome {
- public:
-  explicit ScopedHome(const char* value) {
-    if (const char* old = std::getenv("KESTRUM_HOME"))
-      old_ = old, hadOld_ = true;
-    if (value)
-      setenv("KESTRUM_HOME", value, 1);
-    else
-      unsetenv("KESTRUM_HOME");
-  }
-  ~ScopedHome() {
-    if (hadOld_)
-      setenv("KESTRUM_HOME", old_.c_str(), 1);
-    else
-      unsetenv("KESTRUM_HOME");
-  }
-
- private:
-  std::string old_;
-  bool hadOld_ = false;
+struct ScopedHome : ScopedEnv {
+  explicit ScopedHome(const char* value) : ScopedEnv("KESTRUM_HOME", value) {}
 };
 
 }  // namespace
@@ -44,22 +28,24 @@ TEST(ProgramFolder, WithoutHomeIsTheExecutablesFolder) {
 }
 
 TEST(ProgramFolder, HomeIsMadeAbsoluteAndCreated) {
-  fs::path base = fs::temp_directory_path() / ("kestrum-home-" + std::to_string(getpid()));
-  fs::remove_all(base);
-  fs::current_path(fs::temp_directory_path());
-  std::string relative = base.filename().string() + "/inner";
-  ScopedHome home(relative.c_str());
-  EXPECT_EQ(ProgramFolder::Get(), base / "inner");
-  EXPECT_TRUE(fs::is_directory(base / "inner"));
-  fs::remove_all(base);
+  TempFolder temp;
+  const fs::path before = fs::current_path();
+  fs::current_path(temp.path());
+  ScopedHome home("home/inner");
+  EXPECT_EQ(ProgramFolder::Get(), temp / "home" / "inner");
+  EXPECT_TRUE(fs::is_directory(temp / "home" / "inner"));
+  fs::current_path(before);
 }
 
 TEST(ProgramFolder, UnusableHomeIsAnError) {
-  fs::path file = fs::temp_directory_path() / ("kestrum-file-" + std::to_string(getpid()));
-  { std::FILE* f = std::fopen(file.c_str(), "w"); std::fclose(f); }
+  TempFolder temp;
+  const fs::path file = temp / "file";
+  {
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    std::fclose(f);
+  }
   ScopedHome home(file.c_str());
   EXPECT_THROW(ProgramFolder::Get(), std::runtime_error);
-  fs::remove(file);
 }
 
 TEST(ProgramFolder, OverrideWins) {

@@ -6,16 +6,22 @@
 
 #include "platform/program_folder.h"
 
-TempProgramFolder::TempProgramFolder() {
+TempFolder::TempFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "kestrum-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr)
-    throw std::runtime_error("cannot create a temporary program folder");
+    throw std::runtime_error("cannot create a temporary folder");
   path_ = pattern;
-  ProgramFolder::SetOverride(path_);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+TempProgramFolder::TempProgramFolder() {
+  ProgramFolder::SetOverride(folder_.path());
 }
 
 TempProgramFolder::~TempProgramFolder() {
   ProgramFolder::SetOverride({});
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
 }

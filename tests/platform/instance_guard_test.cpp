@@ -1,0 +1,107 @@
+#include "platform/instance_guard.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_program_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char Base[] = "guard";
+
+// A guard whose shared folder (the stand-in for /tmp) is a fresh folder of the test, with no
+// $XDG_RUNTIME_DIR.
+class GuardFolder : public testing::Test {
+ protected:
+  fs::path Private() const { return shared / (std::string(Base) + "-" + std::to_string(getuid())); }
+  InstanceGuard Guard() const { return InstanceGuard(Base, program.path(), shared); }
+
+  TempProgramFolder program;
+  TempProgramFolder sharedHolder;
+  fs::path shared = sharedHolder / "tmp";
+  ScopedEnv noRuntime{"XDG_RUNTIME_DIR", nullptr};
+
+  void SetUp() override { fs::create_directory(shared); }
+};
+
+mode_t ModeOf(const fs::path& path) {
+  struct stat status {};
+  EXPECT_EQ(::lstat(path.c_str(), &status), 0);
+  return status.st_mode & 07777;
+}
+
+}  // namespace
+
+TEST_F(GuardFolder, WithoutRuntimeFolderMakesAPrivateFolderForTheLockAndSocket) {
+  InstanceGuard guard(Base, program.path(), shared);
+  EXPECT_EQ(guard.FolderError(), "");
+  EXPECT_EQ(guard.Folder(), Private());
+  EXPECT_EQ(ModeOf(Private()), 0700u);
+  EXPECT_EQ(guard.LockFile().parent_path(), Private());
+  EXPECT_EQ(guard.SocketFile().parent_path(), Private());
+  EXPECT_EQ(guard.Acquire(), InstanceGuard::Acquired::First);
+
+  // The second guard of the same folder finds the first.
+  InstanceGuard second(Base, program.path(), shared);
+  EXPECT_EQ(second.Acquire(), InstanceGuard::Acquired::Second);
+}
+
+TEST_F(GuardFolder, RuntimeFolderComesFirst) {
+  TempProgramFolder runtime;
+  ScopedEnv env("XDG_RUNTIME_DIR", runtime.path().c_str());
+  InstanceGuard guard(Base, program.path(), shared);
+  EXPECT_EQ(guard.Folder(), runtime.path());
+  EXPECT_EQ(guard.Acquire(), InstanceGuard::Acquired::First);
+  EXPECT_FALSE(fs::exists(Private()));
+}
+
+TEST_F(GuardFolder, PlantedSymbolicLinkIsRefusedAndNothingIsMadeWhereItPoints) {
+  const fs::path target = sharedHolder / "target";
+  fs::create_directory(target);
+  fs::permissions(target, fs::perms::owner_all);
+  fs::create_directory_symlink(target, Private());
+
+  InstanceGuard guard(Base, program.path(), shared);
+  EXPECT_NE(guard.FolderError().find("symbolic link"), std::string::npos) << guard.FolderError();
+  EXPECT_EQ(guard.Acquire(), InstanceGuard::Acquired::Failed);
+  EXPECT_TRUE(fs::is_empty(target));
+}
+
+TEST_F(GuardFolder, FolderOpenToOthersIsRefused) {
+  fs::create_directory(Private());
+  fs::permissions(Private(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+  InstanceGuard guard(Base, program.path(), shared);
+  EXPECT_NE(guard.FolderError().find("open to other users"), std::string::npos);
+  EXPECT_EQ(guard.Acquire(), InstanceGuard::Acquired::Failed);
+  EXPECT_TRUE(fs::is_empty(Private()));
+}
+
+TEST_F(GuardFolder, FolderOfAnotherUserIsRefused) {
+  if (getuid() != 0)
+    GTEST_SKIP() << "giving a folder to another user needs root";
+  fs::create_directory(Private());
+  fs::permissions(Private(), fs::perms::owner_all);
+  ASSERT_EQ(::chown(Private().c_str(), 65534, 65534), 0);
+  InstanceGuard guard(Base, program.path(), shared);
+  EXPECT_NE(guard.FolderError().find("another user"), std::string::npos) << guard.FolderError();
+  EXPECT_EQ(guard.Acquire(), InstanceGuard::Acquired::Failed);
+}
+
+TEST_F(GuardFolder, LockFileIsNeverOpenedThroughASymbolicLink) {
+  const fs::path elsewhere = sharedHolder / "elsewhere.lock";
+  {
+    InstanceGuard probe(Base, program.path(), shared);
+    fs::create_symlink(elsewhere, probe.LockFile());
+  }
+  InstanceGuard guard(Base, program.path(), shared);
+  EXPECT_EQ(guard.Acquire(), InstanceGuard::Acquired::Failed);
+  EXPECT_FALSE(fs::exists(elsewhere));
+}
