@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "emulator/control_server.h"
 #include "emulator/emulated_line.h"
@@ -22,6 +24,9 @@ namespace fs = std::filesystem;
 
 namespace Program {
 namespace {
+
+// How long after the request that brought a hang-up the line goes.
+constexpr int HangupDelayMs = 50;
 
 // Replies nobody reads pile up no further than this.
 constexpr std::size_t LongestBacklog = 1 << 20;
@@ -202,9 +207,13 @@ int Serve(const ProgramOptions& options) {
   Session session(line, *terminal, control.get());
   session.Run(signals);
 
-  // A hang-up is an adapter pulled out: the line goes first.
-  if (line.request() == EmulatedLine::Request::Hangup)
+  // A hang-up is an adapter pulled out: the line goes first. The request that brought it was read
+  // whole; the adapter goes a moment later, as a hand pulling it out would, so the sender's write
+  // of that request has finished and the sender meets the dead line while waiting for the reply.
+  if (line.request() == EmulatedLine::Request::Hangup) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(HangupDelayMs));
     terminal->Close();
+  }
   registration->Remove();
   control.reset();
   return 0;
