@@ -166,6 +166,11 @@ TEST_F(MainWindow, AnIconChangePaintsWithTheNextEventTheConnectingMarkAtOnce) {
 }
 
 TEST_F(MainWindow, AddMenuCaptionsAreTheTypeNamesWordForWord) {
+  // Only these types, whatever an earlier test in this process registered; none left after.
+  SharedUtils::LinkTypeList.Clear();
+  struct ClearAfter {
+    ~ClearAfter() { SharedUtils::LinkTypeList.Clear(); }
+  } clearAfter;
   for (const char* name : {"Waveform", "Serial device", "Immediate output", "R&D"})
     SharedUtils::LinkTypeList.Add(name, nullptr);
   KestrumFormWindow window(net);
