@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,6 +24,7 @@
 #include "tests/app/fake_frame.h"
 #include "tests/app/window_program.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/menu_click.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
 
@@ -230,17 +230,6 @@ class PluginMenuWindow : public testing::Test {
   // The plug-in's elements and library go with the window, before the element types.
   ~PluginMenuWindow() override { main.reset(); }
 
-  // Opens menu as the user does and clicks item in it.
-  void ClickIn(QMenu& menu, QAction& item) {
-    if (!menu.isVisible())
-      menu.popup(main->mapToGlobal(QPoint(100, 30)));
-    ASSERT_TRUE(RunUntil([&menu] { return menu.isVisible(); }));
-    const QRect place = menu.actionGeometry(&item);
-    ASSERT_FALSE(place.isEmpty()) << item.text().toStdString();
-    QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier, place.center());
-    LetEventsRun();
-  }
-
   TempProgramFolder home;
   WindowProgram program;
   ScriptedPrompter prompter;
@@ -256,7 +245,7 @@ TEST_F(PluginMenuWindow, ExtensionsAddsTheTypeToTheAddMenuAndItsItemMakesAnEleme
   ASSERT_NE(add, nullptr);
   const qsizetype items = add->actions().size();
 
-  ClickIn(*main->Menu("Options1"), *extensions);
+  ASSERT_TRUE(ClickMenuItem(*main, *main->Menu("Options1"), *extensions));
   ASSERT_EQ(add->actions().size(), items + 1);
   QAction* item = add->actions().back();
   EXPECT_EQ(item->text(), QString::fromUtf8("Pl\u00e4ting && Co"));
@@ -268,9 +257,9 @@ TEST_F(PluginMenuWindow, ExtensionsAddsTheTypeToTheAddMenuAndItsItemMakesAnEleme
   TMDIChild* window = nullptr;
   ASSERT_TRUE(main->Form().GetActiveChild(window));
   QMenu* edit = main->Menu("Edit1");
-  ClickIn(*edit, *add->menuAction());
+  ASSERT_TRUE(ClickMenuItem(*main, *edit, *add->menuAction()));
   ASSERT_TRUE(RunUntil([add] { return add->isVisible(); }));
-  ClickIn(*add, *item);
+  ASSERT_TRUE(ClickMenuItem(*main, *add, *item));
   EXPECT_FALSE(edit->isVisible());
   ASSERT_EQ(window->Recipe().LinkCount(), 1);
   const TStdLink* link = window->Recipe().FirstLink();

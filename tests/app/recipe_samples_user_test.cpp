@@ -31,6 +31,7 @@
 #include "tests/app/window_program.h"
 #include "tests/support/emulator_rig.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/menu_click.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/xlsx_read_back.h"
@@ -213,7 +214,7 @@ TEST_F(RecipeSamplesUser, ARunWithATickedChannelLeavesItsSheetAndRowsInTheWorkbo
   form.ActionList1Update();
   QAction* openLink = main->findChild<QAction*>("OpenExcellink1");
   ASSERT_TRUE(openLink->isEnabled());
-  openLink->trigger();
+  ASSERT_TRUE(ClickMenuItem(*main, *main->Menu("Options1"), *openLink));
   LetEventsRun();
   ASSERT_TRUE(form.ExcelLinkOpen);
   const std::filesystem::path file = home / "Samples" / "Kestrum1.xlsx";
