@@ -1,7 +1,10 @@
 // Options|Extensions against real plug-in libraries built in variants (tests/app/plugin/), loaded
-// into this test program, which exports the element base as the program does.
+// into this test program, which exports the element base as the program does; and clicked
+// through the main window's menus offscreen.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -9,14 +12,19 @@
 #include <vector>
 
 #include "app/kestrum_form.h"
+#include "app/ui/kestrum_form_window.h"
 #include "link/net_form.h"
 #include "link/shared_utils.h"
 #include "platform/dynamic_library.h"
 #include "recipe/link_types.h"
 #include "recipe/mdi_child.h"
 #include "recipe/std_link.h"
+#include "recipe/ui/std_link_form.h"
 #include "recipe/wf_link.h"
 #include "tests/app/fake_frame.h"
+#include "tests/app/window_program.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/menu_click.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
 
@@ -207,6 +215,61 @@ TEST_F(PluginCommand, APlugInThatThrowsIsShownAndTheProgramGoesOn) {
     EXPECT_EQ(prompter.shown.size(), 1U);
     fresh.FormDestroy();
   }
+}
+
+// The main window with the good plug-in beside the program, as a user meets it.
+class PluginMenuWindow : public testing::Test {
+ protected:
+  PluginMenuWindow() {
+    fs::copy_file(fs::path(KESTRUM_TEST_PLUGINS) / "good" / "plugin.so", home / "plugin.so");
+    main = std::make_unique<KestrumFormWindow>(net);
+    main->resize(1000, 700);
+    main->show();
+    main->Form().ActionList1Update();  // the deferred start-up
+  }
+  // The plug-in's elements and library go with the window, before the element types.
+  ~PluginMenuWindow() override { main.reset(); }
+
+  TempProgramFolder home;
+  WindowProgram program;
+  ScriptedPrompter prompter;
+  TNetForm net;
+  std::unique_ptr<KestrumFormWindow> main;
+};
+
+TEST_F(PluginMenuWindow, ExtensionsAddsTheTypeToTheAddMenuAndItsItemMakesAnElement) {
+  QAction* extensions = main->findChild<QAction*>("Extensions1");
+  ASSERT_NE(extensions, nullptr);
+  ASSERT_TRUE(extensions->isVisible()) << "plugin.so is beside the program";
+  QMenu* add = main->findChild<QMenu*>("Add1");
+  ASSERT_NE(add, nullptr);
+  const qsizetype items = add->actions().size();
+
+  ASSERT_TRUE(ClickMenuItem(*main, *main->Menu("Options1"), *extensions));
+  ASSERT_EQ(add->actions().size(), items + 1);
+  QAction* item = add->actions().back();
+  EXPECT_EQ(item->text(), QString::fromUtf8("Pl\u00e4ting && Co"));
+  EXPECT_TRUE(item->isVisible());
+
+  // A new recipe window, then Edit|Add|the plug-in's type.
+  main->findChild<QAction*>("New1")->trigger();
+  LetEventsRun();
+  TMDIChild* window = nullptr;
+  ASSERT_TRUE(main->Form().GetActiveChild(window));
+  QMenu* edit = main->Menu("Edit1");
+  ASSERT_TRUE(ClickMenuItem(*main, *edit, *add->menuAction()));
+  ASSERT_TRUE(RunUntil([add] { return add->isVisible(); }));
+  ASSERT_TRUE(ClickMenuItem(*main, *add, *item));
+  EXPECT_FALSE(edit->isVisible());
+  ASSERT_EQ(window->Recipe().LinkCount(), 1);
+  const TStdLink* link = window->Recipe().FirstLink();
+  EXPECT_EQ(link->Creator, "Plug-in element");
+  // The window shows it in a frame of its own.
+  int frames = 0;
+  for (const TStdLinkForm* frame : main->findChildren<TStdLinkForm*>())
+    frames += frame->Link() == link ? 1 : 0;
+  EXPECT_EQ(frames, 1);
+  EXPECT_TRUE(prompter.shown.empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// A user's paths through the Samples and Scope pages, the file properties and the Voc question,
-// offscreen on a recipe window bound to a connected rectifier of the emulator.
+// A user's paths through the Samples and Scope pages, the file properties, the Voc question and a
+// sampled run into the workbook store, offscreen on a recipe window bound to a connected rectifier
+// of the emulator.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -13,12 +14,16 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <fstream>
 
+#include "app/sample_saves.h"
 #include "app/ui/kestrum_form_window.h"
 #include "link/net_form.h"
 #include "link/options.h"
 #include "link/rectifier.h"
+#include "link/rectifier_info.h"
+#include "platform/xlsx_store.h"
 #include "recipe/ui/file_prop_dlg_window.h"
 #include "recipe/ui/mdi_child_window.h"
 #include "recipe/ui/recipe_dialog_windows.h"
@@ -26,8 +31,10 @@
 #include "tests/app/window_program.h"
 #include "tests/support/emulator_rig.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/menu_click.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/xlsx_read_back.h"
 
 namespace {
 
@@ -48,13 +55,18 @@ class RecipeSamplesUser : public testing::Test {
  public:
   ~RecipeSamplesUser() override { main.reset(); }
 
-  // The main window with rectifier 1 on COM6 connected (reporting sampler inputs 0 and 2 and a
-  // scope) and a recipe window of text open and active.
-  MDIChildWindow& Open(const std::string& text, std::vector<std::string> emulatorOptions = {}) {
+  // The main window, its workbooks kept by the store in Samples/, with rectifier 1 on COM6
+  // connected and a recipe window of text open and active. The rectifier reports sampler inputs
+  // 0 and 2 and a scope: said here, or, with askRectifier, as its information block on the line
+  // tells (the emulator's --vin options).
+  MDIChildWindow& Open(const std::string& text, std::vector<std::string> emulatorOptions = {},
+                       bool askRectifier = false) {
     emulatorOptions.push_back("--manual-clock");
     emulator =
         std::make_unique<EmulatorRig>(KESTRUM_RECTIFIER_PATH, home.path(), "COM6", emulatorOptions);
-    main = std::make_unique<KestrumFormWindow>(net);
+    TKestrumFormContext context;
+    context.Spreadsheet = &store;
+    main = std::make_unique<KestrumFormWindow>(net, context);
     TKestrumForm& form = main->Form();
     rectifier = &WindowProgram::AddBathLine(form);
     main->resize(1000, 700);
@@ -62,12 +74,16 @@ class RecipeSamplesUser : public testing::Test {
     form.ActionList1Update();
     form.Execute(TCriticalAction::ConnectAllAction);
     EXPECT_TRUE(rectifier->Connected);
-    rectifier->FlashData.HasVin = true;
-    rectifier->HasScope = true;
-    for (int k : {0, 2}) {
-      rectifier->SamplerChannels[k].Present = true;
-      rectifier->SamplerChannels[k].Name = k == 0 ? "Temp" : "pH";
-      rectifier->SamplerChannels[k].Unit = k == 0 ? "C" : "-";
+    if (askRectifier) {
+      EXPECT_TRUE(RectifierInfo::GetRectifierInfo(net, *rectifier));
+    } else {
+      rectifier->FlashData.HasVin = true;
+      rectifier->HasScope = true;
+      for (int k : {0, 2}) {
+        rectifier->SamplerChannels[k].Present = true;
+        rectifier->SamplerChannels[k].Name = k == 0 ? "Temp" : "pH";
+        rectifier->SamplerChannels[k].Unit = k == 0 ? "C" : "-";
+      }
     }
 
     const std::filesystem::path file = home / "Bath.vorn";
@@ -94,6 +110,7 @@ class RecipeSamplesUser : public testing::Test {
   ScriptedPrompter prompter;
   std::unique_ptr<EmulatorRig> emulator;
   TNetForm net;
+  XlsxStore store{home / "Samples"};
   std::unique_ptr<KestrumFormWindow> main;
   TRectifier* rectifier = nullptr;
 };
@@ -167,6 +184,65 @@ TEST_F(RecipeSamplesUser, AVocThatCannotBeReadIsNotOffered) {
   EXPECT_EQ(caption, "Actual Voc not available");
   EXPECT_FALSE(enabled);
   EXPECT_FALSE(recipe.Child().Online) << "cancelled";
+}
+
+TEST_F(RecipeSamplesUser, ARunWithATickedChannelLeavesItsSheetAndRowsInTheWorkbook) {
+  // Attach only to a running spreadsheet store: none runs until the user opens the link.
+  Options.LinkMethod = 1;
+  MDIChildWindow& recipe =
+      Open(RecipeText("Current"), {"--vin", "0,Temp,C,21.5", "--vin", "2,pH,-,7.25"}, true);
+  TMDIChild& child = recipe.Child();
+  ASSERT_TRUE(rectifier->FlashData.HasVin);
+  EXPECT_EQ(rectifier->SamplerChannels[2].Name, "pH");
+  TKestrumForm& form = main->Form();
+  form.ActionList1Update();
+  main->Action(TCriticalAction::DownloadCmd)->trigger();
+  LetEventsRun();
+  ASSERT_TRUE(child.Online);
+
+  // The pH channel ticked on the Samples page, one row a second.
+  recipe.Design_OnlinePageControl()->setCurrentIndex(2);
+  LetEventsRun();
+  QCheckBox* box = recipe.XLBox(2);
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+  child.SetXLInterval(0);
+  LetEventsRun();
+  ASSERT_EQ(recipe.XLTimer()->interval(), 1000);
+
+  // Options|Open Excel link: the store starts, its workbook is written at once and the open
+  // recipe window gets its sheet.
+  form.ActionList1Update();
+  QAction* openLink = main->findChild<QAction*>("OpenExcellink1");
+  ASSERT_TRUE(openLink->isEnabled());
+  ASSERT_TRUE(ClickMenuItem(*main, *main->Menu("Options1"), *openLink));
+  LetEventsRun();
+  ASSERT_TRUE(form.ExcelLinkOpen);
+  const std::filesystem::path file = home / "Samples" / "Kestrum1.xlsx";
+  EXPECT_TRUE(std::filesystem::exists(file));
+  ASSERT_TRUE(child.Sampling());
+
+  // Run; the poll learns the state and the readings, the sampling timer writes rows.
+  main->Action(TCriticalAction::RunCmd)->trigger();
+  LetEventsRun();
+  emulator->Say("advance 5");
+  main->Form().PollIndex = 0;
+  main->Form().TaskTimerActionExecute();
+  ASSERT_EQ(child.WindowRunState(), Running);
+  ASSERT_EQ(child.ChannelValues[2], 7.25);
+  ASSERT_TRUE(RunUntil([&] { return child.NextRow() >= 8; }, 5000)) << child.NextRow();
+
+  // What the program's end saves, read back as the spreadsheet application shows it.
+  main.reset();
+  SampleSaves::Save(store, true);
+  const std::string read = ReadXlsxBack(file);
+  EXPECT_NE(read.find("title=Kestrum\nsheet=Bath.vorn\n"), std::string::npos) << read;
+  for (const char* cell : {"A1=str:Samples from Kestrum", "B2=str:Bath.vorn", "C4=str:Temp",
+                           "E4=str:pH", "E5=str:-", "E6=float:7.25", "E7=float:7.25"})
+    EXPECT_NE(read.find(cell), std::string::npos) << cell << "\n" << read;
+  EXPECT_NE(read.find("B6=int:"), std::string::npos) << read;
+  EXPECT_EQ(read.find("C6="), std::string::npos) << "an unticked channel is not sampled";
+  EXPECT_FALSE(std::filesystem::exists(home / "Samples" / "Kestrum2.xlsx"));
+  EXPECT_TRUE(prompter.shown.empty());
 }
 
 }  // namespace

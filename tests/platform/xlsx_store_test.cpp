@@ -6,47 +6,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "tests/support/fake_clock.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/xlsx_read_back.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// What openpyxl reads from a workbook: the title, then per sheet its name and each cell as
-// "A1=type:value".
-std::string ReadBack(const fs::path& file) {
-  const std::string script =
-      "import sys, openpyxl\n"
-      "wb = openpyxl.load_workbook(sys.argv[1])\n"
-      "print('title=' + str(wb.properties.title))\n"
-      "for ws in wb.worksheets:\n"
-      "  print('sheet=' + ws.title)\n"
-      "  for row in ws.iter_rows():\n"
-      "    for c in row:\n"
-      "      if c.value is not None:\n"
-      "        print(c.coordinate + '=' + type(c.value).__name__ + ':' + str(c.value))\n";
-  const fs::path scriptFile = file.parent_path() / "read.py";
-  std::ofstream(scriptFile) << script;
-  // The Debian interpreter, which has the Debian python3-openpyxl.
-  const std::string command =
-      "/usr/bin/python3 '" + scriptFile.string() + "' '" + file.string() + "'";
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr)
-    return "popen failed";
-  std::array<char, 256> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe) != nullptr)
-    out += buffer.data();
-  pclose(pipe);
-  return out;
-}
 
 // A new sheet before the first, named.
 template <typename Book>
@@ -81,7 +51,7 @@ TEST_F(XlsxStoreTest, CellsTypesTitleAndSheetsReadBack) {
   EXPECT_TRUE(store.SaveDue().empty());
 
   EXPECT_EQ(book.Name(), "Kestrum1");
-  EXPECT_EQ(ReadBack(Samples() / "Kestrum1.xlsx"),
+  EXPECT_EQ(ReadXlsxBack(Samples() / "Kestrum1.xlsx"),
             "title=Kestrum\n"
             "sheet=A.rcp\n"
             "A1=str:Samples from Kestrum\n"
@@ -117,13 +87,13 @@ TEST_F(XlsxStoreTest, ChangesWaitForThePaceThenTheTimerSavesThem) {
   const auto firstWrite = fs::last_write_time(file);
   IWorksheet& sheet = AddSheet(book, "Rows");
   sheet.SetCell("A1", 1.5);
-  EXPECT_EQ(ReadBack(file).find("sheet=Rows"), std::string::npos);  // within the pace: not yet
+  EXPECT_EQ(ReadXlsxBack(file).find("sheet=Rows"), std::string::npos);  // within the pace: not yet
   EXPECT_TRUE(store.SaveDue().empty());
   EXPECT_EQ(fs::last_write_time(file), firstWrite);
 
   clock.Advance(store.PaceMs("Kestrum1"));
   EXPECT_TRUE(store.SaveDue().empty());
-  EXPECT_NE(ReadBack(file).find("A1=float:1.5"), std::string::npos);
+  EXPECT_NE(ReadXlsxBack(file).find("A1=float:1.5"), std::string::npos);
   EXPECT_GE(store.PaceMs("Kestrum1"), XlsxStore::MinimumPaceMs);
 }
 
@@ -144,7 +114,7 @@ TEST_F(XlsxStoreTest, SheetNamesTheFormatCannotHoldAreMendedAndStillFound) {
   EXPECT_NO_THROW(book.Worksheet(longName));
   EXPECT_THROW(book.Worksheet("missing"), ESpreadsheet);
   store.SaveDue(true);
-  const std::string read = ReadBack(Samples() / "Kestrum1.xlsx");
+  const std::string read = ReadXlsxBack(Samples() / "Kestrum1.xlsx");
   EXPECT_NE(read.find("sheet=A very long recipe file nam (2)\n"), std::string::npos) << read;
   EXPECT_NE(read.find("sheet=A very long recipe file name th\n"), std::string::npos) << read;
   EXPECT_NE(read.find("sheet=a_1__b___c_.rcp\n"), std::string::npos) << read;
@@ -168,18 +138,18 @@ TEST_F(XlsxStoreTest, AFailedSaveKeepsTheSamplesAndIsTriedAgain) {
   AddSheet(book, "S").SetCell("A1", 7.5);
   clock.Advance(store.PaceMs("Kestrum1"));
   EXPECT_EQ(store.SaveDue(), std::vector<std::string>{"Kestrum1"});
-  EXPECT_EQ(ReadBack(Samples() / "Kestrum1.xlsx").find("A1="), std::string::npos);
+  EXPECT_EQ(ReadXlsxBack(Samples() / "Kestrum1.xlsx").find("A1="), std::string::npos);
   fs::remove_all(blocker);
   clock.Advance(store.PaceMs("Kestrum1"));
   EXPECT_TRUE(store.SaveDue().empty());
-  EXPECT_NE(ReadBack(Samples() / "Kestrum1.xlsx").find("A1=float:7.5"), std::string::npos);
+  EXPECT_NE(ReadXlsxBack(Samples() / "Kestrum1.xlsx").find("A1=float:7.5"), std::string::npos);
 }
 
 TEST_F(XlsxStoreTest, KillingTheProcessMidSaveLeavesTheEarlierFileWhole) {
   IWorksheet& sheet = AddSheet(store.AddWorkbook(std::nullopt, 0), "S");
   sheet.SetCell("A1", 1.5);
   store.SaveDue(true);
-  const std::string before = ReadBack(Samples() / "Kestrum1.xlsx");
+  const std::string before = ReadXlsxBack(Samples() / "Kestrum1.xlsx");
   for (std::uint32_t row = 1; row <= 200000; ++row)
     sheet.SetCell("B" + std::to_string(row), static_cast<double>(row));
   const pid_t child = fork();
@@ -192,7 +162,7 @@ TEST_F(XlsxStoreTest, KillingTheProcessMidSaveLeavesTheEarlierFileWhole) {
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);
-  const std::string after = ReadBack(Samples() / "Kestrum1.xlsx");
+  const std::string after = ReadXlsxBack(Samples() / "Kestrum1.xlsx");
   // Either the earlier file or, when the save won the race, the whole new one.
   if (WIFSIGNALED(status)) {
     EXPECT_EQ(after, before);
