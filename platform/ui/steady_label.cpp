@@ -4,11 +4,15 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLayout>
 #include <QMargins>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QRect>
 #include <QStyle>
 #include <QTextDocument>
+#include <vector>
 
 SteadyLabel::SteadyLabel(QWidget* parent) : QLabel(parent) {}
 
@@ -29,6 +33,8 @@ void SteadyLabel::SetText(const QString& text) {
     return;
   }
   if (held_ && HeldRoomFits(text)) {
+    if (isVisible() && (!coverTried_ || !CoverStillFits()))
+      Cover();
     setText(text);
     return;
   }
@@ -128,6 +134,90 @@ void SteadyLabel::Hold(QSize room, const QString& shown) {
   QCoreApplication::removePostedEvents(around, QEvent::LayoutRequest);
   around_ = around;
   around_->installEventFilter(this);
+  if (!coverTried_ || !CoverStillFits())
+    Cover();
+}
+
+bool SteadyLabel::CoverStillFits() const {
+  return !cover_.isValid() || (coverBase_ && mapTo(coverBase_, QPoint(0, 0)) == coverAt_);
+}
+
+QColor SteadyLabel::ColourUnder() {
+  coverBase_ = nullptr;
+  if (autoFillBackground() || testAttribute(Qt::WA_StyledBackground) || graphicsEffect() != nullptr)
+    return {};
+  // The widgets under the label, from its parent up to the nearest that fills its background
+  // (the window at the latest), and what they draw in the label's rectangle.
+  std::vector<QWidget*> under;
+  const QWidget* above = this;
+  for (QWidget* widget = parentWidget(); widget != nullptr; widget = widget->parentWidget()) {
+    // A widget placed beneath the label's or one of the widgets it sits in (earlier among its
+    // parent's children) would show through where it overlaps.
+    const QRect place(mapTo(widget, QPoint(0, 0)), size());
+    for (const QObject* child : widget->children()) {
+      if (child == above)
+        break;
+      const auto* sibling = qobject_cast<const QWidget*>(child);
+      if (sibling != nullptr && !sibling->isWindow() && sibling->isVisible() &&
+          sibling->geometry().intersects(place))
+        return {};
+    }
+    under.push_back(widget);
+    if (widget->isWindow() || (widget->autoFillBackground() &&
+                               widget->palette().brush(widget->backgroundRole()).isOpaque()))
+      break;
+    above = widget;
+  }
+  if (under.empty() || (!under.back()->isWindow() && !under.back()->autoFillBackground()))
+    return {};
+  coverBase_ = under.back();
+  coverAt_ = mapTo(coverBase_, QPoint(0, 0));
+  const qreal ratio = devicePixelRatioF();
+  QImage drawn((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+  if (drawn.isNull())
+    return {};
+  drawn.setDevicePixelRatio(ratio);
+  drawn.fill(Qt::transparent);
+  // Each draws its background (a window always, any other widget when it fills it) and what it
+  // paints itself, without its children, as the window's pass draws them.
+  for (auto widget = under.rbegin(); widget != under.rend(); ++widget) {
+    const QRect place(mapTo(*widget, QPoint(0, 0)), size());
+    (*widget)->render(
+        &drawn, QPoint(0, 0), QRegion(place),
+        (*widget)->isWindow() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+  }
+  const QRgb first = drawn.pixel(0, 0);
+  if (qAlpha(first) != 255)
+    return {};
+  for (int y = 0; y < drawn.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+    for (int x = 0; x < drawn.width(); ++x)
+      if (line[x] != first)
+        return {};
+  }
+  return QColor::fromRgb(first);
+}
+
+void SteadyLabel::Cover() {
+  coverTried_ = true;
+  cover_ = ColourUnder();
+  setAttribute(Qt::WA_OpaquePaintEvent, cover_.isValid());
+}
+
+void SteadyLabel::Uncover() {
+  coverTried_ = false;
+  if (!cover_.isValid())
+    return;
+  cover_ = QColor();
+  setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void SteadyLabel::paintEvent(QPaintEvent* event) {
+  if (cover_.isValid()) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), cover_);
+  }
+  QLabel::paintEvent(event);
 }
 
 void SteadyLabel::Release() {
@@ -151,6 +241,14 @@ bool SteadyLabel::event(QEvent* event) {
     case QEvent::ParentChange:
       Release();
       rooms_.clear();
+      Uncover();
+      break;
+    case QEvent::PaletteChange:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Hide:
+      // What is under the label may be another colour now.
+      Uncover();
       break;
     default:
       break;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QHash>
 #include <QLabel>
+#include <QPoint>
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -16,6 +18,13 @@
 // needs other room), and a new font, style or margin. The room is worked out as a label
 // works out its size hint for plain text; rich text, word wrap and pictures are always shown the
 // ordinary way. Margins, indent and alignment are set before the label is used.
+//
+// While held, a label on a background of one colour (what the widgets under it draw in its
+// rectangle, worked out when it is held) fills its rectangle with that colour itself and is
+// opaque to Qt, so that a new text draws the label alone, not the widgets under it again. A new
+// palette, style, place or size, or hiding it, makes it work the colour out again; so the widgets
+// under a label draw the same there as long as it keeps its place and palette (a panel's
+// background, a tab page's frame; not a strip whose colour shows a state).
 //
 // For labels whose place the layout gives whatever their text needs as long as it fits (a value
 // column of a panel of fixed width, the stretching cell of a row of fixed captions): there,
@@ -34,6 +43,8 @@ class SteadyLabel final : public QLabel {
 
   // Whether the label is held at its place.
   bool Held() const { return held_; }
+  // Whether the label fills its rectangle itself with the colour under it.
+  bool Covers() const { return cover_.isValid(); }
   // The room text takes: the size hint the label has with it (and its own minimum size, not the
   // held one).
   QSize Room(const QString& text);
@@ -41,6 +52,7 @@ class SteadyLabel final : public QLabel {
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   // Whether text is shown as a block of plain text, whose room Room works out (an empty text is
@@ -55,6 +67,15 @@ class SteadyLabel final : public QLabel {
   // shown.
   void Hold(QSize room, const QString& shown);
   void Release();
+  // The colour the widgets under the label draw in its whole rectangle; invalid when they draw
+  // more than one colour there, or something else could show through.
+  // Remembers the widget that fills the background under the label and where the label is in it.
+  QColor ColourUnder();
+  // Whether the label is where it was in that widget when the colour was worked out.
+  bool CoverStillFits() const;
+  // Fills the label with the colour under it from now on, where there is one.
+  void Cover();
+  void Uncover();
 
   static constexpr int MaxRooms = 64;
 
@@ -69,4 +90,11 @@ class SteadyLabel final : public QLabel {
   QSize freeMaximum_;
   // The widget the label sits in while held, whose resizes let it go.
   QPointer<QWidget> around_;
+  // The colour the label fills itself with while held; invalid when it does not.
+  QColor cover_;
+  // Whether the colour under the label was worked out since it was held or last changed place,
+  // palette or style.
+  bool coverTried_ = false;
+  QPointer<QWidget> coverBase_;
+  QPoint coverAt_;
 };

@@ -8,8 +8,11 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPaintEvent>
+#include <QPalette>
 #include <QScreen>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <map>
 #include <memory>
@@ -273,7 +276,7 @@ TEST(SteadyLabel, ANewTextOfTheSameRoomRepaintsOnlyTheLabel) {
   EXPECT_EQ(events.Paints(remains), 3);
   EXPECT_EQ(events.Paints(panel.values[1]), 0);
   EXPECT_EQ(events.LayoutRequests(panel.window.get()), 0) << "nothing laid out again";
-  EXPECT_TRUE(QRegion(place).contains(events.Painted(panel.window.get()).boundingRect()))
+  EXPECT_TRUE(events.Painted(panel.window.get()).subtracted(QRegion(place)).isEmpty())
       << "the panel paints only what shows through the label";
 
   // A text that needs more room lets the place go and is laid out.
@@ -306,6 +309,87 @@ TEST(SteadyLabel, RichTextAndAResizeOfItsPanelLetThePlaceGo) {
   LetEventsRun();
   EXPECT_FALSE(value->Held());
   EXPECT_EQ(value->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+// A value on a tab page, as a recipe window shows them: what lies under it is the tab widget's
+// frame, which the label fills in itself while held.
+TEST(SteadyLabel, ANewTextOnATabPageDrawsTheLabelAloneAndTheSamePixels) {
+  QWidget window;
+  window.setAutoFillBackground(true);
+  auto* column = new QVBoxLayout(&window);
+  auto* tabs = new QTabWidget(&window);
+  auto* page = new QWidget;
+  auto* grid = new QGridLayout(page);
+  grid->addWidget(new QLabel("Qc:", page), 0, 0);
+  auto* value = new SteadyLabel(page);
+  grid->addWidget(value, 0, 1);
+  grid->setRowStretch(1, 1);
+  tabs->addTab(page, "On-line");
+  column->addWidget(tabs);
+  window.resize(210, 120);
+  window.show();
+  LetEventsRun();
+  // Texts of the same characters in another order: the same room.
+  for (const char* text : {"1.2 mC", "2.1 mC", "1.2 mC"}) {
+    value->SetText(text);
+    LetEventsRun();
+  }
+  ASSERT_TRUE(value->Held());
+  EXPECT_TRUE(value->Covers()) << "the tab widget's frame is one colour under the label";
+
+  EventCounter events;
+  for (QWidget* widget : {static_cast<QWidget*>(&window), static_cast<QWidget*>(tabs), page,
+                          static_cast<QWidget*>(value)})
+    events.Watch(widget);
+  for (const char* text : {"2.1 mC", "1.2 mC", "2.1 mC"}) {
+    value->SetText(text);
+    LetEventsRun();
+  }
+  EXPECT_EQ(events.Paints(value), 3);
+  EXPECT_EQ(events.Paints(page), 0) << "the page under the label is not drawn again";
+  EXPECT_EQ(events.Paints(tabs), 0) << "nor the tab widget's frame";
+  EXPECT_EQ(events.Paints(&window), 0);
+  EXPECT_EQ(OnScreen(window), PaintedWhole(window));
+
+  // Under a new background colour the label fills in the new one.
+  QPalette green = window.palette();
+  green.setColor(QPalette::Button, Qt::darkGreen);
+  green.setColor(QPalette::Window, Qt::darkGreen);
+  window.setPalette(green);
+  LetEventsRun();
+  EXPECT_FALSE(value->Covers());
+  for (const char* text : {"1.2 mC", "2.1 mC"}) {
+    value->SetText(text);
+    LetEventsRun();
+    EXPECT_EQ(OnScreen(window), PaintedWhole(window)) << text;
+  }
+}
+
+// A label over more than one colour, or over a widget placed beneath it, is drawn over what lies
+// under it as any label.
+TEST(SteadyLabel, OverMoreThanOneColourTheLabelIsDrawnOverWhatLiesUnderIt) {
+  ValuePanel panel = ValuePanel::Make<SteadyLabel>();
+  auto* value = static_cast<SteadyLabel*>(panel.values[1]);
+  QPalette stripes = panel.window->palette();
+  QLinearGradient gradient(0, 0, 0, 150);
+  gradient.setColorAt(0, Qt::white);
+  gradient.setColorAt(1, Qt::darkBlue);
+  stripes.setBrush(QPalette::Window, gradient);
+  panel.window->setPalette(stripes);
+  panel.window->setAutoFillBackground(true);
+  LetEventsRun();
+  value->SetText("1.0 mC");
+  LetEventsRun();
+  value->SetText("2.0 mC");
+  LetEventsRun();
+  ASSERT_TRUE(value->Held());
+  EXPECT_FALSE(value->Covers());
+  EventCounter events;
+  events.Watch(panel.window.get());
+  value->SetText("3.0 mC");
+  LetEventsRun();
+  EXPECT_GT(events.Paints(panel.window.get()), 0);
+  EXPECT_EQ(OnScreen(*panel.window), PaintedWhole(*panel.window));
 }
 
 }  // namespace
