@@ -37,17 +37,6 @@ namespace {
 constexpr int Units = 4;
 constexpr int ScopePage = 3;
 
-// A 20 ms current pulse played for 20 minutes, then outputs 1 and 8.
-std::string LongRecipe(int rectifierNumber) {
-  return "[Header]\r\nApplication=Kestrum\r\nVersion=3.1.1.0\r\n\r\n"
-         "[Link]\r\nArt=Waveform\r\nXUnit=ms\r\nFuncType=Current\r\nYScale=Full\r\n"
-         "Cycles=60000\r\nPrecision=Pulse\r\nActiveParam=Current\r\nVertex=0,500\r\n"
-         "Vertex=10,500\r\nVertex=10,-500\r\nVertex=20,-500\r\n\r\n"
-         "[Link]\r\nArt=Immediate output\r\nOutBit0=TRUE\r\nOutBit7=TRUE\r\n\r\n"
-         "[Rectifier]\r\nNumber=" +
-         std::to_string(rectifierNumber) + "\r\n\r\n";
-}
-
 // Units 01 to 04 on the line, each with its serial number, a charge meter and eight sampler inputs;
 // their clock moves only when told.
 std::vector<std::string> LineOptions() {
@@ -125,7 +114,7 @@ class PollScreenTest : public testing::Test {
     }
     for (int n = 1; n <= Units; ++n) {
       const std::filesystem::path file = home / ("Bath" + std::to_string(n) + ".vorn");
-      std::ofstream(file, std::ios::binary) << LongRecipe(n);
+      std::ofstream(file, std::ios::binary) << WindowProgram::LongRecipe(n);
       main->OpenRecipeFile(file.string());
     }
     main->MdiArea()->tileSubWindows();

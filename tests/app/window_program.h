@@ -49,4 +49,16 @@ class WindowProgram {
     rectifier.UpdateNode(3, nullptr);
     return rectifier;
   }
+
+  // A pulse played long enough to outlast a test or benchmark (60000 periods of 20 ms), then
+  // outputs 1 and 8, bound to the rectifier with that number.
+  static std::string LongRecipe(int rectifierNumber) {
+    return "[Header]\r\nApplication=Kestrum\r\nVersion=3.1.1.0\r\n\r\n"
+           "[Link]\r\nArt=Waveform\r\nXUnit=ms\r\nFuncType=Current\r\nYScale=Full\r\n"
+           "Cycles=60000\r\nPrecision=Pulse\r\nActiveParam=Current\r\nVertex=0,500\r\n"
+           "Vertex=10,500\r\nVertex=10,-500\r\nVertex=20,-500\r\n\r\n"
+           "[Link]\r\nArt=Immediate output\r\nOutBit0=TRUE\r\nOutBit7=TRUE\r\n\r\n"
+           "[Rectifier]\r\nNumber=" +
+           std::to_string(rectifierNumber) + "\r\n\r\n";
+  }
 };
