@@ -4,8 +4,8 @@
 #include <string>
 
 // What the information window shows: a caption and a read-only memo of at most 255 characters.
-// The main window owns one; opening a recipe file empties it. Its window is still to come.
-// Main thread only.
+// The main window owns one; opening a recipe file empties it; InfoFormWindow shows it. Main
+// thread only.
 class TInfoForm {
  public:
   static constexpr std::size_t MaxText = 255;

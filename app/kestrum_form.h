@@ -43,7 +43,7 @@ inline constexpr char ProductName[] = "Kestrum";
 struct TKestrumFormContext {
   // The objects tree's list files and the port sections of configs.cfg.
   IObjectLists* ObjectLists = nullptr;
-  // The parts of the program still to come.
+  // The program's other parts: sibling programs, plug-in libraries, the firmware flash.
   IProgramParts* Parts = nullptr;
   // The objects tree's item dialogs, which the item commands hand to the items.
   TItemDialogs ItemDialogs;

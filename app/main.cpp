@@ -57,7 +57,7 @@ void LinkUnlinkedSerialDevices() {
     std::fprintf(stderr, "%s: %s not linked into ports/: %s\n", ProductName, device.c_str(),
                  reason.c_str());
 }
-// Steps that the parts still to come fill in, each at its place in the order.
+// Start-up steps of the program's parts, each at its place in the order.
 
 // The port table takes its presets, the installed ports and the port sections of configs.cfg.
 void InitPortTable() {
@@ -73,8 +73,8 @@ void RegisterImmediateOutput() {
   OutLink::Initialization();
 }
 
-// The parts of the program that the main window calls and that exist so far: the firmware flash,
-// done by the flash window once it is made.
+// The program's parts as the main window calls them: the firmware flash is done by the flash
+// window once it is made; the rest keeps the interface's defaults.
 class ProgramParts final : public IProgramParts {
  public:
   void SetFlashWindow(FlashFormWindow* window) { flashWindow_ = window; }

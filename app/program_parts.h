@@ -2,11 +2,11 @@
 
 class TRectifier;
 
-// What the main window calls on parts of the program that are still to come: the sibling QPT
-// tool and sampler, plug-in libraries and the firmware flash. The main window is handed one at
-// construction; each default does nothing (a plug-in library is given back to the system, the
-// sibling programs are found among the desktop's windows or started through the shell). Main
-// thread only.
+// What the main window calls on the program's other parts: the sibling QPT tool and sampler,
+// plug-in libraries and the firmware flash. The main window is handed one at construction (the
+// main block's gives it the flash window). The defaults: a plug-in library is given back to the
+// system, the sibling programs are found among the desktop's windows or started through the
+// shell, and no flash is offered. Main thread only.
 class IProgramParts {
  public:
   virtual ~IProgramParts() = default;
