@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -25,8 +26,10 @@
 #include "link/rectifier_info.h"
 #include "platform/xlsx_store.h"
 #include "recipe/ui/file_prop_dlg_window.h"
+#include "recipe/ui/form_look.h"
 #include "recipe/ui/mdi_child_window.h"
 #include "recipe/ui/recipe_dialog_windows.h"
+#include "recipe/ui/std_link_form.h"
 #include "recipe/ui/voc_dlg_window.h"
 #include "tests/app/window_program.h"
 #include "tests/support/emulator_rig.h"
@@ -243,6 +246,75 @@ TEST_F(RecipeSamplesUser, ARunWithATickedChannelLeavesItsSheetAndRowsInTheWorkbo
   EXPECT_EQ(read.find("C6="), std::string::npos) << "an unticked channel is not sampled";
   EXPECT_FALSE(std::filesystem::exists(home / "Samples" / "Kestrum2.xlsx"));
   EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(RecipeSamplesUser, ALostRectifierWritesNoMoreRowsAndItsWindowShowsNothingRunningAfter) {
+  Options.LinkMethod = 1;
+  MDIChildWindow& recipe = Open(RecipeText("Current"), {"--vin", "2,pH,-,7.25"}, true);
+  TMDIChild& child = recipe.Child();
+  TKestrumForm& form = main->Form();
+  form.ActionList1Update();
+  main->Action(TCriticalAction::DownloadCmd)->trigger();
+  LetEventsRun();
+  ASSERT_TRUE(child.Online);
+  recipe.Design_OnlinePageControl()->setCurrentIndex(2);
+  LetEventsRun();
+  QCheckBox* box = recipe.XLBox(2);
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+  child.SetXLInterval(0);
+  form.ActionList1Update();
+  ASSERT_TRUE(
+      ClickMenuItem(*main, *main->Menu("Options1"), *main->findChild<QAction*>("OpenExcellink1")));
+  LetEventsRun();
+  ASSERT_TRUE(child.Sampling());
+
+  // Running: the first element is marked, its time and the chain's count down, rows come.
+  main->Action(TCriticalAction::RunCmd)->trigger();
+  LetEventsRun();
+  emulator->Say("advance 5");
+  form.PollIndex = 0;
+  form.TaskTimerActionExecute();
+  ASSERT_EQ(child.WindowRunState(), Running);
+  auto* element = dynamic_cast<TStdLinkForm*>(child.LinkAt(1)->View());
+  ASSERT_NE(element, nullptr);
+  EXPECT_EQ(element->TopPanelColour(), FormLook::TitleColour(TTitleColour::Red));
+  auto* remains = element->findChild<QLabel*>("RemainsLabel");
+  EXPECT_FALSE(remains->text().isEmpty());
+  EXPECT_FALSE(child.Shown.ChainRemainsLabel.empty());
+  ASSERT_TRUE(RunUntil([&] { return child.NextRow() >= 7; }, 5000));
+
+  // The adapter is pulled. While the boxes that say so are open (their loops let the sampling
+  // timer run), and after, no row comes at the last readings.
+  emulator->Say("hangup");
+  emulator->Process().Wait();
+  const std::int32_t rowsAtLoss = child.NextRow();
+  std::int32_t rowsWhileShown = rowsAtLoss;
+  prompter.whileShown = [&](const MessageRequest&) {
+    RunUntil([] { return false; }, 1500);
+    rowsWhileShown = std::max(rowsWhileShown, child.NextRow());
+  };
+  form.PollIndex = 0;
+  form.TaskTimerActionExecute();
+  prompter.whileShown = nullptr;
+  ASSERT_FALSE(prompter.shown.empty());
+  EXPECT_FALSE(rectifier->Connected);
+  EXPECT_EQ(rowsWhileShown, rowsAtLoss);
+  RunUntil([] { return false; }, 1500);
+  EXPECT_EQ(child.NextRow(), rowsAtLoss);
+
+  // Plugged in again and connected: the window is off-line and shows nothing running.
+  emulator.reset();
+  emulator = std::make_unique<EmulatorRig>(KESTRUM_RECTIFIER_PATH, home.path(), "COM6",
+                                           std::vector<std::string>{"--manual-clock"});
+  prompter.shown.clear();
+  form.Execute(TCriticalAction::ConnectAllAction);
+  LetEventsRun();
+  ASSERT_TRUE(rectifier->Connected);
+  EXPECT_FALSE(child.Online);
+  EXPECT_NE(element->TopPanelColour(), FormLook::TitleColour(TTitleColour::Red));
+  EXPECT_TRUE(remains->text().isEmpty()) << remains->text().toStdString();
+  EXPECT_TRUE(child.Shown.ChainRemainsLabel.empty());
+  Snapshot(recipe, "recipe-window-after-reconnect");
 }
 
 }  // namespace
