@@ -18,8 +18,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -34,6 +32,7 @@
 #include "recipe/std_link.h"
 #include "recipe/ui/mdi_child_window.h"
 #include "tests/app/window_program.h"
+#include "tests/support/command_output.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
@@ -50,18 +49,6 @@ const char* const LoopedPulses =
     "[Link]\r\nArt=Waveform\r\nXUnit=ms\r\nFuncType=Current\r\nCycles=50\r\n"
     "Vertex=0,-600\r\nVertex=5,600\r\nVertex=10,-600\r\n\r\n"
     "[Loops]\r\nLoop=2,1,3\r\n\r\n";
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr)
-    return {};
-  std::array<char, 512> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe) != nullptr)
-    out += buffer.data();
-  pclose(pipe);
-  return out;
-}
 
 // Pixels near colour in the rectangle.
 int CountNear(const QImage& image, const QRect& area, QColor colour) {
@@ -145,7 +132,7 @@ TEST_F(PrintWindow, TheSizeIsAskedBeforeThePdfAndThePageShowsTheRecipeAsItsWindo
 
   // The page as a picture at 72 dots an inch: one pixel a point.
   const std::string page = (home / "page").string();
-  Shell("pdftoppm -r 72 -png -singlefile '" + pdf.string() + "' '" + page + "'");
+  CommandOutput("pdftoppm -r 72 -png -singlefile '" + pdf.string() + "' '" + page + "'");
   QImage image(QString::fromStdString(page + ".png"));
   ASSERT_FALSE(image.isNull());
   if (const char* folder = std::getenv("KESTRUM_SNAPSHOTS")) {
@@ -181,7 +168,7 @@ TEST_F(PrintWindow, TheSizeIsAskedBeforeThePdfAndThePageShowsTheRecipeAsItsWindo
   EXPECT_GT(CountNear(image, underFrames, loop), 5) << "the loop line is drawn";
 
   // The text block is still there, and the element's texts too.
-  const std::string text = Shell("pdftotext -layout '" + pdf.string() + "' -");
+  const std::string text = CommandOutput("pdftotext -layout '" + pdf.string() + "' -");
   EXPECT_NE(text.find("Experiment: Looped.vorn"), std::string::npos) << text;
   EXPECT_NE(text.find("Element #2:"), std::string::npos) << text;
 }

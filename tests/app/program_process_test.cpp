@@ -216,6 +216,33 @@ class Station : public Program {
       logs.push_back(entry.path().filename().string());
     return logs;
   }
+  // SIGTERM: the program ends well within 2 s (the time goes into the test's record).
+  void TerminateWithinTwoSeconds(QProcess& program) {
+    const auto start = std::chrono::steady_clock::now();
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(10000)) << "still waiting in a dialog";
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    RecordProperty("exit_ms", static_cast<int>(took.count()));
+    EXPECT_LT(took, std::chrono::seconds(2)) << took.count() << " ms";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+  }
+  // Saved as File|Exit saves: the settings, the lists, the start log and the communication log.
+  void ExpectEverythingSaved() {
+    EXPECT_NE(ReadFileBytes(folder / "configs.cfg").find("DefaultCreator=Old\r\n"),
+              std::string::npos);
+    EXPECT_NE(ReadFileBytes(folder / "configs.cfg").find("[Alarms]"), std::string::npos);
+    EXPECT_NE(
+        ReadFileBytes(folder / "rectifiers.cfg").find("Note=Bath line\r\nAsymmetrical=FALSE\r\n"),
+        std::string::npos)
+        << "written anew, every field";
+    EXPECT_NE(StartLog().find("SaveElectrolytes......Success"), std::string::npos) << StartLog();
+    const std::vector<std::string> logs = Logs();
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const std::string& name) {
+      return name.rfind("Log", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".rtf";
+    })) << "the communication log";
+  }
 };
 
 TEST_F(Station, SigtermWithABoxOpenEndsWithinTwoSecondsAndSavesEverything) {
@@ -233,31 +260,8 @@ TEST_F(Station, SigtermWithABoxOpenEndsWithinTwoSecondsAndSavesEverything) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   ASSERT_EQ(program->state(), QProcess::Running);
 
-  const auto start = std::chrono::steady_clock::now();
-  program->terminate();
-  ASSERT_TRUE(program->waitForFinished(10000));
-  const auto took = std::chrono::steady_clock::now() - start;
-  RecordProperty(
-      "exit_ms",
-      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
-  EXPECT_LT(took, std::chrono::seconds(2))
-      << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
-  EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(program->exitCode(), 0);
-
-  // Saved as File|Exit saves: the settings, the lists, the start log and the communication log.
-  EXPECT_NE(ReadFileBytes(folder / "configs.cfg").find("DefaultCreator=Old\r\n"),
-            std::string::npos);
-  EXPECT_NE(ReadFileBytes(folder / "configs.cfg").find("[Alarms]"), std::string::npos);
-  EXPECT_NE(
-      ReadFileBytes(folder / "rectifiers.cfg").find("Note=Bath line\r\nAsymmetrical=FALSE\r\n"),
-      std::string::npos)
-      << "written anew, every field";
-  EXPECT_NE(StartLog().find("SaveElectrolytes......Success"), std::string::npos) << StartLog();
-  const std::vector<std::string> logs = Logs();
-  EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const std::string& name) {
-    return name.rfind("Log", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".rtf";
-  })) << "the communication log";
+  TerminateWithinTwoSeconds(*program);
+  ExpectEverythingSaved();
 }
 
 TEST_F(Station, KilledDuringTheExitSaveEveryFileIsTheOldOrTheNewWhole) {
@@ -328,29 +332,12 @@ TEST_F(Station, SigtermWhileARecipeRunsOnLineKeepsItRunningAndEndsWithinTwoSecon
   ASSERT_EQ(program->state(), QProcess::Running);
 
   // The system ends the program: the window of the running recipe closes as Keep active.
-  const auto start = std::chrono::steady_clock::now();
-  program->terminate();
-  ASSERT_TRUE(program->waitForFinished(10000)) << "waits in the Rectifier action box";
-  const auto took = std::chrono::steady_clock::now() - start;
-  RecordProperty(
-      "exit_ms",
-      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
-  EXPECT_LT(took, std::chrono::seconds(2))
-      << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
-  EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(program->exitCode(), 0);
+  TerminateWithinTwoSeconds(*program);
 
   // The rectifier plates on: nothing stopped it.
   EXPECT_EQ(Count(emulator.Received(), "Stop"), 0u);
   EXPECT_NE(emulator.Say("show").find("state=Running"), std::string::npos) << emulator.Say("show");
-  // Saved as File|Exit saves: the settings, the lists, the start log and the communication log.
-  EXPECT_NE(ReadFileBytes(folder / "configs.cfg").find("[Alarms]"), std::string::npos);
-  EXPECT_NE(ReadFileBytes(folder / "rectifiers.cfg").find("Note=Bath line\r\n"), std::string::npos);
-  EXPECT_NE(StartLog().find("SaveElectrolytes......Success"), std::string::npos) << StartLog();
-  const std::vector<std::string> logs = Logs();
-  EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const std::string& name) {
-    return name.size() > 4 && name.substr(name.size() - 4) == ".rtf";
-  })) << "the communication log";
+  ExpectEverythingSaved();
 }
 
 }  // namespace
