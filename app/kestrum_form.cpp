@@ -95,7 +95,7 @@ void TKestrumForm::FormCreate() {
 
   // Caption and help file.
   frame_.SetCaption(ProductName);
-  HelpFile = ProgramFolder::Get() / "Kestrum.html";
+  HelpFile = ProgramFolder::ShippedFile("Kestrum.html");
   Help::SetApplicationHelpFile(HelpFile);
 
   // The designer's zoom cursor, and the overlay marks of the tree items.

@@ -207,8 +207,8 @@ class TKestrumForm : public IRecipeHost,
   // The active recipe window; false when there is none.
   bool GetActiveChild(TMDIChild*& child) const;
 
-  // Saves Window (nullptr: the active one). KeepName False sends a window never named (its file
-  // name holds "Noname") to the Save as question. True when it was saved.
+  // Saves Window (nullptr: the active one). A file name without a folder, and with KeepName False
+  // one never named (it holds "Noname"), goes to the Save as question. True when it was saved.
   bool SaveChild(bool KeepName, TMDIChild* Window = nullptr) override;
   // The Save as question for Window (nullptr: the active one); True when it was saved.
   bool SaveChildAs(TMDIChild* Window = nullptr);
@@ -226,8 +226,12 @@ class TKestrumForm : public IRecipeHost,
   bool IsCaptionInUse(const std::string& Caption) const;
   // A new recipe window named by the lowest free "noname<n>" with the recipe extension.
   void New1Click();
-  // The Open question; an obsolete ".exp" file is converted first and its recipe opened.
+  // The Open question, starting in RecipeFolder; an obsolete ".exp" file is converted first and
+  // its recipe opened.
   void OpenCmdExecute();
+  // Where the file questions start: the folder of the recipe file last opened or saved, and
+  // before any, the program folder (never the folder the program was started from).
+  std::filesystem::path RecipeFolder() const;
   void SaveCmdExecute();
   void Saveas1Click();
   void Close1Click();
@@ -439,6 +443,8 @@ class TKestrumForm : public IRecipeHost,
   // in an on-line window.
   void AskReconstruct(TRectifier& rectifier, const std::string& text);
   void OpenReconstructed(const std::string& FileName);
+  // A recipe file was opened or saved: its folder is where the next question starts.
+  void NoteRecipeFolder(const std::string& fileName);
 
   IKestrumFrame& frame_;
   TNetForm& net_;
@@ -458,4 +464,5 @@ class TKestrumForm : public IRecipeHost,
   TMDIChild* activeChild_ = nullptr;
   TLinkHolders holders_;
   TSimuDlg simuDlg_;
+  std::filesystem::path recipeFolder_;  // empty until a recipe file was opened or saved
 };

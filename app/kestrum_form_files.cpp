@@ -8,6 +8,7 @@
 #include "link/error_box.h"
 #include "link/shared_texts.h"
 #include "platform/cp1252.h"
+#include "platform/program_folder.h"
 #include "platform/prompter.h"
 #include "recipe/file_filter_unit.h"
 #include "recipe/mdi_child.h"
@@ -85,6 +86,7 @@ TMDIChild* TKestrumForm::OpenDocument(const std::string& FileName) {
     return nullptr;
   }
   ShowOpenedDocument(window, windowFileName);
+  NoteRecipeFolder(FileName);
   return &window;
 }
 
@@ -134,6 +136,7 @@ void TKestrumForm::OpenCmdExecute() {
   request.filter = std::string("Kestrum files (*") + SharedUtils::RecipeExt + ")|*" +
                    SharedUtils::RecipeExt + "|All files (*.*)|*.*";
   request.fileName = std::string("*") + SharedUtils::RecipeExt;
+  request.initialFolder = RecipeFolder();
   const std::optional<std::filesystem::path> chosen = Prompter::Current().OpenFileName(request);
   if (!chosen)
     return;
@@ -149,6 +152,21 @@ void TKestrumForm::OpenCmdExecute() {
     fileName = FileFilterUnit::ConvertedFileName(fileName);
   }
   OpenDocument(fileName);
+}
+
+std::filesystem::path TKestrumForm::RecipeFolder() const {
+  return recipeFolder_.empty() ? ProgramFolder::Get() : recipeFolder_;
+}
+
+void TKestrumForm::NoteRecipeFolder(const std::string& fileName) {
+  // A name without a folder (a new window, one rebuilt from a download copy) names no folder.
+  const std::filesystem::path path = PathOf(fileName);
+  if (!path.has_parent_path())
+    return;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  if (!error)
+    recipeFolder_ = absolute.parent_path();
 }
 
 void TKestrumForm::SaveCmdExecute() {

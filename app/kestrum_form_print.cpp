@@ -11,15 +11,15 @@ void TKestrumForm::Print1Click() {
   if (!GetActiveChild(window))
     return;
   GeneralError::Guard([&] {
-    // No printer and no PDF file name: nothing.
     std::unique_ptr<IPrintTarget> target = mainDialogs_.OpenPrintTarget();
     if (!target)
       return false;
     const std::int32_t width = window->Shown.Width;
     const std::int32_t height = window->Shown.Height;
     const RecipePrint::TPageMeasures page = RecipePrint::Measure(*target, width, height);
+    // The size and options first, then, with no printer, the PDF file's name.
     TPrintChoice choice = RecipePrint::ProposedSize(page);
-    if (!mainDialogs_.ExecutePrintDialog(choice, page.Ratio))
+    if (!mainDialogs_.ExecutePrintDialog(choice, page.Ratio) || !target->AskOutput())
       return false;
     RecipePrint::FitPage(choice, page);
     RecipePrint::Print(*window, width, height, choice, InfoForm.Text(), *target);

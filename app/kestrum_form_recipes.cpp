@@ -75,9 +75,10 @@ bool TKestrumForm::SaveChild(bool KeepName, TMDIChild* Window) {
   if (window == nullptr)
     return false;
   // A name without a folder (a new window, or one rebuilt from a download copy) would be saved
-  // wherever the program happens to run: the user names the file first.
+  // wherever the program happens to run: the user names the file first, also when a close saves
+  // without asking otherwise.
   const std::string& fileName = window->Recipe().FileName;
-  if (!KeepName && (NeverNamed(fileName) || !PathOf(fileName).has_parent_path()))
+  if (!PathOf(fileName).has_parent_path() || (!KeepName && NeverNamed(fileName)))
     return SaveChildAs(window);
   return SaveChildToFile(*window, window->Recipe().FileName);
 }
@@ -91,7 +92,8 @@ bool TKestrumForm::SaveChildAs(TMDIChild* Window) {
   SaveFileRequest request;
   request.title = "Save as";
   request.fileName = Cp1252::FromUtf8(current.filename().string());
-  request.initialFolder = current.parent_path();
+  // A window never saved has no folder of its own: the question starts where File|Open would.
+  request.initialFolder = current.has_parent_path() ? current.parent_path() : RecipeFolder();
   request.defaultExt = SharedUtils::RecipeExt;
   request.filter = std::string("Kestrum file|*") + SharedUtils::RecipeExt;
   request.overwritePrompt = true;
@@ -137,6 +139,7 @@ bool TKestrumForm::SaveChildToFile(TMDIChild& Window, const std::string& FileNam
   if (!Window.SaveToFile(FileName))
     return false;
   Window.Recipe().FileName = FileName;
+  NoteRecipeFolder(FileName);
   Window.SetModified(false);
   // A saved window no longer counts as the recipe its rectifier holds.
   Window.SetOnline(false);

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -35,10 +36,12 @@
 #include "platform/cp1252.h"
 #include "platform/help.h"
 #include "platform/port_names.h"
+#include "platform/program_end.h"
 #include "platform/program_folder.h"
 #include "platform/signal_watch.h"
 #include "platform/ui/browser_help_viewer.h"
 #include "platform/ui/message_box_prompter.h"
+#include "platform/ui/modal_end.h"
 #include "platform/xlsx_store.h"
 #include "recipe/device_links.h"
 #include "recipe/link_types.h"
@@ -95,37 +98,43 @@ std::optional<std::string> CommandLineFile(int argc, char** argv) {
   return Cp1252::FromUtf8(argv[1]);
 }
 
-// The system ends the program: open boxes close as if cancelled and later ones are answered
-// at once, then, once the boxes' loops have given control back, the window closes as File|Exit
-// does. The main block then writes the start log and the communication log.
-void EndOnSignal(KestrumFormWindow& window, MessageBoxPrompter& prompter) {
-  if (prompter.Ending())
-    return;
-  window.TaskTimer()->stop();
-  prompter.EndAllBoxes();
-  QTimer::singleShot(0, &window, [&window] { window.EndSession(); });
+// The system ends the program: the task timer stops, every dialog closes as if cancelled (and
+// any later one at once), then, once the dialogs' loops have given control back, the window closes
+// as File|Exit does. The main block then writes the start log and the communication log. Queued,
+// so that an operation that had to finish first (a flash transfer) has returned.
+void InstallProgramEnd(KestrumFormWindow& window, SignalWatch* signalWatch) {
+  std::function<bool()> pending;
+  if (signalWatch != nullptr)
+    pending = [signalWatch] { return signalWatch->Pending(); };
+  ProgramEnd::Install(std::move(pending), [&window] {
+    QTimer::singleShot(0, &window, [&window] {
+      window.TaskTimer()->stop();
+      ModalEnd::EndAll();
+      QTimer::singleShot(0, &window, [&window] { window.EndSession(); });
+    });
+  });
 }
 
 // The running instance: shows the main window and runs the message loop until it closes.
 int RunFirstInstance(KestrumApplication& application, KestrumFormWindow& window,
-                     MessageBoxPrompter& prompter, SignalWatch* signalWatch) {
+                     SignalWatch* signalWatch) {
   InstanceListener listener([&window] { window.ComeForward(); });
   if (MultInst::Role() == MultInst::TInstanceRole::First &&
       !listener.Listen(MultInst::SocketFile()))
     MultInst::Unguard();
 
-  // SIGTERM and SIGINT close the program as File|Exit does, also while a box is open.
+  // SIGTERM and SIGINT close the program as File|Exit does, also while a dialog is open.
+  InstallProgramEnd(window, signalWatch);
   std::optional<QSocketNotifier> notifier;
   if (signalWatch != nullptr) {
     notifier.emplace(signalWatch->fd(), QSocketNotifier::Read);
-    QObject::connect(&*notifier, &QSocketNotifier::activated, &window,
-                     [&window, &prompter, signalWatch] {
-                       bool any = false;
-                       while (signalWatch->Take())
-                         any = true;
-                       if (any)
-                         EndOnSignal(window, prompter);
-                     });
+    QObject::connect(&*notifier, &QSocketNotifier::activated, &window, [signalWatch] {
+      bool any = false;
+      while (signalWatch->Take())
+        any = true;
+      if (any)
+        ProgramEnd::Request();
+    });
   }
 
   window.show();
@@ -211,7 +220,7 @@ int main(int argc, char** argv) {
         OptionsDialogWindow optionsDialog(&window);
         PagesDialog pagesDialog(&window);
         PrintDialogWindow printDialog(&window);
-        AboutBoxWindow aboutBox(ProgramFolder::Get() / "about.jpg", &window);
+        AboutBoxWindow aboutBox(&window);
         InfoFormWindow infoForm(window.Form().InfoForm, &window);
         // Its close box runs Window|Information's command.
         QObject::connect(&infoForm, &InfoFormWindow::CloseRequested, &window,
@@ -231,8 +240,8 @@ int main(int argc, char** argv) {
           ProgramParts& parts;
           ~Unset() { parts.SetFlashWindow(nullptr); }
         } unset{parts};
-        status =
-            RunFirstInstance(application, window, prompter, signalWatch ? &*signalWatch : nullptr);
+        status = RunFirstInstance(application, window, signalWatch ? &*signalWatch : nullptr);
+        ProgramEnd::Install({}, {});
         SampleSaves::Save(sampleStore, true);
         mainDialogs = MainDialogWindows();
       } else if (!MultInst::Answered()) {

@@ -56,8 +56,9 @@ class IMainDialogs {
   virtual bool ExecuteDualAnodeDialog() { return false; }
 
   // --- Printing.
-  // Where File|Print prints: the printer chosen in File|Printer Setup, else a PDF file whose name
-  // is asked; nullptr when there is neither or the question was cancelled.
+  // Where File|Print prints: the printer chosen in File|Printer Setup, else the system's default
+  // printer, else a PDF file whose name the target asks once the size is chosen (AskOutput);
+  // nullptr when there is none.
   virtual std::unique_ptr<IPrintTarget> OpenPrintTarget() { return nullptr; }
   // The print dialog ("Print"), modal, starting at choice; true with OK and the choice made.
   virtual bool ExecutePrintDialog(TPrintChoice& choice, double ratio) {

@@ -9,6 +9,7 @@
 #include "link/rectifiers.h"
 #include "link/str_to_int.h"
 #include "platform/clock.h"
+#include "platform/program_end.h"
 #include "platform/prompter.h"
 
 namespace OperatingCommands {
@@ -190,6 +191,10 @@ void FlashFirmware(TRectifier& rectifier, const TFlashSteps& steps) {
   rectifier.Disconnect();
   if (steps.flash)
     steps.flash(rectifier);
+  // The program is to end: the firmware runs again (RunFlash went out), nothing more is asked of
+  // the line.
+  if (ProgramEnd::Requested())
+    return;
   cursor.On();
   Clock::Current().SleepMs(RestartPauseMs);
   if (steps.connectAll)

@@ -6,6 +6,8 @@
 
 #include "recipe/chain_paint.h"
 
+class TMDIChild;
+
 // An element frame as printed: its place and size on the picture, and its title strip's text.
 struct TPrintFrame {
   std::int32_t Left = 0;
@@ -16,12 +18,18 @@ struct TPrintFrame {
   bool operator==(const TPrintFrame&) const = default;
 };
 
-// The picture area of a printed recipe: the recipe window's chain as it draws it, at the print
-// scale, in the picture's own coordinates; whatever falls outside Width x Height is clipped.
+// The picture area of a printed recipe: the recipe window's chain as the window shows it, from
+// the chain's origin, drawn at the print scale; whatever falls outside Width x Height is clipped.
+// A target draws the window itself (its element frames with their previews, durations and texts,
+// and the loops) when it has one on the screen; else the frames and loops given here.
 struct TPrintPicture {
-  std::int32_t Width = 0;
-  std::int32_t Height = 0;
+  std::int32_t Width = 0;   // printer pixels
+  std::int32_t Height = 0;  // printer pixels
+  double ScaleX = 1;        // printer pixels per window pixel
+  double ScaleY = 1;
   std::int32_t FontSize = 0;  // points, scaled like the picture
+  const TMDIChild* Window = nullptr;
+  // In window pixels from the chain's origin.
   std::vector<TPrintFrame> Frames;
   std::vector<TChainPrimitive> Loops;
 };
@@ -38,6 +46,9 @@ class IPrintTarget : public IChainTextMeasure {
   // The page in pixels (the printable area).
   virtual std::int32_t PageWidth() const = 0;
   virtual std::int32_t PageHeight() const = 0;
+  // Asks what the job still needs once its size is chosen: with no printer, the PDF file's name.
+  // False when the user cancels; nothing is printed then.
+  virtual bool AskOutput() { return true; }
   // Starts the document; throws when it cannot.
   virtual void BeginDoc() = 0;
   virtual void NewPage() = 0;

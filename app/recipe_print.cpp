@@ -10,49 +10,43 @@ namespace RecipePrint {
 
 namespace {
 
-// The chain layout's print scale for the length of a job; 1.0 again on every path, and the
-// window's frames back at their screen places.
-class TPrintScale {
- public:
-  TPrintScale(TMDIChild& window, double x, double y) : window_(window) {
-    SharedUtils::ChainLayout.ChainScaleX = x;
-    SharedUtils::ChainLayout.ChainScaleY = y;
-  }
-  ~TPrintScale() {
-    SharedUtils::ChainLayout.ChainScaleX = 1.0;
-    SharedUtils::ChainLayout.ChainScaleY = 1.0;
-    try {
-      window_.LayoutLinks();
-    } catch (...) {
-      // The frames go back at the next layout.
-    }
-  }
-  TPrintScale(const TPrintScale&) = delete;
-  TPrintScale& operator=(const TPrintScale&) = delete;
-
- private:
-  TMDIChild& window_;
-};
-
 std::int32_t Round(double value) {
   return static_cast<std::int32_t>(std::lround(value));
 }
 
-// The chain as the window draws it, at the print scale in force.
-TPrintPicture MakePicture(TMDIChild& window, std::int32_t width, std::int32_t height,
-                          const IChainTextMeasure& measure) {
-  const TChainLayout& layout = SharedUtils::ChainLayout;
+// A measure of the picture's texts in window pixels, from the target's own in printer pixels.
+class TWindowMeasure final : public IChainTextMeasure {
+ public:
+  TWindowMeasure(const IChainTextMeasure& target, double scaleX, double scaleY)
+      : target_(target), scaleX_(scaleX), scaleY_(scaleY) {}
+  std::int32_t TextWidth(const std::string& text) const override {
+    return Round(target_.TextWidth(text) / scaleX_);
+  }
+  std::int32_t TextHeight(const std::string& text) const override {
+    return Round(target_.TextHeight(text) / scaleY_);
+  }
+
+ private:
+  const IChainTextMeasure& target_;
+  double scaleX_;
+  double scaleY_;
+};
+
+// The chain as the window draws it, from the chain's origin, to be drawn at the print scale.
+TPrintPicture MakePicture(TMDIChild& window, std::int32_t width, std::int32_t height, double scaleX,
+                          double scaleY, const IChainTextMeasure& measure) {
   TPrintPicture picture;
   picture.Width = width;
   picture.Height = height;
-  picture.FontSize = Round(WindowFontSize * layout.ChainScaleY);
-  window.LayoutLinks();
+  picture.ScaleX = scaleX;
+  picture.ScaleY = scaleY;
+  picture.FontSize = Round(WindowFontSize * scaleY);
+  picture.Window = &window;
   for (TStdLink* link = window.Recipe().FirstLink(); link != nullptr; link = link->Next) {
     const TCanvasPoint at = window.LinkPosition(link);
-    picture.Frames.push_back({at.X, at.Y, Round(link->Width * layout.ChainScaleX),
-                              Round(link->Height * layout.ChainScaleY), link->TopLabel});
+    picture.Frames.push_back({at.X, at.Y, link->Width, link->Height, link->TopLabel});
   }
-  picture.Loops = window.LoopPrimitives(measure);
+  picture.Loops = window.LoopPrimitives(TWindowMeasure(measure, scaleX, scaleY));
   return picture;
 }
 
@@ -178,12 +172,14 @@ void Print(TMDIChild& window, std::int32_t windowWidth, std::int32_t windowHeigh
   const TPageMeasures page = Measure(target, windowWidth, windowHeight);
   bool begun = false;
   try {
-    // The print scale, while the picture is made and printed.
-    const TPrintScale scale(window, choice.Width / page.WindowWcm, choice.Height / page.WindowHcm);
-    const TChainLayout& layout = SharedUtils::ChainLayout;
-    const std::int32_t pictureWidth = Round(windowWidth * layout.ChainScaleX);
-    const std::int32_t pictureHeight = Round(windowHeight * layout.ChainScaleY);
-    const TPrintPicture picture = MakePicture(window, pictureWidth, pictureHeight, target);
+    // The print scale: the chosen size over the window's size on the printer. The window keeps
+    // its own layout; the picture is drawn at this scale.
+    const double scaleX = choice.Width / page.WindowWcm;
+    const double scaleY = choice.Height / page.WindowHcm;
+    const std::int32_t pictureWidth = Round(windowWidth * scaleX);
+    const std::int32_t pictureHeight = Round(windowHeight * scaleY);
+    const TPrintPicture picture =
+        MakePicture(window, pictureWidth, pictureHeight, scaleX, scaleY, target);
 
     // The picture's place on the page: centred on request, else at the top left.
     std::int32_t x = choice.CenterHorizontally ? (target.PageWidth() - pictureWidth) / 2 : 0;
@@ -195,7 +191,7 @@ void Print(TMDIChild& window, std::int32_t windowWidth, std::int32_t windowHeigh
 
     if (choice.Information) {
       const std::int32_t g = target.TextHeight("123");
-      x += Round(layout.LeftMargin * layout.ChainScaleX);
+      x += Round(SharedUtils::ChainLayout.LeftMargin * scaleX);
       y += pictureHeight;
       const std::int32_t lineWidth = target.PageWidth() - x;
       TTextBlock block(target, x, y);

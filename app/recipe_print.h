@@ -10,9 +10,8 @@
 class TMDIChild;
 
 // Printing a recipe window: its picture at a size the user chose and, on request, a text block
-// with the recipe's name and each element's heading. While the picture is made the chain layout
-// holds the print scale, which the chain drawing reads; it is back to 1.0 on every path. Main
-// thread only.
+// with the recipe's name and each element's heading. The picture is the chain as the window shows
+// it, drawn at the print scale; the window itself keeps its layout. Main thread only.
 namespace RecipePrint {
 
 // The point size of the recipe window's font, which the picture's font scales from.

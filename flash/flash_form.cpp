@@ -15,6 +15,7 @@
 #include "platform/cp1252.h"
 #include "platform/file_date.h"
 #include "platform/file_io.h"
+#include "platform/program_end.h"
 #include "platform/prompter.h"
 
 namespace {
@@ -56,8 +57,17 @@ void TFlashForm::Flash(TRectifier& rectifier) {
   Rectifier = &rectifier;
   // Every line goes out as written: no command is replaced by its table number.
   const TNetForm::SettingOverride quickCommands = net_.OverrideQuickCommands(false);
-  RunOnChip();
-  if (EvalFlashability())
+  bool flashable = false;
+  {
+    // Once restarted, the rectifier runs its loader until told otherwise: the program's end waits
+    // until the loader has started and answered (a second and a half at most), so that RunFlash
+    // below reaches it.
+    const ProgramEnd::TFinishFirst restart;
+    RunOnChip();
+    flashable = EvalFlashability();
+  }
+  // The program's end closes the window like Exit.
+  if (flashable)
     view_.ShowModal();
   // Also after a refused loader or a window closed without a transfer.
   RunFlash();

@@ -7,6 +7,7 @@
 #include "link/firmware_gates.h"
 #include "link/net_form.h"
 #include "platform/clock.h"
+#include "platform/program_end.h"
 #include "platform/prompter.h"
 
 namespace {
@@ -21,6 +22,9 @@ constexpr std::int64_t RawBlockMs = 500;
 // A block the loader did not take: true to go on with the next reply line or block. The two
 // hexadecimal formats word their question differently.
 bool ContinueAfterFailedBlock(LoaderBlockFormat format) {
+  // The program is to end once the transfer is done: nobody is asked, the transfer goes on.
+  if (ProgramEnd::Requested())
+    return true;
   MessageRequest box;
   box.caption = "Flash Error";
   box.text = format == LoaderBlockFormat::CheckedHexLine ? "Flash Error\r Continue?"
@@ -83,6 +87,9 @@ void TFlashForm::UpdateButtonClick() {
 }
 
 bool TFlashForm::Transfer() {
+  // A transfer under way is finished before the program ends: a half-written chip stays in its
+  // loader.
+  const ProgramEnd::TFinishFirst finish;
   const LoaderBlockFormat format = FirmwareGates::BlockFormat(LoaderVersion);
   Shown.UpdateButtonEnabled = false;
   Shown.Gauge1Visible = true;

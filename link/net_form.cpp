@@ -206,6 +206,12 @@ TNetForm::PortHold TNetForm::OpenPort(const std::string& pcPort, const std::stri
   return PortHold(*this, id, std::move(prefix));
 }
 
+bool TNetForm::LineKnownLost(const std::string& pcPort) const {
+  if (comPort_.Port() != pcPort)
+    return false;
+  return replyList_.LineLost() || (PortInUse && (portFailedInHold_ || lineLostInHold_));
+}
+
 void TNetForm::ShowRefusal() {
   // The refused operation named itself before asking; the holder keeps its name.
   std::string text = WaitingForReply ? "InEstab" : "Not InEstab";

@@ -93,6 +93,9 @@ class TNetForm {
   // A wait of the current hold ended because the line died (hung up, device gone); the port has
   // been closed.
   bool LineLostInHold() const { return lineLostInHold_; }
+  // The line of pcPort is known to be lost: it died since it was last opened, or the hold under
+  // way on it failed to open or write it (whose box may be open now).
+  bool LineKnownLost(const std::string& pcPort) const;
 
   // Writes one request line, prefix + command (or "*" and its quick-command number) + suffix,
   // and logs it in the monitor. Errors are reported, never passed on.

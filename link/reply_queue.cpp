@@ -2,6 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/program_end.h"
+
+namespace {
+
+constexpr std::chrono::milliseconds EndLookInterval{ProgramEnd::LookEveryMs};
+
+}  // namespace
+
 void TReplyQueue::Stage(std::string line) {
   staged_.push_back(std::move(line));
 }
@@ -86,9 +94,15 @@ bool TReplyQueue::WaitUntil(const std::function<bool(const Lines&)>& done,
                             Clock::time_point deadline, std::vector<std::string>& copy) {
   std::unique_lock lock(mutex_);
   // Only a publication changes the queue while the main thread waits here, so each wake-up
-  // after one is the moment to judge it again.
-  if (!published_.wait_until(lock, deadline, [&] { return done(lines_) || lineLost_; }) ||
-      !done(lines_))
+  // after one is the moment to judge it again. The program's end gives up the wait: it is looked
+  // at every so often, since nothing wakes the waiting thread for it.
+  const auto settled = [&] { return done(lines_) || lineLost_; };
+  for (auto slice = std::min(deadline, Clock::now() + EndLookInterval);
+       !published_.wait_until(lock, slice, settled);
+       slice = std::min(deadline, Clock::now() + EndLookInterval))
+    if (slice >= deadline || ProgramEnd::CutShort())
+      return false;
+  if (!done(lines_))
     return false;
   copy.assign(lines_.begin(), lines_.end());
   return true;

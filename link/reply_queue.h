@@ -45,9 +45,9 @@ class TReplyQueue {
   // True when some queued line equals `text`.
   bool Contains(const std::string& text) const;
 
-  // Sleeps until `done` holds for the queue, `deadline` passes or the line is lost; `done` is
-  // tried at once and after every published chunk. True when it held; `copy` then has the lines
-  // it held for.
+  // Sleeps until `done` holds for the queue, `deadline` passes, the line is lost or the program is
+  // to end (ProgramEnd::CutShort); `done` is tried at once and after every published chunk. True
+  // when it held; `copy` then has the lines it held for.
   bool WaitUntil(const std::function<bool(const Lines&)>& done, Clock::time_point deadline,
                  std::vector<std::string>& copy);
 

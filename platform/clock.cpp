@@ -1,6 +1,9 @@
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <thread>
+
+#include "platform/program_end.h"
 
 namespace Clock {
 namespace {
@@ -13,10 +16,17 @@ class SystemClock final : public IClock {
         .count();
   }
   std::chrono::system_clock::time_point Now() override { return std::chrono::system_clock::now(); }
+  // A pause of the main thread gives up when the program is to end.
   void SleepMs(std::int64_t ms) override {
-    if (ms > 0)
-      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (auto now = std::chrono::steady_clock::now(); now < end && !ProgramEnd::CutShort();
+         now = std::chrono::steady_clock::now())
+      std::this_thread::sleep_for(
+          std::min<std::chrono::steady_clock::duration>(end - now, LookEvery));
   }
+
+ private:
+  static constexpr std::chrono::milliseconds LookEvery{ProgramEnd::LookEveryMs};
 };
 
 SystemClock systemClock;
@@ -24,8 +34,12 @@ IClock* current = &systemClock;
 
 }  // namespace
 
-IClock& Current() { return *current; }
+IClock& Current() {
+  return *current;
+}
 
-void SetCurrent(IClock* clock) { current = clock ? clock : &systemClock; }
+void SetCurrent(IClock* clock) {
+  current = clock ? clock : &systemClock;
+}
 
 }  // namespace Clock

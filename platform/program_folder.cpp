@@ -24,14 +24,6 @@ std::filesystem::path FromEnvironment(const char* home) {
   return folder.lexically_normal();
 }
 
-std::filesystem::path FromExecutable() {
-  std::error_code error;
-  std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error)
-    throw std::runtime_error("cannot find the program's folder: " + error.message());
-  return executable.parent_path();
-}
-
 }  // namespace
 
 std::filesystem::path Get() {
@@ -40,9 +32,23 @@ std::filesystem::path Get() {
   const char* home = std::getenv("KESTRUM_HOME");
   if (home != nullptr && *home != '\0')
     return FromEnvironment(home);
-  return FromExecutable();
+  return ExecutableFolder();
 }
 
-void SetOverride(const std::filesystem::path& folder) { Override() = folder; }
+void SetOverride(const std::filesystem::path& folder) {
+  Override() = folder;
+}
+
+std::filesystem::path ExecutableFolder() {
+  std::error_code error;
+  std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error)
+    throw std::runtime_error("cannot find the program's folder: " + error.message());
+  return executable.parent_path();
+}
+
+std::filesystem::path ShippedFile(const std::string& name) {
+  return ExecutableFolder() / name;
+}
 
 }  // namespace ProgramFolder

@@ -21,11 +21,14 @@ class SignalWatch {
   int fd() const { return fd_.get(); }
   // The next pending signal, if any.
   std::optional<int> Take();
+  // Whether a watched signal waits to be taken; it stays waiting. Any thread.
+  bool Pending() const;
 
   // A write to a reader that went away fails with an error instead of ending the process.
   static void IgnoreBrokenPipes();
 
  private:
+  sigset_t watched_{};
   sigset_t previous_{};
   OwnedFd fd_;
 };

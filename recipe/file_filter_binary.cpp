@@ -42,6 +42,12 @@ int CompareVersions(const std::array<std::uint8_t, 4>& a, const std::uint8_t (&b
   return 0;
 }
 
+// Version bytes an earlier program could have written: its first number is one digit, not 0. Any
+// other file has text there (an Intel HEX file, a note): a printable character or a line end.
+bool BelievableVersion(const std::array<std::uint8_t, 4>& version) {
+  return version[0] >= 1 && version[0] <= 9;
+}
+
 }  // namespace
 
 bool TFileFilter::ReadBinaryFile() {
@@ -85,9 +91,14 @@ void TFileFilter::ShowShortRead() {
 bool TFileFilter::CheckVersion(TBinaryRecordReader& file) {
   std::array<char, HeaderBlockSize> header{};
   std::array<std::uint8_t, 4> version{};
-  if (ReadBlock(file, header.data(), header.size()) < header.size() ||
-      ReadBlock(file, version.data(), version.size()) < version.size())
+  // A file too short for its version, or with text where the version belongs, is no recipe of
+  // any version: it says so rather than asking for an update.
+  if (file.ReadBlock(header.data(), header.size()) < header.size() ||
+      file.ReadBlock(version.data(), version.size()) < version.size() ||
+      !BelievableVersion(version)) {
+    ShowFileError(FileName + " is not a recipe file.");
     return false;
+  }
   if (CompareVersions(version, OldestBinaryVersion) < 0) {
     ShowFileError("Obsolete files are not supported, sorry!");
     return false;

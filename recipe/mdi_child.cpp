@@ -9,6 +9,7 @@
 #include "link/quantity_texts.h"
 #include "link/rectifiers.h"
 #include "link/tree_child.h"
+#include "platform/program_end.h"
 #include "platform/prompter.h"
 #include "recipe/electrolyte.h"
 #include "recipe/recipe_dialogs.h"
@@ -112,7 +113,15 @@ bool TMDIChild::CloseRunningWindow() {
                            std::to_string(recipe_.RectifierNumber) + "." + "\r" +
                            "Do you want to stop the recipe running in the rectifier as the "
                            "window closes?";
-  switch (recipe_.GetDialogs().AskStopRect(text)) {
+  // The program's end never stops a running process nor waits for a user: the rectifier goes on
+  // plating on its own, also when the end closed the box.
+  int answer = StopRectQuestion::KeepActiveAnswer;
+  if (!ProgramEnd::Requested()) {
+    answer = recipe_.GetDialogs().AskStopRect(text);
+    if (ProgramEnd::Requested())
+      answer = StopRectQuestion::KeepActiveAnswer;
+  }
+  switch (answer) {
     case StopRectQuestion::StopAnswer: {
       // A stop that could not be sent leaves the recipe running: the window stays.
       if (!host_.StopRecipe(*this))
@@ -152,11 +161,23 @@ void TMDIChild::FormPaint() {
 }
 
 void TMDIChild::SetOnline(bool flag) {
+  const TShowOnce show(*this);
   Online = flag;
   Shown.OnlineTabSheetEnabled = flag;
-  if (!flag)
+  if (!flag) {
     ClearChannelValues();
-  Show();
+    ClearRunMarks();
+  }
+}
+
+void TMDIChild::ClearRunMarks() {
+  // What the rectifier's reports showed no longer applies: no element runs here (a selection of
+  // the user's own stays), no time remains.
+  for (TStdLink* link = recipe_.FirstLink(); link != nullptr; link = link->Next)
+    if (link->Selected && link->TopPanelColour == TTitleColour::Red)
+      link->SetSelected(false);
+  remaining_ = TChainDuration{};
+  Shown.ChainRemainsLabel.clear();
 }
 
 TRunState TMDIChild::WindowRunState() {

@@ -271,6 +271,11 @@ class TMDIChild : private IRecipeView, private IRecipeListener {
   // The horizontal and vertical scroll positions of the chain area.
   TCanvasPoint ScrollPosition() const;
   bool CloseRunningWindow();
+  // Off-line: the running element's mark and every remaining time go.
+  void ClearRunMarks();
+  // The rectifier can report what runs: connected, and its line not known to be lost (a lost
+  // line's box may be open before the rectifier is marked disconnected).
+  bool RectifierReachable(const TRectifier& rectifier) const;
   bool SaveForClose(bool keepName);
 
   IRecipeHost& host_;

@@ -3,6 +3,7 @@
 // and the sampling and scope settings as the window shows them.
 #include <filesystem>
 
+#include "link/net_form.h"
 #include "link/quantity_texts.h"
 #include "link/rectifier.h"
 #include "platform/clock.h"
@@ -208,9 +209,17 @@ void TMDIChild::WriteSheetHeader(IWorksheet& sheet, const std::string& name,
   }
 }
 
+bool TMDIChild::RectifierReachable(const TRectifier& rectifier) const {
+  const TNetForm* net = recipe_.GetNet();
+  return rectifier.Connected && (net == nullptr || !net->LineKnownLost(rectifier.PCPort));
+}
+
 void TMDIChild::XLTimerTimer() {
   const TRectifier* rectifier = recipe_.FindBoundRectifier();
   if (rectifier == nullptr || !sampling_ || sheet_ == nullptr || WindowRunState() != Running)
+    return;
+  // Readings of a lost rectifier are its last ones, not live ones: no row until it runs again.
+  if (!RectifierReachable(*rectifier))
     return;
   bool ticked = false;
   for (int k = 0; k < ChannelCount; ++k)

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the rectifier emulator on COM1 and the application.
+# Arguments before a "--" are the emulator's options, those after it (or all, without "--") the
+# program's: ./scripts/run.sh --vin 0,Temp,C,21.5 -- build/home/Demo.vorn
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
 source "$root/scripts/lib/seed_rectifiers.sh"
+source "$root/scripts/lib/run_arguments.sh"
+kestrum_split_arguments "$@"
 kestrum_install_packages
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
@@ -30,7 +34,8 @@ if [ -x "$emulator" ]; then
   # A link already there to a terminal that exists is not yet the new emulator's.
   before=""
   [ -c "$link" ] && before="$(readlink "$link")"
-  "$emulator" --port COM1 --home "$KESTRUM_HOME" --control "$control" &
+  "$emulator" --port COM1 --home "$KESTRUM_HOME" --control "$control" \
+    ${kestrum_emulator_options[@]+"${kestrum_emulator_options[@]}"} &
   emulator_pid=$!
   trap 'kill "$emulator_pid" 2>/dev/null || true' EXIT
   # The emulator's link: to a pseudo-terminal that exists.
@@ -53,5 +58,5 @@ if [ -x "$emulator" ]; then
 fi
 
 status=0
-"$build/app/kestrum" "$@" || status=$?
+"$build/app/kestrum" ${kestrum_program_arguments[@]+"${kestrum_program_arguments[@]}"} || status=$?
 exit $status

@@ -11,7 +11,11 @@
 #include <sstream>
 
 #include "platform/jpeg_image.h"
+#include "platform/program_folder.h"
 #include "platform/ui/qt_text.h"
+
+AboutBoxWindow::AboutBoxWindow(QWidget* parent)
+    : AboutBoxWindow(ProgramFolder::ShippedFile("about.jpg"), parent) {}
 
 AboutBoxWindow::AboutBoxWindow(const std::filesystem::path& picture, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {

@@ -7,14 +7,16 @@
 
 class QLabel;
 
-// The About box: TAboutBox's texts and the project's picture (about.jpg beside the program,
-// decoded with libjpeg; a damaged or missing one shows no picture). Made once by the main block;
-// Help|About... shows it modally. Main thread only.
+// The About box: TAboutBox's texts and the project's picture (decoded with libjpeg; a damaged or
+// missing one shows no picture). Made once by the main block; Help|About... shows it modally.
+// Main thread only.
 class AboutBoxWindow final : public QDialog {
   Q_OBJECT
 
  public:
-  AboutBoxWindow(const std::filesystem::path& picture, QWidget* parent = nullptr);
+  // The picture is about.jpg, which ships beside the executable.
+  explicit AboutBoxWindow(QWidget* parent = nullptr);
+  AboutBoxWindow(const std::filesystem::path& picture, QWidget* parent);
   const TAboutBox& Box() const { return box_; }
   // Whether the picture could be decoded.
   bool HasPicture() const { return hasPicture_; }

@@ -1,13 +1,14 @@
 // The main window's printing dialogs: the printer chosen in File|Printer Setup, the print
 // dialog, and the PDF file asked for when there is no printer.
+#include <QDialogButtonBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 #include "app/ui/main_dialog_windows.h"
 #include "app/ui/print_dialog_window.h"
 #include "app/ui/qt_print_target.h"
-#include "platform/prompter.h"
 #include "platform/ui/qt_text.h"
 
 MainDialogWindows::MainDialogWindows() = default;
@@ -30,16 +31,8 @@ std::unique_ptr<IPrintTarget> MainDialogWindows::OpenPrintTarget() {
     QPrinter printer(defaultPrinter, QPrinter::HighResolution);
     return std::make_unique<QtPrintTarget>(printer);
   }
-  // No printer at all: a PDF file.
-  SaveFileRequest request;
-  request.title = "Print to PDF file";
-  request.fileName = "Kestrum.pdf";
-  request.defaultExt = ".pdf";
-  request.filter = "PDF file|*.pdf";
-  const std::optional<std::filesystem::path> file = Prompter::Current().SaveFileName(request);
-  if (!file)
-    return nullptr;
-  return std::make_unique<QtPrintTarget>(*file);
+  // No printer at all: a PDF file, named once the size is chosen.
+  return std::make_unique<QtPrintTarget>(std::filesystem::path());
 }
 
 bool MainDialogWindows::ExecutePrintDialog(TPrintChoice& choice, double ratio) {
@@ -54,6 +47,10 @@ void MainDialogWindows::ExecutePrinterSetup() {
   }
   QPrintDialog dialog(printer.get());
   dialog.setWindowTitle(QObject::tr("Printer Setup"));
+  // The dialog chooses where File|Print prints; it prints nothing itself.
+  if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+      ok->setText(QObject::tr("&Use this printer"));
   if (dialog.exec() == QDialog::Accepted)
     chosenPrinter_ = std::move(printer);
 }

@@ -3,13 +3,19 @@
 #include <unistd.h>
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QPageLayout>
 #include <QPen>
 #include <QPolygon>
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/prompter.h"
 #include "platform/ui/qt_text.h"
+#include "recipe/ui/mdi_child_window.h"
 
 namespace {
 
@@ -27,12 +33,34 @@ QtPrintTarget::QtPrintTarget(const QPrinter& printer)
 }
 
 QtPrintTarget::QtPrintTarget(const std::filesystem::path& pdfFile)
-    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)), pdfFile_(pdfFile) {
+    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+  pdf_ = true;
   printer_->setOutputFormat(QPrinter::PdfFormat);
+  if (!pdfFile.empty())
+    UsePdfFile(pdfFile);
+  Prepare();
+}
+
+void QtPrintTarget::UsePdfFile(const std::filesystem::path& pdfFile) {
+  pdfFile_ = pdfFile;
   temporary_ = pdfFile.parent_path() /
                ("." + pdfFile.filename().string() + "." + std::to_string(getpid()) + ".tmp");
   printer_->setOutputFileName(QString::fromStdString(temporary_.string()));
-  Prepare();
+}
+
+bool QtPrintTarget::AskOutput() {
+  if (!pdf_ || !pdfFile_.empty())
+    return true;
+  SaveFileRequest request;
+  request.title = "Print to PDF file";
+  request.fileName = "Kestrum.pdf";
+  request.defaultExt = ".pdf";
+  request.filter = "PDF file|*.pdf";
+  const std::optional<std::filesystem::path> file = Prompter::Current().SaveFileName(request);
+  if (!file)
+    return false;
+  UsePdfFile(*file);
+  return true;
 }
 
 QtPrintTarget::~QtPrintTarget() {
@@ -82,14 +110,39 @@ void QtPrintTarget::DrawPicture(std::int32_t x, std::int32_t y, const TPrintPict
   painter_.save();
   painter_.translate(x, y);
   painter_.setClipRect(0, 0, picture.Width, picture.Height);
-  // The picture's font: the window's point size as screen pixels, at the print scale.
+  MDIChildWindow* window =
+      picture.Window != nullptr ? MDIChildWindow::WindowOf(*picture.Window) : nullptr;
+  if (window == nullptr) {
+    DrawFrames(picture);
+  } else {
+    // The window draws its chain into a picture of its own size, finer than the screen as the
+    // scale allows (three times at most: a picture of a full-screen window stays some 30 MB).
+    const double fine = std::clamp(std::max(picture.ScaleX, picture.ScaleY), 1.0, 3.0);
+    const QSize size(std::max(1, static_cast<int>(std::lround(picture.Width / picture.ScaleX))),
+                     std::max(1, static_cast<int>(std::lround(picture.Height / picture.ScaleY))));
+    QImage image(size * fine, QImage::Format_RGB32);
+    image.setDevicePixelRatio(fine);
+    image.fill(Qt::white);
+    {
+      QPainter drawing(&image);
+      window->RenderChain(drawing);
+    }
+    painter_.drawImage(QRect(0, 0, picture.Width, picture.Height), image);
+  }
+  painter_.restore();
+}
+
+void QtPrintTarget::DrawFrames(const TPrintPicture& picture) {
+  painter_.scale(picture.ScaleX, picture.ScaleY);
+  // The picture's font: the window's point size as screen pixels.
   QFont font("DejaVu Sans");
-  font.setPixelSize(std::max(1, picture.FontSize * 4 / 3));
+  font.setPixelSize(
+      std::max(1, static_cast<int>(std::lround(picture.FontSize / picture.ScaleY * 4 / 3))));
   painter_.setFont(font);
   const QFontMetrics metrics(font, printer_.get());
   for (const TPrintFrame& frame : picture.Frames) {
     const int strip = std::min(frame.Height, metrics.height() + 4);
-    painter_.setPen(QPen(Qt::black, std::max(1, frame.Width / 130)));
+    painter_.setPen(QPen(Qt::black, 1));
     painter_.setBrush(Qt::NoBrush);
     painter_.drawRect(frame.Left, frame.Top, frame.Width, frame.Height);
     painter_.fillRect(frame.Left, frame.Top, frame.Width, strip, QColor(0xC0, 0xC0, 0xC0));
@@ -109,7 +162,6 @@ void QtPrintTarget::DrawPicture(std::int32_t x, std::int32_t y, const TPrintPict
                         QtText::ToQString(step.Text));
     }
   }
-  painter_.restore();
 }
 
 void QtPrintTarget::TextOut(std::int32_t x, std::int32_t y, const std::string& text) {

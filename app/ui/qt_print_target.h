@@ -11,12 +11,14 @@
 // A print job on a printer, or into a PDF file when the printer is a PDF printer: Qt's printer
 // at high resolution, the page being the printable area. A PDF goes to a temporary file beside
 // the one named and replaces it only when the job ends well, so an aborted job leaves an earlier
-// file whole. Main thread only.
+// file whole. The picture of a recipe window on the screen is the window's own drawing of its
+// chain, at up to three times the screen's resolution, scaled to the picture's size. Main thread
+// only.
 class QtPrintTarget final : public IPrintTarget {
  public:
   // Prints on the printer set up as printer (copied).
   explicit QtPrintTarget(const QPrinter& printer);
-  // Prints into the PDF file.
+  // Prints into the PDF file; an empty name is asked for by AskOutput.
   explicit QtPrintTarget(const std::filesystem::path& pdfFile);
   ~QtPrintTarget() override;
 
@@ -28,6 +30,7 @@ class QtPrintTarget final : public IPrintTarget {
   std::int32_t PageHeight() const override { return ResolutionY(); }
   std::int32_t TextWidth(const std::string& text) const override;
   std::int32_t TextHeight(const std::string& text) const override;
+  bool AskOutput() override;
   void BeginDoc() override;
   void NewPage() override;
   void DrawPicture(std::int32_t x, std::int32_t y, const TPrintPicture& picture) override;
@@ -38,10 +41,14 @@ class QtPrintTarget final : public IPrintTarget {
 
  private:
   void Prepare();
+  void UsePdfFile(const std::filesystem::path& pdfFile);
+  // The picture's element frames and loops as the logic gave them (a window not on the screen).
+  void DrawFrames(const TPrintPicture& picture);
 
   std::unique_ptr<QPrinter> printer_;
   QPainter painter_;
   QFont font_;
   std::filesystem::path pdfFile_;  // empty for a printer
   std::filesystem::path temporary_;
+  bool pdf_ = false;  // a PDF file, not a printer
 };

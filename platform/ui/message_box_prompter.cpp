@@ -11,6 +11,7 @@
 #include <map>
 
 #include "platform/help.h"
+#include "platform/program_end.h"
 #include "platform/ui/qt_text.h"
 
 namespace {
@@ -100,7 +101,7 @@ std::optional<std::filesystem::path> ChosenFile(QFileDialog& dialog) {
 }  // namespace
 
 MessageButton MessageBoxPrompter::Message(const MessageRequest& request) {
-  if (ending_)
+  if (ProgramEnd::Requested())
     return Prompter::ClosedAnswer(request);
   QMessageBox box;
   box.setWindowTitle(QtText::ToQString(request.caption));
@@ -149,7 +150,7 @@ MessageButton MessageBoxPrompter::Message(const MessageRequest& request) {
     box.move(request.position->x, request.position->y);
 
   box.exec();
-  if (ending_)
+  if (ProgramEnd::Requested())
     return Prompter::ClosedAnswer(request);
   auto answer = answers.find(box.clickedButton());
   if (answer == answers.end()) {
@@ -157,15 +158,6 @@ MessageButton MessageBoxPrompter::Message(const MessageRequest& request) {
     return buttons & mbCancel ? mbCancel : answers[first];
   }
   return answer->second;
-}
-
-void MessageBoxPrompter::EndAllBoxes() {
-  ending_ = true;
-  // Innermost first: each closed dialog's loop ends once control is back in it.
-  const QWidgetList windows = QApplication::topLevelWidgets();
-  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-    if (auto* dialog = qobject_cast<QDialog*>(*it); dialog != nullptr && dialog->isVisible())
-      dialog->reject();
 }
 
 void MessageBoxPrompter::Beep() {
@@ -178,7 +170,7 @@ void MessageBoxPrompter::Tone(int /*frequencyHz*/, int /*durationMs*/) {
 
 std::optional<std::filesystem::path> MessageBoxPrompter::SaveFileName(
     const SaveFileRequest& request) {
-  if (ending_)
+  if (ProgramEnd::Requested())
     return std::nullopt;
   QFileDialog dialog(QApplication::activeWindow(), QtText::ToQString(request.title));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -187,14 +179,14 @@ std::optional<std::filesystem::path> MessageBoxPrompter::SaveFileName(
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
   std::optional<std::filesystem::path> chosen = ChosenFile(dialog);
   // Closed because the program ends: nothing was chosen.
-  if (ending_)
+  if (ProgramEnd::Requested())
     return std::nullopt;
   return chosen;
 }
 
 std::optional<std::filesystem::path> MessageBoxPrompter::OpenFileName(
     const OpenFileRequest& request) {
-  if (ending_)
+  if (ProgramEnd::Requested())
     return std::nullopt;
   QFileDialog dialog(QApplication::activeWindow(), QtText::ToQString(request.title));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -204,26 +196,26 @@ std::optional<std::filesystem::path> MessageBoxPrompter::OpenFileName(
   SetUp(dialog, request.filter, request.defaultExt, request.initialFolder, request.fileName);
   std::optional<std::filesystem::path> chosen = ChosenFile(dialog);
   // Closed because the program ends: nothing was chosen.
-  if (ending_)
+  if (ProgramEnd::Requested())
     return std::nullopt;
   return chosen;
 }
 
 std::optional<std::string> MessageBoxPrompter::AskText(const TextRequest& request) {
-  if (ending_)
+  if (ProgramEnd::Requested())
     return std::nullopt;
   QInputDialog dialog(QApplication::activeWindow());
   dialog.setWindowTitle(QtText::ToQString(request.caption));
   dialog.setLabelText(QtText::ToQString(request.prompt));
   dialog.setTextValue(QtText::ToQString(request.text));
   dialog.setTextEchoMode(request.masked ? QLineEdit::Password : QLineEdit::Normal);
-  if (dialog.exec() != QDialog::Accepted || ending_)
+  if (dialog.exec() != QDialog::Accepted || ProgramEnd::Requested())
     return std::nullopt;
   return QtText::FromQString(dialog.textValue());
 }
 
 std::optional<std::string> MessageBoxPrompter::AskFolder(const FolderRequest& request) {
-  if (ending_)
+  if (ProgramEnd::Requested())
     return std::nullopt;
   QFileDialog dialog(QApplication::activeWindow(), QtText::ToQString(request.title));
   dialog.setFileMode(QFileDialog::Directory);
@@ -231,7 +223,7 @@ std::optional<std::string> MessageBoxPrompter::AskFolder(const FolderRequest& re
   dialog.setDirectory(request.initialFolder.empty()
                           ? QDir::homePath()
                           : QString::fromStdString(request.initialFolder.string()));
-  if (dialog.exec() != QDialog::Accepted || ending_)
+  if (dialog.exec() != QDialog::Accepted || ProgramEnd::Requested())
     return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   return chosen.isEmpty() ? std::string() : QtText::FromQString(chosen.front());

@@ -19,13 +19,4 @@ class MessageBoxPrompter final : public IPrompter {
   std::optional<std::filesystem::path> OpenFileName(const OpenFileRequest& request) override;
   std::optional<std::string> AskText(const TextRequest& request) override;
   std::optional<std::string> AskFolder(const FolderRequest& request) override;
-
-  // The program is ending: every open modal dialog is closed (a box answers as if closed
-  // without a button, Prompter::ClosedAnswer), and every later question is answered that way at
-  // once without a window.
-  void EndAllBoxes();
-  bool Ending() const { return ending_; }
-
- private:
-  bool ending_ = false;
 };

@@ -125,6 +125,23 @@ TStdLinkForm* MDIChildWindow::FrameOf(const TStdLink* link) const {
   return nullptr;
 }
 
+MDIChildWindow* MDIChildWindow::WindowOf(const TMDIChild& child) {
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* window = qobject_cast<MDIChildWindow*>(widget); window && &window->child_ == &child)
+      return window;
+  return nullptr;
+}
+
+void MDIChildWindow::RenderChain(QPainter& painter) {
+  // PaintBox1 spans the chain from its origin; the frames sit where the chain places them.
+  scrollBox_->PaintBox1()->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+  for (TStdLink* link = child_.Recipe().FirstLink(); link != nullptr; link = link->Next)
+    if (TStdLinkForm* frame = FrameOf(link)) {
+      const TCanvasPoint at = child_.LinkPosition(link);
+      frame->render(&painter, QPoint(at.X, at.Y));
+    }
+}
+
 TStdLink* MDIChildWindow::DraggedLink() const {
   return draggedFrame_ ? draggedFrame_->Link() : nullptr;
 }

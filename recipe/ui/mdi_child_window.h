@@ -14,6 +14,7 @@ class ChainScrollBox;
 class QCheckBox;
 class QLabel;
 class QMenu;
+class QPainter;
 class QRadioButton;
 class QStatusBar;
 class QTabWidget;
@@ -74,6 +75,13 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
   QMenu* ElectrolytePopupMenu() const { return electrolyteMenu_; }
   // The frame showing link; nullptr for none.
   TStdLinkForm* FrameOf(const TStdLink* link) const;
+  // The window of a recipe window's logic; nullptr when it has none (a window that is only logic).
+  static MDIChildWindow* WindowOf(const TMDIChild& child);
+
+  // Draws the chain as the window shows it, from the chain's origin whatever the scroll: the
+  // loops, and over them each element frame with everything on it, in window pixels under the
+  // painter's transform (a print scales it).
+  void RenderChain(QPainter& painter);
 
  signals:
   // The window is going; its logic is still whole.

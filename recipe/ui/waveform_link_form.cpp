@@ -77,9 +77,14 @@ class PreviewBox final : public QWidget {
     }
     if (lines_.empty())
       return;
+    QPainter painter(this);
+    // Drawn larger than on the screen (a print): the lines themselves, not the screen's pixels.
+    if (painter.deviceTransform().m11() > devicePixelRatioF() + 0.01) {
+      DrawLines(painter);
+      return;
+    }
     if (picture_.isNull())
       picture_ = Picture();
-    QPainter painter(this);
     painter.drawPixmap(0, 0, picture_);
   }
   void resizeEvent(QResizeEvent* event) override {
@@ -101,6 +106,11 @@ class PreviewBox final : public QWidget {
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
+    DrawLines(painter);
+    return picture;
+  }
+
+  void DrawLines(QPainter& painter) const {
     for (const TPreviewLine& line : lines_) {
       QPolygon polygon;
       for (const TCanvasPoint& point : line.Points)
@@ -108,7 +118,6 @@ class PreviewBox final : public QWidget {
       painter.setPen(QPen(QColor::fromRgb(line.Colour), line.PenWidth, Qt::SolidLine));
       painter.drawPolyline(polygon);
     }
-    return picture;
   }
 
   TStdLinkForm& form_;

@@ -112,6 +112,51 @@ TEST_F(FileMenuWindow, NewOpenSaveAsCloseAllAndTile) {
   EXPECT_TRUE(main->Form().MDIChildren().empty());
 }
 
+TEST_F(FileMenuWindow, OpenStartsInTheProgramFolderThenWhereTheLastRecipeWas) {
+  // Started from another folder (as scripts/run.sh starts it from the source tree): the first
+  // question starts in the program folder all the same.
+  prompter.AnswerOpenFileName(std::nullopt);
+  Click("OpenCmd");
+  ASSERT_EQ(prompter.openQuestions.size(), 1u);
+  EXPECT_EQ(prompter.openQuestions[0].initialFolder, home.path());
+
+  // A recipe opened from a folder of its own: the next question starts there.
+  fs::create_directories(home / "Baths");
+  WriteFileBytes(home / "Baths" / "Pulse.vorn", Pulse);
+  prompter.AnswerOpenFileName(home / "Baths" / "Pulse.vorn");
+  Click("OpenCmd");
+  prompter.AnswerOpenFileName(std::nullopt);
+  Click("OpenCmd");
+  ASSERT_EQ(prompter.openQuestions.size(), 3u);
+  EXPECT_EQ(prompter.openQuestions[2].initialFolder, home / "Baths");
+
+  // Saved elsewhere: there.
+  fs::create_directories(home / "Kept");
+  prompter.AnswerFileName(home / "Kept" / "Pulse 2.vorn");
+  Click("Saveas1");
+  prompter.AnswerOpenFileName(std::nullopt);
+  Click("OpenCmd");
+  ASSERT_EQ(prompter.openQuestions.size(), 4u);
+  EXPECT_EQ(prompter.openQuestions[3].initialFolder, home / "Kept");
+}
+
+TEST_F(FileMenuWindow, AFileThatIsNoRecipeSaysSoAndOpensNothing) {
+  // An Intel HEX image and a note, chosen by mistake.
+  std::string hex;
+  for (int line = 0; line < 20; ++line)
+    hex += ":10000000214601360121470136007EFE09D2190140\r\n";
+  WriteFileBytes(home / "firmware.hex", hex);
+  WriteFileBytes(home / "note.txt", std::string(400, 'x'));
+  for (const char* name : {"firmware.hex", "note.txt"}) {
+    prompter.AnswerOpenFileName(home / name);
+    Click("OpenCmd");
+  }
+  EXPECT_TRUE(Titles().isEmpty());
+  EXPECT_EQ(prompter.Texts(),
+            (std::vector<std::string>{(home / "firmware.hex").string() + " is not a recipe file.",
+                                      (home / "note.txt").string() + " is not a recipe file."}));
+}
+
 TEST_F(FileMenuWindow, TheFileMenuEnablesItsItemsWhenItOpens) {
   QMenu* file = main->Menu("File1");
   auto enabled = [&](const char* name) { return main->findChild<QAction*>(name)->isEnabled(); };

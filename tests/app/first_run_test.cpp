@@ -117,4 +117,29 @@ TEST(FirstRun, TheProgramOnASeededFolderConnectsToTheEmulatorAndPollsIt) {
   EXPECT_NE(ReadFileBytes(folder / "rectifiers.cfg").find("Note=Emulator\r\n"), std::string::npos);
 }
 
+// run.sh's arguments as its argument step splits them: what the emulator and the program get.
+std::string Split(const QStringList& arguments) {
+  QProcess script;
+  const char* const show =
+      "set -u; source \"$0\"; kestrum_split_arguments \"$@\"; printf emulator; "
+      "for a in ${kestrum_emulator_options[@]+\"${kestrum_emulator_options[@]}\"}; do "
+      "printf ' <%s>' \"$a\"; done; printf '; program'; "
+      "for a in ${kestrum_program_arguments[@]+\"${kestrum_program_arguments[@]}\"}; do "
+      "printf ' <%s>' \"$a\"; done";
+  script.start("bash", QStringList{"-c", show, KESTRUM_RUN_ARGUMENTS_SCRIPT} + arguments);
+  EXPECT_TRUE(script.waitForFinished(10000));
+  EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+  return script.readAllStandardOutput().toStdString();
+}
+
+TEST(FirstRun, RunShGivesTheOptionsBeforeADoubleDashToTheEmulator) {
+  KESTRUM_SKIP_QPROCESS_UNDER_TSAN();
+  EXPECT_EQ(Split({"--vin", "0,Temp,C,21.5", "--", "build/home/Bath 1.vorn"}),
+            "emulator <--vin> <0,Temp,C,21.5>; program <build/home/Bath 1.vorn>");
+  // Without "--" everything is the program's, as before.
+  EXPECT_EQ(Split({"build/home/Demo.vorn"}), "emulator; program <build/home/Demo.vorn>");
+  EXPECT_EQ(Split({"--version", "3.078", "--"}), "emulator <--version> <3.078>; program");
+  EXPECT_EQ(Split({}), "emulator; program");
+}
+
 }  // namespace

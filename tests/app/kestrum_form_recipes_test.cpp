@@ -196,6 +196,24 @@ TEST_F(RecipeSaves, SaveAsRefusesNamesOfOtherWindowsAndNamesItCannotKeep) {
   EXPECT_TRUE(form.SaveChildAs(&window));
 }
 
+TEST_F(RecipeSaves, AClosesSaveOfAWindowWithoutAFolderAsksForTheName) {
+  // Rebuilt from a download copy: a name of its own, no folder. Kept as it is, it would land
+  // wherever the program was started from.
+  TMDIChild& window = NewWindow("Rect~3.run.vorn");
+  prompter.AnswerFileName(std::nullopt);
+  EXPECT_FALSE(form.SaveChild(true));
+  ASSERT_EQ(prompter.fileQuestions.size(), 1u);
+  EXPECT_EQ(prompter.fileQuestions[0].fileName, "Rect~3.run.vorn");
+  // The question starts in the program folder, where no file was opened or saved before.
+  EXPECT_EQ(prompter.fileQuestions[0].initialFolder, folder.path());
+  EXPECT_FALSE(std::filesystem::exists("Rect~3.run.vorn"));
+  EXPECT_TRUE(window.Recipe().Modified);
+
+  prompter.AnswerFileName(folder / "Kept.vorn");
+  EXPECT_TRUE(form.SaveChild(true));
+  EXPECT_TRUE(std::filesystem::exists(folder / "Kept.vorn"));
+}
+
 TEST_F(RecipeSaves, AFailedWriteKeepsNameMarkAndOnLineState) {
   TMDIChild& window = NewWindow((folder / "missing" / "plate.vorn").string());
   window.Online = true;

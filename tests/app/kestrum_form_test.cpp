@@ -16,6 +16,7 @@
 #include "link/shared_utils.h"
 #include "link/tree_child.h"
 #include "platform/help.h"
+#include "platform/program_folder.h"
 #include "recipe/chain_layout.h"
 #include "recipe/link_types.h"
 #include "recipe/mdi_child.h"
@@ -178,7 +179,7 @@ TEST_F(KestrumFormLogic, FormCreateRunsItsStepsInOrderAndLeavesEverythingOff) {
   EXPECT_FALSE(frame.timerEnabled);
   EXPECT_TRUE(form.ExcelLinkEnabled);
   EXPECT_FALSE(form.ExcelLinkOpen);
-  EXPECT_EQ(form.HelpFile, folder / "Kestrum.html");
+  EXPECT_EQ(form.HelpFile, ProgramFolder::ExecutableFolder() / "Kestrum.html");
   EXPECT_EQ(form.RectifiersNode, form.Tree().Root(0));
   EXPECT_EQ(form.DevicesNode, form.Tree().Root(1));
   EXPECT_EQ(form.ElectrolytesNode, form.Tree().Root(2));

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QPrinterInfo>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,6 +15,7 @@
 #include "recipe/std_link.h"
 #include "recipe/wf_link.h"
 #include "tests/app/fake_frame.h"
+#include "tests/support/command_output.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
 
@@ -25,15 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string PdfText(const fs::path& file) {
-  std::string out;
-  FILE* pipe = popen(("pdftotext -layout '" + file.string() + "' -").c_str(), "r");
-  if (pipe == nullptr)
-    return {};
-  std::array<char, 512> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe) != nullptr)
-    out += buffer.data();
-  pclose(pipe);
-  return out;
+  return CommandOutput("pdftotext -layout '" + file.string() + "' -");
 }
 
 // The printer dialogs of the program, with the print dialog answered by the test.

@@ -216,6 +216,33 @@ class Station : public Program {
       logs.push_back(entry.path().filename().string());
     return logs;
   }
+  // SIGTERM: the program ends well within 2 s (the time goes into the test's record).
+  void TerminateWithinTwoSeconds(QProcess& program) {
+    const auto start = std::chrono::steady_clock::now();
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(10000)) << "still waiting in a dialog";
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    RecordProperty("exit_ms", static_cast<int>(took.count()));
+    EXPECT_LT(took, std::chrono::seconds(2)) << took.count() << " ms";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+  }
+  // Saved as File|Exit saves: the settings, the lists, the start log and the communication log.
+  void ExpectEverythingSaved() {
+    EXPECT_NE(ReadFileBytes(folder / "configs.cfg").find("DefaultCreator=Old\r\n"),
+              std::string::npos);
+    EXPECT_NE(ReadFileBytes(folder / "configs.cfg").find("[Alarms]"), std::string::npos);
+    EXPECT_NE(
+        ReadFileBytes(folder / "rectifiers.cfg").find("Note=Bath line\r\nAsymmetrical=FALSE\r\n"),
+        std::string::npos)
+        << "written anew, every field";
+    EXPECT_NE(StartLog().find("SaveElectrolytes......Success"), std::string::npos) << StartLog();
+    const std::vector<std::string> logs = Logs();
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const std::string& name) {
+      return name.rfind("Log", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".rtf";
+    })) << "the communication log";
+  }
 };
 
 TEST_F(Station, SigtermWithABoxOpenEndsWithinTwoSecondsAndSavesEverything) {
@@ -233,31 +260,8 @@ TEST_F(Station, SigtermWithABoxOpenEndsWithinTwoSecondsAndSavesEverything) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   ASSERT_EQ(program->state(), QProcess::Running);
 
-  const auto start = std::chrono::steady_clock::now();
-  program->terminate();
-  ASSERT_TRUE(program->waitForFinished(10000));
-  const auto took = std::chrono::steady_clock::now() - start;
-  RecordProperty(
-      "exit_ms",
-      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
-  EXPECT_LT(took, std::chrono::seconds(2))
-      << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
-  EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(program->exitCode(), 0);
-
-  // Saved as File|Exit saves: the settings, the lists, the start log and the communication log.
-  EXPECT_NE(ReadFileBytes(folder / "configs.cfg").find("DefaultCreator=Old\r\n"),
-            std::string::npos);
-  EXPECT_NE(ReadFileBytes(folder / "configs.cfg").find("[Alarms]"), std::string::npos);
-  EXPECT_NE(
-      ReadFileBytes(folder / "rectifiers.cfg").find("Note=Bath line\r\nAsymmetrical=FALSE\r\n"),
-      std::string::npos)
-      << "written anew, every field";
-  EXPECT_NE(StartLog().find("SaveElectrolytes......Success"), std::string::npos) << StartLog();
-  const std::vector<std::string> logs = Logs();
-  EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const std::string& name) {
-    return name.rfind("Log", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".rtf";
-  })) << "the communication log";
+  TerminateWithinTwoSeconds(*program);
+  ExpectEverythingSaved();
 }
 
 TEST_F(Station, KilledDuringTheExitSaveEveryFileIsTheOldOrTheNewWhole) {
@@ -293,6 +297,47 @@ TEST_F(Station, KilledDuringTheExitSaveEveryFileIsTheOldOrTheNewWhole) {
     EXPECT_FALSE(name.size() > 8 && name.front() == '.' && name.find(".cfg.") != std::string::npos)
         << name;
   }
+}
+
+// How often line occurs among the lines.
+std::size_t Count(const std::vector<std::string>& lines, const std::string& line) {
+  return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+TEST_F(Station, SigtermWhileARecipeRunsOnLineKeepsItRunningAndEndsWithinTwoSeconds) {
+  WriteFiles();
+  // The front panel's recipes are the program folder's; Bath plays 20 minutes.
+  WriteBytes("configs.cfg",
+             "[General]\r\nTaskTimerInterval=200\r\nDefaultCreator=Old\r\n"
+             "RemotePanelRecipeDirectory=" +
+                 folder.path().string() + "\r\n\r\n[Logs]\r\nLogAllCommunication=TRUE\r\n\r\n");
+  WriteBytes("Bath.vorn",
+             "[Header]\r\nApplication=Kestrum\r\nVersion=3.1.1.0\r\n\r\n"
+             "[Link]\r\nArt=Waveform\r\nXUnit=ms\r\nFuncType=Current\r\nYScale=Full\r\n"
+             "Cycles=60000\r\nPrecision=Pulse\r\nActiveParam=Current\r\nVertex=0,500\r\n"
+             "Vertex=10,500\r\nVertex=10,-500\r\nVertex=20,-500\r\n\r\n"
+             "[Rectifier]\r\nNumber=1\r\n\r\n");
+  EmulatorRig emulator(KESTRUM_RECTIFIER_PATH, folder.path(), "COM1", {});
+  auto program = StartFirst();
+  ASSERT_TRUE(Polled(emulator));
+
+  // The rectifier's panel asks for Bath: the program opens it and downloads it, and the window
+  // is on-line; the rectifier starts it and the program's polls see it run.
+  emulator.Say("panel load Bath");
+  ASSERT_TRUE(WaitFor([&] { return Count(emulator.Received(), "SetEndState") == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return Count(emulator.Received(), "Info") >= 2; }));
+  emulator.Say("state Running");
+  const std::size_t infos = Count(emulator.Received(), "Info");
+  ASSERT_TRUE(WaitFor([&] { return Count(emulator.Received(), "Info") >= infos + 3; }));
+  ASSERT_EQ(program->state(), QProcess::Running);
+
+  // The system ends the program: the window of the running recipe closes as Keep active.
+  TerminateWithinTwoSeconds(*program);
+
+  // The rectifier plates on: nothing stopped it.
+  EXPECT_EQ(Count(emulator.Received(), "Stop"), 0u);
+  EXPECT_NE(emulator.Say("show").find("state=Running"), std::string::npos) << emulator.Say("show");
+  ExpectEverythingSaved();
 }
 
 }  // namespace

@@ -99,21 +99,24 @@ class RecipePrinting : public testing::Test {
   RecordingPrintTarget target;
 };
 
-TEST_F(RecipePrinting, ThePictureIsScaledAndPlacedAndTheScaleGoesBack) {
+TEST_F(RecipePrinting, ThePictureIsTheWindowsChainScaledAndPlaced) {
   // A window of 480 x 240 pixels is 2 x 1 cm on this printer; printed 10 x 5 cm: scale 5.
   TPrintChoice choice{10, 5};
   choice.CenterHorizontally = true;
   RecipePrint::Print(*window, 480, 240, choice, "", target);
   EXPECT_EQ(target.calls, (Lines{"BeginDoc", "Picture 1200 0 2400x1200 font 40", "EndDoc"}));
-  EXPECT_DOUBLE_EQ(target.scaleAtPicture, 5.0);
+  EXPECT_DOUBLE_EQ(target.picture.ScaleX, 5.0);
+  EXPECT_DOUBLE_EQ(target.picture.ScaleY, 5.0);
+  EXPECT_EQ(target.picture.Window, window.get());
+  // The window keeps its own layout: nothing of it is scaled.
   EXPECT_DOUBLE_EQ(SharedUtils::ChainLayout.ChainScaleX, 1.0);
   EXPECT_DOUBLE_EQ(SharedUtils::ChainLayout.ChainScaleY, 1.0);
-  // The frames at their places under the print scale.
+  // The frames where the window places them, from the chain's origin.
   ASSERT_EQ(target.picture.Frames.size(), 3U);
   const TPrintFrame& second = target.picture.Frames[1];
-  EXPECT_EQ(second.Width, 5 * TStdLink::FrameWidth);
-  EXPECT_EQ(second.Left, 5 * (SharedUtils::ChainLayout.LeftMargin +
-                              SharedUtils::ChainLayout.LinkGap + TStdLink::FrameWidth));
+  EXPECT_EQ(second.Width, TStdLink::FrameWidth);
+  EXPECT_EQ(second.Left, SharedUtils::ChainLayout.LeftMargin + SharedUtils::ChainLayout.LinkGap +
+                             TStdLink::FrameWidth);
   // Centred down the page too when asked.
   target.calls.clear();
   choice.CenterVertically = true;
@@ -148,7 +151,7 @@ TEST_F(RecipePrinting, ALongTextBlockGoesOnToANewPage) {
   EXPECT_EQ(c.back(), "EndDoc");
 }
 
-TEST_F(RecipePrinting, AnErrorAbortsTheJobAndTheScaleStillGoesBack) {
+TEST_F(RecipePrinting, AnErrorAbortsTheJob) {
   TPrintChoice choice{10, 5};
   choice.Information = true;
   for (int k : {1, 2, 4}) {
@@ -158,8 +161,6 @@ TEST_F(RecipePrinting, AnErrorAbortsTheJobAndTheScaleStillGoesBack) {
     EXPECT_THROW(RecipePrint::Print(*window, 480, 240, choice, "x", failing), std::runtime_error);
     EXPECT_EQ(failing.calls.back(), "Abort");
     EXPECT_EQ(std::count(failing.calls.begin(), failing.calls.end(), "EndDoc"), 0);
-    EXPECT_DOUBLE_EQ(SharedUtils::ChainLayout.ChainScaleX, 1.0);
-    EXPECT_DOUBLE_EQ(SharedUtils::ChainLayout.ChainScaleY, 1.0);
   }
 }
 

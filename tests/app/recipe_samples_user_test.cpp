@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -25,8 +26,10 @@
 #include "link/rectifier_info.h"
 #include "platform/xlsx_store.h"
 #include "recipe/ui/file_prop_dlg_window.h"
+#include "recipe/ui/form_look.h"
 #include "recipe/ui/mdi_child_window.h"
 #include "recipe/ui/recipe_dialog_windows.h"
+#include "recipe/ui/std_link_form.h"
 #include "recipe/ui/voc_dlg_window.h"
 #include "tests/app/window_program.h"
 #include "tests/support/emulator_rig.h"
@@ -100,6 +103,42 @@ class RecipeSamplesUser : public testing::Test {
     }));
     LetEventsRun();
     return *recipe;
+  }
+  // Downloads the recipe, ticks the pH channel (2) for a row a second, opens the spreadsheet
+  // link as Options|Open Excel link does (its workbook written at once, the window's sheet
+  // started), runs it and lets one poll learn the state and the readings.
+  void StartSampledRun(MDIChildWindow& recipe) {
+    TMDIChild& child = recipe.Child();
+    TKestrumForm& form = main->Form();
+    form.ActionList1Update();
+    main->Action(TCriticalAction::DownloadCmd)->trigger();
+    LetEventsRun();
+    ASSERT_TRUE(child.Online);
+
+    recipe.Design_OnlinePageControl()->setCurrentIndex(2);
+    LetEventsRun();
+    QCheckBox* box = recipe.XLBox(2);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+    child.SetXLInterval(0);
+    LetEventsRun();
+    ASSERT_EQ(recipe.XLTimer()->interval(), 1000);
+
+    form.ActionList1Update();
+    QAction* openLink = main->findChild<QAction*>("OpenExcellink1");
+    ASSERT_TRUE(openLink->isEnabled());
+    ASSERT_TRUE(ClickMenuItem(*main, *main->Menu("Options1"), *openLink));
+    LetEventsRun();
+    ASSERT_TRUE(form.ExcelLinkOpen);
+    EXPECT_TRUE(std::filesystem::exists(home / "Samples" / "Kestrum1.xlsx"));
+    ASSERT_TRUE(child.Sampling());
+
+    main->Action(TCriticalAction::RunCmd)->trigger();
+    LetEventsRun();
+    emulator->Say("advance 5");
+    form.PollIndex = 0;
+    form.TaskTimerActionExecute();
+    ASSERT_EQ(child.WindowRunState(), Running);
+    ASSERT_EQ(child.ChannelValues[2], 7.25);
   }
   RecipeDialogWindows& Dialogs() {
     return dynamic_cast<RecipeDialogWindows&>(main->Form().RecipeDialogs());
@@ -194,41 +233,9 @@ TEST_F(RecipeSamplesUser, ARunWithATickedChannelLeavesItsSheetAndRowsInTheWorkbo
   TMDIChild& child = recipe.Child();
   ASSERT_TRUE(rectifier->FlashData.HasVin);
   EXPECT_EQ(rectifier->SamplerChannels[2].Name, "pH");
-  TKestrumForm& form = main->Form();
-  form.ActionList1Update();
-  main->Action(TCriticalAction::DownloadCmd)->trigger();
-  LetEventsRun();
-  ASSERT_TRUE(child.Online);
-
-  // The pH channel ticked on the Samples page, one row a second.
-  recipe.Design_OnlinePageControl()->setCurrentIndex(2);
-  LetEventsRun();
-  QCheckBox* box = recipe.XLBox(2);
-  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
-  child.SetXLInterval(0);
-  LetEventsRun();
-  ASSERT_EQ(recipe.XLTimer()->interval(), 1000);
-
-  // Options|Open Excel link: the store starts, its workbook is written at once and the open
-  // recipe window gets its sheet.
-  form.ActionList1Update();
-  QAction* openLink = main->findChild<QAction*>("OpenExcellink1");
-  ASSERT_TRUE(openLink->isEnabled());
-  ASSERT_TRUE(ClickMenuItem(*main, *main->Menu("Options1"), *openLink));
-  LetEventsRun();
-  ASSERT_TRUE(form.ExcelLinkOpen);
+  // The pH channel ticked, the link opened, running: the sampling timer writes rows.
+  ASSERT_NO_FATAL_FAILURE(StartSampledRun(recipe));
   const std::filesystem::path file = home / "Samples" / "Kestrum1.xlsx";
-  EXPECT_TRUE(std::filesystem::exists(file));
-  ASSERT_TRUE(child.Sampling());
-
-  // Run; the poll learns the state and the readings, the sampling timer writes rows.
-  main->Action(TCriticalAction::RunCmd)->trigger();
-  LetEventsRun();
-  emulator->Say("advance 5");
-  main->Form().PollIndex = 0;
-  main->Form().TaskTimerActionExecute();
-  ASSERT_EQ(child.WindowRunState(), Running);
-  ASSERT_EQ(child.ChannelValues[2], 7.25);
   ASSERT_TRUE(RunUntil([&] { return child.NextRow() >= 8; }, 5000)) << child.NextRow();
 
   // What the program's end saves, read back as the spreadsheet application shows it.
@@ -243,6 +250,56 @@ TEST_F(RecipeSamplesUser, ARunWithATickedChannelLeavesItsSheetAndRowsInTheWorkbo
   EXPECT_EQ(read.find("C6="), std::string::npos) << "an unticked channel is not sampled";
   EXPECT_FALSE(std::filesystem::exists(home / "Samples" / "Kestrum2.xlsx"));
   EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(RecipeSamplesUser, ALostRectifierWritesNoMoreRowsAndItsWindowShowsNothingRunningAfter) {
+  Options.LinkMethod = 1;
+  MDIChildWindow& recipe = Open(RecipeText("Current"), {"--vin", "2,pH,-,7.25"}, true);
+  TMDIChild& child = recipe.Child();
+  TKestrumForm& form = main->Form();
+
+  // Running: the first element is marked, its time and the chain's count down, rows come.
+  ASSERT_NO_FATAL_FAILURE(StartSampledRun(recipe));
+  auto* element = dynamic_cast<TStdLinkForm*>(child.LinkAt(1)->View());
+  ASSERT_NE(element, nullptr);
+  EXPECT_EQ(element->TopPanelColour(), FormLook::TitleColour(TTitleColour::Red));
+  auto* remains = element->findChild<QLabel*>("RemainsLabel");
+  EXPECT_FALSE(remains->text().isEmpty());
+  EXPECT_FALSE(child.Shown.ChainRemainsLabel.empty());
+  ASSERT_TRUE(RunUntil([&] { return child.NextRow() >= 7; }, 5000));
+
+  // The adapter is pulled. While the boxes that say so are open (their loops let the sampling
+  // timer run), and after, no row comes at the last readings.
+  emulator->Say("hangup");
+  emulator->Process().Wait();
+  const std::int32_t rowsAtLoss = child.NextRow();
+  std::int32_t rowsWhileShown = rowsAtLoss;
+  prompter.whileShown = [&](const MessageRequest&) {
+    RunUntil([] { return false; }, 1500);
+    rowsWhileShown = std::max(rowsWhileShown, child.NextRow());
+  };
+  form.PollIndex = 0;
+  form.TaskTimerActionExecute();
+  prompter.whileShown = nullptr;
+  ASSERT_FALSE(prompter.shown.empty());
+  EXPECT_FALSE(rectifier->Connected);
+  EXPECT_EQ(rowsWhileShown, rowsAtLoss);
+  RunUntil([] { return false; }, 1500);
+  EXPECT_EQ(child.NextRow(), rowsAtLoss);
+
+  // Plugged in again and connected: the window is off-line and shows nothing running.
+  emulator.reset();
+  emulator = std::make_unique<EmulatorRig>(KESTRUM_RECTIFIER_PATH, home.path(), "COM6",
+                                           std::vector<std::string>{"--manual-clock"});
+  prompter.shown.clear();
+  form.Execute(TCriticalAction::ConnectAllAction);
+  LetEventsRun();
+  ASSERT_TRUE(rectifier->Connected);
+  EXPECT_FALSE(child.Online);
+  EXPECT_NE(element->TopPanelColour(), FormLook::TitleColour(TTitleColour::Red));
+  EXPECT_TRUE(remains->text().isEmpty()) << remains->text().toStdString();
+  EXPECT_TRUE(child.Shown.ChainRemainsLabel.empty());
+  Snapshot(recipe, "recipe-window-after-reconnect");
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/print_target.h"
-#include "recipe/chain_layout.h"
 
 // A print target for tests: a page of 200 x 280 mm at 24 pixels a millimetre, texts 10 pixels
 // high and 5 pixels a character, every call recorded in order; a call may throw on request.
@@ -24,7 +23,6 @@ class RecordingPrintTarget final : public IPrintTarget {
   void BeginDoc() override { Call("BeginDoc"); }
   void NewPage() override { Call("NewPage"); }
   void DrawPicture(std::int32_t x, std::int32_t y, const TPrintPicture& p) override {
-    scaleAtPicture = SharedUtils::ChainLayout.ChainScaleX;
     picture = p;
     Call("Picture " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(p.Width) +
          "x" + std::to_string(p.Height) + " font " + std::to_string(p.FontSize));
@@ -40,7 +38,6 @@ class RecordingPrintTarget final : public IPrintTarget {
   std::int32_t pageHeight = 6720;
   int throwAtCall = 0;
   bool bold = false;
-  double scaleAtPicture = 0;
   TPrintPicture picture;
   std::vector<std::string> calls;
 

@@ -44,13 +44,13 @@ TEST(SmallFormTexts, AboutAndSplashCarryTheProgramAndItsVersion) {
 
 TEST(SmallFormWindows, TheAboutBoxShowsItsPictureOrNoneWhenItIsDamaged) {
   TempProgramFolder folder;
-  AboutBoxWindow good(fs::path(KESTRUM_SOURCE_DIR) / "app/images/about.jpg");
+  AboutBoxWindow good(fs::path(KESTRUM_SOURCE_DIR) / "app/images/about.jpg", nullptr);
   EXPECT_TRUE(good.HasPicture());
   EXPECT_EQ(good.windowTitle(), "About Kestrum");
   EXPECT_EQ(good.findChild<QLabel*>("VersionLabel")->text(), "Version 3.1.1.0");
   EXPECT_TRUE(good.findChild<QPushButton*>("OKButton")->isDefault());
   std::ofstream(folder / "bad.jpg") << "\xFF\xD8\xFF\xE0 broken";
-  AboutBoxWindow bad(folder / "bad.jpg");
+  AboutBoxWindow bad(folder / "bad.jpg", nullptr);
   EXPECT_FALSE(bad.HasPicture());
 }
 

@@ -7,6 +7,7 @@
 #include "app/kestrum_form.h"
 #include "app/sibling_programs.h"
 #include "link/net_form.h"
+#include "platform/program_folder.h"
 #include "platform/window_finder.h"
 #include "tests/app/fake_frame.h"
 #include "tests/support/recording_help.h"
@@ -107,9 +108,11 @@ class SmallForms : public testing::Test {
 };
 
 TEST_F(SmallForms, HelpOpensTheContentsOfTheProgramsHelpFile) {
-  EXPECT_EQ(form->HelpFile, folder / "Kestrum.html");
+  // The help file ships beside the executable, whatever the program folder is.
+  const std::filesystem::path shipped = ProgramFolder::ExecutableFolder() / "Kestrum.html";
+  EXPECT_EQ(form->HelpFile, shipped);
   form->Help2Click();
-  EXPECT_EQ(help.calls, Calls{(folder / "Kestrum.html").string() + " context 0"});
+  EXPECT_EQ(help.calls, Calls{shipped.string() + " context 0"});
 }
 
 TEST_F(SmallForms, InformationTogglesItsWindowAndCheckAndTheCloseBoxRunsTheSame) {

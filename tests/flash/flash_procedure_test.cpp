@@ -14,6 +14,7 @@
 #include "link/net_form.h"
 #include "link/net_monitor.h"
 #include "link/rectifier.h"
+#include "platform/program_end.h"
 #include "tests/flash/hex_fixtures.h"
 #include "tests/support/emulator_rig.h"
 #include "tests/support/fake_clock.h"
@@ -40,6 +41,8 @@ class ScriptedView final : public IFlashFormView {
   void CloseWindow() override { ++closes; }
   void Repaint() override {
     progress.push_back(form->Shown.Gauge1Progress);
+    if (repainted)
+      repainted();
     if (!form->CanClose())
       ++repaintsWhileBusy;
     // The user tries to leave while the loader is written.
@@ -48,6 +51,7 @@ class ScriptedView final : public IFlashFormView {
 
   TFlashForm* form = nullptr;
   std::function<void()> user;
+  std::function<void()> repainted;
   int shows = 0;
   int closes = 0;
   int repaintsWhileBusy = 0;
@@ -440,4 +444,39 @@ TEST_F(FlashProcedure, ALineLostUnderATransferEndsItNotFinished) {
   EXPECT_EQ(prompter.beeps, 0) << "no IncFlashCount";
   EXPECT_FALSE(net.PortInUse);
   EXPECT_TRUE(net.UseQuickCommands());
+}
+
+TEST_F(FlashProcedure, TheProgramsEndWaitsForATransferUnderWayAndRunFlashGoesOut) {
+  // Ten blocks of data, each answered after 30 ms.
+  StartEmulator({"--delay", "LoadSectorHex=30"});
+  std::vector<std::string> image;
+  for (int block = 0; block < 10; ++block)
+    image.push_back(Data(block * 128, 128, 0x11));
+  UpdateWith(image);
+  // SIGTERM comes after the first block, and the loader refuses the second; the end itself waits
+  // for the transfer.
+  bool signalWaits = false;
+  std::size_t repaintsAtEnd = 0;
+  ProgramEnd::Install([&signalWaits] { return signalWaits; },
+                      [&] { repaintsAtEnd = view.progress.size(); });
+  view.repainted = [&] {
+    if (view.progress.size() == 3) {
+      signalWaits = true;
+      emulator->Say("fault error LoadSectorHex 1");
+    }
+  };
+  form.Flash(rectifier);
+  ProgramEnd::Install({}, {});
+
+  // Every block went out, the flash was counted and the firmware restarted; nobody was asked
+  // about the refused block.
+  const Lines lines = Raw(3 + 3 * 10 + 2);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "LoadSectorHex"), 10);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "IncFlashCount");
+  EXPECT_EQ(lines.back(), "RunFlash");
+  EXPECT_TRUE(prompter.shown.empty()) << prompter.Texts().front();
+  EXPECT_EQ(repaintsAtEnd, view.progress.size()) << "the end came after the last block";
+  EXPECT_EQ(view.progress.back(), 100);
+  EXPECT_EQ(afterUpdate.FinishedLabelCaption, "Not finished");
 }

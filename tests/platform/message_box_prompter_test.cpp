@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -18,6 +19,9 @@
 #include <vector>
 
 #include "platform/help.h"
+#include "platform/program_end.h"
+#include "platform/ui/modal_end.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/temp_program_folder.h"
 
 namespace {
@@ -136,23 +140,66 @@ TEST(MessageBoxPrompter, HelpAsksForHelpAndEnterStillAnswersWithTheDefault) {
   EXPECT_EQ(viewer.contexts, (std::vector<std::uint32_t>{7, 7}));
 }
 
-TEST(MessageBoxPrompter, EndingClosesTheOpenBoxAsClosedAndAnswersLaterOnesAtOnce) {
+// The program's end as the main block installs it: every dialog ends.
+class ProgramEnding : public testing::Test {
+ protected:
+  ProgramEnding() {
+    ProgramEnd::Install({}, [] { ModalEnd::EndAll(); });
+  }
+  ~ProgramEnding() override { ProgramEnd::Install({}, {}); }
+};
+
+TEST_F(ProgramEnding, TheOpenBoxAnswersAsClosedAndLaterOnesAtOnce) {
   MessageBoxPrompter prompter;
   bool shown = false;
   WhenTheBoxShows([&](QMessageBox&) {
     shown = true;
-    prompter.EndAllBoxes();
+    ProgramEnd::Request();
   });
   EXPECT_EQ(prompter.Message({"Q", "Save?", MessageIcon::Question, mbYes | mbNo | mbCancel}),
             mbCancel);
   EXPECT_TRUE(shown);
-  EXPECT_TRUE(prompter.Ending());
+  EXPECT_TRUE(ProgramEnd::Requested());
 
   // Later boxes never show: no one could answer them.
   EXPECT_EQ(prompter.Message({"Q", "Delete?", MessageIcon::Question, mbYes | mbNo, mbYes}), mbNo);
   EXPECT_EQ(prompter.Message({"Error", "Lost", MessageIcon::Error, mbOk | mbHelp}), mbOk);
   EXPECT_EQ(prompter.AskText({"Password", "Enter", "", true}), std::nullopt);
+  SaveFileRequest saveAs;
+  saveAs.title = "Save as";
+  EXPECT_EQ(prompter.SaveFileName(saveAs), std::nullopt);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(ProgramEnding, EveryOtherDialogIsCancelledTheOpenOneAndThoseShownLater) {
+  // A dialog of the program's own that refuses Cancel while its value is wrong.
+  class Stubborn final : public QDialog {
+   public:
+    void reject() override {}
+  };
+  Stubborn open;
+  QMenu menu;
+  menu.addAction("Properties");
+  int ended = 0;
+  QTimer::singleShot(0, &open, [&] {
+    menu.popup(QPoint(10, 10));
+    ProgramEnd::Request();
+  });
+  EXPECT_EQ(open.exec(), QDialog::Rejected);
+  ++ended;
+  LetEventsRun();
+  EXPECT_FALSE(menu.isVisible());
+
+  // One shown after the end was asked for closes as soon as its loop runs.
+  Stubborn later;
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, &later, [&] { later.done(QDialog::Accepted); });
+  guard.start(5000);
+  EXPECT_EQ(later.exec(), QDialog::Rejected);
+  EXPECT_TRUE(guard.isActive()) << "ended at once, not by the test's guard";
+  ++ended;
+  EXPECT_EQ(ended, 2);
 }
 
 TEST(MessageBoxPrompter, AnOpenQuestionOffersTheFilterAndAnswersTheFileChosen) {

@@ -182,8 +182,11 @@ TEST_F(BinaryRecipeTest, AFileCutShortGivesOneMessageAndOpensOnlyWhenCutAfterThe
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
     TMDIChild& w = Read(full.substr(0, c.length), c.opens);
-    EXPECT_EQ(prompter.Texts(), std::vector<std::string>{ShortRead});
-    EXPECT_EQ(prompter.shown.at(0).caption, "Error");
+    // Cut before its version ends, it is no recipe of any version.
+    const bool versioned = c.length >= 260;
+    EXPECT_EQ(prompter.Texts(),
+              std::vector<std::string>{versioned ? ShortRead : Path() + " is not a recipe file."});
+    EXPECT_EQ(prompter.shown.at(0).caption, versioned ? "Error" : "File error");
     EXPECT_EQ(prompter.beeps, 1);
     if (c.opens) {
       EXPECT_EQ(w.Recipe().LinkCount(), 4);

@@ -2,6 +2,7 @@
 // modified and on-line states, the run state, tree drops, on-line values and the close guard.
 #include <gtest/gtest.h>
 
+#include "platform/program_end.h"
 #include "recipe/stop_rect_question.h"
 #include "tests/recipe/recipe_window_fixture.h"
 
@@ -446,6 +447,41 @@ TEST_F(StateTest, TheRectifierActionDialogOfTheWindowAnswers) {
   EXPECT_NE(asked.find("active in rectifier 2."), std::string::npos);
   EXPECT_TRUE(prompter.shown.empty());
   EXPECT_FALSE(rectifier.Connected);
+}
+
+TEST_F(StateTest, AtTheProgramsEndTheRectifierActionIsKeepActiveAskedOrNot) {
+  TRectifier& rectifier = AddRectifier(2);
+  // The end was requested before the close: nobody is asked.
+  ProgramEnd::Install({}, {});
+  ProgramEnd::Request();
+  int asked = 0;
+  dialogs.stopRect = [&asked](const std::string&) {
+    ++asked;
+    return StopRectQuestion::StopAnswer;
+  };
+  TMDIChild& w = NewWindow();
+  w.Recipe().BindRectifier(2);
+  w.Online = true;
+  rectifier.SetRunState(Running);
+  EXPECT_TRUE(w.FormCloseQuery());
+  EXPECT_EQ(asked, 0);
+  EXPECT_FALSE(rectifier.Connected) << "Keep active: nothing sent, the recipe goes on";
+  EXPECT_TRUE(host.calls.empty()) << "no Stop";
+
+  // The end came while the box was open, which the end closed: Keep active, not Cancel.
+  ProgramEnd::Install({}, {});
+  rectifier.SetConnected(true);
+  w.Online = true;
+  dialogs.stopRect = [&asked](const std::string&) {
+    ++asked;
+    ProgramEnd::Request();
+    return StopRectQuestion::CancelAnswer;
+  };
+  EXPECT_TRUE(w.FormCloseQuery());
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(rectifier.Connected);
+  EXPECT_TRUE(host.calls.empty());
+  ProgramEnd::Install({}, {});
 }
 
 }  // namespace

@@ -258,15 +258,25 @@ TEST_F(RecipeFileTest, AFailedSaveLeavesThePreviousFileWhole) {
 }
 
 TEST_F(RecipeFileTest, FilesThatAreNotTextRecipesAreReadInThePreviousBinaryFormat) {
-  // Too short for its header block: the binary reader's one message.
-  for (const std::string& bytes :
-       {std::string("[header]\r\n\r\n"), std::string("\x01\x02"), std::string()}) {
+  // Too short for the version bytes, or text where they belong (an Intel HEX file, a note): no
+  // recipe of any version, one box, nothing opened.
+  std::string hex;
+  for (int line = 0; line < 20; ++line)
+    hex += ":10000000214601360121470136007EFE09D2190140\r\n";
+  std::string note = "Bath 3 was cleaned on Monday; the anodes go back on Friday.\n";
+  while (note.size() < 300)
+    note += note;
+  for (const std::string& bytes : {std::string("[header]\r\n\r\n"), std::string("\x01\x02"),
+                                   std::string(), hex, note, std::string(300, '\0')}) {
+    SCOPED_TRACE(bytes.substr(0, 20));
     prompter.shown.clear();
-    Read(bytes, false);
+    prompter.beeps = 0;
+    TMDIChild& w = Read(bytes, false);
+    EXPECT_EQ(w.Recipe().LinkCount(), 0);
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].text,
-              "Error reading file\rRecipe file is propably an old version.\rTrying to convert "
-              "file.");
+    EXPECT_EQ(prompter.shown[0].caption, "File error");
+    EXPECT_EQ(prompter.shown[0].text, Path("in.vorn") + " is not a recipe file.");
+    EXPECT_EQ(prompter.beeps, 1);
   }
   TMDIChild& w = NewWindow();
   TFileFilter filter(w.Recipe(), Path("none.vorn"));

@@ -10,6 +10,8 @@ ScriptedPrompter::~ScriptedPrompter() {
 
 MessageButton ScriptedPrompter::Message(const MessageRequest& request) {
   shown.push_back(request);
+  if (whileShown)
+    whileShown(request);
   if (!answers_.empty()) {
     MessageButton answer = answers_.front();
     answers_.pop_front();

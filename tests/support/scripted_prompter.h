@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -45,6 +46,10 @@ class ScriptedPrompter final : public IPrompter {
 
   // The texts of the boxes shown, in order.
   std::vector<std::string> Texts() const;
+
+  // Runs while each box is "open", before it is answered: what the program does meanwhile (its
+  // timers, as a box's own event loop lets them run).
+  std::function<void(const MessageRequest&)> whileShown;
 
   std::vector<MessageRequest> shown;
   std::vector<SaveFileRequest> fileQuestions;
