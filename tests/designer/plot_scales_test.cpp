@@ -138,30 +138,26 @@ TEST(PlotScales, NoValueScaleWithoutAScale) {
 // Every label lies wholly on its band; one the band would cut at an end is left out, its tick
 // drawn all the same.
 TEST(PlotScales, BandsPutTheLabelsBesideTheirTicksInsideTheBand) {
+  auto expectOnBand = [](const RecordingCanvas& canvas, std::int32_t width, std::int32_t height) {
+    ASSERT_FALSE(canvas.texts.empty());
+    for (const RecordingCanvas::TText& text : canvas.texts) {
+      EXPECT_GE(text.At.X, 0) << text.Text;
+      EXPECT_LE(text.At.X + canvas.TextWidth(text.Text), width) << text.Text;
+      EXPECT_GE(text.At.Y, 0) << text.Text;
+      EXPECT_LE(text.At.Y + canvas.TextHeight(text.Text), height) << text.Text;
+    }
+  };
   const TXYFrame frame = Plot(polBipolar, 30000, 16700, 100, 100);
-  RecordingCanvas canvas;
-  const std::int32_t width = PlotScales::ValueBandWidth(frame, canvas, 8000, 8200);
-  PlotScales::DrawValueBand(frame, canvas, width, 8000, 8200);
-  ASSERT_FALSE(canvas.texts.empty());
-  for (const RecordingCanvas::TText& text : canvas.texts) {
-    EXPECT_GE(text.At.X, 0) << text.Text;
-    EXPECT_LE(text.At.X + canvas.TextWidth(text.Text), width) << text.Text;
-    EXPECT_GE(text.At.Y, 0) << text.Text;
-    EXPECT_LE(text.At.Y + canvas.TextHeight(text.Text), 201) << text.Text;
-  }
+  RecordingCanvas values;
+  const std::int32_t width = PlotScales::ValueBandWidth(frame, values, 8000, 8200);
+  PlotScales::DrawValueBand(frame, values, width, 8000, 8200);
+  expectOnBand(values, width, 201);
   // 4.5 A stands 12 rows down, its label wholly on the band; 2.0 A on its bottom row would be
   // cut: its tick only.
-  EXPECT_EQ(canvas.TextList(), (std::vector<std::string>{"4.5", "4.0", "3.5", "3.0", "2.5"}));
+  EXPECT_EQ(values.TextList(), (std::vector<std::string>{"4.5", "4.0", "3.5", "3.0", "2.5"}));
   RecordingCanvas times;
   PlotScales::DrawTimeBand(frame, times, 12000, 12600);
-  const std::int32_t height = PlotScales::TimeBandHeight(times);
-  ASSERT_FALSE(times.texts.empty());
-  for (const RecordingCanvas::TText& text : times.texts) {
-    EXPECT_GE(text.At.Y, 0) << text.Text;
-    EXPECT_LE(text.At.Y + times.TextHeight(text.Text), height) << text.Text;
-    EXPECT_GE(text.At.X, 0) << text.Text;
-    EXPECT_LE(text.At.X + times.TextWidth(text.Text), 601) << text.Text;
-  }
+  expectOnBand(times, 601, PlotScales::TimeBandHeight(times));
 }
 
 }  // namespace
