@@ -24,6 +24,7 @@
 #include "app/ui/options_dialog_window.h"
 #include "app/ui/pages_dialog.h"
 #include "app/ui/print_dialog_window.h"
+#include "app/ui/program_icon.h"
 #include "app/ui/splash_form_window.h"
 #include "designer/ui/design_form_window.h"
 #include "flash/ui/flash_form_window.h"
@@ -42,6 +43,7 @@
 #include "platform/ui/browser_help_viewer.h"
 #include "platform/ui/message_box_prompter.h"
 #include "platform/ui/modal_end.h"
+#include "platform/ui/window_placement.h"
 #include "platform/xlsx_store.h"
 #include "recipe/device_links.h"
 #include "recipe/link_types.h"
@@ -153,6 +155,8 @@ int main(int argc, char** argv) {
   }
   // Takes the window system's own options out of argc and argv.
   KestrumApplication application(argc, argv);
+  WindowPlacement::Install();
+  ProgramIcon::Install();
   MessageBoxPrompter prompter;
   Prompter::SetCurrent(&prompter);
   BrowserHelpViewer helpViewer;

@@ -56,6 +56,8 @@ TIndexRange Within(double first, double spacing, std::int32_t low, std::int32_t 
 
 void TDesignForm::PaintPlot(IPlotCanvas& canvas, TCanvasSize size) {
   Frame_.CalcGeometry(size.Width, size.Height);
+  // The value ticks follow the scale shown, also before any waveform has set it up.
+  Frame_.CalcAxisStep();
   if (Working != nullptr) {
     ApplyGridStyle();
     CalcYGridStep();

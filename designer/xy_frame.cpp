@@ -12,9 +12,8 @@ namespace {
 // Ticks reach down from the x axis and left from the y axis.
 constexpr std::int32_t MinorTick = 2;
 constexpr std::int32_t MajorTick = 5;
-// Labels of the y axis end this far left of it; those of the x axis start this far below it.
+// Labels of the y axis end this far left of it.
 constexpr std::int32_t YLabelGap = 10;
-constexpr std::int32_t XLabelGap = 7;
 
 std::int64_t PowerOfTen(int exponent) {
   std::int64_t power = 1;
@@ -148,7 +147,7 @@ void TXYFrame::DrawAxes(IPlotCanvas& canvas) const {
     const std::int32_t major = ox + RoundPixel(static_cast<double>(i) * plotW / 10);
     canvas.Line({major, oy}, {major, oy + MajorTick});
     const std::string text = std::to_string(RoundPixel(i * (static_cast<double>(XMax) / 10)));
-    label(major - canvas.TextWidth(text) / 2, oy + XLabelGap, text);
+    label(major - canvas.TextWidth(text) / 2, oy + TXYFrame::XLabelGap, text);
   }
 
   // 3. The time unit beyond the arrow.

@@ -33,6 +33,8 @@ class TXYFrame {
  public:
   // The largest zoom factor.
   static constexpr double MaxZoom = 50;
+  // The labels of the time axis start this far below it.
+  static constexpr std::int32_t XLabelGap = 7;
 
   // Create: bipolar, a solid black axis pen 1 pixel wide, 100 on both axes, units "x" and
   // "f(x)".

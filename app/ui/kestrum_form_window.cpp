@@ -114,6 +114,8 @@ MDIChildWindow& KestrumFormWindow::AddRecipeWindow() {
           [this, child] { form_.RemoveMDIChild(*child); });
   QMdiSubWindow* sub = mdiArea_->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  // Neither the user nor an arrangement makes it smaller than the recipe window's controls.
+  sub->setMinimumSize(sub->minimumSizeHint());
   sub->resize(720, 420);
   sub->show();
   return *window;
@@ -345,6 +347,9 @@ void KestrumFormWindow::BuildObjectsPanel() {
 
   mdiArea_ = new QMdiArea(devicesSplitter_);
   mdiArea_->setObjectName("MDIArea");
+  // Recipe windows that do not fit side by side are scrolled to.
+  mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   devicesSplitter_->addWidget(devicesPanel_);
   devicesSplitter_->addWidget(mdiArea_);
   devicesSplitter_->setStretchFactor(0, 0);

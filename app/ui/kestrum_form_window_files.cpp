@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <algorithm>
 
 #include "app/ui/kestrum_form_window.h"
 #include "recipe/ui/mdi_child_window.h"
@@ -158,15 +159,17 @@ void KestrumFormWindow::TileRecipeWindows() {
       tiled << sub;
   if (tiled.isEmpty())
     return;
-  // Horizontally: each window as wide as the area, one above the other.
+  // Horizontally: each window as wide as the area, one above the other, sharing its height; a
+  // window keeps its minimum size, and the area scrolls to those that no longer fit.
   const QRect area = mdiArea_->viewport()->rect();
-  const int height = area.height() / static_cast<int>(tiled.size());
+  const int share = area.height() / static_cast<int>(tiled.size());
   int top = 0;
   for (QMdiSubWindow* sub : tiled) {
     if (sub->isMaximized())
       sub->showNormal();
     const bool last = sub == tiled.back();
-    sub->setGeometry(0, top, area.width(), last ? area.height() - top : height);
+    const int height = std::max(last ? area.height() - top : share, sub->minimumHeight());
+    sub->setGeometry(0, top, std::max(area.width(), sub->minimumWidth()), height);
     top += height;
   }
 }

@@ -58,6 +58,8 @@ OptionsDialogWindow::OptionsDialogWindow(QWidget* parent) : QDialog(parent) {
 
   pageControl_ = new TPBPageControl(this);
   pageControl_->setObjectName("PageControl1");
+  // Every page's tab shows: the dialog is as wide as they need.
+  pageControl_->tabBar()->setUsesScrollButtons(false);
   BuildEditorPage();
   BuildRectifiersPage();
   BuildTimingPage();

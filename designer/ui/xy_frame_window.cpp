@@ -1,5 +1,6 @@
 #include "designer/ui/xy_frame_window.h"
 
+#include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -9,6 +10,7 @@
 
 #include "app/ui/screen_cursors.h"
 #include "designer/design_form.h"
+#include "designer/plot_scales.h"
 #include "designer/ui/qt_plot_canvas.h"
 #include "recipe/ui/mouse_buttons.h"
 
@@ -103,6 +105,38 @@ class XYFrameWindow::VertexObjectWidget final : public QWidget {
   QWidget* paintBox_;
 };
 
+// A scale at an edge of the viewport: white, painted by the plot's scales for what is in view.
+class XYFrameWindow::ScaleWidget final : public QWidget {
+ public:
+  enum TKind { Value, Time };
+
+  ScaleWidget(TKind kind, XYFrameWindow& frame) : QWidget(&frame), kind_(kind), frame_(frame) {
+    setObjectName(kind == Value ? "ValueScale" : "TimeScale");
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    hide();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setFont(frame_.font());
+    QtPlotCanvas canvas(painter, {0, 0, width(), height()});
+    const TXYFrame frame = frame_.PaintedFrame();
+    const QPoint scroll(frame_.horizontalScrollBar()->value(), frame_.verticalScrollBar()->value());
+    if (kind_ == Value)
+      PlotScales::DrawValueBand(frame, canvas, width(), scroll.y(), scroll.y() + height() - 1);
+    else
+      PlotScales::DrawTimeBand(frame, canvas, scroll.x(), scroll.x() + width() - 1);
+  }
+
+ private:
+  TKind kind_;
+  XYFrameWindow& frame_;
+};
+
 XYFrameWindow::XYFrameWindow(TDesignForm& form, QWidget* parent)
     : QScrollArea(parent), form_(form) {
   setObjectName("ScrollBox1");
@@ -113,9 +147,54 @@ XYFrameWindow::XYFrameWindow(TDesignForm& form, QWidget* parent)
   setWidget(paintBox_);
   band_ = new QRubberBand(QRubberBand::Rectangle, paintBox_);
   band_->hide();
+  valueScale_ = new ScaleWidget(ScaleWidget::Value, *this);
+  timeScale_ = new ScaleWidget(ScaleWidget::Time, *this);
+  for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
+    connect(bar, &QScrollBar::valueChanged, this, [this] { PlaceScales(); });
+}
+
+TXYFrame XYFrameWindow::PaintedFrame() const {
+  TXYFrame frame = form_.Frame();
+  frame.CalcGeometry(paintBox_->width(), paintBox_->height());
+  frame.CalcAxisStep();
+  return frame;
+}
+
+void XYFrameWindow::PlaceScales() {
+  const TXYFrame frame = PaintedFrame();
+  const QRect view(QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()),
+                   viewport()->size());
+  QImage surface(1, 1, QImage::Format_ARGB32);
+  QPainter measure(&surface);
+  measure.setFont(font());
+  const QtPlotCanvas canvas(measure, {});
+  // The time labels hang under the x axis; the value labels stand left of the y axis.
+  const int timeHeight = PlotScales::TimeBandHeight(canvas);
+  const int labelsBottom = frame.OriginY + TXYFrame::XLabelGap + canvas.TextHeight("0");
+  const bool timeOut = frame.OriginY < view.top() || labelsBottom > view.bottom();
+  const int valueHeight = view.height() - (timeOut ? timeHeight : 0);
+  const int valueWidth =
+      PlotScales::ValueBandWidth(frame, canvas, view.top(), view.top() + valueHeight - 1);
+  const bool valueOut = frame.OriginX - valueWidth < view.left();
+  measure.end();
+  const QRect inside = viewport()->geometry();
+  timeScale_->setGeometry(inside.left(), inside.bottom() + 1 - timeHeight, inside.width(),
+                          timeHeight);
+  valueScale_->setGeometry(inside.left(), inside.top(), valueWidth, valueHeight);
+  for (auto [scale, shown] : {std::pair{timeScale_, timeOut}, std::pair{valueScale_, valueOut}}) {
+    scale->setVisible(shown);
+    if (shown) {
+      scale->raise();
+      scale->update();
+    }
+  }
 }
 
 void XYFrameWindow::LayoutPlot() {
+  // A zoomed direction always has its scroll bar, so the plot's size leaves room for it.
+  const TXYFrame& frame = form_.Frame();
+  setHorizontalScrollBarPolicy(frame.ZoomX > 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(frame.ZoomY > 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   const QSize viewportSize = viewport()->size();
   const TCanvasSize size = form_.Frame().PlotSize({viewportSize.width(), viewportSize.height()});
   if (paintBox_->size() != QSize(size.Width, size.Height))
@@ -126,6 +205,7 @@ void XYFrameWindow::LayoutPlot() {
     horizontalScrollBar()->setValue(static_cast<int>(std::nearbyint(size.Width * origin->X)));
     verticalScrollBar()->setValue(static_cast<int>(std::nearbyint(size.Height * origin->Y)));
   }
+  PlaceScales();
 }
 
 void XYFrameWindow::SetZoomCursor(bool zoom) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -98,6 +99,10 @@ void NetFormWindow::Cleared() {
 }
 
 void NetFormWindow::AppendLine(const TMonitorLine& line) {
+  // The view follows new lines down and stays where it is sideways: at the start of the lines,
+  // unless the user scrolled along a long one.
+  QScrollBar* across = RichEdit1->horizontalScrollBar();
+  const int left = across->value();
   QTextCursor cursor(RichEdit1->document());
   cursor.movePosition(QTextCursor::End);
   if (!RichEdit1->document()->isEmpty())
@@ -105,8 +110,11 @@ void NetFormWindow::AppendLine(const TMonitorLine& line) {
   QTextCharFormat format;
   format.setForeground(line.sent ? QBrush(Qt::red) : palette().text());
   cursor.insertText(QtText::ToQString(TNetMonitor::Shown(line.text)), format);
+  cursor.movePosition(QTextCursor::StartOfBlock);
   RichEdit1->setTextCursor(cursor);
   RichEdit1->ensureCursorVisible();
+  RichEdit1->verticalScrollBar()->setValue(RichEdit1->verticalScrollBar()->maximum());
+  across->setValue(left);
 }
 
 void NetFormWindow::Button_SendClick() {

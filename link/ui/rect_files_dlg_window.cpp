@@ -14,7 +14,8 @@
 
 namespace {
 
-// ListBox1DragOver: every drag over the list is accepted.
+// ListBox1DragOver: every drag over the list is accepted; a drop changes nothing, and an entry
+// dragged away is only copied, so the fixed entries stay as they are.
 class AcceptingList final : public QListWidget {
  public:
   using QListWidget::QListWidget;
@@ -22,6 +23,8 @@ class AcceptingList final : public QListWidget {
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override { event->acceptProposedAction(); }
   void dragMoveEvent(QDragMoveEvent* event) override { event->acceptProposedAction(); }
+  void dropEvent(QDropEvent* event) override { event->ignore(); }
+  void startDrag(Qt::DropActions) override { QListWidget::startDrag(Qt::CopyAction); }
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "link/ui/rect_files_dlg_window.h"
 #include "platform/help.h"
+#include "platform/ui/fitting_scroll_area.h"
 #include "platform/ui/help_popups.h"
 #include "platform/ui/qt_text.h"
 
@@ -165,9 +166,15 @@ void RectifierParamsDlgWindow::Build() {
   right->addWidget(BuildFlashData());
   right->addStretch();
 
-  auto* columns = new QHBoxLayout;
+  // The two columns scroll when the screen is too small for them in the desktop's font.
+  auto* body = new QWidget;
+  auto* columns = new QHBoxLayout(body);
+  columns->setContentsMargins(0, 0, 0, 0);
   columns->addLayout(left);
   columns->addLayout(right);
+  bodyScroll_ = new FittingScrollArea(this);
+  bodyScroll_->setObjectName("BodyScrollBox");
+  bodyScroll_->setWidget(body);
 
   auto* buttons = new QDialogButtonBox(this);
   okButton_ = buttons->addButton(QDialogButtonBox::Ok);
@@ -185,7 +192,7 @@ void RectifierParamsDlgWindow::Build() {
   });
 
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(columns);
+  layout->addWidget(bodyScroll_, 1);
   layout->addWidget(buttons);
 }
 
@@ -500,6 +507,11 @@ void RectifierParamsDlgWindow::TakeControls() {
 
 bool RectifierParamsDlgWindow::ShowModal() {
   ShowControls();
+  // As large as the controls shown now want (the service view's are more); a screen too small
+  // for that fits the dialog onto it.
+  bodyScroll_->ContentsChanged();
+  layout()->invalidate();
+  resize(sizeHint());
   noteEdit_->setFocus();
   return exec() == QDialog::Accepted;
 }

@@ -14,6 +14,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class FittingScrollArea;
 class RectFilesDlgWindow;
 
 // The window of "Rectifier properties". It holds the dialog's logic (TRectifierParamsDlg), shows
@@ -80,6 +81,7 @@ class RectifierParamsDlgWindow final : public QDialog, private TRectifierParamsD
   QCheckBox *useSerialNumberCheckBox_, *defaultCheckBox_;
   QLabel *serialNumberLabel_, *shape1_;
   QPushButton *connectButton_, *okButton_, *readDataButton_, *writeDataButton_;
+  FittingScrollArea* bodyScroll_ = nullptr;  // the controls above the buttons
   QGroupBox *reportedGroup_, *flashDataGroup_, *speedGroup_;
   QLineEdit *flashCycleEdit_, *serialNumberEdit_, *applicationsEdit_, *manufacturerEdit_;
   std::array<QCheckBox*, 4> endModeCheckBoxes_{};

@@ -1,5 +1,7 @@
 #include "recipe/ui/device_dlg.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,26 +30,32 @@ QString ToText(const std::vector<std::string>& lines) {
 
 }  // namespace MemoLines
 
+namespace {
+
+// The dialog and its memos as designed; they grow where a larger font needs more room.
+constexpr QSize DesignedSize(322, 170);
+constexpr QSize CommandsSize(185, 89);
+constexpr QSize ResponseSize(113, 89);
+
+}  // namespace
+
 TDeviceDlg::TDeviceDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("DeviceDlg");
   setWindowTitle(QStringLiteral("DeviceDlg"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setFont(FormLook::SmallFont());
-  setFixedSize(322, 170);
 
   auto* commandsLabel = new QLabel(QStringLiteral("Commands to be sent"), this);
-  commandsLabel->setGeometry(8, 8, 185, 14);
   memo1_ = new QPlainTextEdit(this);
   memo1_->setObjectName("Memo1");
-  memo1_->setGeometry(8, 24, 185, 89);
+  memo1_->setMinimumSize(CommandsSize);
   memo1_->setLineWrapMode(QPlainTextEdit::NoWrap);
 
   auto* responseLabel = new QLabel(QStringLiteral("Latest response"), this);
-  responseLabel->setGeometry(201, 8, 113, 14);
   memo2_ = new QPlainTextEdit(this);
   memo2_->setObjectName("Memo2");
-  memo2_->setGeometry(201, 24, 113, 89);
+  memo2_->setMinimumSize(ResponseSize);
   memo2_->setReadOnly(true);
   memo2_->setLineWrapMode(QPlainTextEdit::NoWrap);
   QPalette buttonFace = memo2_->palette();
@@ -56,13 +64,27 @@ TDeviceDlg::TDeviceDlg(QWidget* parent) : QDialog(parent) {
 
   okButton_ = new QPushButton(QStringLiteral("Ok"), this);
   okButton_->setObjectName("OkButton");
-  okButton_->setGeometry(158, 130, 75, 25);
   okButton_->setDefault(true);
   connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
   cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
   cancelButton_->setObjectName("CancelButton");
-  cancelButton_->setGeometry(239, 130, 75, 25);
   connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(8, 8, 8, 8);
+  grid->setVerticalSpacing(2);
+  grid->addWidget(commandsLabel, 0, 0);
+  grid->addWidget(memo1_, 1, 0);
+  grid->addWidget(responseLabel, 0, 1);
+  grid->addWidget(memo2_, 1, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(0, 8, 0, 0);
+  buttons->addStretch(1);
+  buttons->addWidget(okButton_);
+  buttons->addWidget(cancelButton_);
+  grid->addLayout(buttons, 2, 0, 1, 2);
+  grid->setRowStretch(1, 1);
+  setFixedSize(DesignedSize.expandedTo(grid->totalSizeHint()));
 }
 
 bool TDeviceDlg::Execute(std::vector<std::string>& commandLines,

@@ -38,7 +38,7 @@ TDeviceLinkForm::TDeviceLinkForm(TDeviceLink& link, QWidget* parent) : TStdLinkF
   deviceStrip->setContentsMargins(2, 0, 2, 0);
   deviceNumberLabel_ = new QLabel(panel2_);
   deviceNumberLabel_->setObjectName("DeviceNumberLabel");
-  deviceNumberLabel_->setFont(FormLook::BoldSmallFont());
+  deviceNumberLabel_->setFont(FormLook::BoldFrameFont());
   QPalette blue = deviceNumberLabel_->palette();
   blue.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
   deviceNumberLabel_->setPalette(blue);

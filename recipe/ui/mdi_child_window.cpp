@@ -27,6 +27,7 @@
 #include "platform/ui/qt_text.h"
 #include "platform/ui/steady_label.h"
 #include "recipe/ui/chain_scroll_box.h"
+#include "recipe/ui/channel_grid.h"
 #include "recipe/ui/form_look.h"
 #include "recipe/ui/link_forms.h"
 #include "recipe/ui/pb_page_control.h"
@@ -34,6 +35,9 @@
 #include "recipe/ui/std_link_form.h"
 
 namespace {
+
+// The smallest recipe window as designed.
+constexpr QSize MinimumSize(340, 310);
 
 void SetText(QLabel* label, const std::string& text) {
   SteadyLabel::SetTextOf(*label, QtText::ToQString(text));
@@ -49,7 +53,6 @@ MDIChildWindow::MDIChildWindow(const TRecipeWindowContext& context, TImageSource
   // draws the window's background under it, not the sub-window's frame and title bar.
   setAutoFillBackground(true);
   setFont(FormLook::SmallFont());
-  setMinimumSize(340, 310);
   resize(640, 360);
   setAcceptDrops(true);
 
@@ -74,6 +77,9 @@ MDIChildWindow::MDIChildWindow(const TRecipeWindowContext& context, TImageSource
   outer->addLayout(body, 1);
   BuildStatusBar();
   outer->addWidget(statusBar_);
+  // At least as designed, and never smaller than its controls and status line need: a smaller
+  // window would cut them.
+  setMinimumSize(MinimumSize.expandedTo(outer->minimumSize()));
   // The labels the poll's values go to, found by name once.
   for (QLabel* label : findChildren<QLabel*>())
     if (!label->objectName().isEmpty())
@@ -351,7 +357,9 @@ void MDIChildWindow::dropEvent(QDropEvent* event) {
 }
 
 bool MDIChildWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == scrollBox_->viewport() || watched == scrollBox_->PaintBox1())
+  // The panel's labels are watched before the chain area is made.
+  if (scrollBox_ != nullptr &&
+      (watched == scrollBox_->viewport() || watched == scrollBox_->PaintBox1()))
     return ChainAreaEvent(event);
   if (auto* label = qobject_cast<QLabel*>(watched);
       label != nullptr && event->type() == QEvent::MouseButtonPress &&

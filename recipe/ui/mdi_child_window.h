@@ -11,6 +11,7 @@
 #include "recipe/ui/pb_page_control.h"
 
 class ChainScrollBox;
+class ChannelGrid;
 class QCheckBox;
 class QLabel;
 class QMenu;
@@ -64,7 +65,7 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
   QLabel* Label(const char* name) const;
   QCheckBox* RepeatForeverCheckBox() const { return repeatForever_; }
   QStatusBar* StatusBar1() const { return statusBar_; }
-  QTableWidget* VinStringGrid() const { return vinGrid_; }
+  ChannelGrid* VinStringGrid() const { return vinGrid_; }
   ScopeScreen* ScopePaintBox() const { return scopePaintBox_; }
   QTimer* SCCloseTimer() const { return closeTimer_; }
   QTimer* XLTimer() const { return xlTimer_; }
@@ -133,7 +134,7 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
   QCheckBox* repeatForever_ = nullptr;
   QStatusBar* statusBar_ = nullptr;
   std::array<QLabel*, 4> statusPanels_{};
-  QTableWidget* vinGrid_ = nullptr;
+  ChannelGrid* vinGrid_ = nullptr;
   ScopeScreen* scopePaintBox_ = nullptr;
   std::array<QCheckBox*, 8> xlBoxes_{};
   std::array<QRadioButton*, 8> scopeButtons_{};

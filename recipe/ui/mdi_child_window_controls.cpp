@@ -1,6 +1,7 @@
 // The recipe window's controls, built once: the page control with its four pages, the
 // "Relations" group, "Repeat forever" and the status bar.
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -19,6 +20,7 @@
 #include <utility>
 
 #include "platform/ui/steady_label.h"
+#include "recipe/ui/channel_grid.h"
 #include "recipe/ui/mdi_child_window.h"
 #include "recipe/ui/pb_page_control.h"
 #include "recipe/ui/scope_screen.h"
@@ -56,6 +58,19 @@ int AddValueRows(QGridLayout* grid, QWidget* parent,
   return row;
 }
 
+// A panel of the status bar: as wide as it was made while there is room, narrower (down to
+// nothing) when the window is narrow, for the panels that give way.
+class StatusPanel final : public QLabel {
+ public:
+  StatusPanel(int width, QWidget* parent) : QLabel(parent), width_(width) {
+    setMaximumWidth(width);
+  }
+  QSize sizeHint() const override { return {width_, QLabel::sizeHint().height()}; }
+
+ private:
+  int width_;
+};
+
 // A radio button of a group the window's logic keeps: a click checks it, even when it was
 // checked already, and the logic clears the others.
 class GroupRadioButton final : public QRadioButton {
@@ -71,7 +86,6 @@ class GroupRadioButton final : public QRadioButton {
 QWidget* MDIChildWindow::BuildPanel5() {
   auto* panel = new QWidget(this);
   panel->setObjectName("Panel5");
-  panel->setFixedWidth(Panel5Width);
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(4);
@@ -96,6 +110,8 @@ QWidget* MDIChildWindow::BuildPanel5() {
   connect(repeatForever_, &QCheckBox::clicked, this,
           [this](bool checked) { child_.RepeatForeverCheckBoxClick(checked); });
   layout->addWidget(repeatForever_);
+  // As wide as designed, or as its page tabs and controls need in a larger font.
+  panel->setFixedWidth(std::max(Panel5Width, layout->minimumSize().width()));
   return panel;
 }
 
@@ -155,53 +171,35 @@ QWidget* MDIChildWindow::BuildSamplesPage() {
   auto* scroll = new QScrollArea(page);
   scroll->setObjectName("VInScrollBox");
   scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* inner = new QWidget;
+  auto* innerLayout = new QVBoxLayout(inner);
+  innerLayout->setContentsMargins(0, 0, 0, 0);
+  vinGrid_ = new ChannelGrid(inner);
+  innerLayout->addWidget(vinGrid_);
+  innerLayout->addStretch(1);
 
-  constexpr int RowHeight = 17;
-  constexpr int ColumnWidths[] = {50, 47, 23};
-  vinGrid_ = new QTableWidget(8, 3, inner);
-  vinGrid_->setObjectName("VinStringGrid");
-  vinGrid_->horizontalHeader()->hide();
-  vinGrid_->verticalHeader()->hide();
-  vinGrid_->setShowGrid(false);
-  vinGrid_->setFrameShape(QFrame::NoFrame);
-  vinGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  vinGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  vinGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  int gridWidth = 0;
-  for (int column = 0; column < 3; ++column) {
-    vinGrid_->setColumnWidth(column, ColumnWidths[column]);
-    gridWidth += ColumnWidths[column];
-  }
-  for (int row = 0; row < 8; ++row) {
-    vinGrid_->setRowHeight(row, RowHeight);
-    for (int column = 0; column < 3; ++column)
-      vinGrid_->setItem(row, column, new QTableWidgetItem);
-  }
-  vinGrid_->setGeometry(0, 0, gridWidth, 8 * RowHeight);
-
-  // Per channel: into the spreadsheet, and the channel the scope shows.
+  // Per channel, in its row of the grid: into the spreadsheet, and the channel the scope shows.
   for (int k = 0; k < 8; ++k) {
-    xlBoxes_[k] = new QCheckBox(inner);
+    xlBoxes_[k] = new QCheckBox;
     xlBoxes_[k]->setObjectName(QString("XLBox%1").arg(k));
     xlBoxes_[k]->setToolTip(tr("Include this sample in Excel record?"));
-    xlBoxes_[k]->setGeometry(gridWidth + 4, k * RowHeight, 13, RowHeight);
     // Only the user's clicks reach the logic; checks set from the logic run no handler.
     connect(xlBoxes_[k], &QCheckBox::clicked, this, [this, k](bool checked) {
       child_.XLBoxClick(k, checked);
       ShowFields();
     });
-    scopeButtons_[k] = new GroupRadioButton(inner);
+    scopeButtons_[k] = new GroupRadioButton;
     scopeButtons_[k]->setObjectName(QString("ScopeButton%1").arg(k));
     scopeButtons_[k]->setToolTip(tr("Select sample channel for the scope"));
-    scopeButtons_[k]->setGeometry(gridWidth + 20, k * RowHeight, 13, RowHeight);
     scopeButtons_[k]->setAutoExclusive(false);
     connect(scopeButtons_[k], &QRadioButton::clicked, this, [this, k] {
       child_.ScopeButtonClick(k);
       ShowFields();
     });
+    vinGrid_->SetControls(k, xlBoxes_[k], scopeButtons_[k]);
   }
-  inner->setMinimumSize(gridWidth + 36, 8 * RowHeight);
   scroll->setWidget(inner);
   layout->addWidget(scroll);
   return page;
@@ -287,14 +285,20 @@ void MDIChildWindow::BuildStatusBar() {
   statusBar_ = new QStatusBar(this);
   statusBar_->setObjectName("StatusBar1");
   statusBar_->setSizeGripEnabled(false);
+  // The panels' widths as designed, widened for what the first two show (the modified mark and
+  // the preset Voc) in a larger font; the others grow as the second does, and give way first
+  // when the window is narrow, so that the first two are never cut.
   constexpr int Widths[] = {50, 150, 100, 50};
+  const QFontMetrics metrics(font());
+  constexpr int TextMargin = 8;
+  const int modified = metrics.horizontalAdvance("Modified") + TextMargin;
+  const int presetVoc = metrics.horizontalAdvance("Preset Voc: -00000 mV") + TextMargin;
+  const double growth = std::max(1.0, static_cast<double>(presetVoc) / Widths[1]);
   for (int i = 0; i < 4; ++i) {
-    statusPanels_[i] = new QLabel(statusBar_);
+    const int wanted = i == 0 ? modified : static_cast<int>(Widths[i] * growth);
+    statusPanels_[i] = new StatusPanel(std::max(Widths[i], wanted), statusBar_);
     statusPanels_[i]->setObjectName(QString("StatusPanel%1").arg(i));
-    // The first panel is as wide as "Modified" in this font, should that be wider.
-    const int wanted =
-        i == 0 ? statusPanels_[i]->fontMetrics().horizontalAdvance("Modified") + 8 : 0;
-    statusPanels_[i]->setFixedWidth(std::max(Widths[i], wanted));
+    statusPanels_[i]->setMinimumWidth(i < 2 ? statusPanels_[i]->maximumWidth() : 0);
     statusPanels_[i]->setFrameShape(QFrame::Panel);
     statusPanels_[i]->setFrameShadow(QFrame::Sunken);
     if (i == 2)

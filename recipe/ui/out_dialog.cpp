@@ -2,12 +2,21 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "link/options.h"
 #include "platform/ui/qt_text.h"
 #include "recipe/ui/form_look.h"
-#include "recipe/ui/output_link_form.h"
+
+namespace {
+
+// The dialog as designed; it grows where a larger font or a long output name needs more room.
+constexpr QSize DesignedSize(178, 85);
+
+}  // namespace
 
 TOutDialog::TOutDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("OutDialog");
@@ -15,28 +24,40 @@ TOutDialog::TOutDialog(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setFont(FormLook::SmallFont());
-  setFixedSize(178, 85);
 
+  // The outputs in two columns of four on a sunken panel, the buttons beside it.
   auto* panel = new QFrame(this);
   panel->setObjectName("Panel1");
   panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  panel->setGeometry(0, 0, 127, 85);
-  outBoxes_ = OutBoxLayout::Create(panel);
+  auto* boxes = new QGridLayout(panel);
+  boxes->setContentsMargins(4, 4, 4, 4);
+  boxes->setVerticalSpacing(0);
   // FormCreate: the names valid at start-up; an output that is not wired cannot be ticked.
-  for (std::size_t i = 0; i < outBoxes_.size(); ++i) {
-    outBoxes_[i]->setText(QtText::ToQString(Options.OutBit[i]));
-    outBoxes_[i]->setEnabled(Options.OutBit[i] != "n/a");
+  for (int i = 0; i < static_cast<int>(outBoxes_.size()); ++i) {
+    auto* box = new QCheckBox(QtText::ToQString(Options.OutBit[i]), panel);
+    box->setObjectName(QStringLiteral("Out%1CheckBox").arg(i + 1));
+    box->setEnabled(Options.OutBit[i] != "n/a");
+    boxes->addWidget(box, i % 4, i / 4);
+    outBoxes_[i] = box;
   }
 
   okButton_ = new QPushButton(QStringLiteral("Ok"), this);
   okButton_->setObjectName("OkButton");
-  okButton_->setGeometry(131, 8, 43, 25);
   okButton_->setDefault(true);
   connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
   cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
   cancelButton_->setObjectName("CancelButton");
-  cancelButton_->setGeometry(131, 40, 43, 25);
   connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QVBoxLayout;
+  buttons->addWidget(okButton_);
+  buttons->addWidget(cancelButton_);
+  buttons->addStretch(1);
+
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 4, 4);
+  layout->addWidget(panel, 1);
+  layout->addLayout(buttons);
+  setFixedSize(DesignedSize.expandedTo(layout->totalSizeHint()));
 }
 
 bool TOutDialog::Execute(TOutStates& states) {

@@ -30,7 +30,7 @@ class TOutputLinkForm final : public TStdLinkForm {
 namespace OutBoxLayout {
 
 // Places the eight boxes Out1CheckBox .. Out8CheckBox on panel in two columns of four, as the
-// element frame and the immediate-output dialog both show them.
+// element frame shows them.
 std::array<QCheckBox*, 8> Create(QWidget* panel);
 
 }  // namespace OutBoxLayout

@@ -13,16 +13,22 @@ namespace {
 
 constexpr int TopPanelHeight = 15;
 
-// The title strip paints its own colour, whatever style sheet the chain area has.
+// The title strip paints its own colour, whatever style sheet the chain area has, and gives the
+// number on it the text colour that stands out on that colour. The strip stands on a window's
+// background, not on the chain area's white base, so its label writes in the strip's text colour.
 class TitleStrip final : public QWidget {
  public:
-  using QWidget::QWidget;
+  explicit TitleStrip(QWidget* parent) : QWidget(parent) { setBackgroundRole(QPalette::Window); }
 
   QColor Colour() const { return colour_; }
   void SetColour(const QColor& colour) {
     if (colour == colour_)
       return;
     colour_ = colour;
+    QPalette strip = palette();
+    strip.setColor(QPalette::Window, colour);
+    strip.setColor(QPalette::WindowText, FormLook::CaptionTextColour(colour));
+    setPalette(strip);
     update();
   }
 
@@ -39,7 +45,7 @@ class TitleStrip final : public QWidget {
 }  // namespace
 
 TStdLinkForm::TStdLinkForm(TStdLink& link, QWidget* parent) : QFrame(parent), link_(&link) {
-  setFont(FormLook::SmallFont());
+  setFont(FormLook::FrameFont());
   setFixedSize(link.Width, link.Height);
 
   auto* outer = new QVBoxLayout(this);
@@ -63,11 +69,8 @@ TStdLinkForm::TStdLinkForm(TStdLink& link, QWidget* parent) : QFrame(parent), li
   title->setContentsMargins(2, 0, 2, 0);
   topLabel_ = new QLabel(topPanel_);
   topLabel_->setObjectName("TopLabel");
-  topLabel_->setFont(FormLook::BoldSmallFont());
+  topLabel_->setFont(FormLook::BoldFrameFont());
   topLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  QPalette text = topLabel_->palette();
-  text.setColor(QPalette::WindowText, FormLook::CaptionTextColour());
-  topLabel_->setPalette(text);
   // A press on the number is a press on the strip.
   topLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
   title->addWidget(topLabel_);

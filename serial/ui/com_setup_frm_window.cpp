@@ -60,7 +60,8 @@ ComSetupFrmWindow::ComSetupFrmWindow(QWidget* parent) : QDialog(parent) {
   layout->addStretch();
   layout->addLayout(buttons);
 
-  setFixedSize(231, 216);
+  // As designed, or larger where a larger font needs more room.
+  setFixedSize(QSize(231, 216).expandedTo(layout->totalSizeHint()));
 }
 
 ComSetupFrmWindow::~ComSetupFrmWindow() = default;

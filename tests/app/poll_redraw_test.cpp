@@ -8,6 +8,7 @@
 #include "link/quantity_texts.h"
 #include "platform/cp1252.h"
 #include "platform/ui/qt_text.h"
+#include "recipe/ui/channel_grid.h"
 #include "recipe/ui/link_forms.h"
 #include "recipe/ui/mdi_child_window.h"
 #include "tests/app/recipe_window_rig.h"

@@ -25,6 +25,7 @@
 #include "link/rectifier.h"
 #include "link/rectifier_info.h"
 #include "platform/xlsx_store.h"
+#include "recipe/ui/channel_grid.h"
 #include "recipe/ui/file_prop_dlg_window.h"
 #include "recipe/ui/form_look.h"
 #include "recipe/ui/mdi_child_window.h"

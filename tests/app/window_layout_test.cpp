@@ -1,65 +1,50 @@
-// Every window and dialog of the program opened offscreen with the default font: no two visible
-// controls side by side overlap, and no control is cut by the one that holds it.
+// Every window and dialog of the program opened as the program opens it, on a 1024 x 768 screen,
+// at the default font and at a font half as large again: each lies on the screen's available
+// area; no two visible controls side by side overlap; no control is cut by the one that holds
+// it; no text is cut or elided where there is room for it; the controls of a grid's row share
+// its vertical centre. Every page of the page controls is looked at, the recipe window's too.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QAbstractScrollArea>
 #include <QApplication>
-#include <QDialog>
-#include <QGridLayout>
-#include <QLabel>
+#include <QCheckBox>
+#include <QFont>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QStackedWidget>
-#include <QTabWidget>
-#include <QToolBar>
-#include <fstream>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTableWidget>
 #include <functional>
-#include <memory>
+#include <map>
+#include <vector>
 
-#include "app/ui/kestrum_form_window.h"
-#include "app/ui/options_dialog_window.h"
-#include "app/ui/pages_dialog.h"
-#include "app/ui/simu_dlg_window.h"
+#include "app/ui/item_dialogs.h"
+#include "app/ui/objects_tree_view.h"
+#include "app/ui/program_icon.h"
 #include "designer/ui/design_form_window.h"
-#include "designer/ui/grid_dialog.h"
-#include "designer/ui/scale_amp_dialog.h"
-#include "designer/ui/setup_dialog.h"
-#include "designer/ui/vertex_dialog.h"
-#include "flash/ui/flash_form_window.h"
-#include "link/com_setup.h"
 #include "link/net_form.h"
-#include "link/options.h"
-#include "link/shared_utils.h"
-#include "link/ui/com_setup_form_window.h"
-#include "link/ui/flash_data_dialog_window.h"
-#include "link/ui/ir_comp_form_window.h"
-#include "link/ui/net_form_window.h"
-#include "link/ui/rect_files_dlg_window.h"
+#include "link/tree_child.h"
 #include "link/ui/rectifier_params_dlg_window.h"
-#include "link/ui/stop_rect_dialog_window.h"
-#include "link/ui/term_resist_dlg_window.h"
-#include "recipe/device_links.h"
-#include "recipe/link_types.h"
-#include "recipe/out_link.h"
-#include "recipe/ui/device_dlg.h"
-#include "recipe/ui/device_params_dlg_window.h"
-#include "recipe/ui/electrolyte_params_dlg_window.h"
-#include "recipe/ui/link_forms.h"
-#include "recipe/ui/new_device_dialog_window.h"
-#include "recipe/ui/out_dialog.h"
-#include "recipe/ui/voc_dlg_window.h"
-#include "recipe/wf_link.h"
+#include "platform/prompter.h"
+#include "platform/ui/message_box_prompter.h"
+#include "platform/ui/window_placement.h"
+#include "recipe/ui/recipe_dialog_windows.h"
+#include "recipe/voc_dlg.h"
 #include "serial/ui/com_setup_frm_window.h"
+#include "tests/app/layout_checks.h"
+#include "tests/app/program_windows.h"
 #include "tests/app/window_program.h"
+#include "tests/app/window_watch.h"
 #include "tests/support/event_loop.h"
-#include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
 
 namespace {
 
 // A recipe with one element of each type, so the recipe window shows each element's frame.
-const char* const Recipe =
+const char* const RecipeText =
     "[Header]\r\nApplication=Kestrum\r\nVersion=3.1.1.0\r\n\r\n"
     "[Link]\r\nArt=Waveform\r\nXUnit=ms\r\nFuncType=Current\r\nYScale=Full\r\nCycles=100\r\n"
     "Precision=Pulse\r\nActiveParam=Current\r\nVertex=0,500\r\nVertex=10,500\r\n"
@@ -68,161 +53,257 @@ const char* const Recipe =
     "CommandLine=Start\r\n\r\n"
     "[Link]\r\nArt=Immediate output\r\nOutBit0=TRUE\r\nOutBit7=TRUE\r\n\r\n";
 
-// The rectifier dialog's buttons that start exchanges: none is pressed here.
-class NoActions final : public TRectifierParamsDlg::IActions {
+// The font the desktop gives the program, made larger by scale.
+QFont DesktopFont(double scale) {
+  QFont font;
+  font.setPointSizeF(font.pointSizeF() * scale);
+  return font;
+}
+
+// The program on the test's screen at the font of the test's parameter: the windows the user
+// opens, each checked as it shows (LayoutChecks::FaultsOnEveryPage) and then closed.
+class WindowLayout : public testing::TestWithParam<double> {
  public:
-  void ConnectCmd() override {}
-  void UploadFlashData() override {}
-  void DownloadFlashData() override {}
-};
-
-QString Name(const QWidget* widget) {
-  QString name = widget->metaObject()->className();
-  if (!widget->objectName().isEmpty())
-    name += " '" + widget->objectName() + "'";
-  if (const QWidget* parent = widget->parentWidget())
-    name += " in " + QString(parent->metaObject()->className()) + " '" + parent->objectName() + "'";
-  return name;
-}
-
-// Children whose place Qt or the user decides, where overlapping or running past the edge is
-// how they work: Qt's own parts (named "qt_..."), what a scroll area or a recipe area scrolls,
-// the recipe windows in their area, a tool bar's overflow.
-bool LaidOutByQt(const QWidget* child) {
-  const QWidget* parent = child->parentWidget();
-  return child->objectName().startsWith("qt_") || qobject_cast<const QMdiSubWindow*>(child) ||
-         (parent && parent->objectName() == "qt_scrollarea_viewport") ||
-         (parent && qobject_cast<const QToolBar*>(parent));
-}
-
-// Siblings that a grid puts in one cell are stacked on purpose (a label over a picture).
-bool StackedInOneCell(const QWidget* parent, const QWidget* a, const QWidget* b) {
-  const auto* grid = qobject_cast<const QGridLayout*>(parent->layout());
-  if (!grid)
-    return false;
-  const int ia = grid->indexOf(a), ib = grid->indexOf(b);
-  if (ia < 0 || ib < 0)
-    return false;
-  int ra, ca, rsa, csa, rb, cb, rsb, csb;
-  grid->getItemPosition(ia, &ra, &ca, &rsa, &csa);
-  grid->getItemPosition(ib, &rb, &cb, &rsb, &csb);
-  return ra == rb && ca == cb;
-}
-
-// A control with a text (a label, a box, a button) smaller than its text needs: the text is cut.
-bool TooSmallForItsText(const QWidget* child) {
-  if (!qobject_cast<const QAbstractButton*>(child) && !qobject_cast<const QLabel*>(child))
-    return false;
-  if (const auto* label = qobject_cast<const QLabel*>(child);
-      label && (label->wordWrap() || label->text().isEmpty()))
-    return false;
-  if (const auto* button = qobject_cast<const QAbstractButton*>(child);
-      button && button->text().isEmpty())
-    return false;
-  const QSize needs = child->minimumSizeHint();
-  return child->height() < needs.height();
-}
-
-// What is wrong with the visible controls under `widget`, one line each.
-void Check(const QWidget* widget, QStringList& faults) {
-  std::vector<const QWidget*> shown;
-  for (const QObject* object : widget->children()) {
-    const auto* child = qobject_cast<const QWidget*>(object);
-    if (!child || child->isWindow() || !child->isVisible())
-      continue;
-    Check(child, faults);
-    if (LaidOutByQt(child))
-      continue;
-    const QRect inside = widget->rect();
-    if (!inside.contains(child->geometry()))
-      faults << Name(child) + " is cut by its parent";
-    if (TooSmallForItsText(child))
-      faults << Name(child) + QString(" is %1 high, its text needs %2")
-                                  .arg(child->height())
-                                  .arg(child->minimumSizeHint().height());
-    shown.push_back(child);
+  WindowLayout() : defaultFont_(QApplication::font()) {
+    QApplication::setFont(DesktopFont(GetParam()));
+    Prompter::SetCurrent(&boxes);
+    SerialPortSetup::InstallSetupDialog();
+    WindowPlacement::Install();
+    ProgramIcon::Install();
   }
-  for (std::size_t i = 0; i < shown.size(); ++i)
-    for (std::size_t j = i + 1; j < shown.size(); ++j)
-      if (shown[i]->geometry().intersects(shown[j]->geometry()) &&
-          !StackedInOneCell(widget, shown[i], shown[j]))
-        faults << Name(shown[i]) + " overlaps " + Name(shown[j]);
-}
+  ~WindowLayout() override {
+    Prompter::SetCurrent(nullptr);
+    QApplication::setFont(defaultFont_);
+  }
 
-// Shows the window at the size it opens with, lets it lay itself out, and checks it. A picture
-// of it goes to the folder KESTRUM_SNAPSHOTS names, when it names one, for a person to look at.
-QStringList Faults(QWidget& window, const QString& name) {
-  window.show();
-  for (int i = 0; i < 5; ++i)
-    LetEventsRun();
-  if (const QString folder = qEnvironmentVariable("KESTRUM_SNAPSHOTS"); !folder.isEmpty())
-    window.grab().save(folder + "/" + QString(name).replace(' ', '_') + ".png");
-  QStringList faults;
-  Check(&window, faults);
-  window.hide();
-  return faults;
-}
+  // Runs open, which opens windows as the user would; each window it shows is checked under
+  // name (its title added).
+  void Open(const std::string& name, const std::function<void()>& open) {
+    caseName_ = name;
+    open();
+    RunUntil([this] { return watch.Idle(); });
+    caseName_.clear();
+  }
+  // Actions that run while the window named name is open, before it is closed.
+  void WhileOpen(const char* name, std::function<void(QWidget&)> action) {
+    whileOpen_[name] = std::move(action);
+  }
+  // The faults seen, by window.
+  std::map<std::string, QStringList> faults;
+  // The windows each case showed.
+  std::map<std::string, int> shownCount;
 
-class WindowLayout : public testing::Test {
+  // The program's own icon, shipped inside it, not the toolkit's.
+  static bool ShowsTheProgramsIcon(const QWidget& window) {
+    const QIcon program = QApplication::windowIcon();
+    return !program.isNull() && window.windowIcon().cacheKey() == program.cacheKey();
+  }
+
+  // The name of a window's picture: the case and the font.
+  static QString Picture(const std::string& name) {
+    return QString::fromStdString(name).replace(QRegularExpression("[^A-Za-z0-9]+"), "_") +
+           (GetParam() == 1.0 ? "" : "-large");
+  }
+
+  TRecipe& Chain() { return recipe->Child().Recipe(); }
+  void SelectElements(std::initializer_list<int> positions) {
+    Chain().DeselectAll();
+    for (const int position : positions)
+      Chain().LinkAt(static_cast<std::uint16_t>(position))->SetSelected(true);
+  }
+  void SelectNode(const TTreeNode* node) {
+    program.main->TreeView1()->setCurrentItem(program.main->TreeView1()->ItemOf(node));
+  }
+
+ private:
+  QFont defaultFont_;
+  std::string caseName_;
+  std::map<std::string, std::function<void(QWidget&)>> whileOpen_;
+
  public:
-  WindowLayout() { QApplication::setFont(QFont()); }
-
   TempProgramFolder home;
-  ScriptedPrompter prompter;
+  MessageBoxPrompter boxes;
   TNetForm net;
   // Last: it starts in the program folder above and ends before it.
-  WindowProgram program;
+  WindowProgram setUp;
+  ProgramWindows program{net};
+  MDIChildWindow* recipe = nullptr;
+  WindowWatch watch{[this](QWidget& window) {
+    const std::string name = caseName_ + " (" + window.windowTitle().toStdString() + ")";
+    ++shownCount[caseName_];
+    QStringList found = LayoutChecks::FaultsOnEveryPage(window, Picture(name));
+    // Over the main window, but for the communication window, which opens at the top left.
+    const QWidget& main = *program.main;
+    if (&window != &main && window.objectName() != "NetForm" &&
+        !main.frameGeometry().contains(window.frameGeometry().center()))
+      found << "the window is not over the main window";
+    // The IR compensation window, which the program gives no place of its own, opens centred
+    // over the main window it belongs to.
+    if (window.objectName() == "IRCompForm" &&
+        (window.frameGeometry().center() - main.frameGeometry().center()).manhattanLength() > 2)
+      found << "the window is not centred over the main window";
+    if (!ShowsTheProgramsIcon(window))
+      found << "the window does not show the program's icon";
+    if (!found.isEmpty())
+      faults[name] << found;
+    if (const auto action = whileOpen_.find(window.objectName().toStdString());
+        action != whileOpen_.end())
+      action->second(window);
+  }};
 };
 
-TEST_F(WindowLayout, NoControlOverlapsAnotherOrIsCutInAnyWindowOrDialog) {
-  const std::string file = (home / "Layout.vorn").string();
-  std::ofstream(file, std::ios::binary) << Recipe;
-  NoActions actions;
-  RectFilesDlgWindow rectFiles;
-  std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> windows = {
-      {"main window and a recipe window",
-       [&]() -> std::unique_ptr<QWidget> {
-         auto main = std::make_unique<KestrumFormWindow>(net);
-         main->resize(1000, 700);
-         main->OpenRecipeFile(file);
-         return main;
+TEST_P(WindowLayout, EveryWindowLiesOnTheScreenWithNothingCutOverlappingOrOffItsRow) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_EQ(screen.size(), QSize(1024, 768));
+  KestrumFormWindow& main = *program.main;
+  TKestrumForm& form = main.Form();
+
+  // The main window as the program shows it, with a recipe window.
+  watch.KeepOpen.insert(&main);
+  Open("main window", [&] { main.show(); });
+  recipe = &program.OpenRecipe(home.path(), "Layout.vorn", RecipeText);
+  LetEventsRun();
+  faults["main window with a recipe window"]
+      << LayoutChecks::FaultsOnEveryPage(main, Picture("main window"));
+  EXPECT_FALSE(ProgramIcon::Icon().availableSizes().isEmpty());
+  EXPECT_TRUE(ShowsTheProgramsIcon(main));
+  for (const QMdiSubWindow* sub : main.MdiArea()->subWindowList())
+    EXPECT_TRUE(ShowsTheProgramsIcon(*sub)) << sub->windowTitle().toStdString();
+  // Each channel's controls on the channel's row of the Samples page.
+  recipe->Design_OnlinePageControl()->setCurrentIndex(2);
+  LetEventsRun();
+  QTableWidget& grid = *recipe->VinStringGrid();
+  for (int k = 0; k < 8; ++k)
+    for (const QWidget* control : {qobject_cast<QWidget*>(recipe->XLBox(k)),
+                                   qobject_cast<QWidget*>(recipe->ScopeButton(k))}) {
+      const QRect row = grid.visualRect(grid.model()->index(k, 0));
+      const QPoint centre = control->mapTo(recipe, control->rect().center());
+      const QPoint rowCentre = grid.viewport()->mapTo(recipe, row.center());
+      EXPECT_NEAR(centre.y(), rowCentre.y(), 2) << LayoutChecks::Name(control).toStdString();
+    }
+  recipe->Design_OnlinePageControl()->setCurrentIndex(0);
+
+  // The tools of the designer, and the dialogs other dialogs open, open from their dialog.
+  WhileOpen("DesignForm", [&](QWidget&) {
+    TDesignForm& designer = program.designForm.Form();
+    designer.Function1Click();
+    designer.Grid1Click();
+    designer.Other1Click();
+    designer.VertexEditor1Click();
+  });
+  WhileOpen("RectifierParamsDlg", [&](QWidget& window) {
+    if (auto* files = window.findChild<QPushButton*>("SpeedButton1"))
+      files->click();
+  });
+
+  const TTreeNode* rectifierNode = TreeChildUnit::FindNode(program.rectifier);
+  const std::pair<std::string, std::function<void()>> opened[] = {
+      // The recipe's own dialogs and the element editors (File, Edit and Reference menus).
+      {"designer",
+       [&] {
+         SelectElements({1});
+         form.Edit2Click();
        }},
-      {"ComDDE", [&] { return std::make_unique<NetFormWindow>(net); }},
-      {"Communication setup", [] { return std::make_unique<ComSetupFormWindow>(); }},
-      {"port Setup", [] { return std::make_unique<ComSetupFrmWindow>(); }},
-      {"serial device element", [] { return std::make_unique<TDeviceDlg>(); }},
-      {"device properties", [] { return std::make_unique<DeviceParamsDlgWindow>(); }},
-      {"electrolyte properties", [] { return std::make_unique<ElectrolyteParamsDlgWindow>(); }},
-      {"new device", [] { return std::make_unique<NewDeviceDialogWindow>(); }},
-      {"Set immediate output", [] { return std::make_unique<TOutDialog>(); }},
-      {"open-circuit voltage", [] { return std::make_unique<VocDlgWindow>(); }},
-      {"waveform designer", [] { return std::make_unique<DesignFormWindow>(); }},
-      {"designer point list", [] { return std::make_unique<VertexDialog>(); }},
-      {"designer amplitude scaling", [] { return std::make_unique<ScaleAmpDialog>(); }},
-      {"designer grid", [] { return std::make_unique<GridDialog>(); }},
-      {"designer function", [] { return std::make_unique<SetupDialog>(); }},
-      {"Options", [] { return std::make_unique<OptionsDialogWindow>(); }},
-      {"pages", [] { return std::make_unique<PagesDialog>(); }},
-      {"firmware flash", [&] { return std::make_unique<FlashFormWindow>(net); }},
-      {"Rectifier properties",
-       [&] { return std::make_unique<RectifierParamsDlgWindow>(net, actions, rectFiles); }},
-      {"rectifier files", [] { return std::make_unique<RectFilesDlgWindow>(); }},
-      {"Flash Data Dialog", [&] { return std::make_unique<FlashDataDialogWindow>(net); }},
-      {"stop rectifier", [] { return std::make_unique<StopRectDialogWindow>(); }},
-      {"termination resistor", [&] { return std::make_unique<TermResistDlgWindow>(net); }},
-      {"IR compensation", [&] { return std::make_unique<IRCompFormWindow>(net); }},
+      {"serial device element",
+       [&] {
+         SelectElements({2});
+         form.Edit2Click();
+       }},
+      {"immediate output element",
+       [&] {
+         SelectElements({3});
+         form.Edit2Click();
+       }},
+      {"element description",
+       [&] {
+         SelectElements({1});
+         form.Description2Click();
+       }},
+      {"loop count",
+       [&] {
+         SelectElements({1, 3});
+         form.Loop1Click();
+       }},
+      {"file properties", [&] { form.Properties1Click(); }},
+      {"process parameters", [&] { form.PMFProcessSetup1Click(); }},
+      {"reference electrode", [&] { form.Electrode1Click(); }},
+      {"ohmic drop", [&] { form.OhmicDropCompensation1Click(); }},
+      {"Update Voc", [&] { main.RecipeDialogs().ShowVocDlg(TVocDlg()); }},
+      {"Rectifier action", [&] { main.RecipeDialogs().AskStopRect("Rectifier 1 is running."); }},
+      {"Run Simulate", [&] { form.Simulate1Click(); }},
+      {"print",
+       [&] {
+         TPrintChoice choice{10, 5};
+         program.mainDialogs.ExecutePrintDialog(choice, 2);
+       }},
+      {"a recipe already open", [&] { form.OpenDocument((home / "Layout.vorn").string()); }},
+      // The objects tree's dialogs and the Rectifier menu.
+      {"rectifier properties",
+       [&] {
+         SelectNode(rectifierNode);
+         form.PopUpPropertiesClick();
+       }},
+      {"rectifier properties and settings in the service view",
+       [&] {
+         program.mainDialogs.SetRectifierParamsServiceView(true);
+         program.mainDialogs.SetOptionsServiceView(true);
+         SelectNode(rectifierNode);
+         form.PopUpPropertiesClick();
+         form.Settings1Click();
+         program.mainDialogs.SetRectifierParamsServiceView(false);
+         program.mainDialogs.SetOptionsServiceView(false);
+       }},
+      {"rectifier number",
+       [&] {
+         SelectNode(rectifierNode);
+         form.PopUpRenumberClick();
+       }},
+      {"new device",
+       [&] {
+         SelectNode(form.DevicesNode);
+         form.New2Click();
+       }},
+      {"new electrolyte",
+       [&] {
+         SelectNode(form.ElectrolytesNode);
+         form.New2Click();
+       }},
+      {"rectifier files", [&] { form.PopUpFilesClick(); }},
+      {"flash data", [&] { main.Dialogs().FlashDataDialog(*program.rectifier); }},
+      {"IR compensation",
+       [&] {
+         SelectNode(rectifierNode);
+         form.IRCompActionExecute();
+       }},
+      {"dual anode", [&] { program.mainDialogs.ExecuteDualAnodeDialog(); }},
+      {"firmware flash", [&] { program.flash->exec(); }},
+      // The Options, Window, Help and Debug menus.
+      {"settings", [&] { form.Settings1Click(); }},
+      {"communication setup", [&] { form.Communication1Click(); }},
+      {"information", [&] { form.Information1Click(); }},
+      {"about", [&] { form.About2Click(); }},
+      {"service password", [&] { form.ShowDebug1Click(); }},
+      {"ComDDE and its port setup",
+       [&] {
+         form.ShowNetForm1Click();
+         net.Button_SettingsClick();
+       }},
+      {"wizard", [&] { form.Wizard1Click(); }},
+      {"RS485 line test", [&] { form.RS485Fox1Click(); }},
   };
-  for (auto& [name, make] : windows) {
-    std::unique_ptr<QWidget> window = make();
-    const QStringList faults = Faults(*window, name);
-    EXPECT_TRUE(faults.isEmpty()) << name << ":\n" << faults.join("\n").toStdString();
+  for (const auto& [name, open] : opened) {
+    Open(name, open);
+    EXPECT_GT(shownCount[name], 0) << name << " showed no window";
   }
 
-  // The simulator's dialog (Run|Simulate) belongs to the main window.
-  KestrumFormWindow main(net);
-  ASSERT_NE(main.SimuDlg(), nullptr);
-  const QStringList faults = Faults(*main.SimuDlg(), "Run Simulate");
-  EXPECT_TRUE(faults.isEmpty()) << "Run|Simulate:\n" << faults.join("\n").toStdString();
+  for (const auto& [name, found] : faults)
+    EXPECT_TRUE(found.isEmpty()) << name << ":\n" << found.join("\n").toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(DesktopFonts, WindowLayout, testing::Values(1.0, 1.5),
+                         [](const testing::TestParamInfo<double>& info) {
+                           return info.param == 1.0 ? std::string("DefaultFont")
+                                                    : std::string("FontHalfAsLargeAgain");
+                         });
 
 }  // namespace

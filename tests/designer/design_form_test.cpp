@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "link/quantity_texts.h"
 #include "platform/help.h"
 #include "tests/designer/designer_fixture.h"
@@ -526,6 +528,21 @@ TEST_F(DesignerTest, TheGridIsDrawnWhereItIsDenseEnoughAndOnlyInTheExposedPart) 
   SetTrack(link->Waveform, apCurrent, {{0, 0}, {1000, 0}});
   link->Waveform.GridStyle = gsSmall;
   Edit([&] { EXPECT_TRUE(Paint().pixels.empty()); });
+}
+
+TEST_F(DesignerTest, WithoutAWaveformTheValueLabelsStandAnAxisStepApart) {
+  // Full scale 100 before any waveform set the axes up: labels every 10, none on another.
+  RecordingCanvas canvas;
+  form.PaintPlot(canvas, {600, 334});
+  const std::int32_t axis = form.Frame().OriginX;
+  std::vector<std::int32_t> rows;
+  for (const RecordingCanvas::TText& text : canvas.texts)
+    if (text.At.X + canvas.TextWidth(text.Text) <= axis)
+      rows.push_back(text.At.Y);
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows.size(), 20u);  // 10 to 100 and -10 to -100, but 0
+  for (std::size_t i = 1; i < rows.size(); ++i)
+    EXPECT_GE(rows[i] - rows[i - 1], canvas.TextHeight("0")) << i;
 }
 
 TEST_F(DesignerTest, ContentIsPaintedOnlyOnceTheWindowWasActivated) {

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -85,6 +86,41 @@ TEST_F(NetFormWindowTest, ShowsTheMonitorAndCopiesAndClearsIt) {
   Child<QPushButton>(window, "Button1")->click();
   EXPECT_EQ(form.Monitor().LineCount(), 0u);
   EXPECT_TRUE(monitor->toPlainText().isEmpty());
+}
+
+// Lines longer than the monitor is wide: the window opens at the start of the lines and new lines
+// keep the view there, following them down; a view the user moved along the lines stays there.
+TEST_F(NetFormWindowTest, TheMonitorShowsTheStartOfLongLinesUnlessTheUserScrolled) {
+  TNetMonitor& monitor = form.Monitor();
+  const std::string description(200, 'd');
+  monitor.AddRequest("*69 (SetDescription)");
+  monitor.AddRequest(description);
+  for (int i = 0; i < 40; ++i) {
+    monitor.AddRequest("*27 (RunStatus)");
+    monitor.AddReply("Passive");
+  }
+  NetFormWindow window(form);
+  window.show();
+  LetEventsRun();
+  auto* edit = Child<QTextEdit>(window, "RichEdit1");
+  QScrollBar& across = *edit->horizontalScrollBar();
+  QScrollBar& down = *edit->verticalScrollBar();
+  ASSERT_GT(across.maximum(), 0);
+  EXPECT_EQ(across.value(), 0);
+
+  monitor.AddRequest(description);
+  monitor.AddRequest("*27 (RunStatus)");
+  monitor.AddReply("Passive");
+  LetEventsRun();
+  EXPECT_EQ(across.value(), 0);
+  EXPECT_EQ(down.value(), down.maximum());
+
+  across.setValue(40);
+  monitor.AddRequest("*27 (RunStatus)");
+  monitor.AddReply(description);
+  LetEventsRun();
+  EXPECT_EQ(across.value(), 40);
+  EXPECT_EQ(down.value(), down.maximum());
 }
 
 TEST_F(NetFormWindowTest, OpenTogglesThePortAndSettingsShowsItsDialog) {

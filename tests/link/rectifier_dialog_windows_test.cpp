@@ -3,18 +3,21 @@
 // the IR-compensation, "Rectifier action", line-test and files windows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <functional>
+#include <memory>
 
 #include "link/com_setup.h"
 #include "link/net_form.h"
@@ -322,6 +325,36 @@ TEST(RectFilesWindow, ShowsItsPlaceholderFiles) {
   EXPECT_EQ(files.ListBox1()->item(2)->text(), "File 3");
   EXPECT_TRUE(files.ListBox1()->acceptDrops());
   Snapshot(files, "rectifier-files");
+}
+
+// A drag over the list is accepted, but dropping an entry of the list itself (moved or copied)
+// or some text leaves the three fixed entries as they were.
+TEST(RectFilesWindow, ADropOnTheListChangesNothing) {
+  RectFilesDlgWindow files;
+  QListWidget& list = *files.ListBox1();
+  files.show();
+  QWidget* viewport = list.viewport();
+  const QPoint onFirst = list.visualItemRect(list.item(0)).center();
+  std::unique_ptr<QMimeData> entry(list.model()->mimeData({list.model()->index(2, 0)}));
+  QMimeData text;
+  text.setText("File 4");
+  const QMimeData* const sources[] = {entry.get(), &text};
+  for (const QMimeData* data : sources)
+    for (const Qt::DropAction action : {Qt::MoveAction, Qt::CopyAction}) {
+      QDragEnterEvent enter(onFirst, action, data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(viewport, &enter);
+      EXPECT_TRUE(enter.isAccepted());
+      QDragMoveEvent move(onFirst, action, data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(viewport, &move);
+      EXPECT_TRUE(move.isAccepted());
+      QDropEvent drop(onFirst, action, data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(viewport, &drop);
+      EXPECT_FALSE(drop.isAccepted());
+      QApplication::processEvents();
+      ASSERT_EQ(list.count(), 3);
+      for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(list.item(i)->text(), QString("File %1").arg(i + 1));
+    }
 }
 
 }  // namespace

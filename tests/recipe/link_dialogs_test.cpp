@@ -30,7 +30,8 @@ TEST(OutDialog, LooksAsItShouldAndNamesTheOutputsOnceAtCreation) {
   Options.OutBit[0] = "Renamed";
   Options.OutBit[1] = "Wired";
   EXPECT_EQ(dialog.windowTitle(), "Immediate output");
-  EXPECT_EQ(dialog.size(), QSize(178, 85));
+  // As designed, or larger where the names and buttons need it; not resizable.
+  EXPECT_EQ(dialog.size().expandedTo(QSize(178, 85)), dialog.size());
   EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
   EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
   EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
@@ -74,10 +75,12 @@ TEST(OutDialog, OkTakesTheTicksCancelChangesNothing) {
 TEST(DeviceDlg, LooksAsItShould) {
   TDeviceDlg dialog;
   EXPECT_EQ(dialog.windowTitle(), "DeviceDlg");
-  EXPECT_EQ(dialog.size(), QSize(322, 170));
+  // As designed, or larger where the labels and buttons need it; not resizable.
+  EXPECT_EQ(dialog.size().expandedTo(QSize(322, 170)), dialog.size());
   EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
-  EXPECT_EQ(dialog.Memo1()->size(), QSize(185, 89));
-  EXPECT_EQ(dialog.Memo2()->size(), QSize(113, 89));
+  dialog.show();
+  EXPECT_EQ(dialog.Memo1()->size().expandedTo(QSize(185, 89)), dialog.Memo1()->size());
+  EXPECT_EQ(dialog.Memo2()->size().expandedTo(QSize(113, 89)), dialog.Memo2()->size());
   EXPECT_FALSE(dialog.Memo1()->isReadOnly());
   EXPECT_TRUE(dialog.Memo2()->isReadOnly());
   EXPECT_EQ(dialog.Memo2()->palette().color(QPalette::Base),

@@ -4,11 +4,15 @@
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
+#include <QImage>
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "link/objects_tree.h"
 #include "link/tree_drag.h"
@@ -16,6 +20,7 @@
 #include "recipe/device.h"
 #include "recipe/device_links.h"
 #include "recipe/out_link.h"
+#include "recipe/ui/chain_scroll_box.h"
 #include "recipe/ui/device_link_form.h"
 #include "recipe/ui/form_look.h"
 #include "recipe/ui/output_link_form.h"
@@ -84,6 +89,51 @@ TEST_F(LinkForm, TheBaseFrameShowsNumberHintAndTitleColour) {
   EXPECT_EQ(StripColour(*form), QColor(Qt::blue));
   link.SetSelected(false);
   EXPECT_EQ(StripColour(*form), FormLook::TitleColour(TTitleColour::InactiveCaption));
+}
+
+// The contrast of two colours as it is measured for text: 1 (none) to 21 (black on white).
+double Contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto linear = [](double v) {
+      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The number on the title strip, in the chain area (a scroll area's white viewport, as in the
+// recipe window), reads well on each of the strip's colours, which stay apart from each other.
+TEST_F(LinkForm, TheNumberStandsOutOnEachColourOfTheTitleStrip) {
+  ChainScrollBox chainArea(nullptr);
+  TStdLink link(&owner);
+  TStdLinkForm* form = LinkForms::CreateForm(link, chainArea.viewport());
+  link.SetNumber(7);
+  chainArea.show();
+  QLabel& number = *form->TopLabel();
+  std::vector<QColor> strips;
+  const std::pair<bool, TRunState> states[] = {{false, Passive}, {true, Passive}, {true, Running}};
+  for (const auto& [selected, state] : states) {
+    owner.runState = state;
+    link.SetSelected(selected);
+    link.UpdateTopPanel();
+    const QColor strip = StripColour(*form);
+    const QColor text = number.palette().color(number.foregroundRole());
+    EXPECT_GE(Contrast(text, strip), 4.5)
+        << strip.name().toStdString() << " under " << text.name().toStdString();
+    // What the label draws: its number in that colour.
+    const QImage drawn = number.grab().toImage();
+    bool textColourDrawn = false;
+    for (int y = 0; y < drawn.height() && !textColourDrawn; ++y)
+      for (int x = 0; x < drawn.width() && !textColourDrawn; ++x)
+        textColourDrawn = QColor(drawn.pixel(x, y)) == text;
+    EXPECT_TRUE(textColourDrawn) << strip.name().toStdString();
+    strips.push_back(strip);
+  }
+  EXPECT_NE(strips[0], strips[1]);
+  EXPECT_NE(strips[1], strips[2]);
+  EXPECT_NE(strips[0], strips[2]);
 }
 
 TEST_F(LinkForm, PressesOnTheTitleStripReachTheWindowWithTheirKind) {

@@ -263,7 +263,8 @@ TEST_F(WindowTest, ControlsShowTheLogic) {
   // The user's click on "Repeat forever" reaches the logic.
   Child().SetModified(false);
   LetEventsRun();
-  QTest::mouseClick(form->RepeatForeverCheckBox(), Qt::LeftButton);
+  QCheckBox* repeat = form->RepeatForeverCheckBox();
+  QTest::mouseClick(repeat, Qt::LeftButton, Qt::NoModifier, QPoint(5, repeat->height() / 2));
   EXPECT_TRUE(Child().Recipe().RepeatForever);
   EXPECT_TRUE(Child().Recipe().Modified);
   EXPECT_FALSE(Child().Online);

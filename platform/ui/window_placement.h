@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+
+class QWidget;
+
+// Where the program's windows open on the desktop. A window that the program gives no place of
+// its own and that belongs to another window (a tool window of the main window) opens centred
+// over that window, as a dialog does; and every window whose place would put a part of it off
+// the screen's available area (the screen without the desktop's panels) is moved onto it, and
+// made smaller when it is larger than the area, down to its minimum size. A window manager
+// frames a window only once it is shown: until then the frame of a window already framed stands
+// for it. Installed once on the application by the main block; main thread only.
+namespace WindowPlacement {
+
+// Places every top-level window as it shows (menus, tool tips and pop-ups aside).
+void Install();
+
+// The place a window of the given frame margins and size takes inside area, nearest to its
+// wanted frame: moved as little as it takes, and no larger than the area (nor smaller than
+// minimum). The result is the window's frame.
+QRect FrameOnArea(const QRect& wantedFrame, const QMargins& margins, const QSize& minimum,
+                  const QRect& area);
+
+// Centres window over the window of another widget, then keeps it on the screen.
+void CentreOver(QWidget& window, const QWidget& over);
+// Moves (and shrinks) window so that its frame lies on its screen's available area.
+void KeepOnScreen(QWidget& window);
+
+}  // namespace WindowPlacement
