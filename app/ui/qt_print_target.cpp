@@ -1,6 +1,6 @@
 #include "app/ui/qt_print_target.h"
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -29,9 +29,6 @@ QtPrintTarget::QtPrintTarget(const QPrinter& printer)
 QtPrintTarget::QtPrintTarget(const std::filesystem::path& pdfFile)
     : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)), pdfFile_(pdfFile) {
   printer_->setOutputFormat(QPrinter::PdfFormat);
-  temporary_ = pdfFile.parent_path() /
-               ("." + pdfFile.filename().string() + "." + std::to_string(getpid()) + ".tmp");
-  printer_->setOutputFileName(QString::fromStdString(temporary_.string()));
   Prepare();
 }
 
@@ -68,6 +65,15 @@ std::int32_t QtPrintTarget::TextHeight(const std::string& text) const {
 }
 
 void QtPrintTarget::BeginDoc() {
+  if (!pdfFile_.empty()) {
+    // The PDF goes to a temporary file made for it beside the one named, which Qt is given by
+    // a name that reaches that very file.
+    int error = 0;
+    temporary_ = TemporaryFile::Beside(pdfFile_, error);
+    if (!temporary_ || ::fchmod(temporary_->Fd(), TemporaryFile::UsualMode()) != 0)
+      throw std::runtime_error("Cannot save " + pdfFile_.string());
+    printer_->setOutputFileName(QString::fromStdString(temporary_->OpenName().string()));
+  }
   if (!painter_.begin(printer_.get()))
     throw std::runtime_error("The printer cannot start the document");
   painter_.setFont(font_);
@@ -125,14 +131,12 @@ void QtPrintTarget::SetBold(bool bold) {
 void QtPrintTarget::EndDoc() {
   if (!painter_.end())
     throw std::runtime_error("The printer cannot finish the document");
-  if (pdfFile_.empty())
+  if (!temporary_)
     return;
-  std::error_code error;
-  std::filesystem::rename(temporary_, pdfFile_, error);
-  if (error) {
-    std::filesystem::remove(temporary_, error);
+  const int failure = temporary_->RenameOver(pdfFile_);
+  temporary_.reset();
+  if (failure != 0)
     throw std::runtime_error("Cannot save " + pdfFile_.string());
-  }
 }
 
 void QtPrintTarget::Abort() {
@@ -140,8 +144,5 @@ void QtPrintTarget::Abort() {
     printer_->abort();
     painter_.end();
   }
-  if (!temporary_.empty()) {
-    std::error_code error;
-    std::filesystem::remove(temporary_, error);
-  }
+  temporary_.reset();
 }

@@ -5,13 +5,16 @@
 #include <QPrinter>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/print_target.h"
+#include "platform/temporary_file.h"
 
 // A print job on a printer, or into a PDF file when the printer is a PDF printer: Qt's printer
-// at high resolution, the page being the printable area. A PDF goes to a temporary file beside
-// the one named and replaces it only when the job ends well, so an aborted job leaves an earlier
-// file whole. Main thread only.
+// at high resolution, the page being the printable area. A PDF goes to a temporary file made
+// beside the one named when the job starts (TemporaryFile: no name anyone could plant a link at)
+// and replaces it only when the job ends well; a job that fails or is abandoned, also when the
+// program ends meanwhile, leaves nothing of itself and an earlier file whole. Main thread only.
 class QtPrintTarget final : public IPrintTarget {
  public:
   // Prints on the printer set up as printer (copied).
@@ -43,5 +46,6 @@ class QtPrintTarget final : public IPrintTarget {
   QPainter painter_;
   QFont font_;
   std::filesystem::path pdfFile_;  // empty for a printer
-  std::filesystem::path temporary_;
+  // The PDF's file while a job runs; removed when the job fails or the target goes unfinished.
+  std::optional<TemporaryFile> temporary_;
 };

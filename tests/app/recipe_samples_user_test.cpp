@@ -2,6 +2,7 @@
 // sampled run into the workbook store, offscreen on a recipe window bound to a connected rectifier
 // of the emulator.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -101,6 +102,7 @@ class RecipeSamplesUser : public testing::Test {
     LetEventsRun();
     return *recipe;
   }
+  void StartSampledRun(MDIChildWindow& recipe, const std::string& workbook);
   RecipeDialogWindows& Dialogs() {
     return dynamic_cast<RecipeDialogWindows&>(main->Form().RecipeDialogs());
   }
@@ -186,11 +188,10 @@ TEST_F(RecipeSamplesUser, AVocThatCannotBeReadIsNotOffered) {
   EXPECT_FALSE(recipe.Child().Online) << "cancelled";
 }
 
-TEST_F(RecipeSamplesUser, ARunWithATickedChannelLeavesItsSheetAndRowsInTheWorkbook) {
-  // Attach only to a running spreadsheet store: none runs until the user opens the link.
-  Options.LinkMethod = 1;
-  MDIChildWindow& recipe =
-      Open(RecipeText("Current"), {"--vin", "0,Temp,C,21.5", "--vin", "2,pH,-,7.25"}, true);
+// The user's road to a sampled run: download, the pH channel ticked on the Samples page at one
+// row a second, Options|Open Excel link (the store starts, its workbook is written at once and the
+// open recipe window gets its sheet), Run; returns once the window runs and has its reading.
+void RecipeSamplesUser::StartSampledRun(MDIChildWindow& recipe, const std::string& workbook) {
   TMDIChild& child = recipe.Child();
   ASSERT_TRUE(rectifier->FlashData.HasVin);
   EXPECT_EQ(rectifier->SamplerChannels[2].Name, "pH");
@@ -217,8 +218,7 @@ TEST_F(RecipeSamplesUser, ARunWithATickedChannelLeavesItsSheetAndRowsInTheWorkbo
   ASSERT_TRUE(ClickMenuItem(*main, *main->Menu("Options1"), *openLink));
   LetEventsRun();
   ASSERT_TRUE(form.ExcelLinkOpen);
-  const std::filesystem::path file = home / "Samples" / "Kestrum1.xlsx";
-  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_TRUE(std::filesystem::exists(home / "Samples" / workbook));
   ASSERT_TRUE(child.Sampling());
 
   // Run; the poll learns the state and the readings, the sampling timer writes rows.
@@ -229,6 +229,16 @@ TEST_F(RecipeSamplesUser, ARunWithATickedChannelLeavesItsSheetAndRowsInTheWorkbo
   main->Form().TaskTimerActionExecute();
   ASSERT_EQ(child.WindowRunState(), Running);
   ASSERT_EQ(child.ChannelValues[2], 7.25);
+}
+
+TEST_F(RecipeSamplesUser, ARunWithATickedChannelLeavesItsSheetAndRowsInTheWorkbook) {
+  // Attach only to a running spreadsheet store: none runs until the user opens the link.
+  Options.LinkMethod = 1;
+  MDIChildWindow& recipe =
+      Open(RecipeText("Current"), {"--vin", "0,Temp,C,21.5", "--vin", "2,pH,-,7.25"}, true);
+  TMDIChild& child = recipe.Child();
+  ASSERT_NO_FATAL_FAILURE(StartSampledRun(recipe, "Kestrum1.xlsx"));
+  const std::filesystem::path file = home / "Samples" / "Kestrum1.xlsx";
   ASSERT_TRUE(RunUntil([&] { return child.NextRow() >= 8; }, 5000)) << child.NextRow();
 
   // What the program's end saves, read back as the spreadsheet application shows it.
@@ -242,6 +252,54 @@ TEST_F(RecipeSamplesUser, ARunWithATickedChannelLeavesItsSheetAndRowsInTheWorkbo
   EXPECT_NE(read.find("B6=int:"), std::string::npos) << read;
   EXPECT_EQ(read.find("C6="), std::string::npos) << "an unticked channel is not sampled";
   EXPECT_FALSE(std::filesystem::exists(home / "Samples" / "Kestrum2.xlsx"));
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
+// The descriptors this process has open.
+std::size_t OpenDescriptors() {
+  return static_cast<std::size_t>(std::distance(
+      std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
+}
+
+TEST_F(RecipeSamplesUser, ASampledRunWritesThroughNoPlantedLinkAndKeepsNoDescriptorPerSave) {
+  // Another user's links in the samples folder: at the first workbook's name, and where the
+  // temporary files of earlier saves were put.
+  namespace fs = std::filesystem;
+  const fs::path samples = home / "Samples";
+  fs::create_directories(samples);
+  const fs::path victim = home / "victim.txt";
+  std::ofstream(victim) << "precious";
+  fs::create_symlink(victim, samples / "Kestrum1.xlsx");
+  for (const char* workbook : {"Kestrum1", "Kestrum2"})
+    fs::create_symlink(victim, samples / ("." + std::string(workbook) + ".xlsx." +
+                                          std::to_string(getpid()) + ".tmp"));
+
+  Options.LinkMethod = 1;
+  MDIChildWindow& recipe =
+      Open(RecipeText("Current"), {"--vin", "0,Temp,C,21.5", "--vin", "2,pH,-,7.25"}, true);
+  TMDIChild& child = recipe.Child();
+  ASSERT_NO_FATAL_FAILURE(StartSampledRun(recipe, "Kestrum2.xlsx"));
+  // A row a second, each saved at once: the descriptors stay as they were.
+  ASSERT_TRUE(RunUntil([&] { return child.NextRow() >= 9; }, 5000)) << child.NextRow();
+  const std::size_t before = OpenDescriptors();
+  const int rows = child.NextRow();
+  ASSERT_TRUE(RunUntil([&] { return child.NextRow() >= rows + 6; }, 9000)) << child.NextRow();
+  LetEventsRun();
+  EXPECT_EQ(OpenDescriptors(), before);
+
+  main.reset();
+  SampleSaves::Save(store, true);
+  std::ifstream in(victim);
+  std::string kept;
+  std::getline(in, kept);
+  EXPECT_EQ(kept, "precious");
+  EXPECT_TRUE(fs::is_symlink(samples / "Kestrum1.xlsx"));
+  EXPECT_FALSE(fs::is_symlink(samples / "Kestrum2.xlsx"));
+  EXPECT_NE(ReadXlsxBack(samples / "Kestrum2.xlsx").find("E12=float:7.25"), std::string::npos);
+  std::size_t hidden = 0;
+  for (const auto& entry : fs::directory_iterator(samples))
+    hidden += entry.path().filename().string().front() == '.';
+  EXPECT_EQ(hidden, 2u) << "only what was planted";
   EXPECT_TRUE(prompter.shown.empty());
 }
 
