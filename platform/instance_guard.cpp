@@ -79,6 +79,13 @@ std::optional<std::string> ReadLine(int fd, const Deadline& deadline) {
   }
 }
 
+// Why a lock file cannot be used, in the user's words.
+std::string LockFileError(const fs::path& file, const std::system_error& error) {
+  if (error.code().value() == ELOOP)
+    return file.string() + " is a symbolic link";
+  return "cannot use " + file.string() + ": " + error.code().message();
+}
+
 }  // namespace
 
 InstanceGuard::InstanceGuard(std::string_view baseName, const fs::path& programFolder,
@@ -98,10 +105,13 @@ InstanceGuard::InstanceGuard(std::string_view baseName, const fs::path& programF
   }
   lockFile_ = folder_ / (name + ".lock");
   socketFile_ = folder_ / (name + ".socket");
+  programLockFile_ = programFolder / ".instance.lock";
 }
 
 InstanceGuard::~InstanceGuard() {
   Release();
+  if (programLock_)
+    programLock_->RemoveAndRelease();
 }
 
 std::optional<fs::path> InstanceGuard::RuntimeFolder() {
@@ -119,10 +129,23 @@ InstanceGuard::Acquired InstanceGuard::Acquire() {
     return Acquired::Failed;
   try {
     lock_ = FileLock::TryTake(lockFile_);
-  } catch (const std::system_error&) {
+  } catch (const std::system_error& error) {
+    folderError_ = LockFileError(lockFile_, error);
     return Acquired::Failed;
   }
   return lock_ ? Acquired::First : Acquired::Second;
+}
+
+InstanceGuard::FolderLocked InstanceGuard::LockProgramFolder() {
+  if (programLock_)
+    return FolderLocked::Taken;
+  try {
+    programLock_ = FileLock::TryTake(programLockFile_);
+  } catch (const std::system_error& error) {
+    programFolderError_ = LockFileError(programLockFile_, error);
+    return FolderLocked::Failed;
+  }
+  return programLock_ ? FolderLocked::Taken : FolderLocked::Held;
 }
 
 std::optional<std::string> InstanceGuard::Ask(std::string_view message, int timeoutMs) const {
