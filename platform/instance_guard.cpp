@@ -123,29 +123,34 @@ std::optional<fs::path> InstanceGuard::RuntimeFolder() {
 }
 
 InstanceGuard::Acquired InstanceGuard::Acquire() {
-  if (lock_)
-    return Acquired::First;
-  if (!folderError_.empty())
+  if (!lock_ && !folderError_.empty())
     return Acquired::Failed;
-  try {
-    lock_ = FileLock::TryTake(lockFile_);
-  } catch (const std::system_error& error) {
-    folderError_ = LockFileError(lockFile_, error);
-    return Acquired::Failed;
+  switch (Lock(lockFile_, lock_, folderError_)) {
+    case FolderLocked::Taken:
+      return Acquired::First;
+    case FolderLocked::Held:
+      return Acquired::Second;
+    case FolderLocked::Failed:
+      break;
   }
-  return lock_ ? Acquired::First : Acquired::Second;
+  return Acquired::Failed;
 }
 
 InstanceGuard::FolderLocked InstanceGuard::LockProgramFolder() {
-  if (programLock_)
+  return Lock(programLockFile_, programLock_, programFolderError_);
+}
+
+InstanceGuard::FolderLocked InstanceGuard::Lock(const fs::path& file, std::optional<FileLock>& lock,
+                                                std::string& error) {
+  if (lock)
     return FolderLocked::Taken;
   try {
-    programLock_ = FileLock::TryTake(programLockFile_);
-  } catch (const std::system_error& error) {
-    programFolderError_ = LockFileError(programLockFile_, error);
+    lock = FileLock::TryTake(file);
+  } catch (const std::system_error& failure) {
+    error = LockFileError(file, failure);
     return FolderLocked::Failed;
   }
-  return programLock_ ? FolderLocked::Taken : FolderLocked::Held;
+  return lock ? FolderLocked::Taken : FolderLocked::Held;
 }
 
 std::optional<std::string> InstanceGuard::Ask(std::string_view message, int timeoutMs) const {

@@ -78,6 +78,10 @@ class InstanceGuard {
   const std::string& ProgramFolderError() const { return programFolderError_; }
 
  private:
+  // Takes `lock` on `file` unless it is held already; Failed with `error` saying why.
+  static FolderLocked Lock(const std::filesystem::path& file, std::optional<FileLock>& lock,
+                           std::string& error);
+
   std::filesystem::path folder_;
   std::string folderError_;
   std::filesystem::path lockFile_;
