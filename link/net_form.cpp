@@ -419,7 +419,7 @@ void TNetForm::DropLostLine() {
   if (!holds_.empty())
     holds_.back()->dead = true;
   MarkDead(comPort_.Port());
-  // Told by now: a connect that forgets the line must find it as it is then.
+  // Noted: a later connect that forgets the line must not find it dead again by this mark.
   replyList_.ClearLineLost();
 }
 
