@@ -234,7 +234,11 @@ void TKestrumForm::FlashActionExecute() {
     return;
   OperatingCommands::TFlashSteps steps;
   steps.flash = [this](TRectifier& flashed) { parts_.Flash(flashed); };
-  steps.connectAll = [this] { Execute(TCriticalAction::ConnectAllAction); };
+  steps.connectAll = [this] {
+    // A line lost during the flash has been told: it stays dead until the user connects.
+    const TNetForm::DeadLinesKept kept = net_.KeepDeadLines();
+    Execute(TCriticalAction::ConnectAllAction);
+  };
   steps.busyCursor = [this](bool busy) { frame_.SetWindowCursorBusy(busy); };
   OperatingCommands::FlashFirmware(*rectifier, steps);
 }

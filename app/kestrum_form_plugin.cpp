@@ -4,8 +4,10 @@
 
 #include "app/general_error.h"
 #include "app/kestrum_form.h"
+#include "platform/cp1252.h"
 #include "platform/dynamic_library.h"
 #include "platform/program_folder.h"
+#include "platform/prompter.h"
 #include "recipe/mdi_child.h"
 #include "recipe/plugin_api.h"
 
@@ -23,7 +25,18 @@ void TKestrumForm::Extensions1Click() {
   if (PluginHandle != nullptr)
     return;
   // A missing or refused library leaves the handle empty, so the command may be given again.
-  PluginHandle = DynamicLibrary::Open(ProgramFolder::Get() / PluginFileName);
+  // Only a library no other user can have put code into is loaded; a refusal says why.
+  std::string refusal;
+  PluginHandle = DynamicLibrary::OpenOwn(ProgramFolder::Get() / PluginFileName, refusal);
+  if (!refusal.empty()) {
+    MessageRequest box;
+    box.caption = "Warning";
+    box.text = std::string(PluginFileName) + " was not loaded: " + Cp1252::FromUtf8(refusal) +
+               ".\rA plug-in is loaded only when it and its folder are yours (or the "
+               "system's) and no one else may change them.";
+    box.icon = MessageIcon::Exclamation;
+    Prompter::Current().Message(box);
+  }
   if (PluginHandle == nullptr)
     return;
   // Without the export the library stays loaded and blocks later attempts.

@@ -33,7 +33,10 @@ std::optional<std::filesystem::path> RemotePanelFile(const std::string& folder,
   if (folder.empty() || name.empty() || name == "." || name == ".." ||
       name.find_first_of(NotInAName) != std::string::npos)
     return std::nullopt;
-  const std::filesystem::path directory = PathOf(folder);
+  // Compared as a path: "/srv/panel/" names the same folder as "/srv/panel".
+  std::filesystem::path directory = PathOf(folder).lexically_normal();
+  if (!directory.has_filename() && directory != directory.root_path())
+    directory = directory.parent_path();
   std::filesystem::path file = directory / PathOf(name + SharedUtils::RecipeExt);
   if (file.parent_path() != directory)
     return std::nullopt;

@@ -37,12 +37,36 @@ bool IsLogFolderFile(std::string_view name) {
   return name == "LogStart.txt" || (name.substr(0, 3) == "Log" && EndsWith(name, ".rtf"));
 }
 
+// The sampling workbooks of the samples folder ("Kestrum" + number + ".xlsx").
+bool IsSampleWorkbook(std::string_view name) {
+  constexpr std::string_view Prefix = "Kestrum";
+  constexpr std::string_view Extension = ".xlsx";
+  return name.size() > Prefix.size() + Extension.size() &&
+         name.substr(0, Prefix.size()) == Prefix && EndsWith(name, Extension) &&
+         AllDigits(name.substr(Prefix.size(), name.size() - Prefix.size() - Extension.size()));
+}
+
+// What a workbook save of an earlier version of the program left: "." + workbook + "." + its
+// process number + ".tmp".
+bool IsEarlierWorkbookLeftover(std::string_view name) {
+  constexpr std::string_view Tmp = ".tmp";
+  if (name.empty() || name.front() != '.' || !EndsWith(name, Tmp))
+    return false;
+  name = name.substr(1, name.size() - 1 - Tmp.size());
+  const std::size_t dot = name.rfind('.');
+  return dot != std::string_view::npos && AllDigits(name.substr(dot + 1)) &&
+         IsSampleWorkbook(name.substr(0, dot));
+}
+
 }  // namespace
 
 int RemoveAtStart(const std::filesystem::path& programFolder,
                   const std::filesystem::path& logFolder) {
+  const std::filesystem::path samples = programFolder / "Samples";
   return AtomicSave::RemoveLeftovers(programFolder, IsProgramFolderFile) +
-         AtomicSave::RemoveLeftovers(logFolder, IsLogFolderFile);
+         AtomicSave::RemoveLeftovers(logFolder, IsLogFolderFile) +
+         AtomicSave::RemoveLeftovers(samples, IsSampleWorkbook) +
+         AtomicSave::RemoveFilesNamed(samples, IsEarlierWorkbookLeftover);
 }
 
 }  // namespace LeftoverFiles

@@ -8,8 +8,8 @@
 namespace LeftoverFiles {
 
 // Removes the leftovers of the program folder's files (the settings, the lists and their
-// backups, the key store, ".run" copies) and of the logs folder's (the start log, the
-// communication logs). Returns how many were removed.
+// backups, the key store, ".run" copies), of the logs folder's (the start log, the
+// communication logs) and of the samples folder's workbooks. Returns how many were removed.
 int RemoveAtStart(const std::filesystem::path& programFolder,
                   const std::filesystem::path& logFolder);
 

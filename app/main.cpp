@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
     RegisterWaveformAndSerialDevice();
     MultInst::Initialization();
     // Only the running instance may: no other one of this program folder can be saving now.
-    if (MultInst::Role() == MultInst::TInstanceRole::First)
+    if (MultInst::RunsAlone())
       LeftoverFiles::RemoveAtStart(ProgramFolder::Get(), SharedUtils::LogFolder);
     RegisterImmediateOutput();
 
@@ -188,7 +188,8 @@ int main(int argc, char** argv) {
       TOptionsNetSettings netSettings;
       TNetForm netForm;
       netForm.SetSettings(&netSettings);
-      const bool firstInstance = MultInst::Role() != MultInst::TInstanceRole::Second;
+      const bool firstInstance = MultInst::Role() != MultInst::TInstanceRole::Second &&
+                                 MultInst::Role() != MultInst::TInstanceRole::Refused;
       if (!firstInstance)
         netForm.KeepNothingAtExit();
       // The list files beside the program and the port sections of configs.cfg; the window
@@ -248,6 +249,9 @@ int main(int argc, char** argv) {
         ProgramEnd::Install({}, {});
         SampleSaves::Save(sampleStore, true);
         mainDialogs = MainDialogWindows();
+      } else if (MultInst::Role() == MultInst::TInstanceRole::Refused) {
+        std::fprintf(stderr, "%s\n", MultInst::RefusalText().c_str());
+        status = 1;
       } else if (!MultInst::Answered()) {
         // The running instance never answered: say so rather than linger unseen.
         std::fprintf(stderr, "%s is already running but does not answer.\n", ProductName);

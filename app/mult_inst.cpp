@@ -14,29 +14,51 @@ namespace {
 std::unique_ptr<InstanceGuard> guard;
 TInstanceRole role = TInstanceRole::Unguarded;
 bool answered = false;
+std::string refusal;
 
 }  // namespace
 
 void Initialization() {
   guard = std::make_unique<InstanceGuard>(InstanceName, ProgramFolder::Get());
   answered = false;
-  switch (guard->Acquire()) {
-    case InstanceGuard::Acquired::First:
-      role = TInstanceRole::First;
+  refusal.clear();
+  const InstanceGuard::Acquired acquired = guard->Acquire();
+  if (acquired == InstanceGuard::Acquired::Second) {
+    role = TInstanceRole::Second;
+    const std::optional<std::string> answer = guard->Ask(NewInstanceAsks, AnswerTimeoutMs);
+    answered = answer && *answer == RunningInstanceAnswers;
+    return;
+  }
+  // A guard another user could reach is refused; the program folder's own lock still keeps a
+  // second program off this folder.
+  const bool guarded = acquired == InstanceGuard::Acquired::First;
+  if (!guarded)
+    std::fprintf(stderr, "Kestrum: single-instance guard not used: %s\n",
+                 guard->FolderError().c_str());
+  const std::string folder = ProgramFolder::Get().string();
+  switch (guard->LockProgramFolder()) {
+    case InstanceGuard::FolderLocked::Taken:
+      role = guarded ? TInstanceRole::First : TInstanceRole::Unguarded;
+      if (!guarded)
+        guard->Release();
       break;
-    case InstanceGuard::Acquired::Second: {
-      role = TInstanceRole::Second;
-      const std::optional<std::string> answer = guard->Ask(NewInstanceAsks, AnswerTimeoutMs);
-      answered = answer && *answer == RunningInstanceAnswers;
-      break;
-    }
-    case InstanceGuard::Acquired::Failed:
-      // A folder another user could reach is refused; the program then runs unguarded.
-      if (!guard->FolderError().empty())
-        std::fprintf(stderr, "Kestrum: single-instance guard not used: %s\n",
-                     guard->FolderError().c_str());
-      role = TInstanceRole::Unguarded;
+    case InstanceGuard::FolderLocked::Held:
+      role = TInstanceRole::Refused;
+      refusal = "Kestrum is already running on the program folder " + folder + ".";
       guard.reset();
+      break;
+    case InstanceGuard::FolderLocked::Failed:
+      if (guarded) {
+        // The guard alone keeps this user's second start away.
+        std::fprintf(stderr, "Kestrum: program folder lock not used: %s\n",
+                     guard->ProgramFolderError().c_str());
+        role = TInstanceRole::First;
+      } else {
+        role = TInstanceRole::Refused;
+        refusal = "Kestrum cannot make sure that it runs only once on the program folder " +
+                  folder + ": " + guard->ProgramFolderError() + ".";
+        guard.reset();
+      }
       break;
   }
 }
@@ -45,6 +67,7 @@ void Finalization() {
   guard.reset();
   role = TInstanceRole::Unguarded;
   answered = false;
+  refusal.clear();
 }
 
 TInstanceRole Role() {
@@ -55,13 +78,23 @@ bool Answered() {
   return answered;
 }
 
+bool RunsAlone() {
+  return (role == TInstanceRole::First || role == TInstanceRole::Unguarded) && guard != nullptr;
+}
+
+std::string RefusalText() {
+  return refusal;
+}
+
 std::filesystem::path SocketFile() {
-  return guard ? guard->SocketFile() : std::filesystem::path();
+  return guard && guard->Held() ? guard->SocketFile() : std::filesystem::path();
 }
 
 void Unguard() {
-  if (role == TInstanceRole::First)
-    Finalization();
+  if (role != TInstanceRole::First)
+    return;
+  guard->Release();
+  role = TInstanceRole::Unguarded;
 }
 
 }  // namespace MultInst

@@ -107,7 +107,10 @@ bool TFlashForm::EvalFlashability() {
   LoaderVersionText.clear();
   FlashCount.clear();
   exchange.Send("SysInfo");
-  if (exchange.WaitForLines(LoaderInfoLines, LoaderReplyMs) != TExchangeOutcome::Answered)
+  const TExchangeOutcome outcome = exchange.WaitForLines(LoaderInfoLines, LoaderReplyMs);
+  if (outcome == TExchangeOutcome::LineLost)
+    return LineGone();
+  if (outcome != TExchangeOutcome::Answered)
     return false;
   bool versionSeen = false;
   for (const std::string& line : exchange.TakeAllReplies()) {

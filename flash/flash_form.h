@@ -117,6 +117,8 @@ class TFlashForm {
  private:
   // The loader is not one, or cannot be served: its box, owned by the window.
   static void Refuse(const std::string& text);
+  // The rectifier's line is gone: told once; false, the transfer's or the check's result.
+  bool LineGone();
 
   TNetForm& net_;
   IFlashFormView& view_;

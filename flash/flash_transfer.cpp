@@ -6,6 +6,7 @@
 #include "link/exchange.h"
 #include "link/firmware_gates.h"
 #include "link/net_form.h"
+#include "link/rectifier.h"
 #include "platform/clock.h"
 #include "platform/program_end.h"
 #include "platform/prompter.h"
@@ -60,6 +61,13 @@ void SendBlock(TExchange& exchange, LoaderBlockFormat format, const FlashMain::T
 
 }  // namespace
 
+bool TFlashForm::LineGone() {
+  // A line the engine knows dead is told once; a port that failed has been told by the engine.
+  if (net_.LineDead(Rectifier->PCPort))
+    Rectifier->LineGone(net_);
+  return false;
+}
+
 bool TFlashForm::SectorHasData(int block) const {
   return FlashBlocks::SectorHasData(FlashImage, block);
 }
@@ -109,13 +117,17 @@ bool TFlashForm::Transfer() {
       exchange.Send("LoadSectorHex");
       exchange.Send(std::to_string(block));
       SendBlock(exchange, format, FlashImage, block);
-      // The line is gone (the engine has said so): no block reaches the loader any more, and
-      // the raw form would otherwise end as if every block had been written.
+      // The line is gone: no block reaches the loader any more, and the raw form would otherwise
+      // end as if every block had been written.
       if (exchange.LineLost())
-        return false;
+        return LineGone();
       if (format == LoaderBlockFormat::RawBytes) {
         Clock::Current().SleepMs(RawBlockMs);
-      } else if (exchange.WaitForLines(1, BlockReplyMs) != TExchangeOutcome::Answered) {
+      } else if (const TExchangeOutcome outcome = exchange.WaitForLines(1, BlockReplyMs);
+                 outcome == TExchangeOutcome::LineLost) {
+        // The line died while the loader had the block: nothing more can be sent.
+        return LineGone();
+      } else if (outcome != TExchangeOutcome::Answered) {
         // No answer in time: the block may not be in the flash.
         allTaken = false;
         if (!ContinueAfterFailedBlock(format))

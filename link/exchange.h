@@ -66,9 +66,9 @@ class TExchange {
   const std::string& Prefix() const { return hold_.Prefix(); }
   // Gives the port back before the scope ends (before a box or a throw); once only.
   void Release() { hold_.Release(); }
-  // The port failed to open or to write during this hold (the engine has said so): nothing sent
-  // since reaches the unit.
-  bool LineLost() const { return Granted() && net_.PortFailedInHold(); }
+  // The port failed to open or to write during this hold (the engine has said so), or the line is
+  // dead (the operation tells it): nothing sent since reaches the unit.
+  bool LineLost() const { return Granted() && (net_.PortFailedInHold() || net_.LineLostInHold()); }
 
   // The characters after each request line: a carriage return unless set otherwise.
   void SetLineEnd(std::string lineEnd) { lineEnd_ = std::move(lineEnd); }

@@ -22,6 +22,10 @@ namespace {
 
 const std::string EndOfInfo = "EndOfInfo";
 
+// A write that fails on a line that hung up comes before the event thread has seen the hang-up;
+// this long is given to it to tell.
+constexpr auto LineLossNotice = std::chrono::milliseconds(200);
+
 // A plain box: the program's name as caption, no icon, one OK button.
 void ShowMessage(const std::string& text) {
   MessageRequest request;
@@ -49,6 +53,7 @@ struct TNetForm::HoldRecord {
   std::string processName;
   std::string pcPort;
   std::unique_ptr<PortState> outer;  // nested grants only
+  bool dead = false;                 // on a line known dead: the port was not touched
 };
 
 TNetForm::TNetForm(std::unique_ptr<SerialDevice> device) : comPort_(std::move(device)) {
@@ -181,20 +186,25 @@ TNetForm::PortHold TNetForm::OpenPort(const std::string& pcPort, const std::stri
     portFailedInHold_ = false;
 
   PortInUse = true;
-  // A line that died since the last hold is closed first, so the open below resolves the port's
-  // name again instead of setting up a dead terminal.
+  // A line that died since the last hold is known dead from now on, and its terminal is closed.
   if (replyList_.LineLost())
-    CloseDeadLine();
+    MarkDead(comPort_.Port());
   replyList_.ClearLineLost();
   if (!nested)
     lineLostInHold_ = false;
-  try {
-    // A different name on an open port reopens it at once.
-    comPort_.SetPort(pcPort);
-    TComSetupForm::ApplyPortSettings(comPort_);
-    comPort_.Open();
-  } catch (const std::exception&) {
-    ReportPortError("ComPort.Open error");
+  if (LineDead(pcPort)) {
+    // Nothing of the port is touched, and nothing is said: the operation tells the loss.
+    record->dead = true;
+    lineLostInHold_ = true;
+  } else {
+    try {
+      // A different name on an open port reopens it at once.
+      comPort_.SetPort(pcPort);
+      TComSetupForm::ApplyPortSettings(comPort_);
+      comPort_.Open();
+    } catch (const std::exception&) {
+      ReportPortError("ComPort.Open error");
+    }
   }
   PrevProcessName = ProcessName;
 
@@ -207,6 +217,8 @@ TNetForm::PortHold TNetForm::OpenPort(const std::string& pcPort, const std::stri
 }
 
 bool TNetForm::LineKnownLost(const std::string& pcPort) const {
+  if (LineDead(pcPort))
+    return true;
   if (comPort_.Port() != pcPort)
     return false;
   return replyList_.LineLost() || (PortInUse && (portFailedInHold_ || lineLostInHold_));
@@ -235,7 +247,7 @@ void TNetForm::Release(std::uint64_t holdId) {
   try {
     if (record->outer)
       Restore(*record->outer);
-    else
+    else if (!record->dead)
       comPort_.SetPort(record->pcPort);
   } catch (const std::exception&) {
     ReportPortError("ComPort.Open error");
@@ -324,7 +336,9 @@ void TNetForm::SendCommand(const std::string& prefix, const std::string& command
       replyList_.Clear();
     }
 
-    WriteRequest(request);
+    // Nothing reaches a dead line.
+    if (!CurrentHoldDead())
+      WriteRequest(request);
     LastRequestLine = request;
 
     // A long monitor goes to a log file (when logging) and starts afresh.
@@ -353,9 +367,15 @@ void TNetForm::ReportStaleReplies(const std::string& request) {
 }
 
 void TNetForm::WriteRequest(const std::string& request) {
+  const bool open = comPort_.Connected();
   try {
     comPort_.WriteStr(request);
   } catch (const std::exception&) {
+    // A line that hung up is no port error: it is dead, and the operation tells it.
+    if (open && replyList_.WaitLineLost(TReplyQueue::Clock::now() + LineLossNotice)) {
+      DropLostLine();
+      return;
+    }
     ReportPortError("ComPort.Write error");
     return;
   }
@@ -376,6 +396,9 @@ bool TNetForm::WaitForEndOfInfo(std::uint16_t timeout) {
 }
 
 bool TNetForm::Wait(std::uint16_t count, std::uint16_t timeout, bool endOfInfo) {
+  // Nothing comes from a dead line.
+  if (CurrentHoldDead())
+    return false;
   WaitingForReply = true;
   // A port that is not open (it failed to open, or its line died) brings nothing: the wait
   // judges what is queued and ends.
@@ -401,7 +424,59 @@ bool TNetForm::Wait(std::uint16_t count, std::uint16_t timeout, bool endOfInfo) 
 
 void TNetForm::DropLostLine() {
   lineLostInHold_ = true;
+  if (!holds_.empty())
+    holds_.back()->dead = true;
+  MarkDead(comPort_.Port());
+  // Noted: a later connect that forgets the line must not find it dead again by this mark.
+  replyList_.ClearLineLost();
+}
+
+void TNetForm::MarkDead(const std::string& pcPort) {
+  deadLines_.try_emplace(pcPort, false);
   CloseDeadLine();
+}
+
+bool TNetForm::CurrentHoldDead() const {
+  return !holds_.empty() && holds_.back()->dead;
+}
+
+bool TNetForm::LineDead(const std::string& pcPort) const {
+  return deadLines_.count(pcPort) != 0;
+}
+
+bool TNetForm::TellLineLoss(const std::string& pcPort) {
+  const auto found = deadLines_.find(pcPort);
+  if (found == deadLines_.end() || found->second)
+    return false;
+  found->second = true;
+  return true;
+}
+
+void TNetForm::ForgetDeadLine(const std::string& pcPort) {
+  if (deadLinesKept_ != 0)
+    return;
+  deadLines_.erase(pcPort);
+  // A death of that line not yet noticed by a hold is forgotten with it.
+  if (comPort_.Port() == pcPort && replyList_.LineLost()) {
+    CloseDeadLine();
+    replyList_.ClearLineLost();
+  }
+}
+
+TNetForm::DeadLinesKept TNetForm::KeepDeadLines() {
+  return DeadLinesKept(*this);
+}
+
+TNetForm::DeadLinesKept::DeadLinesKept(TNetForm& form) : form_(&form) {
+  ++form.deadLinesKept_;
+}
+
+TNetForm::DeadLinesKept::DeadLinesKept(DeadLinesKept&& other) noexcept
+    : form_(std::exchange(other.form_, nullptr)) {}
+
+TNetForm::DeadLinesKept::~DeadLinesKept() {
+  if (form_)
+    --form_->deadLinesKept_;
 }
 
 void TNetForm::CloseDeadLine() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,7 @@ class TNetForm {
   class PortHold;
   class SettingOverride;
   class NestedHoldsAllowed;
+  class DeadLinesKept;
 
   // The registry key the port's start-up settings are kept under, and the one of the window's
   // Store and Load buttons.
@@ -90,12 +92,25 @@ class TNetForm {
   void ReleasePort(PortHold& hold);
   // The port failed to open or to write during the current hold (reported once, by a box).
   bool PortFailedInHold() const { return portFailedInHold_; }
-  // A wait of the current hold ended because the line died (hung up, device gone); the port has
-  // been closed.
+  // A wait or write of the current hold found the line dead (hung up, device gone), or the hold
+  // is on a line known dead; the port has been closed.
   bool LineLostInHold() const { return lineLostInHold_; }
-  // The line of pcPort is known to be lost: it died since it was last opened, or the hold under
-  // way on it failed to open or write it (whose box may be open now).
+  // The line of pcPort is known to be lost: it is known dead, it died since it was last opened,
+  // or the hold under way on it failed to open or write it (whose box may be open now).
   bool LineKnownLost(const std::string& pcPort) const;
+
+  // --- Lines known dead, by PC port name. A line that died under the program stays dead: a hold
+  // on it is granted without touching the port, its sends reach nothing, its waits end at once,
+  // and no port error is shown for it, until a connect tries it afresh (ForgetDeadLine). The
+  // operation that finds it tells the user once (TellLineLoss).
+  bool LineDead(const std::string& pcPort) const;
+  // True the first time it is asked for a dead line: the caller then tells the loss.
+  bool TellLineLoss(const std::string& pcPort);
+  // A connect tries the line afresh: the next hold opens it, and reports what fails. Nothing
+  // while a DeadLinesKept lives.
+  void ForgetDeadLine(const std::string& pcPort);
+  // For the length of a scope, connects leave dead lines dead (the reconnect after a flash).
+  [[nodiscard]] DeadLinesKept KeepDeadLines();
 
   // Writes one request line, prefix + command (or "*" and its quick-command number) + suffix,
   // and logs it in the monitor. Errors are reported, never passed on.
@@ -162,7 +177,10 @@ class TNetForm {
   // Exactly `count` lines queued, or (endOfInfo) an "EndOfInfo" line among them.
   bool Wait(std::uint16_t count, std::uint16_t timeout, bool endOfInfo);
   void ShowRefusal();
+  // The line open now died: it is known dead from now on and its terminal is closed.
   void DropLostLine();
+  void MarkDead(const std::string& pcPort);
+  bool CurrentHoldDead() const;
   void CloseDeadLine();
   // A box for the first port failure of a hold; later ones pass silently.
   void ReportPortError(const char* text);
@@ -187,6 +205,9 @@ class TNetForm {
   bool portFailedInHold_ = false;
   bool lineLostInHold_ = false;
   bool keepNothingAtExit_ = false;
+  // The dead lines, and whether their loss has been told.
+  std::map<std::string, bool> deadLines_;
+  int deadLinesKept_ = 0;
 };
 
 // A granted or refused hold of the shared port; a granted one ends (ReleasePort) when it goes
@@ -245,4 +266,18 @@ class TNetForm::NestedHoldsAllowed {
 
   TNetForm* form_;
   bool previous_;
+};
+
+// Connects leave dead lines dead while it lives. Move only.
+class TNetForm::DeadLinesKept {
+ public:
+  DeadLinesKept(DeadLinesKept&& other) noexcept;
+  DeadLinesKept& operator=(DeadLinesKept&&) = delete;
+  ~DeadLinesKept();
+
+ private:
+  friend class TNetForm;
+  explicit DeadLinesKept(TNetForm& form);
+
+  TNetForm* form_;
 };

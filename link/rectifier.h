@@ -93,8 +93,11 @@ class TRectifier : public TTreeChild {
   // Marks the rectifier disconnected; nothing is sent to it.
   void Disconnect();
   // A reply did not come in time: disconnects, beeps and shows the communication-lost box naming
-  // the engine's current process.
-  void CommunicationLost(const TNetForm& net);
+  // the engine's current process. On a line the engine knows dead, every rectifier on that line is
+  // disconnected and the loss is told once, in one box naming them, the line and the process.
+  void CommunicationLost(TNetForm& net);
+  // The rectifier's line is known dead: as CommunicationLost there.
+  void LineGone(TNetForm& net);
   // Copies the reported limits, units and modes into the configuration. A reported polarity or
   // time unit outside its enumeration leaves that field as it is; EndMode is never touched.
   void ApplyFlashParams();

@@ -90,6 +90,11 @@ void TReplyQueue::ClearLineLost() {
   lineLost_ = false;
 }
 
+bool TReplyQueue::WaitLineLost(Clock::time_point deadline) {
+  std::unique_lock lock(mutex_);
+  return published_.wait_until(lock, deadline, [&] { return lineLost_; });
+}
+
 bool TReplyQueue::WaitUntil(const std::function<bool(const Lines&)>& done,
                             Clock::time_point deadline, std::vector<std::string>& copy) {
   std::unique_lock lock(mutex_);

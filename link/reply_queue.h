@@ -38,6 +38,8 @@ class TReplyQueue {
   // The line was marked lost since the last ClearLineLost.
   bool LineLost() const;
   void ClearLineLost();
+  // Sleeps until the line is marked lost or `deadline` passes; true when it was marked.
+  bool WaitLineLost(Clock::time_point deadline);
   // A copy of every line, in order.
   std::vector<std::string> Copy() const;
   // Removes the oldest line equal to `text`; false when there is none.

@@ -7,22 +7,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
-#include <fstream>
+#include <optional>
 #include <string>
+
+#include "platform/temporary_file.h"
 
 namespace AtomicSave {
 namespace {
-
-// The process's file-creation mask, read without changing it (umask() would, for a moment).
-mode_t CurrentUmask() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("Umask:", 0) == 0)
-      return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
-  return 022;
-}
 
 // The file the save really replaces: the end of a chain of symbolic links, else the target.
 std::filesystem::path RealTarget(const std::filesystem::path& target) {
@@ -63,11 +54,11 @@ IoStatus Save(const std::filesystem::path& target, std::string_view contents) {
   if (folder.empty())
     folder = ".";
 
-  // The temporary file: hidden, beside the target, so the rename never crosses file systems.
-  std::string temp = (folder / ("." + real.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0)
-    return IoStatus::Failure(errno);
+  int error = 0;
+  std::optional<TemporaryFile> temporary = TemporaryFile::Beside(real, error);
+  if (!temporary)
+    return IoStatus::Failure(error);
+  const int fd = temporary->Fd();
 
   // Permissions (and owner) of the file being replaced; those of a new file otherwise.
   struct stat old;
@@ -77,20 +68,13 @@ IoStatus Save(const std::filesystem::path& target, std::string_view contents) {
       // Only the superuser may give a file away; the file stays ours.
     }
   } else {
-    ::fchmod(fd, 0666 & ~CurrentUmask());
+    ::fchmod(fd, TemporaryFile::UsualMode());
   }
 
-  int failure = 0;
   if (!WriteAll(fd, contents) || ::fsync(fd) != 0)
-    failure = errno;
-  if (::close(fd) != 0 && failure == 0)
-    failure = errno;
-  if (failure == 0 && ::rename(temp.c_str(), real.c_str()) != 0)
-    failure = errno;
-  if (failure != 0) {
-    ::unlink(temp.c_str());
+    return IoStatus::Failure(errno);
+  if (const int failure = temporary->RenameOver(real); failure != 0)
     return IoStatus::Failure(failure);
-  }
   SyncFolder(folder);
   return IoStatus::Success();
 }
@@ -98,20 +82,26 @@ IoStatus Save(const std::filesystem::path& target, std::string_view contents) {
 int RemoveLeftovers(const std::filesystem::path& folder,
                     const std::function<bool(std::string_view target)>& isOurs) {
   constexpr std::size_t SuffixLength = 7;  // "." and mkstemp's six letters or digits
+  return RemoveFilesNamed(folder, [&](std::string_view name) {
+    if (name.size() < 1 + 1 + SuffixLength || name.front() != '.')
+      return false;
+    const std::string_view suffix = name.substr(name.size() - SuffixLength);
+    if (suffix.front() != '.' || !std::all_of(suffix.begin() + 1, suffix.end(), [](char c) {
+          return std::isalnum(static_cast<unsigned char>(c)) != 0;
+        }))
+      return false;
+    return isOurs(name.substr(1, name.size() - 1 - SuffixLength));
+  });
+}
+
+int RemoveFilesNamed(const std::filesystem::path& folder,
+                     const std::function<bool(std::string_view name)>& isLeftover) {
   int removed = 0;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     const std::string name = entry.path().filename().string();
-    if (name.size() < 1 + 1 + SuffixLength || name.front() != '.')
-      continue;
-    const std::string_view suffix(name.data() + name.size() - SuffixLength, SuffixLength);
-    if (suffix.front() != '.' || !std::all_of(suffix.begin() + 1, suffix.end(), [](char c) {
-          return std::isalnum(static_cast<unsigned char>(c)) != 0;
-        }))
-      continue;
-    const std::string_view target(name.data() + 1, name.size() - 1 - SuffixLength);
     std::error_code statusError;
-    if (!isOurs(target) || !entry.is_regular_file(statusError) || entry.is_symlink(statusError))
+    if (!isLeftover(name) || !entry.is_regular_file(statusError) || entry.is_symlink(statusError))
       continue;
     if (std::filesystem::remove(entry.path(), statusError))
       ++removed;

@@ -12,6 +12,13 @@ namespace DynamicLibrary {
 // system's folders for it.
 void* Open(const std::filesystem::path& file);
 
+// Loads the library at an absolute path as Open does, only when no other user can have put code
+// into it: the file it resolves to (through any symbolic links) must be a regular file owned by
+// this user or by root and writable by no one else, and so must the folder it lies in. The file
+// loaded is the one examined. nullptr when it is not loaded; `refusal` then says why when the
+// file is there but was refused (empty when it is missing or cannot be loaded: see LastError).
+void* OpenOwn(const std::filesystem::path& file, std::string& refusal);
+
 // The address of an exported symbol; nullptr when the library has none of that name.
 void* Symbol(void* handle, const char* name);
 

@@ -11,9 +11,10 @@
 namespace {
 
 // Never through a symbolic link: a link planted under the lock's name must not make us create or
-// lock a file somewhere else.
+// lock a file somewhere else. Reading is all a lock needs, so another user may take one on a
+// file that is not theirs.
 OwnedFd OpenLockFile(const std::filesystem::path& path, int flags) {
-  OwnedFd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | flags, 0644));
+  OwnedFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | flags, 0644));
   if (!fd && !(errno == ENOENT && !(flags & O_CREAT)))
     throw std::system_error(errno, std::generic_category(), "lock file " + path.string());
   return fd;

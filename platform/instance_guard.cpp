@@ -79,6 +79,13 @@ std::optional<std::string> ReadLine(int fd, const Deadline& deadline) {
   }
 }
 
+// Why a lock file cannot be used, in the user's words.
+std::string LockFileError(const fs::path& file, const std::system_error& error) {
+  if (error.code().value() == ELOOP)
+    return file.string() + " is a symbolic link";
+  return "cannot use " + file.string() + ": " + error.code().message();
+}
+
 }  // namespace
 
 InstanceGuard::InstanceGuard(std::string_view baseName, const fs::path& programFolder,
@@ -98,10 +105,13 @@ InstanceGuard::InstanceGuard(std::string_view baseName, const fs::path& programF
   }
   lockFile_ = folder_ / (name + ".lock");
   socketFile_ = folder_ / (name + ".socket");
+  programLockFile_ = programFolder / ".instance.lock";
 }
 
 InstanceGuard::~InstanceGuard() {
   Release();
+  if (programLock_)
+    programLock_->RemoveAndRelease();
 }
 
 std::optional<fs::path> InstanceGuard::RuntimeFolder() {
@@ -113,16 +123,34 @@ std::optional<fs::path> InstanceGuard::RuntimeFolder() {
 }
 
 InstanceGuard::Acquired InstanceGuard::Acquire() {
-  if (lock_)
-    return Acquired::First;
-  if (!folderError_.empty())
+  if (!lock_ && !folderError_.empty())
     return Acquired::Failed;
-  try {
-    lock_ = FileLock::TryTake(lockFile_);
-  } catch (const std::system_error&) {
-    return Acquired::Failed;
+  switch (Lock(lockFile_, lock_, folderError_)) {
+    case FolderLocked::Taken:
+      return Acquired::First;
+    case FolderLocked::Held:
+      return Acquired::Second;
+    case FolderLocked::Failed:
+      break;
   }
-  return lock_ ? Acquired::First : Acquired::Second;
+  return Acquired::Failed;
+}
+
+InstanceGuard::FolderLocked InstanceGuard::LockProgramFolder() {
+  return Lock(programLockFile_, programLock_, programFolderError_);
+}
+
+InstanceGuard::FolderLocked InstanceGuard::Lock(const fs::path& file, std::optional<FileLock>& lock,
+                                                std::string& error) {
+  if (lock)
+    return FolderLocked::Taken;
+  try {
+    lock = FileLock::TryTake(file);
+  } catch (const std::system_error& failure) {
+    error = LockFileError(file, failure);
+    return FolderLocked::Failed;
+  }
+  return lock ? FolderLocked::Taken : FolderLocked::Held;
 }
 
 std::optional<std::string> InstanceGuard::Ask(std::string_view message, int timeoutMs) const {

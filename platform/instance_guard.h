@@ -18,7 +18,12 @@
 // The lock is an exclusive flock on "<name>.lock" (FileLock, never through a symbolic link),
 // which the kernel drops when the holder dies, so a crashed program never blocks the next start.
 // The holder listens on "<name>.socket"; the guard's messages there are single lines of decimal
-// digits. Main thread only.
+// digits.
+//
+// A second lock is taken on ".instance.lock" inside the program folder itself (also never through
+// a symbolic link), whoever runs the program: it holds where the guard's folder cannot be used
+// (another user planted something there), so that two programs never write the same lists.
+// Main thread only.
 class InstanceGuard {
  public:
   enum class Acquired {
@@ -40,7 +45,8 @@ class InstanceGuard {
 
   // The folder of the lock and the socket.
   const std::filesystem::path& Folder() const { return folder_; }
-  // Why the guard's folder was refused (Acquire then answers Failed); empty when it is usable.
+  // Why the guard cannot be used: its folder was refused, or its lock file cannot be opened (a
+  // symbolic link at its name, say); Acquire then answers Failed. Empty while it is usable.
   const std::string& FolderError() const { return folderError_; }
 
   const std::filesystem::path& LockFile() const { return lockFile_; }
@@ -56,13 +62,32 @@ class InstanceGuard {
   // starting. Nothing when no answer came within timeoutMs.
   std::optional<std::string> Ask(std::string_view message, int timeoutMs) const;
 
-  // Removes the socket file (when this process holds the lock) and gives the lock up.
+  // Removes the socket file (when this process holds the lock) and gives the lock up. The
+  // program folder's lock stays until the guard goes.
   void Release();
 
+  // --- The program folder's own lock.
+  enum class FolderLocked {
+    Taken,   // this process now holds it
+    Held,    // another process holds it: a program runs on this program folder
+    Failed,  // the lock file cannot be used (ProgramFolderError says why)
+  };
+  // Takes it without waiting.
+  FolderLocked LockProgramFolder();
+  const std::filesystem::path& ProgramFolderLockFile() const { return programLockFile_; }
+  const std::string& ProgramFolderError() const { return programFolderError_; }
+
  private:
+  // Takes `lock` on `file` unless it is held already; Failed with `error` saying why.
+  static FolderLocked Lock(const std::filesystem::path& file, std::optional<FileLock>& lock,
+                           std::string& error);
+
   std::filesystem::path folder_;
   std::string folderError_;
   std::filesystem::path lockFile_;
   std::filesystem::path socketFile_;
   std::optional<FileLock> lock_;
+  std::filesystem::path programLockFile_;
+  std::string programFolderError_;
+  std::optional<FileLock> programLock_;
 };

@@ -1,17 +1,19 @@
 #include "platform/xlsx_store.h"
 
-#include <unistd.h>
+#include <sys/stat.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string_view>
 
 #include "platform/clock.h"
 #include "platform/cp1252.h"
+#include "platform/temporary_file.h"
 
 namespace {
 
@@ -47,6 +49,13 @@ CellAddress ParseCell(std::string_view text) {
   if (row > XlsxStore::MaxRows || column > XlsxStore::MaxColumns)
     throw ESpreadsheet("Cell beyond the sheet: " + std::string(text));
   return {static_cast<std::uint32_t>(row - 1), static_cast<std::uint16_t>(column - 1)};
+}
+
+// Something is at that name: a file, a folder, or a symbolic link (also one to nothing), which
+// is never written through.
+bool NameTaken(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
@@ -252,6 +261,7 @@ bool XlsxStore::Book::WriteTo(const std::filesystem::path& temporary) const {
   properties.title = const_cast<char*>(title.c_str());
   workbook_set_properties(workbook, &properties);
   bool written = true;
+  std::vector<lxw_worksheet*> worksheets;
   for (const auto& sheet : sheets_) {
     lxw_worksheet* worksheet =
         workbook_add_worksheet(workbook, Cp1252::ToUtf8(sheet->Stored()).c_str());
@@ -260,9 +270,19 @@ bool XlsxStore::Book::WriteTo(const std::filesystem::path& temporary) const {
       continue;
     }
     sheet->Write(worksheet);
+    worksheets.push_back(worksheet);
   }
   if (sheets_.empty())
-    workbook_add_worksheet(workbook, nullptr);  // a workbook holds at least one sheet
+    worksheets.push_back(workbook_add_worksheet(workbook, nullptr));  // at least one sheet
+  // A sheet without a cell keeps its scratch file of the row-by-row writing open through the
+  // close (the library closes it only once it copied rows out of it): it is closed here, or every
+  // save would leave a descriptor behind.
+  for (lxw_worksheet* worksheet : worksheets)
+    if (worksheet != nullptr && worksheet->optimize_tmpfile != nullptr &&
+        worksheet->dim_rowmin == LXW_ROW_MAX) {
+      std::fclose(worksheet->optimize_tmpfile);
+      worksheet->optimize_tmpfile = nullptr;
+    }
   return workbook_close(workbook) == LXW_NO_ERROR && written;
 }
 
@@ -271,22 +291,21 @@ bool XlsxStore::Book::Save() {
   std::error_code error;
   std::filesystem::create_directories(file_.parent_path(), error);
   // A file that appeared since keeps its number: this workbook takes the next free one.
-  if (!saved_ && std::filesystem::exists(file_, error)) {
+  if (!saved_ && NameTaken(file_)) {
     number_ = store_.FreeNumber();
     file_ = store_.FileOfNumber(number_);
   }
-  const std::filesystem::path temporary =
-      file_.parent_path() /
-      ("." + file_.filename().string() + "." + std::to_string(getpid()) + ".tmp");
-  bool saved = WriteTo(temporary);
+  // The library writes the file by name: it is given the temporary file made for it, never a
+  // name something could be planted at.
+  int failure = 0;
+  std::optional<TemporaryFile> temporary = TemporaryFile::Beside(file_, failure);
+  bool saved = temporary && ::fchmod(temporary->Fd(), TemporaryFile::UsualMode()) == 0 &&
+               WriteTo(temporary->OpenName());
   if (saved) {
     // The first save must not replace a file that appeared meanwhile; later ones replace ours.
-    if (!saved_)
-      saved = ::link(temporary.c_str(), file_.c_str()) == 0;
-    else
-      saved = ::rename(temporary.c_str(), file_.c_str()) == 0;
+    saved = (saved_ ? temporary->RenameOver(file_) : temporary->LinkAs(file_)) == 0;
   }
-  std::filesystem::remove(temporary, error);
+  temporary.reset();
   const std::int64_t end = Clock::Current().MonotonicMs();
   lastSaveEndMs_ = end;
   lastSaveLengthMs_ = end - start;
@@ -345,10 +364,9 @@ std::filesystem::path XlsxStore::FileOfNumber(int number) const {
 }
 
 int XlsxStore::FreeNumber() const {
-  std::error_code error;
   auto taken = [&](int n) {
     const std::string name = "Kestrum" + std::to_string(n);
-    return std::filesystem::exists(FileOfNumber(n), error) ||
+    return NameTaken(FileOfNumber(n)) ||
            std::any_of(books_.begin(), books_.end(),
                        [&](const auto& book) { return book->Name() == name; });
   };

@@ -1,6 +1,6 @@
 #include "app/ui/qt_print_target.h"
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <QFontMetrics>
 #include <QImage>
@@ -36,16 +36,8 @@ QtPrintTarget::QtPrintTarget(const std::filesystem::path& pdfFile)
     : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
   pdf_ = true;
   printer_->setOutputFormat(QPrinter::PdfFormat);
-  if (!pdfFile.empty())
-    UsePdfFile(pdfFile);
-  Prepare();
-}
-
-void QtPrintTarget::UsePdfFile(const std::filesystem::path& pdfFile) {
   pdfFile_ = pdfFile;
-  temporary_ = pdfFile.parent_path() /
-               ("." + pdfFile.filename().string() + "." + std::to_string(getpid()) + ".tmp");
-  printer_->setOutputFileName(QString::fromStdString(temporary_.string()));
+  Prepare();
 }
 
 bool QtPrintTarget::AskOutput() {
@@ -59,7 +51,7 @@ bool QtPrintTarget::AskOutput() {
   const std::optional<std::filesystem::path> file = Prompter::Current().SaveFileName(request);
   if (!file)
     return false;
-  UsePdfFile(*file);
+  pdfFile_ = *file;
   return true;
 }
 
@@ -96,6 +88,15 @@ std::int32_t QtPrintTarget::TextHeight(const std::string& text) const {
 }
 
 void QtPrintTarget::BeginDoc() {
+  if (!pdfFile_.empty()) {
+    // The PDF goes to a temporary file made for it beside the one named, which Qt is given by
+    // a name that reaches that very file.
+    int error = 0;
+    temporary_ = TemporaryFile::Beside(pdfFile_, error);
+    if (!temporary_ || ::fchmod(temporary_->Fd(), TemporaryFile::UsualMode()) != 0)
+      throw std::runtime_error("Cannot save " + pdfFile_.string());
+    printer_->setOutputFileName(QString::fromStdString(temporary_->OpenName().string()));
+  }
   if (!painter_.begin(printer_.get()))
     throw std::runtime_error("The printer cannot start the document");
   painter_.setFont(font_);
@@ -177,14 +178,12 @@ void QtPrintTarget::SetBold(bool bold) {
 void QtPrintTarget::EndDoc() {
   if (!painter_.end())
     throw std::runtime_error("The printer cannot finish the document");
-  if (pdfFile_.empty())
+  if (!temporary_)
     return;
-  std::error_code error;
-  std::filesystem::rename(temporary_, pdfFile_, error);
-  if (error) {
-    std::filesystem::remove(temporary_, error);
+  const int failure = temporary_->RenameOver(pdfFile_);
+  temporary_.reset();
+  if (failure != 0)
     throw std::runtime_error("Cannot save " + pdfFile_.string());
-  }
 }
 
 void QtPrintTarget::Abort() {
@@ -192,8 +191,5 @@ void QtPrintTarget::Abort() {
     printer_->abort();
     painter_.end();
   }
-  if (!temporary_.empty()) {
-    std::error_code error;
-    std::filesystem::remove(temporary_, error);
-  }
+  temporary_.reset();
 }

@@ -5,15 +5,18 @@
 #include <QPrinter>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/print_target.h"
+#include "platform/temporary_file.h"
 
 // A print job on a printer, or into a PDF file when the printer is a PDF printer: Qt's printer
-// at high resolution, the page being the printable area. A PDF goes to a temporary file beside
-// the one named and replaces it only when the job ends well, so an aborted job leaves an earlier
-// file whole. The picture of a recipe window on the screen is the window's own drawing of its
-// chain, at up to three times the screen's resolution, scaled to the picture's size. Main thread
-// only.
+// at high resolution, the page being the printable area. A PDF goes to a temporary file made
+// beside the one named when the job starts (TemporaryFile: no name anyone could plant a link at)
+// and replaces it only when the job ends well; a job that fails or is abandoned, also when the
+// program ends meanwhile, leaves nothing of itself and an earlier file whole. The picture of a
+// recipe window on the screen is the window's own drawing of its chain, at up to three times the
+// screen's resolution, scaled to the picture's size. Main thread only.
 class QtPrintTarget final : public IPrintTarget {
  public:
   // Prints on the printer set up as printer (copied).
@@ -41,7 +44,6 @@ class QtPrintTarget final : public IPrintTarget {
 
  private:
   void Prepare();
-  void UsePdfFile(const std::filesystem::path& pdfFile);
   // The picture's element frames and loops as the logic gave them (a window not on the screen).
   void DrawFrames(const TPrintPicture& picture);
 
@@ -49,6 +51,7 @@ class QtPrintTarget final : public IPrintTarget {
   QPainter painter_;
   QFont font_;
   std::filesystem::path pdfFile_;  // empty for a printer
-  std::filesystem::path temporary_;
   bool pdf_ = false;  // a PDF file, not a printer
+  // The PDF's file while a job runs; removed when the job fails or the target goes unfinished.
+  std::optional<TemporaryFile> temporary_;
 };

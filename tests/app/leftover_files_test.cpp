@@ -64,6 +64,30 @@ TEST(LeftoverFiles, RemovesOnlyTheTemporaryFilesOfTheProgramsOwnSaves) {
   EXPECT_TRUE(fs::exists(folder / "configs.cfg"));
 }
 
+TEST(LeftoverFiles, RemovesWhatKilledWorkbookSavesLeftInTheSamplesFolderAndNothingElse) {
+  TempProgramFolder folder;
+  const fs::path samples = folder / "Samples";
+  fs::create_directory(samples);
+  // A workbook save killed before its file took the workbook's place; also one of the earlier
+  // form (the process number in the name).
+  for (const char* name :
+       {".Kestrum1.xlsx.a1B2c3", ".Kestrum12.xlsx.Zz0099", ".Kestrum2.xlsx.4242.tmp"})
+    Touch(samples / name);
+  const std::set<std::string> kept = {
+      "Kestrum1.xlsx",          ".Kestrum1.xlsx.a1B2c", ".Kestrum.xlsx.a1B2c3",
+      ".KestrumX.xlsx.a1B2c3",  ".Kestrum1.xls.a1B2c3", ".Kestrum1.xlsx.42.txt",
+      ".Kestrum1.xlsx.4x2.tmp", ".Book1.xlsx.a1B2c3",   ".Kestrum3.xlsx.folder",
+      ".Kestrum4.xlsx.link00",  "Kestrum.xls"};
+  for (const std::string& name : kept)
+    if (name != ".Kestrum3.xlsx.folder" && name != ".Kestrum4.xlsx.link00")
+      Touch(samples / name);
+  fs::create_directory(samples / ".Kestrum3.xlsx.folder");
+  fs::create_symlink(samples / "Kestrum1.xlsx", samples / ".Kestrum4.xlsx.link00");
+
+  EXPECT_EQ(LeftoverFiles::RemoveAtStart(folder.path(), folder / "logs"), 3);
+  EXPECT_EQ(Names(samples), kept);
+}
+
 TEST(LeftoverFiles, MissingFoldersRemoveNothing) {
   TempProgramFolder folder;
   EXPECT_EQ(LeftoverFiles::RemoveAtStart(folder / "gone", folder / "logs"), 0);

@@ -18,6 +18,7 @@
 #include "tests/app/fake_parts.h"
 #include "tests/app/fake_rectifier_dialogs.h"
 #include "tests/support/emulator_rig.h"
+#include "tests/support/eventually.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/scripted_recipe_dialogs.h"
@@ -63,7 +64,14 @@ class MainWindowRig : public testing::Test {
   }
   TTreeNode* NodeOf(const TRectifier& rectifier) { return TreeChildUnit::FindNode(&rectifier); }
   void Select(const TRectifier& rectifier) { frame.selected = NodeOf(rectifier); }
+  // The emulator on COM6: a rectifier plugged in anew. Once the line of the one before is seen
+  // dead, the line is tried afresh, as connecting the rectifier does.
   void StartEmulator(const std::vector<std::string>& options = {}) {
+    emulator.reset();
+    if (net.ComPort().Connected()) {
+      EXPECT_TRUE(Eventually([&] { return !net.ComPort().EventThreadFailure().empty(); }));
+    }
+    net.ForgetDeadLine("COM6");
     emulator = std::make_unique<EmulatorRig>(KESTRUM_RECTIFIER_PATH, home.path(), "COM6", options);
   }
   std::string Show() { return emulator->Say("show"); }

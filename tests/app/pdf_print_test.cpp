@@ -1,7 +1,11 @@
 // File|Print with no printer installed: the PDF file asked for, read back with pdftotext.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QPrinterInfo>
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -9,6 +13,7 @@
 
 #include "app/kestrum_form.h"
 #include "app/ui/main_dialog_windows.h"
+#include "app/ui/qt_print_target.h"
 #include "link/net_form.h"
 #include "recipe/link_types.h"
 #include "recipe/mdi_child.h"
@@ -115,6 +120,69 @@ TEST_F(PdfPrint, ALongChainGoesOnToASecondPage) {
   ASSERT_NE(pageBreak, std::string::npos);
   EXPECT_NE(text.find("Element #60:", pageBreak), std::string::npos);
   EXPECT_NE(text.find("Step 60", pageBreak), std::string::npos);
+}
+
+// The hidden names beside a PDF of that name.
+std::vector<std::string> Hidden(const fs::path& folder, const std::string& pdfName) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("." + pdfName, 0) == 0)
+      names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(PdfPrint, NothingPlantedAtANameTheJobMayUseIsWrittenThrough) {
+  if (!QPrinterInfo::defaultPrinter().isNull())
+    GTEST_SKIP() << "a printer is installed";
+  AddElements(1);
+  // Another user's links: at the PDF's own name and where earlier jobs put their files.
+  const fs::path victim = folder / "victim.txt";
+  std::ofstream(victim) << "precious";
+  const fs::path pdf = folder / "recipe.pdf";
+  fs::create_symlink(victim, pdf);
+  std::vector<std::string> planted;
+  for (pid_t pid : {getpid(), getpid() + 1}) {
+    planted.push_back(".recipe.pdf." + std::to_string(pid) + ".tmp");
+    fs::create_symlink(victim, folder / planted.back());
+  }
+  std::sort(planted.begin(), planted.end());
+
+  prompter.AnswerFileName(pdf);
+  form->Print1Click();
+  EXPECT_TRUE(prompter.shown.empty());
+  std::ifstream in(victim);
+  std::string kept;
+  std::getline(in, kept);
+  EXPECT_EQ(kept, "precious");
+  // The job's file took the name's place (the link there, not what it points to).
+  EXPECT_FALSE(fs::is_symlink(pdf));
+  EXPECT_NE(PdfText(pdf).find("Experiment: Plating.rcp"), std::string::npos);
+  EXPECT_EQ(Hidden(folder.path(), "recipe.pdf"), planted);
+}
+
+TEST_F(PdfPrint, AJobThatFailsOrIsLeftUnfinishedLeavesNothingOfItself) {
+  const fs::path pdf = folder / "kept.pdf";
+  std::ofstream(pdf) << "earlier";
+  for (bool aborted : {true, false}) {
+    SCOPED_TRACE(aborted ? "aborted" : "left unfinished (the program ends meanwhile)");
+    {
+      QtPrintTarget target(pdf);
+      EXPECT_TRUE(Hidden(folder.path(), "kept.pdf").empty()) << "nothing before the job starts";
+      target.BeginDoc();
+      target.TextOut(10, 10, "Bath 3");
+      ASSERT_EQ(Hidden(folder.path(), "kept.pdf").size(), 1u);
+      if (aborted)
+        target.Abort();
+    }
+    EXPECT_TRUE(Hidden(folder.path(), "kept.pdf").empty());
+    std::ifstream in(pdf);
+    std::string kept;
+    std::getline(in, kept);
+    EXPECT_EQ(kept, "earlier");
+  }
 }
 
 TEST_F(PdfPrint, CancelAtTheFileOrTheDialogPrintsNothingAndAnEarlierPdfStays) {

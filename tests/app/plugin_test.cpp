@@ -2,11 +2,14 @@
 // into this test program, which exports the element base as the program does; and clicked
 // through the main window's menus offscreen.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QMenu>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,6 +144,119 @@ TEST_F(PluginCommand, MissingOrRefusedLibrariesDoNothingAndMayBeRetried) {
   EXPECT_NE(form.PluginHandle, nullptr);
   EXPECT_EQ(SharedUtils::LinkTypeList.Count(), 2);
   EXPECT_TRUE(prompter.shown.empty());
+}
+
+// Libraries other users could have put code into, each planted as plugin.so in its own way.
+class RefusedPlugin : public PluginCommand {
+ protected:
+  RefusedPlugin() {
+    const fs::path good = fs::path(KESTRUM_TEST_PLUGINS) / "good" / "plugin.so";
+    // A folder of libraries beside the program folder, and one open to every user (as /tmp).
+    fs::create_directory(own);
+    fs::create_directory(open);
+    fs::permissions(open, fs::perms::all | fs::perms::sticky_bit);
+    fs::copy_file(good, own / "lib.so");
+    fs::copy_file(good, open / "lib.so");
+  }
+
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    std::string reason;  // the box's
+  };
+  // Each case: refused with one box saying why, nothing registered; then put right.
+  void ExpectRefused(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      prompter.shown.clear();
+      fs::remove(plugin);
+      c.plant();
+      form.Extensions1Click();
+      EXPECT_EQ(form.PluginHandle, nullptr);
+      EXPECT_EQ(SharedUtils::LinkTypeList.Count(), 1);
+      ASSERT_EQ(prompter.shown.size(), 1u);
+      EXPECT_EQ(prompter.shown[0].caption, "Warning");
+      EXPECT_EQ(prompter.shown[0].text,
+                "plugin.so was not loaded: " + c.reason +
+                    ".\rA plug-in is loaded only when it and its folder are yours (or the "
+                    "system's) and no one else may change them.");
+      fs::permissions(folder.path(), fs::perms::owner_all);
+      fs::permissions(own / "lib.so", fs::perms::others_write, fs::perm_options::remove);
+    }
+    // A link to a library of one's own, in a folder of one's own, is loaded.
+    prompter.shown.clear();
+    fs::remove(plugin);
+    fs::create_symlink(own / "lib.so", plugin);
+    form.Extensions1Click();
+    EXPECT_NE(form.PluginHandle, nullptr);
+    EXPECT_EQ(SharedUtils::LinkTypeList.Count(), 2);
+    EXPECT_TRUE(prompter.shown.empty());
+  }
+
+  const fs::path own = folder / "own";
+  const fs::path open = folder / "open";
+  const fs::path plugin = folder / "plugin.so";
+};
+
+TEST_F(RefusedPlugin, OneOthersMayWriteOrThatIsNoFileIsRefusedSayingWhy) {
+  ExpectRefused({
+      {"writable by its group",
+       [&] {
+         Install("good");
+         fs::permissions(plugin, fs::perms::group_write, fs::perm_options::add);
+       },
+       plugin.string() + " may be changed by other users"},
+      {"writable by everyone",
+       [&] {
+         Install("good");
+         fs::permissions(plugin, fs::perms::others_write, fs::perm_options::add);
+       },
+       plugin.string() + " may be changed by other users"},
+      {"a link to a library everyone may write",
+       [&] {
+         fs::permissions(own / "lib.so", fs::perms::others_write, fs::perm_options::add);
+         fs::create_symlink(own / "lib.so", plugin);
+       },
+       (own / "lib.so").string() + " may be changed by other users"},
+      {"a link into a folder everyone may write",
+       [&] { fs::create_symlink(open / "lib.so", plugin); },
+       open.string() + " may be changed by other users"},
+      {"in a program folder everyone may write",
+       [&] {
+         Install("good");
+         fs::permissions(folder.path(), fs::perms::others_write, fs::perm_options::add);
+       },
+       folder.path().string() + " may be changed by other users"},
+      {"not a file but a pipe", [&] { ASSERT_EQ(::mkfifo(plugin.c_str(), 0600), 0); },
+       plugin.string() + " is not a regular file"},
+  });
+}
+
+TEST_F(RefusedPlugin, AnotherUsersLibraryOrFolderIsRefusedSayingWhy) {
+  if (::getuid() != 0)
+    GTEST_SKIP() << "giving a file to another user needs root";
+  ExpectRefused({
+      {"another user's library",
+       [&] {
+         Install("good");
+         ASSERT_EQ(::chown(plugin.c_str(), 65534, 65534), 0);
+       },
+       plugin.string() + " belongs to another user (uid 65534)"},
+      {"a link to another user's library",
+       [&] {
+         ASSERT_EQ(::chown((open / "lib.so").c_str(), 65534, 65534), 0);
+         fs::permissions(open, fs::perms::owner_all);
+         fs::create_symlink(open / "lib.so", plugin);
+       },
+       (open / "lib.so").string() + " belongs to another user (uid 65534)"},
+      {"a link into another user's folder",
+       [&] {
+         ASSERT_EQ(::chown(open.c_str(), 65534, 65534), 0);
+         ASSERT_EQ(::chown((open / "lib.so").c_str(), 0, 0), 0);
+         fs::create_symlink(open / "lib.so", plugin);
+       },
+       open.string() + " belongs to another user (uid 65534)"},
+  });
 }
 
 TEST_F(PluginCommand, WithoutTheExportTheLibraryStaysLoadedAndBlocksLaterLoads) {

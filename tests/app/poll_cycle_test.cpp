@@ -138,7 +138,8 @@ TEST_F(PollCycleTest, AFrontPanelRequestIsServedOnTheNextTick) {
   const std::filesystem::path panel = home / "panel";
   std::filesystem::create_directory(panel);
   std::ofstream(panel / "Nickel.vorn", std::ios::binary) << "[Header]\r\n\r\n";
-  Options.RemotePanelRecipeDirectory = panel.string();
+  // Written as a folder is often typed: with a separator at its end.
+  Options.RemotePanelRecipeDirectory = panel.string() + "/";
   emulator->Say("state Stopped");
   emulator->Say("panel load Nickel");
   form.PollIndex = 1;  // the turn of a window that is not on-line

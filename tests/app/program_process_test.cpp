@@ -1,4 +1,5 @@
 // The real program in its own processes: shutdown on SIGTERM and the single-instance guard.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -17,11 +19,13 @@
 
 #include "app/config_file.h"
 #include "app/mult_inst.h"
+#include "platform/file_lock.h"
 #include "platform/instance_guard.h"
 #include "serial/port_list.h"
 #include "tests/support/emulator_rig.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/sanitizers.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_program_folder.h"
 
 namespace {
@@ -44,17 +48,26 @@ class Program : public testing::Test {
 
   void SetUp() override { KESTRUM_SKIP_QPROCESS_UNDER_TSAN(); }
 
-  // Starts kestrum offscreen with the test's program folder.
-  std::unique_ptr<QProcess> Start() {
-    auto process = std::make_unique<QProcess>();
+  // The environment kestrum runs in: offscreen, with the test's program folder.
+  QProcessEnvironment Environment() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("KESTRUM_HOME", QString::fromStdString(folder.path().string()));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
+    return environment;
+  }
+
+  // Starts kestrum in that environment; `asUser` runs in the child before the program.
+  std::unique_ptr<QProcess> Start(const QProcessEnvironment& environment,
+                                  const std::function<void()>& asUser = {}) {
+    auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(environment);
+    if (asUser)
+      process->setChildProcessModifier(asUser);
     process->start(KESTRUM_PROGRAM, {});
     EXPECT_TRUE(process->waitForStarted());
     return process;
   }
+  std::unique_ptr<QProcess> Start() { return Start(Environment()); }
 
   // Starts the running instance and waits until it listens for new ones.
   std::unique_ptr<QProcess> StartFirst() {
@@ -92,6 +105,33 @@ class Program : public testing::Test {
     std::vector<std::string> ports;
     SerialPort::EnumComPorts(ports);
     return "NoOfComPorts found: " + std::to_string(ports.size()) + "\r\n";
+  }
+
+  // The guard's folder cannot be used (another user planted something there): the first start runs
+  // on the program folder's own lock, and a second start is refused with a message instead of
+  // running beside it. `asUser` runs both as that user.
+  void ExpectTheSecondStartRefused(const QProcessEnvironment& environment,
+                                   const std::string& guardMessage,
+                                   const std::function<void()>& asUser = {}) {
+    const fs::path lock = folder / ".instance.lock";
+    auto first = Start(environment, asUser);
+    ASSERT_TRUE(WaitFor([&] { return FileLock::IsHeld(lock); }));
+
+    auto second = Start(environment, asUser);
+    EXPECT_EQ(Finish(*second), 1);
+    EXPECT_NE(
+        second->readAllStandardError().toStdString().find(
+            "Kestrum is already running on the program folder " + folder.path().string() + ".\n"),
+        std::string::npos);
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_FALSE(fs::exists(folder / "configs.cfg")) << "the refused start saved nothing";
+
+    EXPECT_EQ(Terminate(*first), 0);
+    EXPECT_NE(first->readAllStandardError().toStdString().find(
+                  "Kestrum: single-instance guard not used: " + guardMessage + "\n"),
+              std::string::npos);
+    EXPECT_TRUE(fs::exists(folder / "configs.cfg"));
+    EXPECT_FALSE(fs::exists(lock)) << "given up at the end";
   }
 
   TempProgramFolder folder;
@@ -179,6 +219,63 @@ TEST_F(Program, AfterTheFirstIsKilledTheNextStartIsTheFirst) {
   EXPECT_EQ(next->state(), QProcess::Running);
   EXPECT_EQ(Terminate(*next), 0);
   EXPECT_TRUE(fs::exists(folder / "configs.cfg"));
+}
+
+TEST_F(Program, ALinkAtTheGuardsLockFileLetsNoSecondStartRunBeside) {
+  TempProgramFolder runtime;
+  QProcessEnvironment environment = Environment();
+  environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path().string()));
+  fs::path lockFile;
+  {
+    ScopedEnv env("XDG_RUNTIME_DIR", runtime.path().c_str());
+    lockFile = InstanceGuard(MultInst::InstanceName, folder.path()).LockFile();
+  }
+  fs::create_symlink(runtime / "elsewhere", lockFile);
+  ExpectTheSecondStartRefused(environment, lockFile.string() + " is a symbolic link");
+  EXPECT_FALSE(fs::exists(runtime / "elsewhere"));
+}
+
+TEST_F(Program, AnotherUsersFolderAtTheGuardsPlaceLetsNoSecondStartRunBeside) {
+  if (getuid() != 0)
+    GTEST_SKIP() << "running the program as a second user needs root";
+  // The program runs as "nobody"; the guard's place in /tmp holds a folder of another user
+  // (root's), and no runtime folder is given.
+  constexpr uid_t Nobody = 65534;
+  const fs::path place = fs::path("/tmp") / (std::string(MultInst::InstanceName) + "-65534");
+  fs::remove_all(place);
+  fs::create_directory(place);
+  fs::permissions(place, fs::perms::owner_all);
+  ASSERT_EQ(::chown(folder.path().c_str(), Nobody, Nobody), 0);
+  QProcessEnvironment environment = Environment();
+  environment.remove("XDG_RUNTIME_DIR");
+  environment.insert("HOME", QString::fromStdString(folder.path().string()));
+  const auto asNobody = [] {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+      ::_exit(3);
+  };
+  ExpectTheSecondStartRefused(environment, place.string() + " belongs to another user (uid 0)",
+                              asNobody);
+  fs::remove_all(place);
+}
+
+TEST_F(Program, TheNextStartRemovesWhatKilledWorkbookSavesLeftAndNothingElse) {
+  const fs::path samples = folder / "Samples";
+  fs::create_directory(samples);
+  const std::vector<std::string> leftovers = {".Kestrum1.xlsx.a1B2c3", ".Kestrum2.xlsx.1234.tmp"};
+  const std::vector<std::string> kept = {"Kestrum1.xlsx", ".Kestrum1.xlsx.notes",
+                                         ".Kestrum3.xlsx.zZ9zZ9"};
+  for (const std::string& name : leftovers)
+    std::ofstream(samples / name) << "half a workbook";
+  std::ofstream(samples / kept[0]) << "a workbook";
+  std::ofstream(samples / kept[1]) << "someone's notes";
+  fs::create_symlink(samples / kept[0], samples / kept[2]);  // a link is never removed
+
+  auto program = StartFirst();
+  EXPECT_EQ(Terminate(*program), 0);
+  for (const std::string& name : leftovers)
+    EXPECT_FALSE(fs::exists(samples / name)) << name;
+  for (const std::string& name : kept)
+    EXPECT_TRUE(fs::exists(fs::symlink_status(samples / name))) << name;
 }
 
 // A station with one rectifier on the emulator's COM1 and every line logged, the lists as a user

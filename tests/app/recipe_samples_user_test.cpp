@@ -2,6 +2,7 @@
 // sampled run into the workbook store, offscreen on a recipe window bound to a connected rectifier
 // of the emulator.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -105,42 +106,7 @@ class RecipeSamplesUser : public testing::Test {
     LetEventsRun();
     return *recipe;
   }
-  // Downloads the recipe, ticks the pH channel (2) for a row a second, opens the spreadsheet
-  // link as Options|Open Excel link does (its workbook written at once, the window's sheet
-  // started), runs it and lets one poll learn the state and the readings.
-  void StartSampledRun(MDIChildWindow& recipe) {
-    TMDIChild& child = recipe.Child();
-    TKestrumForm& form = main->Form();
-    form.ActionList1Update();
-    main->Action(TCriticalAction::DownloadCmd)->trigger();
-    LetEventsRun();
-    ASSERT_TRUE(child.Online);
-
-    recipe.Design_OnlinePageControl()->setCurrentIndex(2);
-    LetEventsRun();
-    QCheckBox* box = recipe.XLBox(2);
-    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
-    child.SetXLInterval(0);
-    LetEventsRun();
-    ASSERT_EQ(recipe.XLTimer()->interval(), 1000);
-
-    form.ActionList1Update();
-    QAction* openLink = main->findChild<QAction*>("OpenExcellink1");
-    ASSERT_TRUE(openLink->isEnabled());
-    ASSERT_TRUE(ClickMenuItem(*main, *main->Menu("Options1"), *openLink));
-    LetEventsRun();
-    ASSERT_TRUE(form.ExcelLinkOpen);
-    EXPECT_TRUE(std::filesystem::exists(home / "Samples" / "Kestrum1.xlsx"));
-    ASSERT_TRUE(child.Sampling());
-
-    main->Action(TCriticalAction::RunCmd)->trigger();
-    LetEventsRun();
-    emulator->Say("advance 5");
-    form.PollIndex = 0;
-    form.TaskTimerActionExecute();
-    ASSERT_EQ(child.WindowRunState(), Running);
-    ASSERT_EQ(child.ChannelValues[2], 7.25);
-  }
+  void StartSampledRun(MDIChildWindow& recipe, const std::string& workbook);
   RecipeDialogWindows& Dialogs() {
     return dynamic_cast<RecipeDialogWindows&>(main->Form().RecipeDialogs());
   }
@@ -226,16 +192,56 @@ TEST_F(RecipeSamplesUser, AVocThatCannotBeReadIsNotOffered) {
   EXPECT_FALSE(recipe.Child().Online) << "cancelled";
 }
 
+// The user's road to a sampled run: download, the pH channel ticked on the Samples page at one
+// row a second, Options|Open Excel link (the store starts, its workbook is written at once and the
+// open recipe window gets its sheet), Run; returns once the window runs and has its reading.
+void RecipeSamplesUser::StartSampledRun(MDIChildWindow& recipe, const std::string& workbook) {
+  TMDIChild& child = recipe.Child();
+  ASSERT_TRUE(rectifier->FlashData.HasVin);
+  EXPECT_EQ(rectifier->SamplerChannels[2].Name, "pH");
+  TKestrumForm& form = main->Form();
+  form.ActionList1Update();
+  main->Action(TCriticalAction::DownloadCmd)->trigger();
+  LetEventsRun();
+  ASSERT_TRUE(child.Online);
+
+  // The pH channel ticked on the Samples page, one row a second.
+  recipe.Design_OnlinePageControl()->setCurrentIndex(2);
+  LetEventsRun();
+  QCheckBox* box = recipe.XLBox(2);
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+  child.SetXLInterval(0);
+  LetEventsRun();
+  ASSERT_EQ(recipe.XLTimer()->interval(), 1000);
+
+  // Options|Open Excel link: the store starts, its workbook is written at once and the open
+  // recipe window gets its sheet.
+  form.ActionList1Update();
+  QAction* openLink = main->findChild<QAction*>("OpenExcellink1");
+  ASSERT_TRUE(openLink->isEnabled());
+  ASSERT_TRUE(ClickMenuItem(*main, *main->Menu("Options1"), *openLink));
+  LetEventsRun();
+  ASSERT_TRUE(form.ExcelLinkOpen);
+  EXPECT_TRUE(std::filesystem::exists(home / "Samples" / workbook));
+  ASSERT_TRUE(child.Sampling());
+
+  // Run; the poll learns the state and the readings, the sampling timer writes rows.
+  main->Action(TCriticalAction::RunCmd)->trigger();
+  LetEventsRun();
+  emulator->Say("advance 5");
+  main->Form().PollIndex = 0;
+  main->Form().TaskTimerActionExecute();
+  ASSERT_EQ(child.WindowRunState(), Running);
+  ASSERT_EQ(child.ChannelValues[2], 7.25);
+}
+
 TEST_F(RecipeSamplesUser, ARunWithATickedChannelLeavesItsSheetAndRowsInTheWorkbook) {
   // Attach only to a running spreadsheet store: none runs until the user opens the link.
   Options.LinkMethod = 1;
   MDIChildWindow& recipe =
       Open(RecipeText("Current"), {"--vin", "0,Temp,C,21.5", "--vin", "2,pH,-,7.25"}, true);
   TMDIChild& child = recipe.Child();
-  ASSERT_TRUE(rectifier->FlashData.HasVin);
-  EXPECT_EQ(rectifier->SamplerChannels[2].Name, "pH");
-  // The pH channel ticked, the link opened, running: the sampling timer writes rows.
-  ASSERT_NO_FATAL_FAILURE(StartSampledRun(recipe));
+  ASSERT_NO_FATAL_FAILURE(StartSampledRun(recipe, "Kestrum1.xlsx"));
   const std::filesystem::path file = home / "Samples" / "Kestrum1.xlsx";
   ASSERT_TRUE(RunUntil([&] { return child.NextRow() >= 8; }, 5000)) << child.NextRow();
 
@@ -260,7 +266,7 @@ TEST_F(RecipeSamplesUser, ALostRectifierWritesNoMoreRowsAndItsWindowShowsNothing
   TKestrumForm& form = main->Form();
 
   // Running: the first element is marked, its time and the chain's count down, rows come.
-  ASSERT_NO_FATAL_FAILURE(StartSampledRun(recipe));
+  ASSERT_NO_FATAL_FAILURE(StartSampledRun(recipe, "Kestrum1.xlsx"));
   auto* element = dynamic_cast<TStdLinkForm*>(child.LinkAt(1)->View());
   ASSERT_NE(element, nullptr);
   EXPECT_EQ(element->TopPanelColour(), FormLook::TitleColour(TTitleColour::Red));
@@ -301,6 +307,54 @@ TEST_F(RecipeSamplesUser, ALostRectifierWritesNoMoreRowsAndItsWindowShowsNothing
   EXPECT_TRUE(remains->text().isEmpty()) << remains->text().toStdString();
   EXPECT_TRUE(child.Shown.ChainRemainsLabel.empty());
   Snapshot(recipe, "recipe-window-after-reconnect");
+}
+
+// The descriptors this process has open.
+std::size_t OpenDescriptors() {
+  return static_cast<std::size_t>(std::distance(
+      std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
+}
+
+TEST_F(RecipeSamplesUser, ASampledRunWritesThroughNoPlantedLinkAndKeepsNoDescriptorPerSave) {
+  // Another user's links in the samples folder: at the first workbook's name, and where the
+  // temporary files of earlier saves were put.
+  namespace fs = std::filesystem;
+  const fs::path samples = home / "Samples";
+  fs::create_directories(samples);
+  const fs::path victim = home / "victim.txt";
+  std::ofstream(victim) << "precious";
+  fs::create_symlink(victim, samples / "Kestrum1.xlsx");
+  for (const char* workbook : {"Kestrum1", "Kestrum2"})
+    fs::create_symlink(victim, samples / ("." + std::string(workbook) + ".xlsx." +
+                                          std::to_string(getpid()) + ".tmp"));
+
+  Options.LinkMethod = 1;
+  MDIChildWindow& recipe =
+      Open(RecipeText("Current"), {"--vin", "0,Temp,C,21.5", "--vin", "2,pH,-,7.25"}, true);
+  TMDIChild& child = recipe.Child();
+  ASSERT_NO_FATAL_FAILURE(StartSampledRun(recipe, "Kestrum2.xlsx"));
+  // A row a second, each saved at once: the descriptors stay as they were.
+  ASSERT_TRUE(RunUntil([&] { return child.NextRow() >= 9; }, 5000)) << child.NextRow();
+  const std::size_t before = OpenDescriptors();
+  const int rows = child.NextRow();
+  ASSERT_TRUE(RunUntil([&] { return child.NextRow() >= rows + 6; }, 9000)) << child.NextRow();
+  LetEventsRun();
+  EXPECT_EQ(OpenDescriptors(), before);
+
+  main.reset();
+  SampleSaves::Save(store, true);
+  std::ifstream in(victim);
+  std::string kept;
+  std::getline(in, kept);
+  EXPECT_EQ(kept, "precious");
+  EXPECT_TRUE(fs::is_symlink(samples / "Kestrum1.xlsx"));
+  EXPECT_FALSE(fs::is_symlink(samples / "Kestrum2.xlsx"));
+  EXPECT_NE(ReadXlsxBack(samples / "Kestrum2.xlsx").find("E12=float:7.25"), std::string::npos);
+  std::size_t hidden = 0;
+  for (const auto& entry : fs::directory_iterator(samples))
+    hidden += entry.path().filename().string().front() == '.';
+  EXPECT_EQ(hidden, 2u) << "only what was planted";
+  EXPECT_TRUE(prompter.shown.empty());
 }
 
 }  // namespace

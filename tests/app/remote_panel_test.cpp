@@ -77,18 +77,37 @@ TEST_F(RemotePanelTest, AnOpenRecipeIsShownBoundAndDownloadedWithoutASecondWindo
   EXPECT_TRUE(bath->Online);
 }
 
+TEST_F(RemotePanelTest, TheFolderIsAPathWhateverItsSeparatorsAtTheEnd) {
+  for (const std::string& folder : {panel.string(), panel.string() + "/", panel.string() + "//",
+                                    (panel / ".").string() + "/"}) {
+    SCOPED_TRACE(folder);
+    ClearWindows();
+    Options.RemotePanelRecipeDirectory = folder;
+    const Lines sent = Request("Bath");
+    EXPECT_TRUE(Downloaded(sent));
+    const auto name = std::find(sent.begin(), sent.end(), "SetChainName");
+    ASSERT_NE(name, sent.end());
+    EXPECT_EQ(*(name + 1), (panel / "Bath.vorn").string());
+  }
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
 TEST_F(RemotePanelTest, MissingRecipesAndNamesThatLeaveTheFolderAreIgnored) {
   fs::create_directory(panel / "sub");
   WriteFileBytes(panel / "sub" / "Bath.vorn", OneOutput);
   WriteFileBytes(home / "Outside.vorn", OneOutput);
-  for (const std::string& name :
-       {std::string("Nope"), std::string(), std::string("."), std::string(".."),
-        std::string("sub/Bath"), std::string("../Outside"), std::string("..\\Outside"),
-        std::string("Bath\0x", 6)}) {
-    SCOPED_TRACE(name);
-    EXPECT_TRUE(Request(name).empty());
-    EXPECT_TRUE(form.MDIChildren().empty());
-    EXPECT_TRUE(calls.empty());
+  for (const std::string& folder : {panel.string(), panel.string() + "/"}) {
+    Options.RemotePanelRecipeDirectory = folder;
+    for (const std::string& name :
+         {std::string("Nope"), std::string(), std::string("."), std::string(".."),
+          std::string("sub/Bath"), std::string("../Outside"), std::string("..\\Outside"),
+          (home / "Outside").string(), std::string("sub/../../Outside"), std::string("sub/.."),
+          std::string("Bath\0x", 6)}) {
+      SCOPED_TRACE(folder + " " + name);
+      EXPECT_TRUE(Request(name).empty());
+      EXPECT_TRUE(form.MDIChildren().empty());
+      EXPECT_TRUE(calls.empty());
+    }
   }
   // Without a remote-panel folder no name is looked for.
   Options.RemotePanelRecipeDirectory.clear();

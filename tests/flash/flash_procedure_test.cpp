@@ -17,6 +17,7 @@
 #include "platform/program_end.h"
 #include "tests/flash/hex_fixtures.h"
 #include "tests/support/emulator_rig.h"
+#include "tests/support/eventually.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
@@ -74,6 +75,12 @@ class FlashProcedure : public testing::Test {
   }
 
   void StartEmulator(std::vector<std::string> options, const std::string& address = "") {
+    // Each emulator is a rectifier plugged in anew, once the last one's line is seen dead:
+    // connecting it tries its line afresh.
+    if (net.ComPort().Connected()) {
+      EXPECT_TRUE(Eventually([&] { return !net.ComPort().EventThreadFailure().empty(); }));
+    }
+    net.ForgetDeadLine(rectifier.PCPort);
     rectifier.NetAddress = address;
     if (!address.empty())
       options.insert(options.begin(), {"--address", address});
@@ -437,11 +444,14 @@ TEST_F(FlashProcedure, ALineLostUnderATransferEndsItNotFinished) {
     image.push_back(Data(static_cast<std::uint16_t>(address), 128, 0x5A));
   UpdateWith(image);
   form.Flash(rectifier);
-  ASSERT_FALSE(prompter.shown.empty());
-  EXPECT_EQ(prompter.shown[0].text, "ComPort.Write error");
+  // The loss is told once; RunFlash on the dead line says nothing.
+  ASSERT_EQ(prompter.shown.size(), 1u) << ::testing::PrintToString(prompter.Texts());
+  EXPECT_EQ(prompter.shown[0].text,
+            "Communication problem with rectifier 4.\rThe line on COM6 is gone (cable or adapter "
+            "unplugged): connect again once it is back.\r\rExit process: Transfer");
   EXPECT_EQ(afterUpdate.FinishedLabelCaption, "Not finished");
   EXPECT_LT(view.progress.back(), 100) << "the transfer stopped at the lost block";
-  EXPECT_EQ(prompter.beeps, 0) << "no IncFlashCount";
+  EXPECT_EQ(prompter.beeps, 1) << "the loss's beep; no IncFlashCount";
   EXPECT_FALSE(net.PortInUse);
   EXPECT_TRUE(net.UseQuickCommands());
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "link/com_setup.h"
 #include "link/rectifier.h"
 #include "tests/link/net_test_support.h"
@@ -135,14 +137,26 @@ TEST_F(ExchangeTest, AWaitOnALostLineIsToldApartFromATimeOut) {
   }
   EXPECT_EQ(prompter.Texts(), Lines{"ComPort.Open error"});
 
-  // A working line that stays silent: a plain time-out. A line that hangs up: lost.
+  // A working line that stays silent: a plain time-out. A line that hangs up: lost, with no
+  // port error (the operation tells it).
   rectifier.PCPort = "COM7";
-  TExchange exchange(net, "RunStatus", rectifier);
-  EXPECT_EQ(exchange.AskLine("Dummy", 10).outcome, TExchangeOutcome::TimedOut);
-  ASSERT_TRUE(line.WaitForLinesOf(":05Dummy\r"));
-  line.Pair().HangUp();
-  EXPECT_EQ(exchange.AskInfo("Info", 10).outcome, TExchangeOutcome::LineLost);
-  EXPECT_EQ(prompter.Texts(), (Lines{"ComPort.Open error", "ComPort.Write error"}));
+  {
+    TExchange exchange(net, "RunStatus", rectifier);
+    EXPECT_EQ(exchange.AskLine("Dummy", 10).outcome, TExchangeOutcome::TimedOut);
+    ASSERT_TRUE(line.WaitForLinesOf(":05Dummy\r"));
+    line.Pair().HangUp();
+    EXPECT_EQ(exchange.AskInfo("Info", 10).outcome, TExchangeOutcome::LineLost);
+    EXPECT_TRUE(exchange.LineLost());
+  }
+  EXPECT_EQ(prompter.Texts(), Lines{"ComPort.Open error"});
+
+  // It stays dead: a later exchange is granted, and is lost at once without a word.
+  TExchange later(net, "RunStatus", rectifier);
+  EXPECT_TRUE(later);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(later.AskLine("RunStatus", 5000).outcome, TExchangeOutcome::LineLost);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+  EXPECT_EQ(prompter.Texts(), Lines{"ComPort.Open error"});
 }
 
 TEST_F(ExchangeTest, ReleasedEarlyTheHoldIsGoneBeforeTheScopeEnds) {

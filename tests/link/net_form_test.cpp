@@ -351,7 +351,7 @@ TEST_F(NetFormTest, NestedGrantGivesTheOuterPortBackAndKeepsTheHold) {
   EXPECT_FALSE(form.PortInUse);
 }
 
-TEST_F(NetFormTest, OneErrorBoxPerHold) {
+TEST_F(NetFormTest, OneErrorBoxPerHoldAndNoneForADeadLine) {
   // A port that does not open: one box; its writes fail quietly and its waits time out.
   for (int round = 1; round <= 2; ++round) {
     TNetForm::PortHold hold = form.OpenPort("COM9", "");
@@ -363,7 +363,7 @@ TEST_F(NetFormTest, OneErrorBoxPerHold) {
   }
   EXPECT_EQ(Texts(true).size(), 6u);
 
-  // A line that hangs up: its first failed write is boxed, the rest are not.
+  // A line that hangs up is no port error: its writes fail without a box, and it is known dead.
   {
     TNetForm::PortHold hold = form.OpenPort("COM7", "");
     form.SendCommand("", "Ping", "\r");
@@ -371,17 +371,42 @@ TEST_F(NetFormTest, OneErrorBoxPerHold) {
     line.Pair().HangUp();
     for (int i = 0; i < 3; ++i)
       form.SendCommand("", "Ping", "\r");
+    EXPECT_TRUE(form.LineLostInHold());
+    EXPECT_FALSE(form.PortFailedInHold());
   }
-  EXPECT_EQ(prompter.Texts(),
-            (Lines{"ComPort.Open error", "ComPort.Open error", "ComPort.Write error"}));
+  EXPECT_EQ(prompter.Texts(), (Lines{"ComPort.Open error", "ComPort.Open error"}));
+  EXPECT_TRUE(form.LineDead("COM7"));
+  EXPECT_FALSE(form.ComPort().Connected()) << "the dead terminal is closed";
 
-  // The next hold opens the line afresh.
-  ASSERT_TRUE(Eventually([&] { return !form.ComPort().EventThreadFailure().empty(); }));
+  // Later holds leave the dead line alone and say nothing: no write, no wait, no box.
   line.Answer("*31", "Ok\r");
+  {
+    TNetForm::PortHold hold = form.OpenPort("COM7", "");
+    EXPECT_TRUE(hold);
+    form.SendCommand("", "Ping", "\r");
+    EXPECT_FALSE(form.WaitForLines(1, 5000));
+    EXPECT_TRUE(form.LineLostInHold());
+    EXPECT_FALSE(form.ComPort().Connected());
+  }
+  EXPECT_EQ(prompter.shown.size(), 2u);
+  // It is told once.
+  EXPECT_TRUE(form.TellLineLoss("COM7"));
+  EXPECT_FALSE(form.TellLineLoss("COM7"));
+  EXPECT_FALSE(form.TellLineLoss("COM9"));
+
+  // A reconnection kept from forgetting it (after a flash) leaves it dead; a connect opens it
+  // afresh.
+  {
+    const TNetForm::DeadLinesKept kept = form.KeepDeadLines();
+    form.ForgetDeadLine("COM7");
+    EXPECT_TRUE(form.LineDead("COM7"));
+  }
+  form.ForgetDeadLine("COM7");
+  EXPECT_FALSE(form.LineDead("COM7"));
   TNetForm::PortHold hold = form.OpenPort("COM7", "");
   form.SendCommand("", "Ping", "\r");
   EXPECT_TRUE(form.WaitForLines(1, 5000));
-  EXPECT_EQ(prompter.shown.size(), 3u);
+  EXPECT_EQ(prompter.shown.size(), 2u);
 }
 
 TEST_F(NetFormTest, EachSendIsAnnouncedFromStartToFinishAlsoWhenItFails) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "tests/support/scoped_env.h"
@@ -104,4 +106,67 @@ TEST_F(GuardFolder, LockFileIsNeverOpenedThroughASymbolicLink) {
   InstanceGuard guard(Base, program.path(), shared);
   EXPECT_EQ(guard.Acquire(), InstanceGuard::Acquired::Failed);
   EXPECT_FALSE(fs::exists(elsewhere));
+}
+
+TEST_F(GuardFolder, TheProgramFolderIsLockedForWhoeverComesNext) {
+  auto first = std::make_unique<InstanceGuard>(Base, program.path(), shared);
+  EXPECT_EQ(first->ProgramFolderLockFile(), program / ".instance.lock");
+  EXPECT_EQ(first->LockProgramFolder(), InstanceGuard::FolderLocked::Taken);
+  EXPECT_EQ(first->LockProgramFolder(), InstanceGuard::FolderLocked::Taken) << "held already";
+
+  // Another guard of the folder finds it held, whatever its own guard's folder says.
+  const fs::path elsewhere = sharedHolder / "other-tmp";
+  fs::create_directory(elsewhere);
+  InstanceGuard second(Base, program.path(), elsewhere);
+  EXPECT_EQ(second.LockProgramFolder(), InstanceGuard::FolderLocked::Held);
+
+  // Giving the guard up keeps the folder's lock; the guard going gives it up.
+  first->Release();
+  EXPECT_EQ(second.LockProgramFolder(), InstanceGuard::FolderLocked::Held);
+  first.reset();
+  EXPECT_EQ(second.LockProgramFolder(), InstanceGuard::FolderLocked::Taken);
+}
+
+TEST_F(GuardFolder, TheProgramFoldersLockFileIsNeverOpenedThroughASymbolicLink) {
+  const fs::path elsewhere = sharedHolder / "elsewhere.lock";
+  fs::create_symlink(elsewhere, program / ".instance.lock");
+  InstanceGuard guard = Guard();
+  EXPECT_EQ(guard.LockProgramFolder(), InstanceGuard::FolderLocked::Failed);
+  EXPECT_EQ(guard.ProgramFolderError(),
+            (program / ".instance.lock").string() + " is a symbolic link");
+  EXPECT_FALSE(fs::exists(elsewhere));
+}
+
+TEST_F(GuardFolder, ALinkAtTheGuardsLockFileIsToldNotSilent) {
+  {
+    InstanceGuard probe = Guard();
+    fs::create_symlink(sharedHolder / "elsewhere.lock", probe.LockFile());
+  }
+  InstanceGuard guard = Guard();
+  EXPECT_EQ(guard.Acquire(), InstanceGuard::Acquired::Failed);
+  EXPECT_EQ(guard.FolderError(), guard.LockFile().string() + " is a symbolic link");
+}
+
+TEST_F(GuardFolder, AnotherUsersProgramOnTheSameFolderFindsItLocked) {
+  if (getuid() != 0)
+    GTEST_SKIP() << "running as another user needs root";
+  // A program folder both users may enter, as a lab's shared one.
+  fs::permissions(program.path(), fs::perms::owner_all | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read |
+                                      fs::perms::others_exec);
+  InstanceGuard mine = Guard();
+  ASSERT_EQ(mine.LockProgramFolder(), InstanceGuard::FolderLocked::Taken);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The other user, with a guard folder of their own.
+    if (setgid(65534) != 0 || setuid(65534) != 0)
+      _exit(2);
+    InstanceGuard theirs(Base, program.path(), "/nonexistent");
+    _exit(theirs.LockProgramFolder() == InstanceGuard::FolderLocked::Held ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "tests/support/fake_clock.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/xlsx_read_back.h"
 
@@ -29,6 +31,24 @@ IWorksheet& AddSheet(Book& book, const std::string& name) {
 class XlsxStoreTest : public testing::Test {
  protected:
   fs::path Samples() const { return folder / "Samples"; }
+  // The names in the samples folder, sorted, without the read-back's script.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Samples()))
+      if (entry.path().filename() != "read.py")
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // The descriptors this process has open.
+  static std::size_t OpenDescriptors() {
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+  }
   TempProgramFolder folder;
   FakeClock clock;
   XlsxStore store{folder / "Samples"};
@@ -132,17 +152,65 @@ TEST_F(XlsxStoreTest, AttachingToARunningOneNeedsAStartInThisRun) {
 
 TEST_F(XlsxStoreTest, AFailedSaveKeepsTheSamplesAndIsTriedAgain) {
   ISpreadsheetWorkbook& book = store.AddWorkbook(std::nullopt, 0);
-  // A folder where the save's temporary file goes makes the save fail.
-  const fs::path blocker = Samples() / (".Kestrum1.xlsx." + std::to_string(getpid()) + ".tmp");
-  fs::create_directories(blocker / "inside");
-  AddSheet(book, "S").SetCell("A1", 7.5);
-  clock.Advance(store.PaceMs("Kestrum1"));
-  EXPECT_EQ(store.SaveDue(), std::vector<std::string>{"Kestrum1"});
+  {
+    // A full disk: the file cannot grow past a few bytes.
+    FileSizeLimit limit(16);
+    AddSheet(book, "S").SetCell("A1", 7.5);
+    clock.Advance(store.PaceMs("Kestrum1"));
+    EXPECT_EQ(store.SaveDue(), std::vector<std::string>{"Kestrum1"});
+  }
   EXPECT_EQ(ReadXlsxBack(Samples() / "Kestrum1.xlsx").find("A1="), std::string::npos);
-  fs::remove_all(blocker);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"Kestrum1.xlsx"})) << "nothing left beside it";
   clock.Advance(store.PaceMs("Kestrum1"));
   EXPECT_TRUE(store.SaveDue().empty());
   EXPECT_NE(ReadXlsxBack(Samples() / "Kestrum1.xlsx").find("A1=float:7.5"), std::string::npos);
+}
+
+TEST_F(XlsxStoreTest, NothingPlantedAtANameTheSaveMayUseIsWrittenThrough) {
+  // Another user's links: at the workbook's own name (one to a file of theirs, one to nothing)
+  // and at the names earlier saves gave their temporary files.
+  const fs::path victim = folder / "victim.txt";
+  std::ofstream(victim) << "precious";
+  fs::create_directories(Samples());
+  fs::create_symlink(victim, Samples() / "Kestrum1.xlsx");
+  fs::create_symlink(folder / "nowhere", Samples() / "Kestrum2.xlsx");
+  for (int n = 1; n <= 4; ++n)
+    for (pid_t pid : {getpid(), getpid() + 1})
+      fs::create_symlink(victim, Samples() / (".Kestrum" + std::to_string(n) + ".xlsx." +
+                                              std::to_string(pid) + ".tmp"));
+
+  ISpreadsheetWorkbook& book = store.AddWorkbook(std::nullopt, 0);
+  EXPECT_EQ(book.Name(), "Kestrum3");
+  AddSheet(book, "S").SetCell("A1", 2.5);
+  store.SaveDue(true);
+  AddSheet(book, "T").SetCell("A1", 3.5);
+  store.SaveDue(true);
+
+  EXPECT_EQ(ReadFile(victim), "precious");
+  EXPECT_TRUE(fs::is_symlink(Samples() / "Kestrum1.xlsx"));
+  EXPECT_TRUE(fs::is_symlink(Samples() / "Kestrum2.xlsx"));
+  EXPECT_FALSE(fs::is_symlink(Samples() / "Kestrum3.xlsx"));
+  EXPECT_NE(ReadXlsxBack(Samples() / "Kestrum3.xlsx").find("A1=float:3.5"), std::string::npos);
+  // Each save's own temporary file is gone; what was planted stays as it was.
+  EXPECT_EQ(Entries().size(), 2u + 8u + 1u);
+}
+
+TEST_F(XlsxStoreTest, ManySavesLeaveNoDescriptorOpen) {
+  // A sheet with cells and one without (a new window's sheet before its first row), and a
+  // workbook with no sheet at all.
+  ISpreadsheetWorkbook& book = store.AddWorkbook(std::nullopt, 0);
+  AddSheet(book, "Rows").SetCell("A1", 1.0);
+  AddSheet(book, "Empty");
+  store.AddWorkbook(std::nullopt, 0);
+  store.SaveDue(true);
+  const std::size_t before = OpenDescriptors();
+  for (int save = 0; save < 100; ++save) {
+    book.Worksheet("Rows").SetCell("A" + std::to_string(save + 2), static_cast<double>(save));
+    clock.Advance(store.PaceMs("Kestrum1"));
+    ASSERT_TRUE(store.SaveDue(true).empty());
+  }
+  EXPECT_EQ(OpenDescriptors(), before);
+  EXPECT_NE(ReadXlsxBack(Samples() / "Kestrum1.xlsx").find("A101=int:99"), std::string::npos);
 }
 
 TEST_F(XlsxStoreTest, KillingTheProcessMidSaveLeavesTheEarlierFileWhole) {

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The station left running, by hand (neither test.sh nor CI runs it): one rectifier (the emulator,
+# a process of its own) polled offscreen on the main window's task timer while its recipe window
+# samples eight channels into the workbook store once a second, saved as the program saves it.
+# Every SECONDS it prints the minutes run, the resident memory, the open descriptors, the rows
+# sampled, the requests the rectifier received and the workbook's size; at the end the figures once
+# settled (after the first minute) and at the end. Fails (status 1) when more descriptors are open
+# at the end than once settled.
+#
+#   scripts/soak.sh [MINUTES [SECONDS]]     # default 60 minutes, a line every 30 s
+#
+# Builds the Release build in build/rel (KESTRUM_SOAK_BUILD names another folder) and keeps the
+# record in <build>/soak-<date and time>.txt.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/lib/packages.sh"
+kestrum_install_packages
+minutes="${1:-60}"
+every="${2:-30}"
+build="${KESTRUM_SOAK_BUILD:-$root/build/rel}"
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target kestrum_soak kestrum-rectifier
+record="$build/soak-$(date +%Y%m%d-%H%M%S).txt"
+echo "soak.sh: the record goes to $record"
+QT_QPA_PLATFORM=offscreen "$build/bench/kestrum_soak" --minutes "$minutes" --every "$every" \
+  2> >(grep -v -e "This plugin does not support" -e "XDG_RUNTIME_DIR" >&2) | tee "$record"
+exit "${PIPESTATUS[0]}"
