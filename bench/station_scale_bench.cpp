@@ -6,11 +6,13 @@
 // painting, and the main window's idle update before the loop would wait).
 //
 // Reports the main thread's CPU per tick (mean and 99th percentile) and per rectifier talked to,
-// how often each recipe window showed its fields per tick, the main thread's CPU of one bare
-// "RunStatus" exchange on the same lines, and the memory after the warm-up and after the
-// measured ticks. range(0) is the order the windows were opened in, which the poll follows: 0
-// line by line (the port changes line 4 times a cycle), 1 across the lines (every tick changes
-// line).
+// how often each recipe window showed its fields and how many paint events its widgets got per
+// tick, the main thread's CPU of one bare "RunStatus" exchange on the same lines measured after
+// the ticks, the CPU per rectifier and tick as a multiple of that exchange
+// (`rect_tick_per_bare_exchange`, the figure to compare between machines), and the memory after
+// the warm-up and after the measured ticks. range(0) is the order the windows were opened in, which
+// the poll follows: 0 line by line (the port changes line 4 times a cycle), 1 across the lines
+// (every tick changes line).
 //
 //   build/rel/bench/kestrum_bench --benchmark_filter=StationScale
 #include <benchmark/benchmark.h>
@@ -20,6 +22,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
@@ -32,6 +35,7 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/ui/kestrum_form_window.h"
@@ -139,6 +143,48 @@ class CountingPrompter final : public IPrompter {
   int boxes = 0;
 };
 
+// Counts the paint events the program's widgets get, and those of each recipe window's widgets
+// (the window and everything inside it), as an application-wide event filter.
+class PaintCounter final : public QObject {
+ public:
+  explicit PaintCounter(const std::vector<MDIChildWindow*>& windows) {
+    for (std::size_t w = 0; w < windows.size(); ++w)
+      windowIndex_[windows[w]] = w;
+    perWindow_.resize(windows.size());
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~PaintCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+  PaintCounter(const PaintCounter&) = delete;
+  PaintCounter& operator=(const PaintCounter&) = delete;
+
+  void Restart() {
+    all_ = 0;
+    std::fill(perWindow_.begin(), perWindow_.end(), 0);
+  }
+  int All() const { return all_; }
+  const std::vector<int>& PerWindow() const { return perWindow_; }
+
+ protected:
+  bool eventFilter(QObject* target, QEvent* event) override {
+    if (event->type() != QEvent::Paint)
+      return false;
+    ++all_;
+    for (QObject* object = target; object != nullptr; object = object->parent()) {
+      const auto found = windowIndex_.find(object);
+      if (found != windowIndex_.end()) {
+        ++perWindow_[found->second];
+        break;
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::unordered_map<const QObject*, std::size_t> windowIndex_;
+  std::vector<int> perWindow_;
+  int all_ = 0;
+};
+
 // The program's memory as the system and the heap see it.
 struct MemoryReading {
   double residentKiB = 0;  // resident set size
@@ -182,12 +228,15 @@ double Percentile99(std::vector<double> samples) {
 
 // One measured tick.
 struct TickSample {
-  double tickCpu = 0;    // the poll step, seconds
-  double eventsCpu = 0;  // the event loop after it, seconds
-  int talkedTo = 0;      // rectifiers the tick sent a request to
-  int requests = 0;      // request lines it sent
-  int shows = 0;         // recipe windows' shows, all windows
-  int mostShows = 0;     // the most shows of one window
+  double tickCpu = 0;      // the poll step, seconds
+  double eventsCpu = 0;    // the event loop after it, seconds
+  int talkedTo = 0;        // rectifiers the tick sent a request to
+  int requests = 0;        // request lines it sent
+  int shows = 0;           // recipe windows' shows, all windows
+  int mostShows = 0;       // the most shows of one window
+  int paints = 0;          // paint events, every widget of the program
+  int windowPaints = 0;    // paint events of the recipe windows' widgets
+  int windowsPainted = 0;  // recipe windows that got any
 };
 
 // The rectifier numbers in the order their windows open: line by line, or across the lines.
@@ -276,7 +325,8 @@ int RunningCount(const std::vector<TRectifier*>& rectifiers) {
 
 void ReportTicks(benchmark::State& state, const std::vector<TickSample>& samples) {
   std::vector<double> total, perRectifier;
-  double tick = 0, events = 0, requests = 0, shows = 0;
+  double tick = 0, events = 0, requests = 0, shows = 0, paints = 0, windowPaints = 0,
+         windowsPainted = 0;
   int mostShows = 0;
   for (const TickSample& sample : samples) {
     total.push_back((sample.tickCpu + sample.eventsCpu) * 1e6);
@@ -286,6 +336,9 @@ void ReportTicks(benchmark::State& state, const std::vector<TickSample>& samples
     events += sample.eventsCpu;
     requests += sample.requests;
     shows += sample.shows;
+    paints += sample.paints;
+    windowPaints += sample.windowPaints;
+    windowsPainted += sample.windowsPainted;
     mostShows = std::max(mostShows, sample.mostShows);
   }
   const auto ticks = static_cast<double>(samples.size());
@@ -301,6 +354,9 @@ void ReportTicks(benchmark::State& state, const std::vector<TickSample>& samples
   state.counters["shows_per_tick"] = shows / ticks;
   state.counters["shows_window_tick"] = shows / ticks / Rectifiers;
   state.counters["shows_window_max"] = mostShows;
+  state.counters["paints_tick"] = paints / ticks;
+  state.counters["paints_window_tick"] = windowPaints / ticks / Rectifiers;
+  state.counters["windows_painted_tick"] = windowsPainted / ticks;
 }
 
 void ReportMemory(benchmark::State& state, const MemoryReading& warm, const MemoryReading& end) {
@@ -315,18 +371,21 @@ void ReportMemory(benchmark::State& state, const MemoryReading& warm, const Memo
   state.counters["heap_growth_kib"] = end.heapKiB - warm.heapKiB;
 }
 
-// Main-thread CPU of one "RunStatus" question and answer with the first unit of COM1, from
-// taking the port to giving it back, in microseconds.
+// One "RunStatus" question and answer with the first unit of COM1, from taking the port to giving
+// it back; true when answered. Kept out of line, so that a profile (callgrind
+// --toggle-collect='(anonymous namespace)::BareExchange*') counts it apart as the ticks' anchor.
+[[gnu::noinline]] bool BareExchange(TNetForm& net) {
+  TExchange exchange(net, "RunStatus", PortOfLine(0), AddressOfUnit(0));
+  return exchange.AskLine("RunStatus", 500).line.has_value();
+}
+
+// Main-thread CPU of one bare exchange, in microseconds.
 std::vector<double> BareExchangeCpu(TNetForm& net) {
   std::vector<double> cpu;
   cpu.reserve(BareExchanges);
   for (int i = 0; i < BareExchanges + 10; ++i) {
     const double start = OffscreenProgram::ThreadCpuSeconds();
-    bool answered = false;
-    {
-      TExchange exchange(net, "RunStatus", PortOfLine(0), AddressOfUnit(0));
-      answered = exchange.AskLine("RunStatus", 500).line.has_value();
-    }
+    const bool answered = BareExchange(net);
     // The first few reopen the port on its line and are left out.
     if (i >= 10 && answered)
       cpu.push_back((OffscreenProgram::ThreadCpuSeconds() - start) * 1e6);
@@ -358,6 +417,7 @@ void BM_StationScale(benchmark::State& state) {
       return;
     }
     TalkCounter talk(net);
+    PaintCounter paints(windows);
 
     // The warm-up, whole cycles from the system round on.
     form.PollIndex = 0;
@@ -380,6 +440,7 @@ void BM_StationScale(benchmark::State& state) {
       for (std::size_t w = 0; w < windows.size(); ++w)
         showsBefore[w] = windows[w]->ShowCount();
       talk.Restart();
+      paints.Restart();
       const bool cycleStarts = form.PollIndex == 0;
       TickSample sample = MeasuredTick(form);
       sample.talkedTo = static_cast<int>(talk.Units().count());
@@ -388,7 +449,10 @@ void BM_StationScale(benchmark::State& state) {
         const int shows = windows[w]->ShowCount() - showsBefore[w];
         sample.shows += shows;
         sample.mostShows = std::max(sample.mostShows, shows);
+        sample.windowPaints += paints.PerWindow()[w];
+        sample.windowsPainted += paints.PerWindow()[w] > 0 ? 1 : 0;
       }
+      sample.paints = paints.All();
       samples.push_back(sample);
       if (cycleStarts)
         cycleUnits.reset();
@@ -408,6 +472,12 @@ void BM_StationScale(benchmark::State& state) {
     state.counters["boxes"] = boxes;
     state.counters["exchange_cpu_us"] = Mean(exchange);
     state.counters["exchange_cpu_p99_us"] = Percentile99(exchange);
+    // The figure that should not depend on the machine: a rectifier's share of a tick in bare
+    // exchanges.
+    state.counters["rect_tick_per_bare_exchange"] =
+        state.counters["rect_tick_cpu_us"] / Mean(exchange);
+    state.counters["rect_cycle_per_bare_exchange"] =
+        state.counters["rect_cycle_cpu_us"] / Mean(exchange);
     ReportMemory(state, warm, end);
     if (boxes > 0 || RunningCount(rectifiers) != Rectifiers ||
         wholeCycles * TicksPerCycle != static_cast<int>(samples.size()))
