@@ -2,7 +2,89 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <algorithm>
+
+#include "platform/ui/painted_pixels.h"
+
+namespace {
+
+// Takes every drawing and draws nothing.
+class NowherePaintEngine final : public QPaintEngine {
+ public:
+  NowherePaintEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  Type type() const override { return QPaintEngine::User; }
+  void updateState(const QPaintEngineState&) override {}
+  void drawRects(const QRect*, int) override {}
+  void drawRects(const QRectF*, int) override {}
+  void drawLines(const QLine*, int) override {}
+  void drawLines(const QLineF*, int) override {}
+  void drawEllipse(const QRectF&) override {}
+  void drawEllipse(const QRect&) override {}
+  void drawPath(const QPainterPath&) override {}
+  void drawPoints(const QPointF*, int) override {}
+  void drawPoints(const QPoint*, int) override {}
+  void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+  void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  void drawTextItem(const QPointF&, const QTextItem&) override {}
+  void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+  void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+};
+
+// A device of a widget's size and resolution whose drawings go nowhere.
+class NowhereDevice final : public QPaintDevice {
+ public:
+  explicit NowhereDevice(const QWidget& widget) : widget_(widget) {}
+
+  QPaintEngine* paintEngine() const override { return &engine_; }
+
+ protected:
+  int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+      case PdmWidth:
+        return widget_.width();
+      case PdmHeight:
+        return widget_.height();
+      case PdmWidthMM:
+        return widget_.widthMM();
+      case PdmHeightMM:
+        return widget_.heightMM();
+      case PdmNumColors:
+        return widget_.colorCount();
+      case PdmDepth:
+        return widget_.depth();
+      case PdmDpiX:
+        return widget_.logicalDpiX();
+      case PdmDpiY:
+        return widget_.logicalDpiY();
+      case PdmPhysicalDpiX:
+        return widget_.physicalDpiX();
+      case PdmPhysicalDpiY:
+        return widget_.physicalDpiY();
+      case PdmDevicePixelRatio:
+        return static_cast<int>(widget_.devicePixelRatio());
+      case PdmDevicePixelRatioScaled:
+        return static_cast<int>(widget_.devicePixelRatio() * devicePixelRatioFScale());
+    }
+    return 0;
+  }
+
+ private:
+  const QWidget& widget_;
+  mutable NowherePaintEngine engine_;
+};
+
+}  // namespace
+
+ActivityGauge::ActivityGauge(QWidget* parent)
+    : QProgressBar(parent), nowhere_(std::make_unique<NowhereDevice>(*this)) {}
+
+ActivityGauge::~ActivityGauge() = default;
 
 void ActivityGauge::SetPosition(int value) {
   value = std::clamp(value, minimum(), maximum());
@@ -27,9 +109,73 @@ void ActivityGauge::SetPosition(int value) {
   }
 }
 
+ActivityGauge::TLook ActivityGauge::Look() const {
+  TLook look;
+  look.size = size();
+  look.minimum = minimum();
+  look.maximum = maximum();
+  look.alignment = static_cast<int>(alignment());
+  look.orientation = static_cast<int>(orientation());
+  look.textDirection = static_cast<int>(textDirection());
+  look.direction = static_cast<int>(layoutDirection());
+  look.group = static_cast<int>(palette().currentColorGroup());
+  look.textVisible = isTextVisible();
+  look.inverted = invertedAppearance();
+  look.enabled = isEnabled();
+  look.active = isActiveWindow();
+  look.focus = hasFocus();
+  look.hovered = underMouse();
+  look.format = format();
+  look.palette = palette().cacheKey();
+  return look;
+}
+
+void ActivityGauge::Forget() {
+  under_ = QImage();
+  kept_.clear();
+}
+
 void ActivityGauge::paintEvent(QPaintEvent* event) {
   drawPending_ = false;
+  QPoint offset;
+  const PaintedPixels pixels(*this, *event, QProgressBar::redirected(&offset), offset);
+  // A busy bar (an empty range) moves by itself.
+  if (!pixels.Valid() || minimum() == maximum()) {
+    QProgressBar::paintEvent(event);
+    return;
+  }
+  // What the widgets under the bar drew in this pass; the bar over other pixels, or looking
+  // otherwise, is drawn afresh.
+  if (const TLook look = Look(); look != look_ || !pixels.Equal(under_)) {
+    Forget();
+    look_ = look;
+    under_ = pixels.Copy();
+  }
+  if (const auto found = kept_.constFind(value());
+      found != kept_.cend() && pixels.Show(*this, *found)) {
+    // The bar draws what it would have drawn, into nothing, and notes it as shown.
+    noting_ = true;
+    QProgressBar::paintEvent(event);
+    noting_ = false;
+    return;
+  }
   QProgressBar::paintEvent(event);
+  kept_.insert(value(), pixels.Copy());
+}
+
+QPaintDevice* ActivityGauge::redirected(QPoint* offset) const {
+  if (!noting_)
+    return QProgressBar::redirected(offset);
+  if (offset != nullptr)
+    *offset = QPoint();
+  return nowhere_.get();
+}
+
+bool ActivityGauge::event(QEvent* event) {
+  // The style and the font are not in the look.
+  if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+    Forget();
+  return QProgressBar::event(event);
 }
 
 bool ActivityGauge::eventFilter(QObject* watched, QEvent* event) {

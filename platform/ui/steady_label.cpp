@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
-#include <QImage>
 #include <QLayout>
 #include <QMargins>
 #include <QPaintEvent>
@@ -12,7 +11,8 @@
 #include <QRect>
 #include <QStyle>
 #include <QTextDocument>
-#include <vector>
+
+#include "platform/ui/painted_pixels.h"
 
 SteadyLabel::SteadyLabel(QWidget* parent) : QLabel(parent) {}
 
@@ -53,10 +53,20 @@ void SteadyLabel::SetText(const QString& text) {
 bool SteadyLabel::HeldRoomFits(const QString& text) {
   // A text of one line as wide as the held one takes the same room; the poll's new values mostly
   // are (a digit for a digit).
-  if (heldAdvance_ >= 0 && !rooms_.contains(text) && OneLine(text) &&
-      QFontMetricsF(font()).horizontalAdvance(text) == heldAdvance_)
+  if (heldAdvance_ >= 0 && !rooms_.contains(text) && OneLineAdvance(text) == heldAdvance_)
     return true;
   return Room(text) == heldRoom_;
+}
+
+qreal SteadyLabel::OneLineAdvance(const QString& text) {
+  // The texts a label shows by turns are measured once.
+  if (const auto found = advances_.constFind(text); found != advances_.cend())
+    return *found;
+  const qreal advance = OneLine(text) ? QFontMetricsF(font()).horizontalAdvance(text) : -1;
+  if (advances_.size() >= MaxRooms)
+    advances_.clear();
+  advances_.insert(text, advance);
+  return advance;
 }
 
 bool SteadyLabel::OneLine(const QString& text) const {
@@ -125,7 +135,7 @@ void SteadyLabel::Hold(QSize room, const QString& shown) {
   freeMaximum_ = maximumSize();
   held_ = true;
   heldRoom_ = room;
-  heldAdvance_ = OneLine(shown) ? QFontMetricsF(font()).horizontalAdvance(shown) : -1;
+  heldAdvance_ = OneLineAdvance(shown);
   setMinimumSize(size());
   setMaximumSize(size());
   // Laid out at once with the label held, which changes no place; the request the hold posted
@@ -142,17 +152,16 @@ bool SteadyLabel::CoverStillFits() const {
   return !cover_.isValid() || (coverBase_ && mapTo(coverBase_, QPoint(0, 0)) == coverAt_);
 }
 
-QColor SteadyLabel::ColourUnder() {
+bool SteadyLabel::CoverPlace() {
   coverBase_ = nullptr;
   if (autoFillBackground() || testAttribute(Qt::WA_StyledBackground) || graphicsEffect() != nullptr)
-    return {};
+    return false;
   // The widgets under the label, from its parent up to the nearest that fills its background
-  // (the window at the latest), and what they draw in the label's rectangle.
-  std::vector<QWidget*> under;
+  // (the window at the latest).
   const QWidget* above = this;
   for (QWidget* widget = parentWidget(); widget != nullptr; widget = widget->parentWidget()) {
     // A widget placed beneath the label's or one of the widgets it sits in (earlier among its
-    // parent's children) would show through where it overlaps.
+    // parent's children) would show through where it overlaps, and may change there on its own.
     const QRect place(mapTo(widget, QPoint(0, 0)), size());
     for (const QObject* child : widget->children()) {
       if (child == above)
@@ -160,64 +169,104 @@ QColor SteadyLabel::ColourUnder() {
       const auto* sibling = qobject_cast<const QWidget*>(child);
       if (sibling != nullptr && !sibling->isWindow() && sibling->isVisible() &&
           sibling->geometry().intersects(place))
-        return {};
+        return false;
     }
-    under.push_back(widget);
     if (widget->isWindow() || (widget->autoFillBackground() &&
-                               widget->palette().brush(widget->backgroundRole()).isOpaque()))
-      break;
+                               widget->palette().brush(widget->backgroundRole()).isOpaque())) {
+      coverBase_ = widget;
+      coverAt_ = mapTo(widget, QPoint(0, 0));
+      return true;
+    }
     above = widget;
   }
-  if (under.empty() || (!under.back()->isWindow() && !under.back()->autoFillBackground()))
-    return {};
-  coverBase_ = under.back();
-  coverAt_ = mapTo(coverBase_, QPoint(0, 0));
-  const qreal ratio = devicePixelRatioF();
-  QImage drawn((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-  if (drawn.isNull())
-    return {};
-  drawn.setDevicePixelRatio(ratio);
-  drawn.fill(Qt::transparent);
-  // Each draws its background (a window always, any other widget when it fills it) and what it
-  // paints itself, without its children, as the window's pass draws them.
-  for (auto widget = under.rbegin(); widget != under.rend(); ++widget) {
-    const QRect place(mapTo(*widget, QPoint(0, 0)), size());
-    (*widget)->render(
-        &drawn, QPoint(0, 0), QRegion(place),
-        (*widget)->isWindow() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
-  }
-  const QRgb first = drawn.pixel(0, 0);
-  if (qAlpha(first) != 255)
-    return {};
-  for (int y = 0; y < drawn.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
-    for (int x = 0; x < drawn.width(); ++x)
-      if (line[x] != first)
-        return {};
-  }
-  return QColor::fromRgb(first);
+  return false;
 }
 
 void SteadyLabel::Cover() {
+  // The label is drawn over what lies under it once more, as any label, and reads it then.
+  Uncover();
   coverTried_ = true;
-  cover_ = ColourUnder();
+  coverWanted_ = true;
+}
+
+void SteadyLabel::TakeCover(const QColor& colour) {
+  coverWanted_ = false;
+  if (!CoverPlace())
+    return;
+  cover_ = colour;
   setAttribute(Qt::WA_OpaquePaintEvent, cover_.isValid());
 }
 
 void SteadyLabel::Uncover() {
   coverTried_ = false;
+  coverWanted_ = false;
   if (!cover_.isValid())
     return;
   cover_ = QColor();
   setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
+SteadyLabel::TLook SteadyLabel::Look() const {
+  TLook look;
+  look.cover = cover_.rgba();
+  look.size = size();
+  look.alignment = static_cast<int>(alignment());
+  look.indent = indent();
+  look.margin = margin();
+  look.frameStyle = frameStyle();
+  look.lineWidth = lineWidth();
+  look.midLineWidth = midLineWidth();
+  look.group = static_cast<int>(palette().currentColorGroup());
+  look.direction = static_cast<int>(layoutDirection());
+  look.enabled = isEnabled();
+  return look;
+}
+
 void SteadyLabel::paintEvent(QPaintEvent* event) {
-  if (cover_.isValid()) {
+  QPoint offset;
+  const PaintedPixels pixels(*this, *event, QLabel::redirected(&offset), offset);
+  // What the widgets under the label drew in this pass, before it draws over it.
+  if (coverWanted_ && pixels.Valid())
+    TakeCover(pixels.OneColour());
+  if (!cover_.isValid()) {
+    QLabel::paintEvent(event);
+    return;
+  }
+  const bool keeps = pixels.Valid() && Plain(text());
+  if (keeps) {
+    if (const TLook look = Look(); look != keptLook_) {
+      ForgetKept();
+      keptLook_ = look;
+    }
+    if (const auto found = kept_.constFind(text());
+        found != kept_.cend() && pixels.Show(*this, *found))
+      return;
+  }
+  {
     QPainter painter(this);
     painter.fillRect(event->rect(), cover_);
   }
   QLabel::paintEvent(event);
+  if (keeps)
+    Keep(pixels);
+}
+
+void SteadyLabel::Keep(const PaintedPixels& pixels) {
+  const QString shown = text();
+  if (!drawnOnce_.contains(shown)) {
+    if (drawnOnce_.size() >= MaxRooms)
+      drawnOnce_.clear();
+    drawnOnce_.insert(shown);
+    return;
+  }
+  if (kept_.size() >= MaxRooms)
+    kept_.clear();
+  kept_.insert(shown, pixels.Copy());
+}
+
+void SteadyLabel::ForgetKept() {
+  kept_.clear();
+  drawnOnce_.clear();
 }
 
 void SteadyLabel::Release() {
@@ -241,12 +290,19 @@ bool SteadyLabel::event(QEvent* event) {
     case QEvent::ParentChange:
       Release();
       rooms_.clear();
+      advances_.clear();
       Uncover();
+      ForgetKept();
       break;
     case QEvent::PaletteChange:
+      Uncover();
+      ForgetKept();
+      break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Hide:
+    case QEvent::EnabledChange:
+    case QEvent::ActivationChange:
       // What is under the label may be another colour now.
       Uncover();
       break;

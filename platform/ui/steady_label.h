@@ -2,11 +2,15 @@
 
 #include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 #include <QSize>
 #include <QString>
+
+class PaintedPixels;
 
 // A label for a value that changes often (a remaining time, a charge, the task the poll is on).
 // While a new text needs the same room as the one shown, the label keeps the place its layout
@@ -19,10 +23,13 @@
 // works out its size hint for plain text; rich text, word wrap and pictures are always shown the
 // ordinary way. Margins, indent and alignment are set before the label is used.
 //
-// While held, a label on a background of one colour (what the widgets under it draw in its
-// rectangle, worked out when it is held) fills its rectangle with that colour itself and is
-// opaque to Qt, so that a new text draws the label alone, not the widgets under it again. A new
-// palette, style, place or size, or hiding it, makes it work the colour out again; so the widgets
+// While held, a label on a background of one colour fills its rectangle with that colour itself
+// and is opaque to Qt, so that a new text draws the label alone, not the widgets under it again.
+// The colour is what the window shows under the label the next time the label is painted whole
+// after it was held: drawn there by the widgets under it, as under any label, and read back
+// before the label draws. A text the label has drawn twice on that colour it keeps as the pixels
+// it drew, and draws again from them (the texts a label shows by turns, the task panel's). A new
+// palette, style, place or size, or hiding it, makes it read the colour again; so the widgets
 // under a label draw the same there as long as it keeps its place and palette (a panel's
 // background, a tab page's frame; not a strip whose colour shows a state).
 //
@@ -63,19 +70,36 @@ class SteadyLabel final : public QLabel {
   bool OneLine(const QString& text) const;
   // Whether text takes the held room.
   bool HeldRoomFits(const QString& text);
+  // The advance of text in the label's font when it is one line (OneLine); else negative.
+  qreal OneLineAdvance(const QString& text);
   // Lays out what waits to be laid out, then holds the label at the place it got with the text
   // shown.
   void Hold(QSize room, const QString& shown);
   void Release();
-  // The colour the widgets under the label draw in its whole rectangle; invalid when they draw
-  // more than one colour there, or something else could show through.
-  // Remembers the widget that fills the background under the label and where the label is in it.
-  QColor ColourUnder();
-  // Whether the label is where it was in that widget when the colour was worked out.
+  // Whether nothing but the widgets the label sits in can show through under it, up to the
+  // nearest that fills its background (the window at the latest); remembers that widget and where
+  // the label is in it.
+  bool CoverPlace();
+  // Whether the label is where it was in that widget when the colour was read.
   bool CoverStillFits() const;
-  // Fills the label with the colour under it from now on, where there is one.
+  // Fills the label with the colour under it from its next whole paint on, where there is one.
   void Cover();
+  // From now on fills the label with colour, read under it (invalid: not one colour).
+  void TakeCover(const QColor& colour);
   void Uncover();
+  // What the label's pixels depend on besides its text, its font, palette and style.
+  struct TLook {
+    QRgb cover = 0;
+    QSize size;
+    int alignment = 0, indent = 0, margin = 0, frameStyle = 0, lineWidth = 0, midLineWidth = 0;
+    int group = 0, direction = 0;
+    bool enabled = false;
+    bool operator==(const TLook&) const = default;
+  };
+  TLook Look() const;
+  // After the text shown was drawn: keeps the pixels of a text drawn for the second time.
+  void Keep(const PaintedPixels& pixels);
+  void ForgetKept();
 
   static constexpr int MaxRooms = 64;
 
@@ -90,11 +114,19 @@ class SteadyLabel final : public QLabel {
   QSize freeMaximum_;
   // The widget the label sits in while held, whose resizes let it go.
   QPointer<QWidget> around_;
+  // The advances of one-line texts worked out lately (negative: not one line).
+  QHash<QString, qreal> advances_;
   // The colour the label fills itself with while held; invalid when it does not.
   QColor cover_;
-  // Whether the colour under the label was worked out since it was held or last changed place,
-  // palette or style.
+  // Whether the colour under the label was sought since it was held or last changed place,
+  // palette or style, and whether it is still to be read at the next whole paint.
   bool coverTried_ = false;
+  bool coverWanted_ = false;
   QPointer<QWidget> coverBase_;
   QPoint coverAt_;
+  // The pixels of texts drawn on the cover colour, for the look they were drawn in; the texts
+  // drawn once lately.
+  QHash<QString, QImage> kept_;
+  QSet<QString> drawnOnce_;
+  TLook keptLook_;
 };

@@ -39,6 +39,25 @@ namespace {
 // The smallest recipe window as designed.
 constexpr QSize MinimumSize(340, 310);
 
+// The labels ShowFields sets, by name, with the field each shows.
+constexpr std::pair<const char*, std::string TMDIChildShown::*> FieldLabels[] = {
+    {"ChainDurationLabel", &TMDIChildShown::ChainDurationLabel},
+    {"ChainQcLabel", &TMDIChildShown::ChainQcLabel},
+    {"ChainQaLabel", &TMDIChildShown::ChainQaLabel},
+    {"ChainChargeLabel", &TMDIChildShown::ChainChargeLabel},
+    {"ThicknessLabel", &TMDIChildShown::ThicknessLabel},
+    {"ChainRemainsLabel", &TMDIChildShown::ChainRemainsLabel},
+    {"OnLineQcLabel", &TMDIChildShown::OnLineQcLabel},
+    {"OnLineQaLabel", &TMDIChildShown::OnLineQaLabel},
+    {"OnLineQtotalLabel", &TMDIChildShown::OnLineQtotalLabel},
+    {"OnLineThicknessLabel", &TMDIChildShown::OnLineThicknessLabel},
+    {"ScopeChannelLabel", &TMDIChildShown::ScopeChannelLabel},
+    {"TimeLabel", &TMDIChildShown::TimeLabel},
+    {"RectifierLabel", &TMDIChildShown::RectifierLabel},
+    {"ElectrolyteLabel", &TMDIChildShown::ElectrolyteLabel},
+    {"AreaLabel", &TMDIChildShown::AreaLabel},
+};
+
 void SetText(QLabel* label, const std::string& text) {
   SteadyLabel::SetTextOf(*label, QtText::ToQString(text));
 }
@@ -84,6 +103,8 @@ MDIChildWindow::MDIChildWindow(const TRecipeWindowContext& context, TImageSource
   for (QLabel* label : findChildren<QLabel*>())
     if (!label->objectName().isEmpty())
       labels_.emplace(label->objectName().toStdString(), label);
+  for (const auto& [name, field] : FieldLabels)
+    fieldLabels_.emplace_back(Label(name), TShownText{});
 
   closeTimer_ = new QTimer(this);
   closeTimer_->setObjectName("SCCloseTimer");
@@ -176,26 +197,8 @@ void MDIChildWindow::ShowFields() {
   const TMDIChildShown& shown = child_.Shown;
   setWindowTitle(QtText::ToQString(shown.Caption));
 
-  const std::pair<const char*, const std::string*> labels[] = {
-      {"ChainDurationLabel", &shown.ChainDurationLabel},
-      {"ChainQcLabel", &shown.ChainQcLabel},
-      {"ChainQaLabel", &shown.ChainQaLabel},
-      {"ChainChargeLabel", &shown.ChainChargeLabel},
-      {"ThicknessLabel", &shown.ThicknessLabel},
-      {"ChainRemainsLabel", &shown.ChainRemainsLabel},
-      {"OnLineQcLabel", &shown.OnLineQcLabel},
-      {"OnLineQaLabel", &shown.OnLineQaLabel},
-      {"OnLineQtotalLabel", &shown.OnLineQtotalLabel},
-      {"OnLineThicknessLabel", &shown.OnLineThicknessLabel},
-      {"ScopeChannelLabel", &shown.ScopeChannelLabel},
-      {"TimeLabel", &shown.TimeLabel},
-      {"RectifierLabel", &shown.RectifierLabel},
-      {"ElectrolyteLabel", &shown.ElectrolyteLabel},
-      {"AreaLabel", &shown.AreaLabel},
-  };
-  for (const auto& [name, text] : labels)
-    if (QLabel* label = Label(name))
-      SetText(label, *text);
+  for (std::size_t i = 0; i < fieldLabels_.size(); ++i)
+    ShowText(fieldLabels_[i].first, fieldLabels_[i].second, shown.*FieldLabels[i].second);
 
   // The tab bar redraws whenever a tab is enabled, even when it was already.
   const bool pagesEnabled[] = {true, shown.OnlineTabSheetEnabled, shown.SamplesTabSheetEnabled,
@@ -208,7 +211,11 @@ void MDIChildWindow::ShowFields() {
     pages_->setCurrentIndex(shown.ActivePage);
   for (int row = 0; row < 8; ++row)
     for (int column = 0; column < 3; ++column)
-      vinGrid_->item(row, column)->setText(QtText::ToQString(shown.VinStringGrid[row][column]));
+      if (std::optional<std::string>& cell = gridShown_[row][column];
+          cell != shown.VinStringGrid[row][column]) {
+        cell = shown.VinStringGrid[row][column];
+        vinGrid_->item(row, column)->setText(QtText::ToQString(*cell));
+      }
   for (int k = 0; k < 8; ++k) {
     const TChannelControl& control = shown.ChannelControls[k];
     xlBoxes_[k]->setChecked(control.XLBox.Checked);
@@ -228,9 +235,17 @@ void MDIChildWindow::ShowFields() {
   repeatForever_->setChecked(shown.RepeatForeverCheckBox.Checked);
   repeatForever_->setEnabled(shown.RepeatForeverCheckBox.Enabled);
   for (int i = 0; i < 4; ++i)
-    SetText(statusPanels_[i], shown.StatusBar1[i]);
+    ShowText(statusPanels_[i], statusShown_[i], shown.StatusBar1[i]);
   // What the controls' own signals asked for while they were set is shown already.
   stale_ = false;
+}
+
+void MDIChildWindow::ShowText(QLabel* label, TShownText& shown, const std::string& text) {
+  if (label == nullptr || (shown.bytes == text && label->text() == shown.text))
+    return;
+  SetText(label, text);
+  shown.bytes = text;
+  shown.text = label->text();
 }
 
 void MDIChildWindow::ShowXLTimer() {
@@ -252,7 +267,7 @@ void MDIChildWindow::Repaint() {
 void MDIChildWindow::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
   child_.FormPaint();
-  SetText(statusPanels_[1], child_.Shown.StatusBar1[1]);
+  ShowText(statusPanels_[1], statusShown_[1], child_.Shown.StatusBar1[1]);
 }
 
 void MDIChildWindow::LinkCreated(TStdLink& link) {

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "recipe/mdi_child.h"
 #include "recipe/ui/pb_page_control.h"
@@ -114,6 +118,14 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
   void CloseWindow();
   // Sets every control from the logic's fields, once per stale mark.
   void ShowFields();
+  // A text as it was last set on a label, so that an unchanged one is neither converted nor
+  // set again (a poll changes a few of the window's texts).
+  struct TShownText {
+    std::string bytes;
+    QString text;
+  };
+  // Sets text on label unless it shows it already as shown last.
+  static void ShowText(QLabel* label, TShownText& shown, const std::string& text);
   // XLTimer follows the logic's interval and enabling.
   void ShowXLTimer();
 
@@ -147,6 +159,12 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
   QWidget* onlineQPanel_ = nullptr;
   // The labels AddLabel made, by name.
   std::map<std::string, QLabel*, std::less<>> labels_;
+  // The labels ShowFields sets (FieldLabels' order) with what they show; the status bar's panels'.
+  std::vector<std::pair<QLabel*, TShownText>> fieldLabels_;
+  std::array<TShownText, 4> statusShown_;
+  // The texts of the channel grid's cells as last set, none before the first (ShowFields is
+  // their only writer).
+  std::array<std::array<std::optional<std::string>, 3>, 8> gridShown_;
   std::vector<QPointer<TStdLinkForm>> frames_;
   QPointer<TStdLinkForm> pressedFrame_;
   QPoint pressPosition_;
