@@ -11,6 +11,7 @@
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -363,6 +364,85 @@ TEST(SteadyLabel, ANewTextOnATabPageDrawsTheLabelAloneAndTheSamePixels) {
     LetEventsRun();
     EXPECT_EQ(OnScreen(window), PaintedWhole(window)) << text;
   }
+}
+
+// The style of the application, counting the texts it draws.
+class TextCountingStyle final : public QProxyStyle {
+ public:
+  mutable int texts = 0;
+
+  void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
+                    bool enabled, const QString& text,
+                    QPalette::ColorRole role = QPalette::NoRole) const override {
+    ++texts;
+    QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, role);
+  }
+};
+
+// A window with a caption and a value that shows one of a few texts by turns, as the main
+// window's status bar shows the task the poll is on.
+template <typename Label>
+struct TaskBar {
+  explicit TaskBar(QStyle& style) {
+    auto* row = new QHBoxLayout(&window);
+    row->addWidget(new QLabel("Ready", &window), 1);
+    value = new Label(&window);
+    value->setMinimumWidth(200);
+    value->setStyle(&style);
+    row->addWidget(value);
+    window.resize(360, 30);
+    window.show();
+  }
+  QWidget window;
+  QLabel* value = nullptr;
+};
+
+TEST(SteadyLabel, TextsShownByTurnsAreDrawnAgainFromTheirPixelsAsAnOrdinaryLabelDrawsThem) {
+  TextCountingStyle steadyStyle, ordinaryStyle;
+  TaskBar<SteadyLabel> steady(steadyStyle);
+  TaskBar<QLabel> ordinary(ordinaryStyle);
+  EventCounter events;
+  events.Watch(steady.value);
+  LetEventsRun();
+  const QString texts[] = {"Task: System", "Task: Bath1.vorn", "Task: Bath12.vorn",
+                           "Task: Bath2.vorn", "Task: Bath3.vorn"};
+  for (int round = 0; round < 3; ++round)
+    for (const QString& text : texts) {
+      SteadyLabel::SetTextOf(*steady.value, text);
+      ordinary.value->setText(text);
+      LetEventsRun();
+      const QImage shown = OnScreen(steady.window);
+      EXPECT_EQ(shown, OnScreen(ordinary.window)) << round << ": " << text.toStdString();
+      EXPECT_EQ(shown, PaintedWhole(steady.window)) << round << ": " << text.toStdString();
+    }
+  auto* value = static_cast<SteadyLabel*>(steady.value);
+  ASSERT_TRUE(value->Held());
+  ASSERT_TRUE(value->Covers());
+  // Drawn whole by the window (the grabs above draw the label's text too): once a text has
+  // shown twice, its pixels are shown again without drawing it.
+  steadyStyle.texts = 0;
+  events.Clear();
+  for (const QString& text : texts) {
+    value->SetText(text);
+    ordinary.value->setText(text);
+    LetEventsRun();
+    EXPECT_EQ(OnScreen(steady.window), OnScreen(ordinary.window)) << text.toStdString();
+  }
+  EXPECT_EQ(events.Paints(value), 5);
+  EXPECT_EQ(steadyStyle.texts, 0);
+
+  // In another colour it draws its texts again.
+  QPalette blue = value->palette();
+  blue.setColor(QPalette::WindowText, Qt::blue);
+  for (QLabel* label : {steady.value, ordinary.value})
+    label->setPalette(blue);
+  for (const QString& text : texts) {
+    value->SetText(text);
+    ordinary.value->setText(text);
+    LetEventsRun();
+    EXPECT_EQ(OnScreen(steady.window), OnScreen(ordinary.window)) << text.toStdString();
+  }
+  EXPECT_GT(steadyStyle.texts, 0);
 }
 
 // A label over more than one colour, or over a widget placed beneath it, is drawn over what lies
