@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
+#include <QStyleOptionProgressBar>
 #include <algorithm>
 
 #include "platform/ui/painted_pixels.h"
@@ -151,8 +152,7 @@ void ActivityGauge::paintEvent(QPaintEvent* event) {
     look_ = look;
     under_ = pixels.Copy();
   }
-  if (const auto found = kept_.constFind(value());
-      found != kept_.cend() && pixels.Show(*this, *found)) {
+  if (const auto found = kept_.constFind(value()); found != kept_.cend() && pixels.Show(*found)) {
     // The bar draws what it would have drawn, into nothing, and notes it as shown.
     noting_ = true;
     QProgressBar::paintEvent(event);
@@ -169,6 +169,21 @@ QPaintDevice* ActivityGauge::redirected(QPoint* offset) const {
   if (offset != nullptr)
     *offset = QPoint();
   return nowhere_.get();
+}
+
+void ActivityGauge::initStyleOption(QStyleOptionProgressBar* option) const {
+  if (!noting_) {
+    QProgressBar::initStyleOption(option);
+    return;
+  }
+  option->initFrom(this);
+  option->rect = QRect();
+  option->minimum = minimum();
+  option->maximum = maximum();
+  option->progress = value();
+  option->textVisible = false;
+  option->invertedAppearance = invertedAppearance();
+  option->bottomToTop = textDirection() == QProgressBar::BottomToTop;
 }
 
 bool ActivityGauge::event(QEvent* event) {

@@ -33,8 +33,10 @@ class ActivityGauge final : public QProgressBar {
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-  // While the bar notes a position shown from kept pixels, where its painting goes: nowhere.
+  // While the bar notes a position shown from kept pixels, where its painting goes (nowhere) and
+  // what it draws (its range and position in no room).
   QPaintDevice* redirected(QPoint* offset) const override;
+  void initStyleOption(QStyleOptionProgressBar* option) const override;
 
  private:
   // What the bar's pixels depend on besides its value and what lies under it.

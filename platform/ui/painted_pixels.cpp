@@ -2,7 +2,6 @@
 
 #include <QBackingStore>
 #include <QPaintEvent>
-#include <QPainter>
 #include <QRegion>
 #include <QWidget>
 #include <cmath>
@@ -18,8 +17,8 @@ bool FourBytesAPixel(QImage::Format format) {
 
 }  // namespace
 
-PaintedPixels::PaintedPixels(const QWidget& widget, const QPaintEvent& event,
-                             const QPaintDevice* device, QPoint offset) {
+PaintedPixels::PaintedPixels(const QWidget& widget, const QPaintEvent& event, QPaintDevice* device,
+                             QPoint offset) {
   // Only the window's own pass paints into its backing store; a render or a grab paints into
   // another device.
   const QBackingStore* backing = widget.window()->backingStore();
@@ -28,7 +27,7 @@ PaintedPixels::PaintedPixels(const QWidget& widget, const QPaintEvent& event,
     return;
   if (!QRegion(widget.rect()).subtracted(event.region()).isEmpty())
     return;
-  const auto* store = static_cast<const QImage*>(device);
+  auto* store = static_cast<QImage*>(device);
   const qreal ratio = store->devicePixelRatio();
   if (ratio != std::floor(ratio) || ratio < 1 || !FourBytesAPixel(store->format()))
     return;
@@ -81,11 +80,12 @@ QColor PaintedPixels::OneColour() const {
   return QColor::fromRgb(colour);
 }
 
-bool PaintedPixels::Show(QWidget& widget, const QImage& pixels) const {
+bool PaintedPixels::Show(const QImage& pixels) const {
   if (store_ == nullptr || pixels.size() != place_.size() || pixels.format() != store_->format())
     return false;
-  QPainter painter(&widget);
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(QPoint(0, 0), pixels);
+  const auto bytes = static_cast<std::size_t>(place_.width()) * 4;
+  for (int y = 0; y < place_.height(); ++y)
+    std::memcpy(store_->scanLine(place_.top() + y) + place_.left() * 4, pixels.constScanLine(y),
+                bytes);
   return true;
 }

@@ -19,7 +19,7 @@ class PaintedPixels {
  public:
   // device and offset: what the widget's redirected() gives inside its paint event (where its
   // painting goes, and the widget's place there).
-  PaintedPixels(const QWidget& widget, const QPaintEvent& event, const QPaintDevice* device,
+  PaintedPixels(const QWidget& widget, const QPaintEvent& event, QPaintDevice* device,
                 QPoint offset);
 
   bool Valid() const { return store_ != nullptr; }
@@ -29,13 +29,14 @@ class PaintedPixels {
   bool Equal(const QImage& pixels) const;
   // Their one colour, when they are all that opaque colour; invalid otherwise.
   QColor OneColour() const;
-  // Puts pixels (a Copy of the same place) back where they were taken from, through a painter on
-  // widget: what the widget showed when they were taken, drawn without drawing it. False, and
-  // nothing drawn, when they do not fit the store as it is now.
-  bool Show(QWidget& widget, const QImage& pixels) const;
+  // Puts pixels (a Copy of the same place) back where they were taken from: what the widget
+  // showed when they were taken, without drawing it. The pass paints the whole rectangle, so they
+  // go straight into the store. False, and nothing put back, when they do not fit the store as it
+  // is now.
+  bool Show(const QImage& pixels) const;
 
  private:
-  const QImage* store_ = nullptr;
+  QImage* store_ = nullptr;
   // The widget's rectangle in the store, device pixels.
   QRect place_;
 };

@@ -32,8 +32,8 @@ void SteadyLabel::SetText(const QString& text) {
     setText(text);
     return;
   }
-  if (held_ && HeldRoomFits(text)) {
-    if (isVisible() && (!coverTried_ || !CoverStillFits()))
+  if (held_ && isVisible() && HeldRoomFits(text)) {
+    if (!coverTried_ || !CoverStillFits())
       Cover();
     setText(text);
     return;
@@ -41,7 +41,8 @@ void SteadyLabel::SetText(const QString& text) {
   Release();
   // A shown label whose place fits the new text as it fits the one shown is held there before
   // the new text goes in; one that needs other room is laid out again by its text. A hidden one
-  // is laid out when it shows, and is not measured now.
+  // (on a page not shown) lets its place go and is laid out when it shows, as any label: it is
+  // not measured now.
   if (isVisible()) {
     const QSize room = Room(text);
     if (Room(shown) == room)
@@ -238,8 +239,7 @@ void SteadyLabel::paintEvent(QPaintEvent* event) {
       ForgetKept();
       keptLook_ = look;
     }
-    if (const auto found = kept_.constFind(text());
-        found != kept_.cend() && pixels.Show(*this, *found))
+    if (const auto found = kept_.constFind(text()); found != kept_.cend() && pixels.Show(*found))
       return;
   }
   {

@@ -19,9 +19,10 @@ class PaintedPixels;
 // around the label is drawn again. A text that needs other room lets the place go before it is
 // shown, and the layout sizes the label by its text as it sizes any label; so do a resize of the
 // widget the label sits in, a layout request there from anything else in it (a neighbour that
-// needs other room), and a new font, style or margin. The room is worked out as a label
-// works out its size hint for plain text; rich text, word wrap and pictures are always shown the
-// ordinary way. Margins, indent and alignment are set before the label is used.
+// needs other room), a new font, style or margin, and a new text while the label is hidden (on a
+// page not shown: it is not measured then, and is laid out when it shows). The room is worked out
+// as a label works out its size hint for plain text; rich text, word wrap and pictures are always
+// shown the ordinary way. Margins, indent and alignment are set before the label is used.
 //
 // While held, a label on a background of one colour fills its rectangle with that colour itself
 // and is opaque to Qt, so that a new text draws the label alone, not the widgets under it again.

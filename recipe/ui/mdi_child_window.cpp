@@ -25,7 +25,6 @@
 #include "link/objects_tree.h"
 #include "link/tree_drag.h"
 #include "platform/ui/qt_text.h"
-#include "platform/ui/steady_label.h"
 #include "recipe/ui/chain_scroll_box.h"
 #include "recipe/ui/channel_grid.h"
 #include "recipe/ui/form_look.h"
@@ -57,10 +56,6 @@ constexpr std::pair<const char*, std::string TMDIChildShown::*> FieldLabels[] = 
     {"ElectrolyteLabel", &TMDIChildShown::ElectrolyteLabel},
     {"AreaLabel", &TMDIChildShown::AreaLabel},
 };
-
-void SetText(QLabel* label, const std::string& text) {
-  SteadyLabel::SetTextOf(*label, QtText::ToQString(text));
-}
 
 }  // namespace
 
@@ -104,7 +99,7 @@ MDIChildWindow::MDIChildWindow(const TRecipeWindowContext& context, TImageSource
     if (!label->objectName().isEmpty())
       labels_.emplace(label->objectName().toStdString(), label);
   for (const auto& [name, field] : FieldLabels)
-    fieldLabels_.emplace_back(Label(name), TShownText{});
+    fieldLabels_.emplace_back(Label(name), ShownText());
 
   closeTimer_ = new QTimer(this);
   closeTimer_->setObjectName("SCCloseTimer");
@@ -198,7 +193,8 @@ void MDIChildWindow::ShowFields() {
   setWindowTitle(QtText::ToQString(shown.Caption));
 
   for (std::size_t i = 0; i < fieldLabels_.size(); ++i)
-    ShowText(fieldLabels_[i].first, fieldLabels_[i].second, shown.*FieldLabels[i].second);
+    if (QLabel* label = fieldLabels_[i].first)
+      fieldLabels_[i].second.Show(*label, shown.*FieldLabels[i].second);
 
   // The tab bar redraws whenever a tab is enabled, even when it was already.
   const bool pagesEnabled[] = {true, shown.OnlineTabSheetEnabled, shown.SamplesTabSheetEnabled,
@@ -235,17 +231,9 @@ void MDIChildWindow::ShowFields() {
   repeatForever_->setChecked(shown.RepeatForeverCheckBox.Checked);
   repeatForever_->setEnabled(shown.RepeatForeverCheckBox.Enabled);
   for (int i = 0; i < 4; ++i)
-    ShowText(statusPanels_[i], statusShown_[i], shown.StatusBar1[i]);
+    statusShown_[i].Show(*statusPanels_[i], shown.StatusBar1[i]);
   // What the controls' own signals asked for while they were set is shown already.
   stale_ = false;
-}
-
-void MDIChildWindow::ShowText(QLabel* label, TShownText& shown, const std::string& text) {
-  if (label == nullptr || (shown.bytes == text && label->text() == shown.text))
-    return;
-  SetText(label, text);
-  shown.bytes = text;
-  shown.text = label->text();
 }
 
 void MDIChildWindow::ShowXLTimer() {
@@ -267,7 +255,7 @@ void MDIChildWindow::Repaint() {
 void MDIChildWindow::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
   child_.FormPaint();
-  ShowText(statusPanels_[1], statusShown_[1], child_.Shown.StatusBar1[1]);
+  statusShown_[1].Show(*statusPanels_[1], child_.Shown.StatusBar1[1]);
 }
 
 void MDIChildWindow::LinkCreated(TStdLink& link) {

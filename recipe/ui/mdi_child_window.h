@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QPointer>
-#include <QString>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -11,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/shown_text.h"
 #include "recipe/mdi_child.h"
 #include "recipe/ui/pb_page_control.h"
 
@@ -118,14 +118,6 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
   void CloseWindow();
   // Sets every control from the logic's fields, once per stale mark.
   void ShowFields();
-  // A text as it was last set on a label, so that an unchanged one is neither converted nor
-  // set again (a poll changes a few of the window's texts).
-  struct TShownText {
-    std::string bytes;
-    QString text;
-  };
-  // Sets text on label unless it shows it already as shown last.
-  static void ShowText(QLabel* label, TShownText& shown, const std::string& text);
   // XLTimer follows the logic's interval and enabling.
   void ShowXLTimer();
 
@@ -160,8 +152,8 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
   // The labels AddLabel made, by name.
   std::map<std::string, QLabel*, std::less<>> labels_;
   // The labels ShowFields sets (FieldLabels' order) with what they show; the status bar's panels'.
-  std::vector<std::pair<QLabel*, TShownText>> fieldLabels_;
-  std::array<TShownText, 4> statusShown_;
+  std::vector<std::pair<QLabel*, ShownText>> fieldLabels_;
+  std::array<ShownText, 4> statusShown_;
   // The texts of the channel grid's cells as last set, none before the first (ShowFields is
   // their only writer).
   std::array<std::array<std::optional<std::string>, 3>, 8> gridShown_;

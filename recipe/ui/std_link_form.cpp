@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "platform/ui/qt_text.h"
 #include "recipe/ui/form_look.h"
 #include "recipe/ui/mouse_buttons.h"
 
@@ -107,19 +106,11 @@ void TStdLinkForm::ShowLink(const TStdLink& link) {
   // part is set only when it differs, so that only what changed is drawn again (a move, even to
   // the same place, has every widget of the window work out again what it covers).
   static_cast<TitleStrip*>(topPanel_)->SetColour(FormLook::TitleColour(link.TopPanelColour));
-  ShowText(topLabel_, link.TopLabel);
-  const QString hint = QtText::ToQString(link.Hint);
-  if (toolTip() != hint)
-    setToolTip(hint);
+  topText_.Show(*topLabel_, link.TopLabel);
+  hint_.ShowToolTip(*this, link.Hint);
   if (pos() != QPoint(link.Left, link.Top))
     move(link.Left, link.Top);
   setVisible(link.Visible);
-}
-
-void TStdLinkForm::ShowText(QLabel* label, const std::string& text) {
-  const QString shown = QtText::ToQString(text);
-  if (label->text() != shown)
-    label->setText(shown);
 }
 
 bool TStdLinkForm::eventFilter(QObject* watched, QEvent* event) {

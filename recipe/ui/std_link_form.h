@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+#include "platform/ui/shown_text.h"
 #include "recipe/link_view.h"
 #include "recipe/std_link.h"
 
@@ -38,8 +39,6 @@ class TStdLinkForm : public QFrame, public ILinkView {
   QWidget* Body() const { return body_; }
   // Shows the element's texts and colours again; types show their own after the base's.
   virtual void ShowLink(const TStdLink& link);
-  // Sets a label's text when it differs from the one shown.
-  static void ShowText(QLabel* label, const std::string& text);
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -49,4 +48,6 @@ class TStdLinkForm : public QFrame, public ILinkView {
   QWidget* topPanel_;
   QLabel* topLabel_;
   QWidget* body_;
+  ShownText topText_;
+  ShownText hint_;
 };

@@ -7,8 +7,6 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include "platform/ui/qt_text.h"
-
 namespace {
 
 constexpr int BottomStripHeight = 18;
@@ -168,7 +166,7 @@ void TWaveformLinkForm::ShowLink(const TStdLink& link) {
   TStdLinkForm::ShowLink(link);
   const auto& waveform = static_cast<const TWaveformLink&>(link);
   // Only what changed is drawn again: a new remaining time is its label alone.
-  ShowText(durationLabel_, waveform.DurationLabel);
-  ShowText(remainsLabel_, waveform.RemainsLabel);
+  durationText_.Show(*durationLabel_, waveform.DurationLabel);
+  remainsText_.Show(*remainsLabel_, waveform.RemainsLabel);
   static_cast<PreviewBox*>(paintBox1_)->Refresh();
 }

@@ -28,4 +28,6 @@ class TWaveformLinkForm final : public TStdLinkForm {
   QLabel* remainsLabel_;
   QWidget* panel2_;
   QLabel* durationLabel_;
+  ShownText durationText_;
+  ShownText remainsText_;
 };
