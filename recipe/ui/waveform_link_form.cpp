@@ -1,11 +1,14 @@
 #include "recipe/ui/waveform_link_form.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPolygon>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -41,7 +44,10 @@ class RecordingCanvas final : public ILinkCanvas {
 // The preview area: the picture its element paints, kept as a pixmap that is painted again only
 // when the picture or the area's size changes, with the remaining time over it. The label covers
 // the whole area at a size held to the area's, so that a new remaining time lays nothing out
-// again and costs its label's paint over a copy of the pixmap.
+// again; its text is centred in it, and it draws only the band across the middle where its text
+// lies (its contents rectangle, as far in from the left as from the right and from the top as
+// from the bottom, so that the text stands where it stands centred in the whole area), so that a
+// new remaining time draws the picture and the frames under that band, not under the whole area.
 class PreviewBox final : public QWidget {
  public:
   PreviewBox(TStdLinkForm& form, QWidget* parent) : QWidget(parent), form_(form) {
@@ -53,6 +59,21 @@ class PreviewBox final : public QWidget {
   }
 
   QLabel* Remains() const { return remains_; }
+
+  // Shows text as the remaining time.
+  void ShowRemains(const std::string& text) {
+    // The band holds the text with room to spare for glyphs that reach beyond their advance; it
+    // grows for a longer text and stays wide for the shorter ones after it.
+    const QFontMetrics metrics = remains_->fontMetrics();
+    const int spare = std::max({0, -metrics.minLeftBearing(), -metrics.minRightBearing()}) + 2;
+    const QSize needed(static_cast<int>(text.size()) * metrics.maxWidth() + 2 * spare,
+                       2 * metrics.height());
+    if (const QSize band = band_.expandedTo(needed); band != band_) {
+      band_ = band;
+      FitBand();
+    }
+    remainsText_.Show(*remains_, text);
+  }
 
   // The element changed: the preview is drawn again if its picture did.
   void Refresh() {
@@ -87,6 +108,7 @@ class PreviewBox final : public QWidget {
   }
   void resizeEvent(QResizeEvent* event) override {
     remains_->setFixedSize(event->size());
+    FitBand();
     QWidget::resizeEvent(event);
   }
 
@@ -108,6 +130,16 @@ class PreviewBox final : public QWidget {
     return picture;
   }
 
+  // The label's margins that leave the band in its middle.
+  void FitBand() {
+    if (!band_.isValid())
+      return;  // no text yet
+    const int across = std::max(0, (width() - band_.width()) / 2);
+    const int down = std::max(0, (height() - band_.height()) / 2);
+    if (remains_->contentsMargins() != QMargins(across, down, across, down))
+      remains_->setContentsMargins(across, down, across, down);
+  }
+
   void DrawLines(QPainter& painter) const {
     for (const TPreviewLine& line : lines_) {
       QPolygon polygon;
@@ -123,6 +155,9 @@ class PreviewBox final : public QWidget {
   QSize recordedSize_{-1, -1};
   QPixmap picture_;
   QLabel* remains_;
+  ShownText remainsText_;
+  // The size of the band the label draws in.
+  QSize band_;
 };
 
 }  // namespace
@@ -167,6 +202,6 @@ void TWaveformLinkForm::ShowLink(const TStdLink& link) {
   const auto& waveform = static_cast<const TWaveformLink&>(link);
   // Only what changed is drawn again: a new remaining time is its label alone.
   durationText_.Show(*durationLabel_, waveform.DurationLabel);
-  remainsText_.Show(*remainsLabel_, waveform.RemainsLabel);
+  static_cast<PreviewBox*>(paintBox1_)->ShowRemains(waveform.RemainsLabel);
   static_cast<PreviewBox*>(paintBox1_)->Refresh();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/shown_text.h"
 #include "recipe/ui/std_link_form.h"
 #include "recipe/wf_link.h"
 
@@ -29,5 +30,4 @@ class TWaveformLinkForm final : public TStdLinkForm {
   QWidget* panel2_;
   QLabel* durationLabel_;
   ShownText durationText_;
-  ShownText remainsText_;
 };

@@ -4,11 +4,14 @@
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -233,6 +236,63 @@ TEST_F(LinkForm, TheWaveformFrameShowsDurationRemainingTimeAndPreview) {
   const int mid = image.height() / 2;
   EXPECT_EQ(image.pixelColor(image.width() / 2, mid), QColor(0x00, 0x80, 0x00));
   EXPECT_NE(image.pixelColor(image.width() / 2, mid - 10), QColor(0x00, 0x80, 0x00));
+}
+
+// Records the area the paint events of a widget cover.
+class PaintedArea final : public QObject {
+ public:
+  QRegion painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+};
+
+TEST_F(LinkForm, ANewRemainingTimeDrawsItsBandWhereTheWholeAreaWouldShowIt) {
+  TWaveformLink link(&owner);
+  link.Waveform.SetTrackHigh(apCurrent, 1);
+  link.Waveform.CurrentPoints[1] = {1000, 0};
+  link.Waveform.Cycles = 100000;
+  link.Recalculate();
+  auto* form = static_cast<TWaveformLinkForm*>(LinkForms::CreateForm(link, &area));
+  area.resize(200, 200);
+  area.show();
+  QCoreApplication::processEvents();
+  QLabel* remains = form->RemainsLabel();
+  PaintedArea preview;
+  form->PaintBox1()->installEventFilter(&preview);
+  auto screen = [&] {
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(area.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  auto whole = [&] { return area.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  // Remaining times of several widths, longer and shorter, as a run brings them.
+  for (const int elapsed : {0, 1, 2, 59, 3599, 3600, 99999, 100000, 5, 6}) {
+    std::vector<std::string> status = {"Duration:" + std::to_string(elapsed)};
+    preview.painted = QRegion();
+    link.UpdateStatus(status);
+    QCoreApplication::processEvents();
+    const QRect drawn = preview.painted.boundingRect();
+    const QImage shown = screen();
+    EXPECT_EQ(shown, whole()) << elapsed << ": nothing of an earlier time is left";
+    // The text stands where a label over the whole area draws it.
+    const QMargins band = remains->contentsMargins();
+    remains->setContentsMargins(0, 0, 0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen(), shown) << elapsed;
+    remains->setContentsMargins(band);
+    QCoreApplication::processEvents();
+    if (elapsed == 6) {
+      EXPECT_LT(drawn.height(), form->PaintBox1()->height() / 2)
+          << "a time of the same width draws its band alone";
+    }
+  }
+  EXPECT_EQ(remains->text(), QtText::ToQString(link.RemainsLabel));
 }
 
 TEST_F(LinkForm, TheDeviceFrameShowsItsLabelsAndTakesDropsEverywhere) {
