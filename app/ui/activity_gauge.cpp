@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QStyleOptionProgressBar>
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui/painted_pixels.h"
 
@@ -102,7 +103,9 @@ void ActivityGauge::SetPosition(int value) {
   QWidget* top = window();
   drawAsked_ = false;
   top->installEventFilter(this);
+  deciding_ = true;
   setValue(value);
+  deciding_ = false;
   top->removeEventFilter(this);
   if (drawAsked_) {
     drawPending_ = true;
@@ -138,6 +141,13 @@ void ActivityGauge::Forget() {
 
 void ActivityGauge::paintEvent(QPaintEvent* event) {
   drawPending_ = false;
+  // Drawn while the bar decided (should its window not have held the drawing back): drawn whole.
+  const bool deciding = std::exchange(deciding_, false);
+  Paint(event);
+  deciding_ = deciding;
+}
+
+void ActivityGauge::Paint(QPaintEvent* event) {
   QPoint offset;
   const PaintedPixels pixels(*this, *event, QProgressBar::redirected(&offset), offset);
   // A busy bar (an empty range) moves by itself.
@@ -172,18 +182,27 @@ QPaintDevice* ActivityGauge::redirected(QPoint* offset) const {
 }
 
 void ActivityGauge::initStyleOption(QStyleOptionProgressBar* option) const {
-  if (!noting_) {
+  // While it decides whether a new position is to be drawn (from its groove's size) or notes one
+  // shown from kept pixels, the bar needs no text that is not shown; to draw, all of it.
+  if (!noting_ && (!deciding_ || isTextVisible())) {
     QProgressBar::initStyleOption(option);
     return;
   }
   option->initFrom(this);
-  option->rect = QRect();
+  if (orientation() == Qt::Horizontal)
+    option->state |= QStyle::State_Horizontal;
   option->minimum = minimum();
   option->maximum = maximum();
   option->progress = value();
-  option->textVisible = false;
+  option->textAlignment = alignment();
+  option->textVisible = isTextVisible();
   option->invertedAppearance = invertedAppearance();
   option->bottomToTop = textDirection() == QProgressBar::BottomToTop;
+  // Noted in no room, without its text.
+  if (noting_) {
+    option->rect = QRect();
+    option->textVisible = false;
+  }
 }
 
 bool ActivityGauge::event(QEvent* event) {

@@ -34,7 +34,7 @@ class ActivityGauge final : public QProgressBar {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   // While the bar notes a position shown from kept pixels, where its painting goes (nowhere) and
-  // what it draws (its range and position in no room).
+  // what it draws (its range and position in no room); while it decides, itself without text.
   QPaintDevice* redirected(QPoint* offset) const override;
   void initStyleOption(QStyleOptionProgressBar* option) const override;
 
@@ -52,6 +52,7 @@ class ActivityGauge final : public QProgressBar {
   };
   TLook Look() const;
   void Forget();
+  void Paint(QPaintEvent* event);
 
   // Whether the bar asked for its window to be drawn while its value was set.
   bool drawAsked_ = false;
@@ -65,4 +66,6 @@ class ActivityGauge final : public QProgressBar {
   // The device the bar's painting goes to while it only notes a position; set while it does.
   std::unique_ptr<QPaintDevice> nowhere_;
   bool noting_ = false;
+  // Whether the bar is deciding whether a new value is to be drawn.
+  bool deciding_ = false;
 };
