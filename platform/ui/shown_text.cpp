@@ -5,23 +5,20 @@
 #include "platform/ui/qt_text.h"
 #include "platform/ui/steady_label.h"
 
-bool ShownText::Shows(const std::string& text, const QString& shown) const {
-  return text == bytes_ && shown == text_;
-}
-
 void ShownText::Show(QLabel& label, const std::string& text) {
-  if (Shows(text, label.text()))
+  if (Shows(text))
     return;
   SteadyLabel::SetTextOf(label, QtText::ToQString(text));
   bytes_ = text;
-  text_ = label.text();
+  set_ = true;
 }
 
 void ShownText::ShowToolTip(QWidget& widget, const std::string& text) {
-  if (Shows(text, widget.toolTip()))
+  if (Shows(text))
     return;
-  text_ = QtText::ToQString(text);
-  if (widget.toolTip() != text_)
-    widget.setToolTip(text_);
+  const QString tip = QtText::ToQString(text);
+  if (widget.toolTip() != tip)
+    widget.setToolTip(tip);
   bytes_ = text;
+  set_ = true;
 }

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QString>
 #include <string>
 
 class QLabel;
 class QWidget;
 
-// A text a widget shows as it was last set here from the system's bytes: the same bytes again are
-// neither converted nor set (a poll sets most of a window's texts to what they show already).
-// A text set from elsewhere in between is set again. One per text shown; main thread only.
+// A text a widget shows, as it was last set here from the system's bytes: the same bytes again are
+// neither converted nor set, and the widget is not touched (a poll sets most of a window's texts to
+// what they show already, in windows that mostly are not on the screen). For a text that only its
+// ShownText sets. One per text shown; main thread only.
 class ShownText {
  public:
   // Shows text on label (a steady label through SteadyLabel::SetText) unless it shows it already.
@@ -17,7 +17,8 @@ class ShownText {
   void ShowToolTip(QWidget& widget, const std::string& text);
 
  private:
-  bool Shows(const std::string& text, const QString& shown) const;
+  // Whether text is set already; false before the first.
+  bool Shows(const std::string& text) const { return set_ && text == bytes_; }
   std::string bytes_;
-  QString text_;
+  bool set_ = false;
 };
