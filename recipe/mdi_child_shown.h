@@ -8,12 +8,14 @@
 struct TCheckState {
   bool Checked = false;
   bool Enabled = true;
+  bool operator==(const TCheckState&) const = default;
 };
 
 // The spreadsheet box and scope button of one sampler channel.
 struct TChannelControl {
   TCheckState XLBox;
   TCheckState ScopeButton;
+  bool operator==(const TChannelControl&) const = default;
 };
 
 // What a recipe window shows, each named after its control, and the state of its timers: the

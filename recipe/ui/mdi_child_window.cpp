@@ -202,7 +202,10 @@ void MDIChildWindow::ShowFields() {
   for (int page = 1; page < 4; ++page)
     if (pages_->isTabEnabled(page) != pagesEnabled[page])
       pages_->setTabEnabled(page, pagesEnabled[page]);
-  onlineQPanel_->setVisible(shown.OnlineQPanelVisible);
+  if (chargesShown_ != shown.OnlineQPanelVisible) {
+    chargesShown_ = shown.OnlineQPanelVisible;
+    onlineQPanel_->setVisible(shown.OnlineQPanelVisible);
+  }
   if (pages_->currentIndex() != shown.ActivePage && pages_->isTabEnabled(shown.ActivePage))
     pages_->setCurrentIndex(shown.ActivePage);
   for (int row = 0; row < 8; ++row)
@@ -212,15 +215,19 @@ void MDIChildWindow::ShowFields() {
         cell = shown.VinStringGrid[row][column];
         vinGrid_->item(row, column)->setText(QtText::ToQString(*cell));
       }
-  for (int k = 0; k < 8; ++k) {
-    const TChannelControl& control = shown.ChannelControls[k];
-    xlBoxes_[k]->setChecked(control.XLBox.Checked);
-    xlBoxes_[k]->setEnabled(control.XLBox.Enabled);
-    scopeButtons_[k]->setChecked(control.ScopeButton.Checked);
-    scopeButtons_[k]->setEnabled(control.ScopeButton.Enabled);
+  if (const TShownChecks checks{shown.ChannelControls, shown.CheckedTimeBase};
+      checksShown_ != checks) {
+    checksShown_ = checks;
+    for (int k = 0; k < 8; ++k) {
+      const TChannelControl& control = shown.ChannelControls[k];
+      xlBoxes_[k]->setChecked(control.XLBox.Checked);
+      xlBoxes_[k]->setEnabled(control.XLBox.Enabled);
+      scopeButtons_[k]->setChecked(control.ScopeButton.Checked);
+      scopeButtons_[k]->setEnabled(control.ScopeButton.Enabled);
+    }
+    for (int i = 0; i < 5; ++i)
+      timeBaseButtons_[i]->setChecked(shown.CheckedTimeBase == i);
   }
-  for (int i = 0; i < 5; ++i)
-    timeBaseButtons_[i]->setChecked(shown.CheckedTimeBase == i);
   scopePaintBox_->update();
   ShowXLTimer();
 
@@ -228,8 +235,11 @@ void MDIChildWindow::ShowFields() {
     shownImage_ = shown.Image1Index;
     image1_->setPixmap(Image(shownImage_));
   }
-  repeatForever_->setChecked(shown.RepeatForeverCheckBox.Checked);
-  repeatForever_->setEnabled(shown.RepeatForeverCheckBox.Enabled);
+  if (repeatShown_ != shown.RepeatForeverCheckBox) {
+    repeatShown_ = shown.RepeatForeverCheckBox;
+    repeatForever_->setChecked(shown.RepeatForeverCheckBox.Checked);
+    repeatForever_->setEnabled(shown.RepeatForeverCheckBox.Enabled);
+  }
   for (int i = 0; i < 4; ++i)
     statusShown_[i].Show(*statusPanels_[i], shown.StatusBar1[i]);
   // What the controls' own signals asked for while they were set is shown already.

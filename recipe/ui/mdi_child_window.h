@@ -154,6 +154,17 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
   // The labels ShowFields sets (FieldLabels' order) with what they show; the status bar's panels'.
   std::vector<std::pair<QLabel*, ShownText>> fieldLabels_;
   std::array<ShownText, 4> statusShown_;
+  // The check marks and enabling of the channels' boxes and buttons and of the time-base buttons,
+  // of "Repeat forever", and whether the charges show, as last set; none before the first and
+  // after a click on one of them (a click marks a box before the logic decides on it).
+  struct TShownChecks {
+    std::array<TChannelControl, 8> channels;
+    int timeBase = 0;
+    bool operator==(const TShownChecks&) const = default;
+  };
+  std::optional<TShownChecks> checksShown_;
+  std::optional<TCheckState> repeatShown_;
+  std::optional<bool> chargesShown_;
   // The texts of the channel grid's cells as last set, none before the first (ShowFields is
   // their only writer).
   std::array<std::array<std::optional<std::string>, 3>, 8> gridShown_;

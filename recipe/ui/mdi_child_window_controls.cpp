@@ -107,8 +107,10 @@ QWidget* MDIChildWindow::BuildPanel5() {
   layout->addWidget(BuildRelations());
   repeatForever_ = new QCheckBox(tr("Repeat forever"), panel);
   repeatForever_->setObjectName("RepeatForeverCheckBox");
-  connect(repeatForever_, &QCheckBox::clicked, this,
-          [this](bool checked) { child_.RepeatForeverCheckBoxClick(checked); });
+  connect(repeatForever_, &QCheckBox::clicked, this, [this](bool checked) {
+    repeatShown_.reset();
+    child_.RepeatForeverCheckBoxClick(checked);
+  });
   layout->addWidget(repeatForever_);
   // As wide as designed, or as its page tabs and controls need in a larger font.
   panel->setFixedWidth(std::max(Panel5Width, layout->minimumSize().width()));
@@ -187,6 +189,7 @@ QWidget* MDIChildWindow::BuildSamplesPage() {
     xlBoxes_[k]->setToolTip(tr("Include this sample in Excel record?"));
     // Only the user's clicks reach the logic; checks set from the logic run no handler.
     connect(xlBoxes_[k], &QCheckBox::clicked, this, [this, k](bool checked) {
+      checksShown_.reset();
       child_.XLBoxClick(k, checked);
       ShowFields();
     });
@@ -195,6 +198,7 @@ QWidget* MDIChildWindow::BuildSamplesPage() {
     scopeButtons_[k]->setToolTip(tr("Select sample channel for the scope"));
     scopeButtons_[k]->setAutoExclusive(false);
     connect(scopeButtons_[k], &QRadioButton::clicked, this, [this, k] {
+      checksShown_.reset();
       child_.ScopeButtonClick(k);
       ShowFields();
     });
@@ -230,6 +234,7 @@ QWidget* MDIChildWindow::BuildScopePage() {
     timeBaseButtons_[i]->setObjectName(TimeBaseNames[i]);
     timeBaseButtons_[i]->setAutoExclusive(false);
     connect(timeBaseButtons_[i], &QRadioButton::clicked, this, [this, i] {
+      checksShown_.reset();
       child_.TimeBaseClick(static_cast<std::uint8_t>(i));
       ShowFields();
     });
