@@ -121,6 +121,7 @@ MDIChildWindow::MDIChildWindow(const TRecipeWindowContext& context, TImageSource
 
   child_.FormCreate();
   pages_->setCurrentIndex(child_.Shown.ActivePage);
+  pageShown_ = pages_->currentIndex();
   ShowFields();
 }
 
@@ -190,23 +191,31 @@ void MDIChildWindow::ShowFields() {
     return;
   ++showCount_;
   const TMDIChildShown& shown = child_.Shown;
-  setWindowTitle(QtText::ToQString(shown.Caption));
+  if (captionShown_ != shown.Caption) {
+    captionShown_ = shown.Caption;
+    setWindowTitle(QtText::ToQString(captionShown_));
+  }
 
   for (std::size_t i = 0; i < fieldLabels_.size(); ++i)
     if (QLabel* label = fieldLabels_[i].first)
       fieldLabels_[i].second.Show(*label, shown.*FieldLabels[i].second);
 
   // The tab bar redraws whenever a tab is enabled, even when it was already.
-  const bool pagesEnabled[] = {true, shown.OnlineTabSheetEnabled, shown.SamplesTabSheetEnabled,
-                               shown.ScopeTabSheetEnabled};
-  for (int page = 1; page < 4; ++page)
-    if (pages_->isTabEnabled(page) != pagesEnabled[page])
-      pages_->setTabEnabled(page, pagesEnabled[page]);
+  if (const std::array<bool, 4> tabs{true, shown.OnlineTabSheetEnabled,
+                                     shown.SamplesTabSheetEnabled, shown.ScopeTabSheetEnabled};
+      tabsShown_ != tabs) {
+    tabsShown_ = tabs;
+    for (int page = 1; page < 4; ++page)
+      if (pages_->isTabEnabled(page) != tabs[page])
+        pages_->setTabEnabled(page, tabs[page]);
+  }
   if (chargesShown_ != shown.OnlineQPanelVisible) {
     chargesShown_ = shown.OnlineQPanelVisible;
     onlineQPanel_->setVisible(shown.OnlineQPanelVisible);
   }
-  if (pages_->currentIndex() != shown.ActivePage && pages_->isTabEnabled(shown.ActivePage))
+  // The page shown follows the logic's unless its tab is disabled.
+  if (pageShown_ != shown.ActivePage && shown.ActivePage >= 0 && shown.ActivePage < 4 &&
+      (*tabsShown_)[shown.ActivePage])
     pages_->setCurrentIndex(shown.ActivePage);
   for (int row = 0; row < 8; ++row)
     for (int column = 0; column < 3; ++column)

@@ -100,8 +100,10 @@ QWidget* MDIChildWindow::BuildPanel5() {
   pages_->addTab(BuildOnlinePage(), tr("On-line"));
   pages_->addTab(BuildSamplesPage(), tr("Samples"));
   pages_->addTab(BuildScopePage(), tr("Scope"));
-  connect(pages_, &QTabWidget::currentChanged, this,
-          [this](int index) { child_.Shown.ActivePage = index; });
+  connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
+    child_.Shown.ActivePage = index;
+    pageShown_ = index;
+  });
   layout->addWidget(pages_, 1);
 
   layout->addWidget(BuildRelations());
