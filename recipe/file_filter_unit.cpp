@@ -5,7 +5,6 @@
 #include "recipe/file_filter_unit.h"
 
 #include <array>
-#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <sstream>
@@ -13,6 +12,7 @@
 
 #include "link/error_box.h"
 #include "link/objects_tree.h"
+#include "link/rounding.h"
 #include "link/shared_texts.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
@@ -125,7 +125,7 @@ class TConverter {
 
   static void WarnOfOldVersion(double version) {
     // Rounded to the nearest hundredth, halves to even.
-    if (std::nearbyint(100.0 * version) < FirstCurrentVersion) {
+    if (Rounding::Round(100.0 * version) < FirstCurrentVersion) {
       Prompter::Current().Beep();
       Tell("Information", "Obsolete Kestrum file.\rTrying to convert file (no guarantee).",
            MessageIcon::Information);

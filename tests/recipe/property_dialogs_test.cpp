@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "recipe/ohmic_drop_dlg.h"
 #include "recipe/ui/description_dlg_window.h"
 #include "recipe/ui/dual_anode_dialog.h"
 #include "recipe/ui/file_prop_dlg_window.h"
@@ -43,6 +44,20 @@ class PropertyDialogsTest : public RecipeWindowTest {
   QWidget mainWindow;
   RecipeDialogWindows windows{&mainWindow};
 };
+
+TEST(OhmicDropDlg, ShowsTheDropInWholeMilliohmsHalvesToEven) {
+  TObjectsTree tree;
+  IRecipeDialogs dialogs;
+  TRecipe recipe(tree, nullptr, dialogs);
+  const std::pair<double, const char*> cases[] = {{0.25, "250"},  {0.0025, "2"}, {0.0035, "4"},
+                                                  {0.0105, "10"}, {0.0005, "0"}, {0, "0"}};
+  for (const auto& [ohms, shown] : cases) {
+    recipe.Ohms = ohms;
+    TOhmicDropDlg dialog;
+    dialog.SetFields(recipe);
+    EXPECT_EQ(dialog.mOhmsEdit, shown) << ohms;
+  }
+}
 
 TEST_F(PropertyDialogsTest, OhmicDropTakesZeroToTenThousandMilliohms) {
   struct Case {
