@@ -18,6 +18,7 @@
 #include "recipe/ui/pparams_dlg_window.h"
 #include "recipe/ui/recipe_dialog_windows.h"
 #include "tests/recipe/recipe_window_fixture.h"
+#include "tests/support/typed_length.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ TEST_F(PropertyDialogsTest, LoopCountZeroRemovesAndCancelKeepsWhatWasThere) {
   EXPECT_EQ(windows.LoopDlg().windowTitle(), "Define loop cycle");
   EXPECT_EQ(windows.LoopDlg().OKBtn()->text(), "Ok");
   EXPECT_FALSE(windows.LoopDlg().HelpBtn()->isEnabled());
-  EXPECT_EQ(windows.LoopDlg().Edit1()->maxLength(), 10);
+  EXPECT_EQ(TypedLength(windows.LoopDlg().Edit1()), 10);
 }
 
 TEST_F(PropertyDialogsTest, ProcessParametersChangeAllAtOnceOrNotAtAll) {

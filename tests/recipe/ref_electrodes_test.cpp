@@ -12,6 +12,7 @@
 #include "tests/recipe/recipe_window_fixture.h"
 #include "tests/support/failing_list_file.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/typed_length.h"
 
 namespace {
 
@@ -187,7 +188,41 @@ TEST_F(RefElectrodesTest, TheWindowHoldsEvenCancelUntilThePotentialIsValid) {
   EXPECT_EQ(Recipe().Voc, -120);
   EXPECT_EQ(RefBytes(), "SCE\r\n(None)\r\n(None)Hg\r\n");
   EXPECT_EQ(dialog.windowTitle(), "Select reference electrode");
-  EXPECT_EQ(dialog.ComboBox1()->lineEdit()->maxLength(), 10);
+  EXPECT_EQ(TypedLength(dialog.ComboBox1()->lineEdit()), 10);
+}
+
+TEST_F(RefElectrodesTest, ANameLongerThanTheBoxSurvivesAnUntouchedOkAndAPickFromTheList) {
+  // The recipe's electrode and a second listed one are longer than the box lets the user type.
+  WriteLists("SCE\r\nSaturated calomel\r\nMercury sulphate\r\n", "241\r\n244\r\n640\r\n");
+  Recipe().RefElectrodeName = "Saturated calomel";
+  Recipe().RefElectrodePotential = 244;
+  QWidget mainWindow;
+  RecipeDialogWindows windows(&mainWindow);
+  RefElectrodeDlgWindow& dialog = windows.RefElectrodeDlg();
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    shown = dialog.ComboBox1()->currentText();
+    dialog.OKBtn()->click();
+  });
+  EXPECT_TRUE(windows.EditReferenceElectrode(*window));
+  EXPECT_EQ(shown, "Saturated calomel");
+  EXPECT_EQ(Recipe().RefElectrodeName, "Saturated calomel");
+  EXPECT_EQ(Recipe().RefElectrodePotential, 244);
+  EXPECT_EQ(RefBytes(), "SCE\r\nSaturated calomel\r\nMercury sulphate\r\n");
+  EXPECT_EQ(PotBytes(), "241\r\n244\r\n640\r\n");
+
+  // Picked from the list: whole too, and nothing is written.
+  QTimer::singleShot(0, [&] {
+    dialog.ComboBox1()->setCurrentIndex(2);
+    emit dialog.ComboBox1()->activated(2);
+    shown = dialog.ComboBox1()->currentText();
+    dialog.OKBtn()->click();
+  });
+  EXPECT_TRUE(windows.EditReferenceElectrode(*window));
+  EXPECT_EQ(shown, "Mercury sulphate");
+  EXPECT_EQ(Recipe().RefElectrodeName, "Mercury sulphate");
+  EXPECT_EQ(Recipe().RefElectrodePotential, 640);
+  EXPECT_EQ(RefBytes(), "SCE\r\nSaturated calomel\r\nMercury sulphate\r\n");
 }
 
 }  // namespace
