@@ -129,6 +129,8 @@ void TKestrumForm::Bitmap1Click() {
   if (!EditableChild(window))
     return;
   OpenFileRequest request;
+  // The title of the main window's one open dialog, as File|Open shows it.
+  request.title = "Open file";
   request.defaultExt = "bmp";
   request.filter = "Bitmaps|*.bmp|All files|*.*";
   request.fileName = "*.bmp";
