@@ -119,6 +119,40 @@ TEST_F(RefElectrodesTest, ListsOfDifferentLengthsStayParallel) {
   EXPECT_EQ(dialog.List.Potentials, (std::vector<std::string>{"1", "0"}));
 }
 
+TEST_F(RefElectrodesTest, ListsSavedReadBackAsTheyWereReadWhateverTheFilesHeld) {
+  // A second byte order mark, which makes the first name begin with its three letters; another at
+  // the start of a later line; carriage returns inside and at the end of a name.
+  WriteLists(
+      "\xEF\xBB\xBF\xEF\xBB\xBFSCE\r\n\xEF\xBB\xBF"
+      "Ag\rAgCl\r\nHg\r\r\n",
+      "\xEF\xBB\xBF"
+      "241\n197\n640\n");
+  TRefElectrodes first;
+  first.Load();
+  EXPECT_EQ(first.Names, (std::vector<std::string>{"\xEF\xBB\xBFSCE",
+                                                   "\xEF\xBB\xBF"
+                                                   "Ag\rAgCl",
+                                                   "Hg\r"}));
+  EXPECT_EQ(first.Potentials, (std::vector<std::string>{"241", "197", "640"}));
+  ASSERT_TRUE(first.SaveBoth());
+  TRefElectrodes again;
+  again.Load();
+  EXPECT_EQ(again.Names, first.Names);
+  EXPECT_EQ(again.Potentials, first.Potentials);
+
+  // A new name holding a line break (pasted into the box): one line in both the files and the
+  // recipe, and the two files stay parallel.
+  WriteLists("SCE\r\n", "241\r\n");
+  dialog.FormActivate(Recipe());
+  dialog.ComboBox1KeyDown();
+  dialog.ComboBox1 = "Cu\nCuSO4";
+  dialog.Edit1 = "316";
+  ASSERT_TRUE(Accept(dialog));
+  EXPECT_EQ(Recipe().RefElectrodeName, "Cu CuSO4");
+  EXPECT_EQ(RefBytes(), "SCE\r\n(None)\r\nCu CuSO4\r\n");
+  EXPECT_EQ(PotBytes(), "241\r\n0\r\n316\r\n");
+}
+
 TEST_F(RefElectrodesTest, AFileReadOnlyInPartIsKeptAsABackupBeforeTheNextSave) {
   WriteLists("A\r\nB\r\nC\r\n", "1\r\n2\r\n3\r\n");
   {
