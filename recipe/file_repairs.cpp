@@ -60,10 +60,6 @@ void TFileRepairs::Show(const std::string& what) const {
   std::string text = "Values of " + what + " that a recipe file cannot hold were changed:";
   for (const std::string& note : notes_)
     text += "\r" + note;
-  MessageRequest box;
-  box.caption = "Warning";
-  box.text = text;
-  box.icon = MessageIcon::Exclamation;
-  box.buttons = mbOk;
-  Prompter::Current().Message(box);
+  Prompter::Current().Message(
+      {.caption = "Warning", .text = text, .icon = MessageIcon::Exclamation, .buttons = mbOk});
 }
