@@ -189,11 +189,11 @@ TEST_F(DesignerTest, TheAmplitudeItemsScaleByTheirPercentages) {
       {&TDesignForm::Amp50Click, 50},   {&TDesignForm::Amp75Click, 75},
       {&TDesignForm::Amp110Click, 110}, {&TDesignForm::Amp125Click, 125},
       {&TDesignForm::Amp150Click, 150}, {&TDesignForm::Amp200Click, 200}};
-  for (const auto& [command, percent] : items) {
+  for (const auto& item : items) {
     SetTrack(link->Waveform, apCurrent, {{0, 0}, {10, 400}});
     Edit([&] {
-      (form.*command)();
-      EXPECT_EQ(form.Working->GetPoints()[1].Y, std::min(1000, 4 * percent)) << percent;
+      (form.*item.first)();
+      EXPECT_EQ(form.Working->GetPoints()[1].Y, std::min(1000, 4 * item.second)) << item.second;
     });
   }
 }
