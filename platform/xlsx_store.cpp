@@ -58,20 +58,37 @@ bool NameTaken(const std::filesystem::path& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
+// A CP1252 letter in lower case: the spreadsheet compares sheet names without letter case, the
+// accented letters included.
+unsigned char FoldedCase(unsigned char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+    return static_cast<unsigned char>(c + 0x20);
+  if (c == 0x8A || c == 0x8C || c == 0x8E)  // Š Œ Ž
+    return static_cast<unsigned char>(c + 0x10);
+  return c == 0x9F ? 0xFF : c;  // Ÿ
+}
+
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
+           return FoldedCase(static_cast<unsigned char>(x)) ==
+                  FoldedCase(static_cast<unsigned char>(y));
          });
 }
 
-// A sheet name the file format takes: at most 31 characters, none of []:*?/\, not starting or
-// ending with an apostrophe, not empty.
+// The spreadsheet keeps this name for a sheet of its own.
+constexpr std::string_view ReservedSheetName = "History";
+
+// A sheet name the file format takes: at most 31 characters, none a control character (which
+// XML cannot hold) or one of []:*?/\, not starting or ending with an apostrophe, not empty.
 std::string ValidSheetName(const std::string& requested) {
   std::string name = requested.substr(0, 31);
-  for (char& c : name)
-    if (std::strchr("[]:*?/\\", c) != nullptr && c != '\0')
+  for (char& c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool control =
+        byte < 0x20 || byte == 0x7F || (byte >= 0x80 && Cp1252::ToUnicode(byte) < 0xA0);
+    if (control || std::strchr("[]:*?/\\", c) != nullptr)
       c = '_';
+  }
   if (!name.empty() && name.front() == '\'')
     name.front() = '_';
   if (!name.empty() && name.back() == '\'')
@@ -122,10 +139,11 @@ class XlsxStore::Book final : public ISpreadsheetWorkbook {
     title_ = title;
     Changed();
   }
+  // The sheet named so: recipe files whose names differ in letter case or only in characters the
+  // format cannot hold are other recipes, with sheets of their own.
   IWorksheet& Worksheet(const std::string& name) override {
     for (const auto& sheet : sheets_)
-      if (SameNameIgnoringCase(sheet->Requested(), name) ||
-          SameNameIgnoringCase(sheet->Stored(), name))
+      if (sheet->Requested() == name)
         return *sheet;
     throw ESpreadsheet("No worksheet " + name);
   }
@@ -168,6 +186,8 @@ class XlsxStore::Book final : public ISpreadsheetWorkbook {
 
  private:
   bool Taken(const std::string& stored, const Sheet* except) const {
+    if (SameNameIgnoringCase(stored, ReservedSheetName))
+      return true;
     return std::any_of(sheets_.begin(), sheets_.end(), [&](const auto& sheet) {
       return sheet.get() != except && SameNameIgnoringCase(sheet->Stored(), stored);
     });

@@ -140,6 +140,27 @@ TEST_F(XlsxStoreTest, SheetNamesTheFormatCannotHoldAreMendedAndStillFound) {
   EXPECT_NE(read.find("sheet=a_1__b___c_.rcp\n"), std::string::npos) << read;
 }
 
+TEST_F(XlsxStoreTest, EveryRecipeFileNameGivesADistinctValidSheetFoundAgain) {
+  ISpreadsheetWorkbook& book = store.AddWorkbook(std::nullopt, 0);
+  // Names that differ only in letter case (accented letters too), a control character, the name
+  // the spreadsheet keeps for itself.
+  const std::string names[] = {"Bath.vorn", "bath.vorn",     "\xC9tain.vorn", "\xE9tain.vorn",
+                               "tab\there", "Bell\x07.vorn", "History"};
+  std::vector<IWorksheet*> sheets;
+  for (const std::string& name : names) {
+    sheets.push_back(&AddSheet(book, name));
+    sheets.back()->SetCell("A1", name);
+  }
+  for (std::size_t i = 0; i < std::size(names); ++i)
+    EXPECT_EQ(&book.Worksheet(names[i]), sheets[i]) << names[i];
+  EXPECT_TRUE(store.SaveDue(true).empty());
+  const std::string read = ReadXlsxBack(Samples() / "Kestrum1.xlsx");
+  for (const char* sheet : {"sheet=Bath.vorn\n", "sheet=bath.vorn (2)\n",
+                            "sheet=\xC3\x89tain.vorn\n", "sheet=\xC3\xA9tain.vorn (2)\n",
+                            "sheet=tab_here\n", "sheet=Bell_.vorn\n", "sheet=History (2)\n"})
+    EXPECT_NE(read.find(sheet), std::string::npos) << sheet << read;
+}
+
 TEST_F(XlsxStoreTest, AttachingToARunningOneNeedsAStartInThisRun) {
   using Kind = ISpreadsheetApplication::TConnectKind;
   EXPECT_THROW(store.Connect(Kind::RunningInstance), ESpreadsheet);
