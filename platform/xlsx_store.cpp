@@ -214,6 +214,16 @@ Cell& Sheet::Place(const std::string& cell) {
   if (rows_.size() <= at.row)
     rows_.resize(at.row + 1);
   std::vector<Cell>& row = rows_[at.row];
+  // Rows come one after the other, mostly of one shape (the sample rows of a recipe window): a
+  // new row gets room for as many cells as the row before it, which gives back the room it does
+  // not use. So each row of a long sampling run keeps its cells in one block of just their size
+  // (a row grown cell by cell would keep up to twice the room it needs, for the whole run).
+  if (row.empty() && row.capacity() == 0 && at.row > 0) {
+    std::vector<Cell>& before = rows_[at.row - 1];
+    if (before.capacity() > before.size())
+      before.shrink_to_fit();
+    row.reserve(before.size());
+  }
   auto place =
       std::lower_bound(row.begin(), row.end(), at.column,
                        [](const Cell& c, std::uint16_t column) { return c.column < column; });
