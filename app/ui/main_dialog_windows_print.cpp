@@ -6,15 +6,59 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 
+#include "app/ui/kestrum_form_window.h"
 #include "app/ui/main_dialog_windows.h"
 #include "app/ui/print_dialog_window.h"
 #include "app/ui/qt_print_target.h"
+#include "platform/ui/made_when_needed.h"
 #include "platform/ui/qt_text.h"
 
+// Here, where the printer chosen is a complete type.
 MainDialogWindows::MainDialogWindows() = default;
-MainDialogWindows::~MainDialogWindows() = default;
-MainDialogWindows::MainDialogWindows(MainDialogWindows&&) noexcept = default;
-MainDialogWindows& MainDialogWindows::operator=(MainDialogWindows&&) noexcept = default;
+
+MainDialogWindows::~MainDialogWindows() {
+  FreeWindows();
+}
+
+MainDialogWindows::MainDialogWindows(MainDialogWindows&& other) noexcept {
+  *this = std::move(other);
+}
+
+MainDialogWindows& MainDialogWindows::operator=(MainDialogWindows&& other) noexcept {
+  if (this == &other)
+    return *this;
+  FreeWindows();
+  // Handed and made alike, then nothing is left with the other.
+  NetForm = other.NetForm;
+  ComSetup = other.ComSetup;
+  OptionsDialog = other.OptionsDialog;
+  PagesDlg = other.PagesDlg;
+  PrintDialog = other.PrintDialog;
+  AboutBox = other.AboutBox;
+  InfoForm = other.InfoForm;
+  RectifierDialogs = other.RectifierDialogs;
+  DualAnode = other.DualAnode;
+  mainWindow_ = other.mainWindow_;
+  net_ = other.net_;
+  madeNetForm_ = other.madeNetForm_;
+  madeComSetup_ = other.madeComSetup_;
+  madeOptionsDialog_ = other.madeOptionsDialog_;
+  madePagesDlg_ = other.madePagesDlg_;
+  madePrintDialog_ = other.madePrintDialog_;
+  madeAboutBox_ = other.madeAboutBox_;
+  madeInfoForm_ = other.madeInfoForm_;
+  madeFlash_ = other.madeFlash_;
+  optionsServiceView_ = other.optionsServiceView_;
+  chosenPrinter_ = std::move(other.chosenPrinter_);
+  other.ForgetWindows();
+  return *this;
+}
+
+PrintDialogWindow* MainDialogWindows::PrintDialogNow() {
+  if (PrintDialog == nullptr && mainWindow_ != nullptr)
+    PrintDialog = &MadeWhenNeeded<PrintDialogWindow>(madePrintDialog_, mainWindow_);
+  return PrintDialog;
+}
 
 std::unique_ptr<IPrintTarget> MainDialogWindows::OpenPrintTarget() {
   // The choice of File|Printer Setup: a printer, or a PDF file named there.
@@ -36,7 +80,8 @@ std::unique_ptr<IPrintTarget> MainDialogWindows::OpenPrintTarget() {
 }
 
 bool MainDialogWindows::ExecutePrintDialog(TPrintChoice& choice, double ratio) {
-  return PrintDialog != nullptr && PrintDialog->Execute(choice, ratio);
+  PrintDialogWindow* dialog = PrintDialogNow();
+  return dialog != nullptr && dialog->Execute(choice, ratio);
 }
 
 void MainDialogWindows::ExecutePrinterSetup() {
