@@ -33,6 +33,7 @@
 #include "platform/program_folder.h"
 #include "platform/signal_watch.h"
 #include "platform/ui/browser_help_viewer.h"
+#include "platform/ui/font_warm_up.h"
 #include "platform/ui/message_box_prompter.h"
 #include "platform/ui/modal_end.h"
 #include "platform/ui/window_placement.h"
@@ -145,8 +146,11 @@ int main(int argc, char** argv) {
   } catch (const std::exception&) {
     // Without the watch the signals keep their default action.
   }
+  // The fonts are read meanwhile; the main window's first text waits for them.
+  FontWarmUp fonts;
   // Takes the window system's own options out of argc and argv.
   KestrumApplication application(argc, argv);
+  const FontWarmUp::Listing fontList = fonts.ListFonts();
   WindowPlacement::Install();
   ProgramIcon::Install();
   MessageBoxPrompter prompter;
@@ -208,6 +212,7 @@ int main(int argc, char** argv) {
       context.MainDialogs = &mainDialogs;
       ProgramParts parts(mainDialogs);
       context.Parts = &parts;
+      fonts.WaitForConfiguration();
       KestrumFormWindow window(netForm, context, CommandLineFile(argc, argv));
       if (firstInstance) {
         // The communication window shows the engine made above; the rest open over the window.

@@ -6,13 +6,12 @@
 
 #include "app/main_dialogs.h"
 
-class QPrinter;
-
 class AboutBoxWindow;
 class ComSetupFormWindow;
 class InfoFormWindow;
 class DualAnodeDialog;
 class FlashFormWindow;
+class IPrinting;
 class ItemDialogs;
 class KestrumFormWindow;
 class NetFormWindow;
@@ -95,6 +94,8 @@ class MainDialogWindows : public IMainDialogs {
   DualAnodeDialog* DualAnodeNow() const;
   // Lets go of every window without freeing one.
   void ForgetWindows();
+  // The printing part, loaded now when it was not yet (throws when it cannot be).
+  IPrinting& Printing();
 
   KestrumFormWindow* mainWindow_ = nullptr;
   TNetForm* net_ = nullptr;
@@ -109,6 +110,6 @@ class MainDialogWindows : public IMainDialogs {
   QPointer<FlashFormWindow> madeFlash_;
   // The settings dialog's service view asked for before the dialog was there (none: never).
   std::optional<bool> optionsServiceView_;
-  // The printer (or PDF file) chosen in File|Printer Setup; none until then.
-  std::unique_ptr<QPrinter> chosenPrinter_;
+  // The printing part, loaded when the program first prints.
+  std::unique_ptr<IPrinting> printing_;
 };
