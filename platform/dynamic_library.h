@@ -19,8 +19,22 @@ void* Open(const std::filesystem::path& file);
 // file is there but was refused (empty when it is missing or cannot be loaded: see LastError).
 void* OpenOwn(const std::filesystem::path& file, std::string& refusal);
 
+// Loads a library of the system by the name the program would be linked with ("libjpeg.so.62"),
+// found where the loader finds the libraries a program is linked with, every symbol bound now and
+// kept to itself: for a library only some runs need, loaded when first needed rather than with
+// the program. nullptr when it cannot be loaded.
+void* OpenSystem(const std::string& name);
+
 // The address of an exported symbol; nullptr when the library has none of that name.
 void* Symbol(void* handle, const char* name);
+
+// An exported function as a pointer of its type (decltype(&name)); false when the library has
+// none of that name.
+template <class Call>
+bool Function(void* handle, const char* name, Call& call) {
+  call = reinterpret_cast<Call>(Symbol(handle, name));
+  return call != nullptr;
+}
 
 // Why the last Open, Symbol or Release of this thread failed; empty when it did not.
 std::string LastError();
