@@ -33,9 +33,9 @@
 #include "platform/program_folder.h"
 #include "platform/signal_watch.h"
 #include "platform/ui/browser_help_viewer.h"
-#include "platform/ui/font_warm_up.h"
 #include "platform/ui/message_box_prompter.h"
 #include "platform/ui/modal_end.h"
+#include "platform/ui/toolkit_warm_up.h"
 #include "platform/ui/window_placement.h"
 #include "platform/xlsx_store.h"
 #include "recipe/device_links.h"
@@ -146,13 +146,14 @@ int main(int argc, char** argv) {
   } catch (const std::exception&) {
     // Without the watch the signals keep their default action.
   }
-  // The fonts are read meanwhile; the main window's first text waits for them.
+  // The fonts and the image-format plug-ins are read meanwhile; the main window's first text and
+  // picture wait for them.
   FontWarmUp fonts;
   // Takes the window system's own options out of argc and argv.
   KestrumApplication application(argc, argv);
   const FontWarmUp::Listing fontList = fonts.ListFonts();
+  const ImageFormatsWarmUp imageFormats;
   WindowPlacement::Install();
-  ProgramIcon::Install();
   MessageBoxPrompter prompter;
   Prompter::SetCurrent(&prompter);
   BrowserHelpViewer helpViewer;
@@ -212,6 +213,8 @@ int main(int argc, char** argv) {
       context.MainDialogs = &mainDialogs;
       ProgramParts parts(mainDialogs);
       context.Parts = &parts;
+      // The first window: every window shows the program's icon.
+      ProgramIcon::Install();
       fonts.WaitForConfiguration();
       KestrumFormWindow window(netForm, context, CommandLineFile(argc, argv));
       if (firstInstance) {

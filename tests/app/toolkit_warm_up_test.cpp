@@ -1,7 +1,7 @@
-// The fonts read beside the program's start (FontWarmUp, made by the main block): the toolkit's
-// font database then serves the main thread as if it had read the fonts itself, and a start that
-// ends before its application object leaves nothing waiting.
-#include "platform/ui/font_warm_up.h"
+// What the toolkit reads beside the program's start (made by the main block): the font database
+// and the image-format plug-ins then serve the main thread as if it had read them itself, and a
+// start that ends before its application object leaves nothing waiting.
+#include "platform/ui/toolkit_warm_up.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QImage>
+#include <QImageReader>
 #include <QStringList>
 
 namespace {
@@ -28,6 +30,16 @@ TEST(FontWarmUp, TheMainThreadMeasuresTextWhileAndAfterTheFontsAreListed) {
 TEST(FontWarmUp, AStartThatEndsBeforeItsApplicationObjectEndsAtOnce) {
   FontWarmUp fonts;
   fonts.WaitForConfiguration();
+}
+
+TEST(ImageFormatsWarmUp, PicturesReadWhileThePlugInsLoadComeOutWhole) {
+  const QList<QByteArray> before = QImageReader::supportedImageFormats();
+  {
+    const ImageFormatsWarmUp formats;
+    const QImage icon(":/kestrum.png");
+    EXPECT_FALSE(icon.isNull());
+  }
+  EXPECT_EQ(QImageReader::supportedImageFormats(), before);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
-#include "platform/ui/font_warm_up.h"
+#include "platform/ui/toolkit_warm_up.h"
 
 #include <dlfcn.h>
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImageReader>
 #include <QStringList>
 
 namespace {
@@ -58,7 +61,16 @@ void FontWarmUp::Read() {
     return;
   lock.unlock();
   QFontDatabase::families();
+  // The application font's match (the families it falls back on, the family's styles) is kept
+  // in the database too: the main window's first text finds it made.
+  QFontMetrics(QGuiApplication::font()).height();
   lock.lock();
   listed_ = true;
   changed_.notify_all();
+}
+
+ImageFormatsWarmUp::ImageFormatsWarmUp() : loader_([] { QImageReader::supportedImageFormats(); }) {}
+
+ImageFormatsWarmUp::~ImageFormatsWarmUp() {
+  loader_.join();
 }
