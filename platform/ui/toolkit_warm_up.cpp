@@ -1,6 +1,8 @@
 #include "platform/ui/toolkit_warm_up.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -10,18 +12,37 @@
 
 namespace {
 
-// Reads the default font configuration of fontconfig, the library the toolkit reads fonts
-// through on Linux and that is loaded with it; the toolkit's own read of it then finds it done.
-// Nothing when the toolkit was built to read fonts otherwise.
-void ReadFontConfiguration() {
-  using InitCall = int (*)();
-  if (const auto init = reinterpret_cast<InitCall>(::dlsym(RTLD_DEFAULT, "FcInit")))
-    init();
+using TInitCall = int (*)();
+
+// The call that reads the default font configuration of fontconfig, the library the toolkit
+// reads fonts through on Linux and that is loaded with it (the toolkit's own read of the
+// configuration then finds it done); nullptr when the toolkit was built to read fonts otherwise.
+// Looked up before the reader starts: a lookup waits while another thread loads a library, as
+// the application object does when it is made.
+TInitCall FontConfigurationRead() {
+  return reinterpret_cast<TInitCall>(::dlsym(RTLD_DEFAULT, "FcInit"));
+}
+
+// Lets thread run on any processor but the one the calling thread runs on now. A new thread is
+// often queued on its maker's processor, where it waits behind the busy main thread until the
+// main thread waits itself: its work would come at the end, not beside. Nothing where the
+// program may use one processor only.
+void Beside(std::thread& thread) {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  const int current = ::sched_getcpu();
+  if (current < 0 || ::sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+    return;
+  CPU_CLR(current, &allowed);
+  if (CPU_COUNT(&allowed) > 0)
+    ::pthread_setaffinity_np(thread.native_handle(), sizeof allowed, &allowed);
 }
 
 }  // namespace
 
-FontWarmUp::FontWarmUp() : reader_([this] { Read(); }) {}
+FontWarmUp::FontWarmUp() : reader_([this, read = FontConfigurationRead()] { Read(read); }) {
+  Beside(reader_);
+}
 
 FontWarmUp::~FontWarmUp() {
   {
@@ -51,8 +72,9 @@ void FontWarmUp::WaitForConfiguration() {
   changed_.wait(lock, [this] { return configurationRead_; });
 }
 
-void FontWarmUp::Read() {
-  ReadFontConfiguration();
+void FontWarmUp::Read(int (*readConfiguration)()) {
+  if (readConfiguration != nullptr)
+    readConfiguration();
   std::unique_lock lock(mutex_);
   configurationRead_ = true;
   changed_.notify_all();
@@ -69,7 +91,9 @@ void FontWarmUp::Read() {
   changed_.notify_all();
 }
 
-ImageFormatsWarmUp::ImageFormatsWarmUp() : loader_([] { QImageReader::supportedImageFormats(); }) {}
+ImageFormatsWarmUp::ImageFormatsWarmUp() : loader_([] { QImageReader::supportedImageFormats(); }) {
+  Beside(loader_);
+}
 
 ImageFormatsWarmUp::~ImageFormatsWarmUp() {
   loader_.join();

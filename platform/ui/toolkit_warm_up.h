@@ -43,7 +43,8 @@ class FontWarmUp {
   void WaitForConfiguration();
 
  private:
-  void Read();
+  // readConfiguration reads the font configuration (nullptr: nothing to read).
+  void Read(int (*readConfiguration)());
 
   // Shared with the reading thread, under mutex_.
   std::mutex mutex_;
