@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
-// Loaded libraries (the element-type plug-in) by their handle. Main thread only (the loader's
-// error text is per thread).
+// Loaded libraries by their handle: the element-type plug-in, the printing part and the system
+// libraries only some runs need (the workbook and JPEG libraries). Any thread; the loader's
+// error text is each thread's own.
 namespace DynamicLibrary {
 
 // Loads the library at an absolute path with every symbol bound now and kept to itself; nullptr
@@ -42,5 +44,20 @@ std::string LastError();
 // Gives a loaded library back to the system; true when it was released. nullptr does nothing
 // and answers false.
 bool Release(void* handle);
+
+// The calls a program makes of a system library (a struct of function pointers), the library
+// loaded by name (OpenSystem) and each call found by findAll(library, calls); nothing when the
+// library cannot be loaded or lacks one of them (the library is then given back).
+template <class Calls, class FindAll>
+std::optional<Calls> SystemCalls(const std::string& name, FindAll findAll) {
+  void* library = OpenSystem(name);
+  if (library == nullptr)
+    return std::nullopt;
+  Calls calls{};
+  if (findAll(library, calls))
+    return calls;
+  Release(library);
+  return std::nullopt;
+}
 
 }  // namespace DynamicLibrary

@@ -28,22 +28,18 @@ struct TCalls {
 
 std::optional<TCalls> Load() {
   // The name the library of this interface version is linked by (libjpeg.so.62 for 62).
-  void* library = DynamicLibrary::OpenSystem("libjpeg.so." + std::to_string(JPEG_LIB_VERSION));
-  if (library == nullptr)
-    return std::nullopt;
-  using DynamicLibrary::Function;
-  TCalls calls{};
-  if (Function(library, "jpeg_std_error", calls.StdError) &&
-      Function(library, "jpeg_CreateDecompress", calls.CreateDecompress) &&
-      Function(library, "jpeg_mem_src", calls.MemorySource) &&
-      Function(library, "jpeg_read_header", calls.ReadHeader) &&
-      Function(library, "jpeg_start_decompress", calls.StartDecompress) &&
-      Function(library, "jpeg_read_scanlines", calls.ReadScanlines) &&
-      Function(library, "jpeg_finish_decompress", calls.FinishDecompress) &&
-      Function(library, "jpeg_destroy_decompress", calls.DestroyDecompress))
-    return calls;
-  DynamicLibrary::Release(library);
-  return std::nullopt;
+  return DynamicLibrary::SystemCalls<TCalls>(
+      "libjpeg.so." + std::to_string(JPEG_LIB_VERSION), [](void* library, TCalls& calls) {
+        using DynamicLibrary::Function;
+        return Function(library, "jpeg_std_error", calls.StdError) &&
+               Function(library, "jpeg_CreateDecompress", calls.CreateDecompress) &&
+               Function(library, "jpeg_mem_src", calls.MemorySource) &&
+               Function(library, "jpeg_read_header", calls.ReadHeader) &&
+               Function(library, "jpeg_start_decompress", calls.StartDecompress) &&
+               Function(library, "jpeg_read_scanlines", calls.ReadScanlines) &&
+               Function(library, "jpeg_finish_decompress", calls.FinishDecompress) &&
+               Function(library, "jpeg_destroy_decompress", calls.DestroyDecompress);
+      });
 }
 
 // The calls, the library loaded now when it was not yet; nullptr when it cannot be loaded.

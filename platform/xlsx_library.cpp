@@ -9,20 +9,16 @@ namespace {
 
 std::optional<TCalls> Load() {
   // The name the library is linked by (its major version), as the program would have named it.
-  void* library = DynamicLibrary::OpenSystem("libxlsxwriter.so." LXW_SOVERSION);
-  if (library == nullptr)
-    return std::nullopt;
-  using DynamicLibrary::Function;
-  TCalls calls{};
-  if (Function(library, "workbook_new_opt", calls.NewWorkbook) &&
-      Function(library, "workbook_set_properties", calls.SetProperties) &&
-      Function(library, "workbook_add_worksheet", calls.AddWorksheet) &&
-      Function(library, "worksheet_write_string", calls.WriteString) &&
-      Function(library, "worksheet_write_number", calls.WriteNumber) &&
-      Function(library, "workbook_close", calls.CloseWorkbook))
-    return calls;
-  DynamicLibrary::Release(library);
-  return std::nullopt;
+  return DynamicLibrary::SystemCalls<TCalls>(
+      "libxlsxwriter.so." LXW_SOVERSION, [](void* library, TCalls& calls) {
+        using DynamicLibrary::Function;
+        return Function(library, "workbook_new_opt", calls.NewWorkbook) &&
+               Function(library, "workbook_set_properties", calls.SetProperties) &&
+               Function(library, "workbook_add_worksheet", calls.AddWorksheet) &&
+               Function(library, "worksheet_write_string", calls.WriteString) &&
+               Function(library, "worksheet_write_number", calls.WriteNumber) &&
+               Function(library, "workbook_close", calls.CloseWorkbook);
+      });
 }
 
 }  // namespace
