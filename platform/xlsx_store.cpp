@@ -1,7 +1,6 @@
 #include "platform/xlsx_store.h"
 
 #include <sys/stat.h>
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/temporary_file.h"
+#include "platform/xlsx_library.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ class Sheet final : public IWorksheet {
     requested_ = std::move(requested);
     stored_ = std::move(stored);
   }
-  void Write(lxw_worksheet* sheet) const;
+  void Write(const XlsxLibrary::TCalls& library, lxw_worksheet* sheet) const;
 
  private:
   // The cell at that address, made when missing.
@@ -259,51 +259,55 @@ void Sheet::SetCell(const std::string& cell, double value) {
   book_.Changed();
 }
 
-void Sheet::Write(lxw_worksheet* sheet) const {
+void Sheet::Write(const XlsxLibrary::TCalls& library, lxw_worksheet* sheet) const {
   for (std::size_t r = 0; r < rows_.size(); ++r)
     for (const Cell& cell : rows_[r]) {
       const auto row = static_cast<lxw_row_t>(r);
       switch (cell.kind) {
         case Cell::Text:
-          worksheet_write_string(sheet, row, cell.column, Cp1252::ToUtf8(texts_[cell.text]).c_str(),
-                                 nullptr);
+          library.WriteString(sheet, row, cell.column, Cp1252::ToUtf8(texts_[cell.text]).c_str(),
+                              nullptr);
           break;
         case Cell::Whole:
-          worksheet_write_number(sheet, row, cell.column, static_cast<double>(cell.whole), nullptr);
+          library.WriteNumber(sheet, row, cell.column, static_cast<double>(cell.whole), nullptr);
           break;
         case Cell::Number:
-          worksheet_write_number(sheet, row, cell.column, cell.number, nullptr);
+          library.WriteNumber(sheet, row, cell.column, cell.number, nullptr);
           break;
       }
     }
 }
 
 bool XlsxStore::Book::WriteTo(const std::filesystem::path& temporary) const {
+  // Without the library no workbook can be written: the save fails, the samples stay.
+  const XlsxLibrary::TCalls* library = XlsxLibrary::Calls();
+  if (library == nullptr)
+    return false;
   const std::string tmpdir = file_.parent_path().string();
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   options.tmpdir = const_cast<char*>(tmpdir.c_str());
-  lxw_workbook* workbook = workbook_new_opt(temporary.c_str(), &options);
+  lxw_workbook* workbook = library->NewWorkbook(temporary.c_str(), &options);
   if (workbook == nullptr)
     return false;
   const std::string title = Cp1252::ToUtf8(title_);
   lxw_doc_properties properties{};
   properties.title = const_cast<char*>(title.c_str());
-  workbook_set_properties(workbook, &properties);
+  library->SetProperties(workbook, &properties);
   bool written = true;
   std::vector<lxw_worksheet*> worksheets;
   for (const auto& sheet : sheets_) {
     lxw_worksheet* worksheet =
-        workbook_add_worksheet(workbook, Cp1252::ToUtf8(sheet->Stored()).c_str());
+        library->AddWorksheet(workbook, Cp1252::ToUtf8(sheet->Stored()).c_str());
     if (worksheet == nullptr) {
       written = false;
       continue;
     }
-    sheet->Write(worksheet);
+    sheet->Write(*library, worksheet);
     worksheets.push_back(worksheet);
   }
   if (sheets_.empty())
-    worksheets.push_back(workbook_add_worksheet(workbook, nullptr));  // at least one sheet
+    worksheets.push_back(library->AddWorksheet(workbook, nullptr));  // at least one sheet
   // A sheet without a cell keeps its scratch file of the row-by-row writing open through the
   // close (the library closes it only once it copied rows out of it): it is closed here, or every
   // save would leave a descriptor behind.
@@ -313,7 +317,7 @@ bool XlsxStore::Book::WriteTo(const std::filesystem::path& temporary) const {
       std::fclose(worksheet->optimize_tmpfile);
       worksheet->optimize_tmpfile = nullptr;
     }
-  return workbook_close(workbook) == LXW_NO_ERROR && written;
+  return library->CloseWorkbook(workbook) == LXW_NO_ERROR && written;
 }
 
 bool XlsxStore::Book::Save() {
