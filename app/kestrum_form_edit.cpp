@@ -1,6 +1,5 @@
 // The main window's Edit and Reference menus, the edit actions with their holders, and the
 // simulator's walk through a recipe chain.
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "app/kestrum_form.h"
 #include "link/options.h"
 #include "link/rectifier.h"
+#include "link/rounding.h"
 #include "platform/cp1252.h"
 #include "platform/prompter.h"
 #include "recipe/chain_walk.h"
@@ -32,7 +32,7 @@ std::string Cut255(std::string text) {
 std::string Rounded(double value) {
   char text[400];
   // Adding 0 turns a rounded -0 into 0.
-  std::snprintf(text, sizeof text, "%.0f", std::nearbyint(value) + 0.0);
+  std::snprintf(text, sizeof text, "%.0f", Rounding::Round(value) + 0.0);
   return text;
 }
 
@@ -129,6 +129,8 @@ void TKestrumForm::Bitmap1Click() {
   if (!EditableChild(window))
     return;
   OpenFileRequest request;
+  // The title of the main window's one open dialog, as File|Open shows it.
+  request.title = "Open file";
   request.defaultExt = "bmp";
   request.filter = "Bitmaps|*.bmp|All files|*.*";
   request.fileName = "*.bmp";
@@ -276,8 +278,12 @@ void TKestrumForm::OhmicDropCompensation1Click() {
   TMDIChild* window = nullptr;
   if (!GetActiveChild(window) || !recipeDialogs_.EditOhmicDrop(*window))
     return;
-  // The rectifier's compensation takes a 12-bit code for 0 to 0.01 ohm.
-  MessagePanel.SetText("IR-compensation code " + Rounded(window->Recipe().Ohms / 0.01 * 4095));
+  // The rectifier's compensation takes a 12-bit code for 0 to 0.01 ohm: Ohms / 0.01 × 4095,
+  // rounded from Ohms in decimals (3 mOhms give 1228.5, which goes to 1228).
+  const double ohms = window->Recipe().Ohms;
+  const std::optional<std::int64_t> code = Rounding::DecimalProduct(ohms, 409500, 1);
+  MessagePanel.SetText("IR-compensation code " +
+                       (code ? std::to_string(*code) : Rounded(ohms / 0.01 * 4095)));
   window->SetModified(true);
 }
 

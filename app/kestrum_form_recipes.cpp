@@ -75,8 +75,8 @@ bool TKestrumForm::SaveChild(bool KeepName, TMDIChild* Window) {
   if (window == nullptr)
     return false;
   // A name without a folder (a new window, or one rebuilt from a download copy) would be saved
-  // wherever the program happens to run: the user names the file first, also when a close saves
-  // without asking otherwise.
+  // wherever the program happens to run: the user names the file first, on every path (also
+  // when a window of a running recipe closes, which keeps the name of any other window).
   const std::string& fileName = window->Recipe().FileName;
   if (!PathOf(fileName).has_parent_path() || (!KeepName && NeverNamed(fileName)))
     return SaveChildAs(window);

@@ -15,25 +15,17 @@
 #include "app/mult_inst.h"
 #include "app/object_lists.h"
 #include "app/sample_saves.h"
-#include "app/ui/about_box_window.h"
-#include "app/ui/info_form_window.h"
 #include "app/ui/instance_listener.h"
 #include "app/ui/kestrum_application.h"
 #include "app/ui/kestrum_form_window.h"
 #include "app/ui/main_dialog_windows.h"
-#include "app/ui/options_dialog_window.h"
-#include "app/ui/pages_dialog.h"
-#include "app/ui/print_dialog_window.h"
 #include "app/ui/program_icon.h"
-#include "app/ui/splash_form_window.h"
-#include "designer/ui/design_form_window.h"
+#include "designer/ui/designer_when_needed.h"
 #include "flash/ui/flash_form_window.h"
 #include "link/com_setup.h"
 #include "link/net_form.h"
 #include "link/shared_utils.h"
-#include "link/ui/com_setup_form_window.h"
-#include "link/ui/net_form_window.h"
-#include "link/ui/stop_rect_dialog_window.h"
+#include "link/ui/stop_rect_box_when_needed.h"
 #include "platform/cp1252.h"
 #include "platform/help.h"
 #include "platform/port_names.h"
@@ -43,6 +35,7 @@
 #include "platform/ui/browser_help_viewer.h"
 #include "platform/ui/message_box_prompter.h"
 #include "platform/ui/modal_end.h"
+#include "platform/ui/toolkit_warm_up.h"
 #include "platform/ui/window_placement.h"
 #include "platform/xlsx_store.h"
 #include "recipe/device_links.h"
@@ -79,18 +72,18 @@ void RegisterImmediateOutput() {
 }
 
 // The program's parts as the main window calls them: the firmware flash is done by the flash
-// window once it is made; the rest keeps the interface's defaults.
+// window of the main window's dialogs; the rest keeps the interface's defaults.
 class ProgramParts final : public IProgramParts {
  public:
-  void SetFlashWindow(FlashFormWindow* window) { flashWindow_ = window; }
+  explicit ProgramParts(MainDialogWindows& dialogs) : dialogs_(dialogs) {}
   bool FlashOffered() const override { return true; }
   void Flash(TRectifier& rectifier) override {
-    if (flashWindow_ != nullptr)
-      flashWindow_->Form().Flash(rectifier);
+    if (FlashFormWindow* window = dialogs_.Flash())
+      window->Form().Flash(rectifier);
   }
 
  private:
-  FlashFormWindow* flashWindow_ = nullptr;
+  MainDialogWindows& dialogs_;
 };
 
 // The recipe file to open: the first argument that is not one of the window system's options.
@@ -153,10 +146,14 @@ int main(int argc, char** argv) {
   } catch (const std::exception&) {
     // Without the watch the signals keep their default action.
   }
+  // The fonts and the image-format plug-ins are read meanwhile; the main window's first text and
+  // picture wait for them.
+  FontWarmUp fonts;
   // Takes the window system's own options out of argc and argv.
   KestrumApplication application(argc, argv);
+  const FontWarmUp::Listing fontList = fonts.ListFonts();
+  const ImageFormatsWarmUp imageFormats;
   WindowPlacement::Install();
-  ProgramIcon::Install();
   MessageBoxPrompter prompter;
   Prompter::SetCurrent(&prompter);
   BrowserHelpViewer helpViewer;
@@ -179,8 +176,8 @@ int main(int argc, char** argv) {
     RegisterImmediateOutput();
 
     QCoreApplication::setApplicationName(ProductName);
-    // The splash window is made before every other window; it is never shown.
-    SplashFormWindow splashForm;
+    // The splash window is never shown: it is not made. Every other window is made the first time
+    // it is needed and then kept until exit, so it shows as it would had it been made now.
     LinkForms::RegisterBuiltIn();
     {
       // The command engine, before the main window that talks through it; its current-process
@@ -195,12 +192,12 @@ int main(int argc, char** argv) {
       // The list files beside the program and the port sections of configs.cfg; the window
       // makes the item and recipe dialogs it hands on.
       TObjectLists objectLists;
-      // The waveform designer, made once and kept until exit: the main window's recipe dialogs
-      // open it for a waveform element's Edit, so it is made first and goes last.
-      DesignFormWindow designForm;
+      // The waveform designer, kept until exit: the main window's recipe dialogs open it for a
+      // waveform element's Edit, so it comes first and goes last.
+      DesignerWhenNeeded designer;
       // The "Rectifier action" box, asked when the window of a running recipe closes.
-      StopRectDialogWindow stopRectDialog;
-      // The dialogs the main window's menus open, handed to it once they exist.
+      StopRectBoxWhenNeeded stopRectBox;
+      // The dialogs the main window's menus open, made for it once it exists.
       MainDialogWindows mainDialogs;
       // The sampling workbooks in Samples/, saved by a timer and once more at the end.
       XlsxStore sampleStore(ProgramFolder::Get() / "Samples");
@@ -211,44 +208,22 @@ int main(int argc, char** argv) {
       TKestrumFormContext context;
       context.ObjectLists = &objectLists;
       context.Spreadsheet = &sampleStore;
-      context.WaveformDesigner = &designForm.Form();
-      context.StopRectDialog = &stopRectDialog.Logic();
+      context.WaveformDesigner = &designer;
+      context.StopRectDialog = &stopRectBox.Logic();
       context.MainDialogs = &mainDialogs;
-      ProgramParts parts;
+      ProgramParts parts(mainDialogs);
       context.Parts = &parts;
+      // The first window: every window shows the program's icon.
+      ProgramIcon::Install();
+      fonts.WaitForConfiguration();
       KestrumFormWindow window(netForm, context, CommandLineFile(argc, argv));
       if (firstInstance) {
-        // The forms that live until exit, after the main window; the communication window
-        // shows the engine made above.
-        NetFormWindow netFormWindow(netForm);
-        ComSetupFormWindow comSetupDialog(&window);
-        OptionsDialogWindow optionsDialog(&window);
-        PagesDialog pagesDialog(&window);
-        PrintDialogWindow printDialog(&window);
-        AboutBoxWindow aboutBox(&window);
-        InfoFormWindow infoForm(window.Form().InfoForm, &window);
-        // Its close box runs Window|Information's command.
-        QObject::connect(&infoForm, &InfoFormWindow::CloseRequested, &window,
-                         [&window] { window.Form().Information1Click(); });
-        mainDialogs.NetForm = &netFormWindow;
-        mainDialogs.ComSetup = &comSetupDialog;
-        mainDialogs.OptionsDialog = &optionsDialog;
-        mainDialogs.PagesDlg = &pagesDialog;
-        mainDialogs.PrintDialog = &printDialog;
-        mainDialogs.AboutBox = &aboutBox;
-        mainDialogs.InfoForm = &infoForm;
-        mainDialogs.RectifierDialogs = &window.Dialogs();
-        mainDialogs.DualAnode = &window.RecipeDialogs().DualAnode();
-        FlashFormWindow flashWindow(netForm, &window);
-        parts.SetFlashWindow(&flashWindow);
-        struct Unset {
-          ProgramParts& parts;
-          ~Unset() { parts.SetFlashWindow(nullptr); }
-        } unset{parts};
+        // The communication window shows the engine made above; the rest open over the window.
+        mainDialogs.MakeForMainWindow(window, netForm);
         status = RunFirstInstance(application, window, signalWatch ? &*signalWatch : nullptr);
         ProgramEnd::Install({}, {});
         SampleSaves::Save(sampleStore, true);
-        mainDialogs = MainDialogWindows();
+        mainDialogs.FreeWindows();
       } else if (MultInst::Role() == MultInst::TInstanceRole::Refused) {
         std::fprintf(stderr, "%s\n", MultInst::RefusalText().c_str());
         status = 1;

@@ -1,7 +1,6 @@
 #include "app/recipe_print.h"
 
-#include <cmath>
-
+#include "link/rounding.h"
 #include "recipe/chain_layout.h"
 #include "recipe/mdi_child.h"
 #include "recipe/std_link.h"
@@ -10,8 +9,9 @@ namespace RecipePrint {
 
 namespace {
 
+// Round: halves to the even neighbour (the print scale is any ratio the user's sizes give).
 std::int32_t Round(double value) {
-  return static_cast<std::int32_t>(std::lround(value));
+  return static_cast<std::int32_t>(Rounding::Round(value));
 }
 
 // A measure of the picture's texts in window pixels, from the target's own in printer pixels.

@@ -18,7 +18,12 @@ void BM_SaveSampleSheet(benchmark::State& state) {
   IWorksheet& sheet = store.AddWorkbook(std::nullopt, 0).AddWorksheetBeforeFirst();
   sheet.SetName("Run.rcp");
   const auto rows = static_cast<std::uint32_t>(state.range(0));
-  const std::size_t heapBefore = mallinfo2().uordblks;
+  // The heap in use, blocks mapped on their own (the long lists of rows) included.
+  const auto heapInUse = [] {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+  };
+  const std::size_t heapBefore = heapInUse();
   for (std::uint32_t row = 1; row <= rows; ++row) {
     const std::string r = std::to_string(row);
     sheet.SetCell("A" + r, std::string("12:34:56"));
@@ -26,7 +31,7 @@ void BM_SaveSampleSheet(benchmark::State& state) {
     for (char column = 'C'; column <= 'J'; ++column)
       sheet.SetCell(column + r, row * 0.001 + (column - 'C'));
   }
-  const std::size_t heapAfter = mallinfo2().uordblks;
+  const std::size_t heapAfter = heapInUse();
   for (auto _ : state) {
     sheet.SetCell("A1", std::string("changed"));
     store.SaveDue(true);

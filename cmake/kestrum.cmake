@@ -7,8 +7,12 @@
 #
 #   kestrum_folder(<name> [DEPENDS <targets>...] [UI_DEPENDS <targets>...])
 
+# GCC 12 takes std::string's own concatenation with a literal ("#" + text) for overlapping
+# copies once it optimises (-Wrestrict, GCC bug 105651, mended in GCC 13); the copies cannot
+# overlap, and AddressSanitizer checks real overlaps when the tests run.
 function(kestrum_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${KESTRUM_WERROR}>:-Werror>)
+  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${KESTRUM_WERROR}>:-Werror>
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
 endfunction()
 
 # Qt's moc runs again when a target's files come or go. CMake's Ninja rule for moc only follows

@@ -190,6 +190,8 @@ class TDesignForm final : public IWaveformDesigner {
   void DeletePointAt(const TWaveformPoint& point);
   // Whether clicks can be snapped to the grid now: a scale on the y axis and a plot with room.
   bool CanSnap() const;
+  // Round(rows × PixPerStep), from the whole numbers PixPerStep is the ratio of.
+  std::int32_t RowPixels(std::int64_t rows) const;
 
   TXYFrame& Frame() { return Frame_; }
   const TXYFrame& Frame() const { return Frame_; }
@@ -211,6 +213,7 @@ class TDesignForm final : public IWaveformDesigner {
   std::int32_t Highlight = -1;                  // index of the marked point, -1 none
   std::unique_ptr<TWaveform> Working;           // the copy edited, while the designer is open
   std::int32_t GridSteps = 0;                   // whole axis steps up to YMax
+  std::int32_t GridPixels = 0;                  // their height in pixels (PixPerStep's numerator)
   double YGridStep = 0;                         // y value of one grid row
   std::int32_t GridRows = 0;                    // grid rows up to YMax
   bool MaxOnGrid = false;                       // YMax lies on a grid row

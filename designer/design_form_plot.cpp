@@ -2,6 +2,7 @@
 // mouse positions to the grid, the adding and removing of points, and the plot's mouse.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "designer/design_form.h"
@@ -10,7 +11,7 @@
 #include "recipe/recipe.h"
 #include "recipe/waveform_preview.h"
 
-using PlotMath::RoundPixel;
+using PlotMath::RoundPixelQuotient;
 
 namespace {
 
@@ -109,6 +110,7 @@ void TDesignForm::CalcYGridStep() {
 void TDesignForm::CalcGridGeometry() {
   const TXYFrame& f = Frame_;
   GridSteps = 0;
+  GridPixels = 0;
   GridRows = 0;
   Frame_.PixPerStep = 0;
   GridDense = XDiv > 0 && f.XAxisLength / XDiv > 3;
@@ -119,14 +121,18 @@ void TDesignForm::CalcGridGeometry() {
       static_cast<std::int64_t>(PlotMath::TruncCount(static_cast<double>(f.YMax) / f.AxisStep)) *
       f.AxisStep;
   GridSteps = static_cast<std::int32_t>(covered / f.AxisStep);
-  // 2. Their height in pixels.
-  const double pix = f.Polarity == polUnipolar
-                         ? std::nearbyint(static_cast<double>(f.YAxisLength * covered) / f.YMax)
-                         : std::nearbyint((f.YAxisLength / 2.0) * covered / f.YMax);
+  // 2. Their height in pixels (half the plot each way when bipolar).
+  const std::int64_t scale = f.Polarity == polUnipolar ? f.YMax : 2 * std::int64_t{f.YMax};
+  GridPixels = RoundPixelQuotient(f.YAxisLength * covered, scale);
   // 3.-4.
   GridRows = PlotMath::TruncCount(f.YMax / YGridStep);
   if (YDiv > 0 && GridSteps > 0)
-    Frame_.PixPerStep = pix / (static_cast<double>(YDiv) * GridSteps);
+    Frame_.PixPerStep = GridPixels / (static_cast<double>(YDiv) * GridSteps);
+}
+
+std::int32_t TDesignForm::RowPixels(std::int64_t rows) const {
+  const std::int64_t divisions = std::int64_t{YDiv} * GridSteps;
+  return divisions > 0 ? RoundPixelQuotient(rows * GridPixels, divisions) : 0;
 }
 
 void TDesignForm::DrawGrid(IPlotCanvas& canvas) const {
@@ -146,12 +152,12 @@ void TDesignForm::DrawGrid(IPlotCanvas& canvas) const {
   const TIndexRange above = Within(-oy, step, -exposed.Bottom, -exposed.Top, GridRows);
   const TIndexRange below = Within(oy, step, exposed.Top, exposed.Bottom, GridRows);
   for (std::int32_t i = std::max(columns.From, 1); i <= columns.To; ++i) {
-    const std::int32_t x = RoundPixel(columnWidth * i) + ox;
+    const std::int32_t x = RoundPixelQuotient(std::int64_t{f.XAxisLength} * i, XDiv) + ox;
     for (std::int32_t j = above.From; j <= above.To; ++j)
-      canvas.Pixel({x, oy - RoundPixel(j * step)}, GridColour);
+      canvas.Pixel({x, oy - RowPixels(j)}, GridColour);
     if (bipolar)
       for (std::int32_t j = below.From; j <= below.To; ++j)
-        canvas.Pixel({x, oy + RoundPixel(j * step)}, GridColour);
+        canvas.Pixel({x, oy + RowPixels(j)}, GridColour);
     // Full scale off the grid: a row of dots marks the edge.
     if (!MaxOnGrid) {
       if (bipolar) {
@@ -279,31 +285,35 @@ bool TDesignForm::CanSnap() const {
 TPlotValue TDesignForm::ScreenToWaveform(TCanvasPoint point) const {
   const TXYFrame& f = Frame_;
   TPlotValue value;
-  const double sx = point.X;
-  const double sy = point.Y;
-  const double ox = f.OriginX;
-  const double oy = f.OriginY;
-  const double plotH = f.YAxisLength;
-  // 1. The nearest x grid line.
+  const std::int64_t sx = point.X;
+  const std::int64_t sy = point.Y;
+  const std::int64_t ox = f.OriginX;
+  const std::int64_t oy = f.OriginY;
+  const std::int64_t plotH = f.YAxisLength;
+  // 1. The nearest x grid line: the pixels over the width of a column, rounded from whole
+  // numbers, so a click exactly between two lines goes to the even one.
   if (f.XAxisLength > 0 && XDiv > 0)
-    value.X = std::nearbyint((sx - ox) / (static_cast<double>(f.XAxisLength) / XDiv)) *
+    value.X = static_cast<double>(Rounding::Quotient((sx - ox) * XDiv, f.XAxisLength)) *
               (static_cast<double>(f.XMax) / XDiv);
   if (!CanSnap())
     return value;
   // 2. The nearest grid row.
-  const double step = f.PixPerStep;
-  value.Y = std::nearbyint((oy - sy) / step) * YGridStep;
-  // 3. Near an edge that is off the grid, full scale itself.
-  const double topRow = std::nearbyint(oy - GridRows * step);
+  const std::int64_t divisions = std::int64_t{YDiv} * GridSteps;
+  value.Y = static_cast<double>(Rounding::Quotient((oy - sy) * divisions, GridPixels)) * YGridStep;
+  // 3. Near an edge that is off the grid, full scale itself. The rows round with the origin in
+  // their numerators.
+  const std::int64_t rowsHeight = std::int64_t{GridRows} * GridPixels;
+  const std::int64_t topRow = Rounding::Quotient(oy * divisions - rowsHeight, divisions);
+  const std::int64_t bottomRow = Rounding::Quotient(oy * divisions + rowsHeight, divisions);
   const bool bipolar = f.Polarity != polUnipolar;
   if (MaxOnGrid) {
-    if (std::fabs(oy - plotH - sy) < std::fabs(topRow - sy))
+    if (std::llabs(oy - plotH - sy) < std::llabs(topRow - sy))
       value.Y = f.YMax;
   } else if (bipolar) {
-    const std::int32_t half = f.YAxisLength / 2;
-    if (std::fabs(oy - half - sy) < std::fabs(topRow - sy))
+    const std::int64_t half = f.YAxisLength / 2;
+    if (std::llabs(oy - half - sy) < std::llabs(topRow - sy))
       value.Y = f.YMax;
-    else if (std::fabs(oy + half - sy) < std::fabs(std::nearbyint(GridRows * step + oy) - sy))
+    else if (std::llabs(oy + half - sy) < std::llabs(bottomRow - sy))
       value.Y = -f.YMax;
   }
   // The hit rectangle reaches a pixel past the axis: what lies beyond full scale is full scale.

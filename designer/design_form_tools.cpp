@@ -13,6 +13,7 @@
 #include "link/key_value_readers.h"
 #include "link/quantity_texts.h"
 #include "link/rectifier.h"
+#include "link/rounding.h"
 
 namespace {
 
@@ -39,12 +40,11 @@ void TDesignForm::Sine1Click() {
   if (Working == nullptr)
     return;
   TWaveformPoints& s = Working->GetPoints();
-  const double x = Working->XScale;
+  const std::int64_t x = Working->XScale;
   for (std::int32_t i = 0; i <= SineSegments; ++i) {
-    // i × XScale is exact, so a time that falls on a half rounds to the even neighbour.
-    s[i].X = static_cast<std::int32_t>(std::nearbyint(i * x / SineSegments));
+    s[i].X = static_cast<std::int32_t>(Rounding::Quotient(i * x, SineSegments));
     const double share = static_cast<double>(i) / SineSegments;
-    const double y0 = std::nearbyint(std::sin(2 * std::numbers::pi * share) * FullScale);
+    const double y0 = Rounding::Round(std::sin(2 * std::numbers::pi * share) * FullScale);
     // The amplitude the y unit shows with two decimals: through the value and back.
     const double value = Frame_.PointToValue({0, static_cast<std::int32_t>(y0)}).Y;
     double shown = 0;
@@ -98,13 +98,15 @@ void TDesignForm::ScaleAmplitude(std::uint16_t percent) {
   if (Working == nullptr)
     return;
   const bool bipolar = Rectifier != nullptr && Rectifier->Polarity == polBipolar;
-  const double factor = percent / 100.0;
   TWaveformPoints& s = Working->GetPoints();
   for (std::int32_t i = 0; i <= Working->GetHigh(); ++i) {
-    // A unipolar track is scaled above zero output.
-    const double v = bipolar ? s[i].Y * factor : (s[i].Y + 1000.0) * factor - 1000;
-    s[i].Y =
-        static_cast<std::int32_t>(std::clamp<double>(std::nearbyint(v), -FullScale, FullScale));
+    // Rounded from the whole product: 110 / 100 has no exact binary form, and -895 × 1.1 would
+    // round -984.5 away from its even neighbour. A unipolar track is scaled above zero output.
+    const std::int64_t y = s[i].Y;
+    const std::int64_t scaled =
+        bipolar ? Rounding::Quotient(y * percent, 100)
+                : Rounding::Quotient((y + FullScale) * percent - FullScale * 100, 100);
+    s[i].Y = static_cast<std::int32_t>(std::clamp<std::int64_t>(scaled, -FullScale, FullScale));
   }
   Working->RemoveDuplicates();
   TrackEdited();

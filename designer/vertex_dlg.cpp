@@ -6,6 +6,7 @@
 #include "designer/design_form.h"
 #include "link/key_value_readers.h"
 #include "link/quantity_texts.h"
+#include "link/rounding.h"
 #include "platform/prompter.h"
 
 namespace {
@@ -136,7 +137,7 @@ void TVertexDlg::AddButtonClick() {
       x > waveform.XScale) {
     error = XRangeError;
   } else {
-    x = std::nearbyint(x);
+    x = Rounding::Round(x);
     shown.XText = SharedUtils::FixedText(x, 0);
     std::optional<TWaveformPoint> point;
     if (SharedUtils::TextToDouble(shown.YText, y))

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "designer/plot_math.h"
 
+using PlotMath::LimitPixel;
 using PlotMath::RoundPixel;
+using PlotMath::RoundPixelQuotient;
 
 namespace {
 
@@ -31,13 +34,17 @@ bool TXYFrame::IsInPlot(TCanvasPoint point) {
 }
 
 TCanvasPoint TXYFrame::PointToScreen(const TWaveformPoint& point) const {
-  const double plotW = XAxisLength;
-  const double plotH = YAxisLength;
-  const std::int32_t sx = XMax == 0 ? OriginX : RoundPixel(plotW / XMax * point.X + OriginX);
-  const double y = std::clamp(point.Y, -1000, 1000);
-  const double sy = Polarity == polUnipolar ? -y * (plotH / 2000) + OriginY - (YAxisLength / 2)
-                                            : -y * (plotH / 2000) + OriginY;
-  return {sx, RoundPixel(sy)};
+  // Pixels times per mille over whole numbers, the origin included (a half moved by an odd
+  // origin rounds the other way): rounded from the integer numerators.
+  const std::int64_t plotW = XAxisLength;
+  const std::int64_t plotH = YAxisLength;
+  const std::int32_t sx =
+      XMax == 0
+          ? OriginX
+          : LimitPixel(Rounding::Quotient(plotW * point.X + std::int64_t{OriginX} * XMax, XMax));
+  const std::int64_t y = std::clamp(point.Y, -1000, 1000);
+  const std::int64_t zero = Polarity == polUnipolar ? OriginY - YAxisLength / 2 : OriginY;
+  return {sx, LimitPixel(Rounding::Quotient(-y * plotH + zero * 2000, 2000))};
 }
 
 TPlotValue TXYFrame::PointToValue(const TWaveformPoint& point) const {
@@ -56,19 +63,15 @@ std::optional<TWaveformPoint> TXYFrame::TryValueToPoint(double x, double y) cons
   if (YMax == 0)
     return std::nullopt;
   const std::optional<std::int32_t> px = PlotMath::RoundChecked(x);
-  std::optional<std::int32_t> py;
-  if (Polarity == polUnipolar) {
-    py = PlotMath::RoundChecked(2000.0 / YMax * y);
-    if (py && static_cast<std::int64_t>(*py) - 1000 < INT32_MIN)
-      py.reset();
-    else if (py)
-      *py -= 1000;
-  } else {
-    py = PlotMath::RoundChecked(1000.0 / YMax * y);
-  }
-  if (!px || !py)
+  // y as typed or written with its decimals: 0.09 of a 12 V scale is 7.5 per mille, a half.
+  const bool unipolar = Polarity == polUnipolar;
+  std::optional<std::int64_t> py = Rounding::DecimalProduct(y, unipolar ? 2000 : 1000, YMax);
+  if (py && unipolar)
+    *py -= 1000;
+  if (!px || !py || *py < std::numeric_limits<std::int32_t>::min() ||
+      *py > std::numeric_limits<std::int32_t>::max())
     return std::nullopt;
-  return TWaveformPoint{*px, *py};
+  return TWaveformPoint{*px, static_cast<std::int32_t>(*py)};
 }
 
 void TXYFrame::CalcAxisStep() {
@@ -94,7 +97,7 @@ void TXYFrame::CalcGeometry(std::int32_t width, std::int32_t height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   OriginX = width / 12;
-  XAxisLength = RoundPixel(width * 0.8);
+  XAxisLength = RoundPixelQuotient(std::int64_t{width} * 4, 5);
   AxisRight = OriginX + XAxisLength;
   if (Polarity == polUnipolar) {
     OriginY = height - height / 10;
@@ -142,11 +145,11 @@ void TXYFrame::DrawAxes(IPlotCanvas& canvas) const {
 
   // 2. Ten divisions of the time axis, a minor tick between each two labelled ones.
   for (int i = 1; i <= 10; ++i) {
-    const std::int32_t minor = ox + RoundPixel((i - 0.5) * plotW / 10);
+    const std::int32_t minor = ox + RoundPixelQuotient((2 * i - 1) * std::int64_t{plotW}, 20);
     canvas.Line({minor, oy}, {minor, oy + MinorTick});
-    const std::int32_t major = ox + RoundPixel(static_cast<double>(i) * plotW / 10);
+    const std::int32_t major = ox + RoundPixelQuotient(i * std::int64_t{plotW}, 10);
     canvas.Line({major, oy}, {major, oy + MajorTick});
-    const std::string text = std::to_string(RoundPixel(i * (static_cast<double>(XMax) / 10)));
+    const std::string text = std::to_string(Rounding::Quotient(i * std::int64_t{XMax}, 10));
     label(major - canvas.TextWidth(text) / 2, oy + TXYFrame::XLabelGap, text);
   }
 
@@ -173,12 +176,12 @@ void TXYFrame::DrawAxes(IPlotCanvas& canvas) const {
 
   // 7. The value ticks, each AxisStep apart; the last label gives way to the full scale's.
   if (HasScale() && AxisStep > 0) {
-    const double s = Polarity == polUnipolar ? static_cast<double>(plotH) / YMax
-                                             : (static_cast<double>(plotH) / 2) / YMax;
+    // value × plotH / YMax pixels (half the height each way when bipolar).
+    const std::int64_t scale = Polarity == polUnipolar ? YMax : 2 * std::int64_t{YMax};
     const std::int32_t n = PlotMath::TruncCount(static_cast<double>(YMax) / AxisStep);
     for (std::int32_t i = 1; i <= n; ++i) {
       const std::int64_t value = static_cast<std::int64_t>(i) * AxisStep;
-      const std::int32_t offset = RoundPixel(value * s);
+      const std::int32_t offset = RoundPixelQuotient(value * plotH, scale);
       const bool last = i == n;
       tickLeft(oy - offset);
       if (!(last && std::abs(AxisTop - (oy - offset)) < th))

@@ -1,7 +1,8 @@
 #include "flash/flash_blocks.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "link/rounding.h"
 
 namespace FlashBlocks {
 
@@ -41,9 +42,11 @@ std::string HexDigits(const FlashMain::TFlashImage& image, int block) {
 int GaugeProgress(const TBlockRange& range, int next) {
   if (range.Span == 0)
     return 100;
-  const double ahead = static_cast<double>(range.Last - next) / range.Span * 100;
-  const int progress = 100 - static_cast<int>(std::nearbyint(ahead));
-  return std::clamp(progress, 0, 100);
+  // The share still ahead in per cent, rounded from its whole numbers.
+  const std::int64_t ahead =
+      Rounding::Quotient((std::int64_t{range.Last} - next) * 100, std::int64_t{range.Span});
+  const std::int64_t progress = 100 - ahead;
+  return static_cast<int>(std::clamp<std::int64_t>(progress, 0, 100));
 }
 
 }  // namespace FlashBlocks

@@ -1,23 +1,52 @@
-// The reference electrode files: any "kestrum.ref" and "kestrum.pot" (the input cut at its first
-// NUL byte) load without harm into two lists of the same length, and the lists saved load back
-// the same (but for a byte order mark a first line began with).
+// The reference electrode files and the dialog's OK. The input is cut at NUL bytes into
+// "kestrum.ref", "kestrum.pot", and a name and potential typed into the dialog. Any two files load
+// without harm into two lists of the same length, and the lists saved load back the same. A new
+// name accepted with OK is written with the lists as the dialog holds them, and the files read
+// again find the recipe's electrode.
 #include <string>
 #include <vector>
 
-#include "fuzz/fuzz_support.h"
+#include "fuzz/recipe_fixture.h"
+#include "platform/ascii_text.h"
+#include "recipe/ref_electrode_dlg.h"
 #include "recipe/ref_electrodes.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  FuzzSupport::InstallQuietPrompter();
-  FuzzSupport::ProgramFolder();
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const std::size_t cut = bytes.find('\0');
-  FuzzSupport::WriteFile("kestrum.ref", bytes.substr(0, cut));
-  FuzzSupport::WriteFile(
-      "kestrum.pot", cut == std::string_view::npos ? std::string_view() : bytes.substr(cut + 1));
+namespace {
+
+// The input cut at its NUL bytes into at most count parts.
+std::vector<std::string> Parts(std::string_view bytes, std::size_t count) {
+  std::vector<std::string> parts;
+  while (parts.size() + 1 < count) {
+    const std::size_t cut = bytes.find('\0');
+    if (cut == std::string_view::npos)
+      break;
+    parts.emplace_back(bytes.substr(0, cut));
+    bytes.remove_prefix(cut + 1);
+  }
+  parts.emplace_back(bytes);
+  return parts;
+}
+
+void WriteLists(const std::string& ref, const std::string& pot) {
+  FuzzSupport::WriteFile("kestrum.ref", ref);
+  FuzzSupport::WriteFile("kestrum.pot", pot);
   std::filesystem::remove(TRefElectrodes::RefFile().string() + ".bak");
   std::filesystem::remove(TRefElectrodes::PotFile().string() + ".bak");
+}
 
+bool SameLists(const TRefElectrodes& a, const TRefElectrodes& b) {
+  return a.Names == b.Names && a.Potentials == b.Potentials;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static RecipeFixture fixture;
+  const std::vector<std::string> parts =
+      Parts(std::string_view(reinterpret_cast<const char*>(data), size), 4);
+  WriteLists(parts[0], parts.size() > 1 ? parts[1] : std::string());
+
+  // Loaded, saved and loaded again: the same lists.
   TRefElectrodes first;
   first.Load();
   if (first.Names.size() != first.Potentials.size())
@@ -26,12 +55,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   TRefElectrodes again;
   again.Load();
-  // A byte order mark at the very start of a file is skipped when it is read, also one that a
-  // first line began with.
-  for (std::vector<std::string>* lines : {&first.Names, &first.Potentials})
-    if (!lines->empty() && lines->front().rfind("\xEF\xBB\xBF", 0) == 0)
-      lines->front().erase(0, 3);
-  if (again.Names != first.Names || again.Potentials != first.Potentials)
+  if (!SameLists(again, first))
     FuzzSupport::Fail("saved reference electrodes load back differently");
+
+  // A name typed into the box (which takes ten characters) and accepted with a valid potential.
+  if (parts.size() < 4)
+    return 0;
+  TRecipe& recipe = fixture.NewRecipe();
+  TRefElectrodeDlg dialog;
+  dialog.FormActivate(recipe);
+  dialog.ComboBox1KeyDown();
+  dialog.ComboBox1 = parts[2].substr(0, TRefElectrodeDlg::NameMaxLength);
+  dialog.Edit1 = parts[3];
+  dialog.Edit1Enter();
+  if (!dialog.FormCloseQuery())
+    return 0;
+  const bool added = dialog.List.Find(AsciiText::OneLine(dialog.ComboBox1)) < 0;
+  dialog.OKBtnClick();
+  dialog.Store(recipe);
+  TRefElectrodes after;
+  after.Load();
+  if (added && !SameLists(after, dialog.List))
+    FuzzSupport::Fail("a name accepted with OK is written otherwise than the dialog holds it");
+  if (added && after.Find(recipe.RefElectrodeName) < 0)
+    FuzzSupport::Fail("the recipe's new electrode is not found in the files read again");
   return 0;
 }

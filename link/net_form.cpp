@@ -65,6 +65,9 @@ TNetForm::TNetForm(std::unique_ptr<SerialDevice> device) : comPort_(std::move(de
   comDataPacket1_.OnChunkEnd = [this](TComDataPacket&) { ChunkReceived(); };
   // A dead line ends the wait in progress at once instead of after its time-out.
   comPort_.OnLineLost = [this](TCustomComPort&) { replyList_.MarkLineLost(); };
+  // Each line used stays open until the program ends, so a change of line opens no terminal and
+  // starts no thread, and no other program can take a port the station polls meanwhile.
+  comPort_.SetKeepLines(true);
   // The port's start-up state; every exchange sets its own port and line settings anyway.
   try {
     comPort_.LoadSettings(ssRegistry, SettingsKey);

@@ -1,11 +1,11 @@
 #include "link/rectifier.h"
 
-#include <cmath>
 #include <limits>
 
 #include "link/objects_tree.h"
 #include "link/options.h"
 #include "link/properties_dialog.h"
+#include "link/rounding.h"
 
 namespace {
 
@@ -152,8 +152,8 @@ std::int32_t TRectifier::RefToDac(double potential) const {
   if (MaxRefc == 0)
     return 0;
   long double value = Polarity == polBipolar
-                          ? std::nearbyintl(1000.0L / MaxRefc * potential)
-                          : std::nearbyintl(2000.0L / MaxRefc * potential) - 1000;
+                          ? Rounding::Round(1000.0L / MaxRefc * potential)
+                          : Rounding::Round(2000.0L / MaxRefc * potential) - 1000;
   // Also false for not-a-number.
   if (!(value >= std::numeric_limits<std::int32_t>::min() &&
         value <= std::numeric_limits<std::int32_t>::max()))

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,14 @@ constexpr std::string_view TrimBlanks(std::string_view text) {
 // A name or value holding a CR or LF would break its line of a file.
 constexpr bool HasLineBreak(std::string_view text) {
   return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// The text on one line of a file: each CR and each LF becomes a blank.
+inline std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\r' || c == '\n')
+      c = ' ';
+  return text;
 }
 
 // The value of a hexadecimal digit of either case; -1 for any other byte.

@@ -43,6 +43,12 @@ void* Open(const std::filesystem::path& file) {
   return handle;
 }
 
+void* OpenSystem(const std::string& name) {
+  void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+  Remember(handle == nullptr ? dlerror() : nullptr);
+  return handle;
+}
+
 void* OpenOwn(const std::filesystem::path& file, std::string& refusal) {
   refusal.clear();
   if (!file.is_absolute())

@@ -2,7 +2,17 @@
 
 #include "platform/atomic_save.h"
 
+namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
 void LineWriter::Line(std::string_view line) {
+  // Every reader skips a byte order mark at the start of a file: a first line that begins with
+  // those three bytes (three CP1252 letters) gets one before it, so it reads back whole.
+  if (contents_.empty() && line.starts_with(ByteOrderMark))
+    contents_ += ByteOrderMark;
   contents_ += line;
   contents_ += "\r\n";
 }

@@ -135,6 +135,14 @@ class SerialDevice {
   // Returns and clears the line errors recorded since the last call, and the input queue length.
   virtual int ClearErrors(unsigned& errors, std::size_t& inputCount) = 0;
   virtual int ModemStatus(unsigned& lines) = 0;
+
+  // Whether a finished write raises TxEmpty when the mask has it (the default). The port turns it
+  // off while nobody hears of the transmitter running empty, so that a write does not wake the
+  // waiting thread for nothing. Any thread.
+  virtual void ReportTxEmpty(bool on) = 0;
+  // Whether `portName` still stands for the open device: a device kept open for a line is used
+  // again only while its name leads to it (the name map may have been changed meanwhile).
+  virtual bool StillNamed(const std::string& portName) = 0;
 };
 
 // The device for this machine's serial ports (terminal devices named through ports/).

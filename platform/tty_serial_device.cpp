@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -34,6 +35,18 @@ long long NowNs() {
 
 long long Ms(std::uint64_t ms) {
   return static_cast<long long>(ms) * 1000000;
+}
+
+// A folder's time is a tick of a coarse clock: a change in the same tick as the time taken leaves
+// it as it was. A time this much older than the moment it was taken has no such change after it.
+constexpr long long SettledStampNs = 50 * 1000000LL;
+
+bool Settled(const timespec& stamp) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const long long age = (static_cast<long long>(now.tv_sec) - stamp.tv_sec) * 1000000000LL +
+                        (now.tv_nsec - stamp.tv_nsec);
+  return age > SettledStampNs;
 }
 
 // What a device without modem lines or error counters (a pseudo-terminal, some USB adapters)
@@ -69,8 +82,18 @@ int TtySerialDevice::Open(const std::string& portName) {
   if (fd_ >= 0)
     return EBUSY;
   std::filesystem::path entry;
-  if (int error = PortNames::Resolve(portName, entry))
-    return error;
+  struct stat folder {};
+  try {
+    const PortNames::Roots roots = PortNames::SystemRoots();
+    // The map's time is taken before the look, so that a change after it shows in StillNamed.
+    if (stat(roots.ports.c_str(), &folder) != 0)
+      folder = {};
+    if (int error = PortNames::Resolve(portName, entry, roots))
+      return error;
+    portsFolder_ = roots.ports;
+  } catch (const std::exception&) {
+    return ENOENT;
+  }
   int fd = open(entry.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0)
     return errno;
@@ -78,7 +101,8 @@ int TtySerialDevice::Open(const std::string& portName) {
     close(fd);
     return error;
   };
-  if (!isatty(fd))
+  struct stat terminal {};
+  if (!isatty(fd) || fstat(fd, &terminal) != 0)
     return fail(ENOTTY);
   // The lock keeps out every other user, root included (root passes TIOCEXCL); it goes first so
   // that a refused open never touches the holder's exclusive flag.
@@ -103,20 +127,29 @@ int TtySerialDevice::Open(const std::string& portName) {
 
   std::lock_guard lock(mutex_);
   fd_ = fd;
+  portsStamp_ = folder.st_mtim;
+  portsStampSettled_ = Settled(folder.st_mtim);
+  terminal_ = terminal.st_rdev;
   input_.Clear();
   input_.SetCapacity(0);
   input_.SetRules({});
   dcb_ = {};
+  stateApplied_ = false;
   timeouts_ = {};
   mask_ = history_ = 0;
   errors_ = 0;
   failure_ = 0;
   rs485_ = softwareToggle_ = false;
+  waiter_ = {};
+  waiterDrained_ = false;
   wake_.Reset();
   txCancel_.Reset();
   rxCancel_.Reset();
+  txCancelSet_ = rxCancelSet_ = false;
+  reportTxEmpty_ = true;
   int bits;
   modemLines_ = ioctl(fd_, TIOCMGET, &bits) == 0;
+  modemLinesMissing_ = !modemLines_ && NotSupported(errno);
   lastModem_ = modemLines_ ? ModemLines(bits) : 0;
   LineCounters counters;
   lineCounters_ = ReadCountersLocked(counters);
@@ -143,7 +176,35 @@ int TtySerialDevice::Close() {
   std::lock_guard lock(mutex_);
   fd_ = -1;
   input_.Clear();
+  waiter_ = {};
   return result;
+}
+
+bool TtySerialDevice::StillNamed(const std::string& portName) {
+  if (fd_ < 0)
+    return false;
+  struct stat folder {};
+  if (stat(portsFolder_.c_str(), &folder) != 0)
+    return false;
+  if (portsStampSettled_ && folder.st_mtim.tv_sec == portsStamp_.tv_sec &&
+      folder.st_mtim.tv_nsec == portsStamp_.tv_nsec)
+    return true;
+  // The map was changed, or may have been: the name must still lead to this terminal.
+  PortNames::Roots roots;
+  roots.ports = portsFolder_;
+  std::filesystem::path entry;
+  struct stat target {};
+  try {
+    if (PortNames::Resolve(portName, entry, roots) != 0 || stat(entry.c_str(), &target) != 0)
+      return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (!S_ISCHR(target.st_mode) || target.st_rdev != terminal_)
+    return false;
+  portsStamp_ = folder.st_mtim;
+  portsStampSettled_ = Settled(folder.st_mtim);
+  return true;
 }
 
 int TtySerialDevice::SetBuffers(std::int32_t inputSize, std::int32_t outputSize) {
@@ -152,14 +213,22 @@ int TtySerialDevice::SetBuffers(std::int32_t inputSize, std::int32_t outputSize)
   if (inputSize < 0 || outputSize < 0)
     return EINVAL;
   std::lock_guard lock(mutex_);
+  const bool wasFull = input_.Space() == 0;
   input_.SetCapacity(static_cast<std::size_t>(inputSize));
-  wake_.Set();  // a waiter may take bytes again
+  if (wasFull && input_.Space() > 0)
+    WakeWaiterLocked();  // it may take bytes again
   return 0;
 }
 
 int TtySerialDevice::SetState(const SerialDcb& dcb) {
   if (fd_ < 0)
     return EBADF;
+  {
+    // A kept line taken up again gets the settings it has already.
+    std::lock_guard lock(mutex_);
+    if (stateApplied_ && dcb == dcb_)
+      return 0;
+  }
   TermiosPlan plan;
   if (int error = SerialTermios::Build(dcb, plan))
     return error;
@@ -176,6 +245,7 @@ int TtySerialDevice::SetState(const SerialDcb& dcb) {
   {
     std::lock_guard lock(mutex_);
     dcb_ = dcb;
+    stateApplied_ = true;
     input_.SetRules({.markedErrors = dcb.fParity,
                      .replaceErrors = dcb.fErrorChar,
                      .replaceChar = dcb.ErrorChar,
@@ -232,7 +302,9 @@ int TtySerialDevice::SetEventMask(std::uint32_t mask) {
   int bits;
   if (modemLines_ && ioctl(fd_, TIOCMGET, &bits) == 0)
     lastModem_ = ModemLines(bits);
-  wake_.Set();  // a waiter picks up the new mask
+  // A waiter picks up the new mask; a thread that has not waited yet reads it when it does.
+  if (waiter_ != std::thread::id())
+    WakeWaiterLocked();
   return 0;
 }
 
@@ -245,6 +317,7 @@ int TtySerialDevice::WaitEvent(std::uint32_t& events, const SignalEvent& stop) {
       std::lock_guard lock(mutex_);
       if (fd_ < 0)
         return EBADF;
+      waiter_ = std::this_thread::get_id();
       if (std::uint32_t ready = history_ & mask_) {
         history_ &= ~ready;
         events = ready;
@@ -254,6 +327,7 @@ int TtySerialDevice::WaitEvent(std::uint32_t& events, const SignalEvent& stop) {
         return failure_;
       takeInput = input_.Space() > 0;
       pollLines = LinePollingLocked();
+      waiterDrained_ = false;  // what comes from now on, the poll shows
     }
     pollfd entries[3] = {{stop.Descriptor(), POLLIN, 0},
                          {wake_.Descriptor(), POLLIN, 0},
@@ -282,21 +356,37 @@ int TtySerialDevice::WaitEvent(std::uint32_t& events, const SignalEvent& stop) {
 void TtySerialDevice::DrainLocked() {
   if (fd_ < 0 || failure_)
     return;
+  // The waiting thread read the terminal empty before its handlers ran; what came since makes
+  // its next poll return at once.
+  const bool waiter = OnWaiterLocked();
+  if (waiter && waiterDrained_)
+    return;
   char chunk[4096];
   std::uint32_t events = 0;
+  bool emptied = false;
   while (input_.Space() > 0) {
-    ssize_t n = ::read(fd_, chunk, std::min(sizeof chunk, input_.Space()));
+    const std::size_t wanted = std::min(sizeof chunk, input_.Space());
+    ssize_t n = ::read(fd_, chunk, wanted);
     if (n > 0) {
       events |= input_.Add(chunk, static_cast<std::size_t>(n), errors_);
+      // A terminal's read hands over all it holds: a shorter one has emptied it.
+      if (static_cast<std::size_t>(n) < wanted) {
+        emptied = true;
+        break;
+      }
       continue;
     }
     if (n < 0 && errno == EINTR)
       continue;
-    if (n < 0 && errno == EAGAIN)
+    if (n < 0 && errno == EAGAIN) {
+      emptied = true;
       break;
+    }
     failure_ = n == 0 ? EIO : errno;  // the line hung up
     break;
   }
+  if (waiter && emptied)
+    waiterDrained_ = true;
   NoteEventsLocked(events);
 }
 
@@ -304,8 +394,15 @@ void TtySerialDevice::NoteEventsLocked(std::uint32_t events) {
   std::uint32_t wanted = events & mask_;
   if (wanted & ~history_) {
     history_ |= wanted;
-    wake_.Set();
+    WakeWaiterLocked();
   }
+}
+
+void TtySerialDevice::WakeWaiterLocked() {
+  // The waiting thread looks at the event history before each poll: it never needs waking by
+  // itself.
+  if (!OnWaiterLocked())
+    wake_.Set();
 }
 
 bool TtySerialDevice::LinePollingLocked() const {
@@ -372,9 +469,9 @@ long long TtySerialDevice::CharacterTimeNs() const {
   return std::max(halfBits * 500000000LL / rate, 20000LL);
 }
 
-int TtySerialDevice::WaitCancellable(SignalEvent& cancel, const std::atomic<unsigned>& generation,
-                                     unsigned started, int fd, short fdEvents, long long timeoutNs,
-                                     bool& cancelled) {
+int TtySerialDevice::WaitCancellable(SignalEvent& cancel, std::atomic<bool>& cancelSet,
+                                     const std::atomic<unsigned>& generation, unsigned started,
+                                     int fd, short fdEvents, long long timeoutNs, bool& cancelled) {
   cancelled = false;
   pollfd entries[2] = {{cancel.Descriptor(), POLLIN, 0}, {fd, fdEvents, 0}};
   timespec timeout{static_cast<time_t>(timeoutNs / 1000000000),
@@ -386,7 +483,9 @@ int TtySerialDevice::WaitCancellable(SignalEvent& cancel, const std::atomic<unsi
       cancelled = true;
       return ECANCELED;
     }
-    cancel.Reset();  // left from a purge before this transfer began
+    // Left from a purge before this transfer began.
+    cancelSet = false;
+    cancel.Reset();
   }
   return 0;
 }
@@ -397,7 +496,9 @@ int TtySerialDevice::Write(const char* data, std::size_t size, std::size_t& writ
   written = 0;
   if (fd_ < 0)
     return EBADF;
-  txCancel_.Reset();
+  // A purge before this write must not cancel it.
+  if (txCancelSet_.exchange(false))
+    txCancel_.Reset();
   unsigned generation = txGeneration_.load();
   SerialTimeouts timeouts;
   bool toggle;
@@ -444,7 +545,7 @@ int TtySerialDevice::Write(const char* data, std::size_t size, std::size_t& writ
     result = WaitSent(deadline, generation);
   if (toggle)
     SetRts(false);
-  if (result == 0 && size > 0) {
+  if (result == 0 && size > 0 && reportTxEmpty_) {
     std::lock_guard lock(mutex_);
     NoteEventsLocked(SerialEvent::TxEmpty);
   }
@@ -459,7 +560,8 @@ int TtySerialDevice::WaitWrite(long long deadline, unsigned generation) {
       return ETIMEDOUT;
   }
   bool cancelled;
-  return WaitCancellable(txCancel_, txGeneration_, generation, fd_, POLLOUT, timeout, cancelled);
+  return WaitCancellable(txCancel_, txCancelSet_, txGeneration_, generation, fd_, POLLOUT, timeout,
+                         cancelled);
 }
 
 int TtySerialDevice::WaitSent(long long deadline, unsigned generation) {
@@ -485,7 +587,8 @@ int TtySerialDevice::WaitSent(long long deadline, unsigned generation) {
     }
     if (queued == 0)
       return 0;
-    long long wait = characterTime;
+    // The queued bytes take this long to leave: one sleep for them, not one per character.
+    long long wait = characterTime * queued;
     if (deadline >= 0) {
       long long left = deadline - NowNs();
       if (left <= 0)
@@ -493,7 +596,8 @@ int TtySerialDevice::WaitSent(long long deadline, unsigned generation) {
       wait = std::min(wait, left);
     }
     bool cancelled;
-    if (int error = WaitCancellable(txCancel_, txGeneration_, generation, -1, 0, wait, cancelled))
+    if (int error = WaitCancellable(txCancel_, txCancelSet_, txGeneration_, generation, -1, 0, wait,
+                                    cancelled))
       return error;
   }
 }
@@ -505,7 +609,9 @@ int TtySerialDevice::Read(char* buffer, std::size_t size, std::size_t& read) {
     return EBADF;
   if (size == 0)
     return 0;
-  rxCancel_.Reset();
+  // A purge before this read must not cancel it.
+  if (rxCancelSet_.exchange(false))
+    rxCancel_.Reset();
   unsigned generation = rxGeneration_.load();
   SerialTimeouts t;
   {
@@ -543,7 +649,7 @@ int TtySerialDevice::Read(char* buffer, std::size_t size, std::size_t& read) {
         lastByte = NowNs();
       }
       if (wasFull && got)
-        wake_.Set();  // a waiter that stopped taking bytes may take them again
+        WakeWaiterLocked();  // a waiter that stopped taking bytes may take them again
       if (read == size || immediate || (firstByte && read > 0))
         return 0;
       if (failure_)
@@ -564,9 +670,11 @@ int TtySerialDevice::Read(char* buffer, std::size_t size, std::size_t& read) {
       wait = wait < 0 ? end - now : std::min(wait, end - now);
     }
     bool cancelled;
-    if (int error = WaitCancellable(rxCancel_, rxGeneration_, generation, fd_,
+    if (int error = WaitCancellable(rxCancel_, rxCancelSet_, rxGeneration_, generation, fd_,
                                     static_cast<short>(space ? POLLIN : 0), wait, cancelled))
       return error;
+    std::lock_guard lock(mutex_);
+    waiterDrained_ = false;  // this read's own poll looked at the terminal again
   }
 }
 
@@ -575,21 +683,27 @@ int TtySerialDevice::Purge(unsigned flags) {
     return EBADF;
   if (flags & SerialPurge::TxAbort) {
     ++txGeneration_;
+    txCancelSet_ = true;
     txCancel_.Set();
   }
   if (flags & SerialPurge::RxAbort) {
     ++rxGeneration_;
+    rxCancelSet_ = true;
     rxCancel_.Set();
   }
   int result = 0;
-  if ((flags & SerialPurge::TxClear) && tcflush(fd_, TCOFLUSH) != 0)
+  const unsigned clear = flags & (SerialPurge::TxClear | SerialPurge::RxClear);
+  const int queues = clear == (SerialPurge::TxClear | SerialPurge::RxClear) ? TCIOFLUSH
+                     : clear == SerialPurge::TxClear                        ? TCOFLUSH
+                                                                            : TCIFLUSH;
+  if (clear != 0 && tcflush(fd_, queues) != 0)
     result = errno;
   if (flags & SerialPurge::RxClear) {
-    if (tcflush(fd_, TCIFLUSH) != 0 && result == 0)
-      result = errno;
     std::lock_guard lock(mutex_);
+    const bool wasFull = input_.Space() == 0;
     input_.Clear();
-    wake_.Set();
+    if (wasFull)
+      WakeWaiterLocked();  // it may take bytes again
   }
   return result;
 }
@@ -612,6 +726,8 @@ int TtySerialDevice::ModemStatus(unsigned& lines) {
   lines = 0;
   if (fd_ < 0)
     return EBADF;
+  if (modemLinesMissing_)
+    return 0;
   int bits;
   if (ioctl(fd_, TIOCMGET, &bits) != 0)
     return NotSupported(errno) ? 0 : errno;

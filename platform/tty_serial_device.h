@@ -1,7 +1,12 @@
 #pragma once
 
+#include <sys/types.h>
+#include <time.h>
+
 #include <atomic>
+#include <filesystem>
 #include <mutex>
+#include <thread>
 
 #include "platform/serial_device.h"
 #include "platform/serial_input_queue.h"
@@ -13,6 +18,9 @@
 // rules apply; waits poll the terminal, the stop event and a wake descriptor, and poll the modem
 // lines only when the event mask asks for them. One thread may write while another waits and
 // reads; the queue, the event history and the settings are guarded by one mutex.
+// The waiting thread (the port's event thread) is never woken by itself, and between two of its
+// waits it does not read the terminal again once it has read it empty: bytes that come meanwhile
+// make its next poll return at once.
 class TtySerialDevice final : public SerialDevice {
  public:
   TtySerialDevice() = default;
@@ -37,6 +45,9 @@ class TtySerialDevice final : public SerialDevice {
   int ClearErrors(unsigned& errors, std::size_t& inputCount) override;
   int ModemStatus(unsigned& lines) override;
 
+  void ReportTxEmpty(bool on) override { reportTxEmpty_ = on; }
+  bool StillNamed(const std::string& portName) override;
+
  private:
   struct LineCounters {
     int frame = 0, parity = 0, overrun = 0, bufferOverrun = 0, breaks = 0;
@@ -45,6 +56,8 @@ class TtySerialDevice final : public SerialDevice {
   // Each of these runs with mutex_ held.
   void DrainLocked();
   void NoteEventsLocked(std::uint32_t events);
+  void WakeWaiterLocked();
+  bool OnWaiterLocked() const { return waiter_ == std::this_thread::get_id(); }
   void PollLinesLocked();
   bool ReadCountersLocked(LineCounters& counters);
   void NoteCountersLocked(const LineCounters& counters);
@@ -52,9 +65,9 @@ class TtySerialDevice final : public SerialDevice {
 
   int WaitWrite(long long deadlineNs, unsigned generation);
   int WaitSent(long long deadlineNs, unsigned generation);
-  int WaitCancellable(SignalEvent& cancel, const std::atomic<unsigned>& generation,
-                      unsigned started, int fd, short fdEvents, long long timeoutNs,
-                      bool& cancelled);
+  int WaitCancellable(SignalEvent& cancel, std::atomic<bool>& cancelSet,
+                      const std::atomic<unsigned>& generation, unsigned started, int fd,
+                      short fdEvents, long long timeoutNs, bool& cancelled);
   void DriveLines(const SerialDcb& dcb);
   void SetRts(bool on);
   long long CharacterTimeNs() const;
@@ -66,8 +79,12 @@ class TtySerialDevice final : public SerialDevice {
   SignalEvent wake_;      // a waiter re-checks the event history
   SignalEvent txCancel_;  // a purge aborted the write in progress
   SignalEvent rxCancel_;  // a purge aborted the read in progress
+  // The cancel events may be set: a transfer resets one only then.
+  std::atomic<bool> txCancelSet_{false};
+  std::atomic<bool> rxCancelSet_{false};
   std::atomic<unsigned> txGeneration_{0};
   std::atomic<unsigned> rxGeneration_{0};
+  std::atomic<bool> reportTxEmpty_{true};
 
   SerialInputQueue input_;
   SerialDcb dcb_;
@@ -82,4 +99,15 @@ class TtySerialDevice final : public SerialDevice {
   LineCounters lastCounters_;
   bool rs485_ = false;
   bool softwareToggle_ = false;
+  bool stateApplied_ = false;
+  bool modemLinesMissing_ = false;  // the terminal has no modem lines (a pseudo-terminal)
+  // The thread in WaitEvent, or the one that waited last; it read the terminal empty since it
+  // last polled.
+  std::thread::id waiter_;
+  bool waiterDrained_ = false;
+  // What the port name led to at the open: the name map's folder as it was then, and the device.
+  std::filesystem::path portsFolder_;
+  timespec portsStamp_{};
+  bool portsStampSettled_ = false;  // no change can hide in the tick of portsStamp_
+  dev_t terminal_ = 0;
 };

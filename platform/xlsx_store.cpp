@@ -1,7 +1,6 @@
 #include "platform/xlsx_store.h"
 
 #include <sys/stat.h>
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/temporary_file.h"
+#include "platform/xlsx_library.h"
 
 namespace {
 
@@ -58,20 +58,37 @@ bool NameTaken(const std::filesystem::path& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
+// A CP1252 letter in lower case: the spreadsheet compares sheet names without letter case, the
+// accented letters included.
+unsigned char FoldedCase(unsigned char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+    return static_cast<unsigned char>(c + 0x20);
+  if (c == 0x8A || c == 0x8C || c == 0x8E)  // Š Œ Ž
+    return static_cast<unsigned char>(c + 0x10);
+  return c == 0x9F ? 0xFF : c;  // Ÿ
+}
+
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
+           return FoldedCase(static_cast<unsigned char>(x)) ==
+                  FoldedCase(static_cast<unsigned char>(y));
          });
 }
 
-// A sheet name the file format takes: at most 31 characters, none of []:*?/\, not starting or
-// ending with an apostrophe, not empty.
+// The spreadsheet keeps this name for a sheet of its own.
+constexpr std::string_view ReservedSheetName = "History";
+
+// A sheet name the file format takes: at most 31 characters, none a control character (which
+// XML cannot hold) or one of []:*?/\, not starting or ending with an apostrophe, not empty.
 std::string ValidSheetName(const std::string& requested) {
   std::string name = requested.substr(0, 31);
-  for (char& c : name)
-    if (std::strchr("[]:*?/\\", c) != nullptr && c != '\0')
+  for (char& c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool control =
+        byte < 0x20 || byte == 0x7F || (byte >= 0x80 && Cp1252::ToUnicode(byte) < 0xA0);
+    if (control || std::strchr("[]:*?/\\", c) != nullptr)
       c = '_';
+  }
   if (!name.empty() && name.front() == '\'')
     name.front() = '_';
   if (!name.empty() && name.back() == '\'')
@@ -96,7 +113,7 @@ class Sheet final : public IWorksheet {
     requested_ = std::move(requested);
     stored_ = std::move(stored);
   }
-  void Write(lxw_worksheet* sheet) const;
+  void Write(const XlsxLibrary::TCalls& library, lxw_worksheet* sheet) const;
 
  private:
   // The cell at that address, made when missing.
@@ -122,10 +139,11 @@ class XlsxStore::Book final : public ISpreadsheetWorkbook {
     title_ = title;
     Changed();
   }
+  // The sheet named so: recipe files whose names differ in letter case or only in characters the
+  // format cannot hold are other recipes, with sheets of their own.
   IWorksheet& Worksheet(const std::string& name) override {
     for (const auto& sheet : sheets_)
-      if (SameNameIgnoringCase(sheet->Requested(), name) ||
-          SameNameIgnoringCase(sheet->Stored(), name))
+      if (sheet->Requested() == name)
         return *sheet;
     throw ESpreadsheet("No worksheet " + name);
   }
@@ -168,6 +186,8 @@ class XlsxStore::Book final : public ISpreadsheetWorkbook {
 
  private:
   bool Taken(const std::string& stored, const Sheet* except) const {
+    if (SameNameIgnoringCase(stored, ReservedSheetName))
+      return true;
     return std::any_of(sheets_.begin(), sheets_.end(), [&](const auto& sheet) {
       return sheet.get() != except && SameNameIgnoringCase(sheet->Stored(), stored);
     });
@@ -194,6 +214,16 @@ Cell& Sheet::Place(const std::string& cell) {
   if (rows_.size() <= at.row)
     rows_.resize(at.row + 1);
   std::vector<Cell>& row = rows_[at.row];
+  // Rows come one after the other, mostly of one shape (the sample rows of a recipe window): a
+  // new row gets room for as many cells as the row before it, which gives back the room it does
+  // not use. So each row of a long sampling run keeps its cells in one block of just their size
+  // (a row grown cell by cell would keep up to twice the room it needs, for the whole run).
+  if (row.empty() && row.capacity() == 0 && at.row > 0) {
+    std::vector<Cell>& before = rows_[at.row - 1];
+    if (before.capacity() > before.size())
+      before.shrink_to_fit();
+    row.reserve(before.size());
+  }
   auto place =
       std::lower_bound(row.begin(), row.end(), at.column,
                        [](const Cell& c, std::uint16_t column) { return c.column < column; });
@@ -229,51 +259,55 @@ void Sheet::SetCell(const std::string& cell, double value) {
   book_.Changed();
 }
 
-void Sheet::Write(lxw_worksheet* sheet) const {
+void Sheet::Write(const XlsxLibrary::TCalls& library, lxw_worksheet* sheet) const {
   for (std::size_t r = 0; r < rows_.size(); ++r)
     for (const Cell& cell : rows_[r]) {
       const auto row = static_cast<lxw_row_t>(r);
       switch (cell.kind) {
         case Cell::Text:
-          worksheet_write_string(sheet, row, cell.column, Cp1252::ToUtf8(texts_[cell.text]).c_str(),
-                                 nullptr);
+          library.WriteString(sheet, row, cell.column, Cp1252::ToUtf8(texts_[cell.text]).c_str(),
+                              nullptr);
           break;
         case Cell::Whole:
-          worksheet_write_number(sheet, row, cell.column, static_cast<double>(cell.whole), nullptr);
+          library.WriteNumber(sheet, row, cell.column, static_cast<double>(cell.whole), nullptr);
           break;
         case Cell::Number:
-          worksheet_write_number(sheet, row, cell.column, cell.number, nullptr);
+          library.WriteNumber(sheet, row, cell.column, cell.number, nullptr);
           break;
       }
     }
 }
 
 bool XlsxStore::Book::WriteTo(const std::filesystem::path& temporary) const {
+  // Without the library no workbook can be written: the save fails, the samples stay.
+  const XlsxLibrary::TCalls* library = XlsxLibrary::Calls();
+  if (library == nullptr)
+    return false;
   const std::string tmpdir = file_.parent_path().string();
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   options.tmpdir = const_cast<char*>(tmpdir.c_str());
-  lxw_workbook* workbook = workbook_new_opt(temporary.c_str(), &options);
+  lxw_workbook* workbook = library->NewWorkbook(temporary.c_str(), &options);
   if (workbook == nullptr)
     return false;
   const std::string title = Cp1252::ToUtf8(title_);
   lxw_doc_properties properties{};
   properties.title = const_cast<char*>(title.c_str());
-  workbook_set_properties(workbook, &properties);
+  library->SetProperties(workbook, &properties);
   bool written = true;
   std::vector<lxw_worksheet*> worksheets;
   for (const auto& sheet : sheets_) {
     lxw_worksheet* worksheet =
-        workbook_add_worksheet(workbook, Cp1252::ToUtf8(sheet->Stored()).c_str());
+        library->AddWorksheet(workbook, Cp1252::ToUtf8(sheet->Stored()).c_str());
     if (worksheet == nullptr) {
       written = false;
       continue;
     }
-    sheet->Write(worksheet);
+    sheet->Write(*library, worksheet);
     worksheets.push_back(worksheet);
   }
   if (sheets_.empty())
-    worksheets.push_back(workbook_add_worksheet(workbook, nullptr));  // at least one sheet
+    worksheets.push_back(library->AddWorksheet(workbook, nullptr));  // at least one sheet
   // A sheet without a cell keeps its scratch file of the row-by-row writing open through the
   // close (the library closes it only once it copied rows out of it): it is closed here, or every
   // save would leave a descriptor behind.
@@ -283,7 +317,7 @@ bool XlsxStore::Book::WriteTo(const std::filesystem::path& temporary) const {
       std::fclose(worksheet->optimize_tmpfile);
       worksheet->optimize_tmpfile = nullptr;
     }
-  return workbook_close(workbook) == LXW_NO_ERROR && written;
+  return library->CloseWorkbook(workbook) == LXW_NO_ERROR && written;
 }
 
 bool XlsxStore::Book::Save() {

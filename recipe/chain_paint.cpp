@@ -1,8 +1,8 @@
 #include "recipe/chain_paint.h"
 
-#include <cmath>
 #include <string>
 
+#include "link/rounding.h"
 #include "recipe/chain_layout.h"
 #include "recipe/std_link.h"
 
@@ -13,7 +13,7 @@ TCanvasColour LevelColour(std::uint16_t level) {
 }
 
 std::int32_t Scaled(std::int32_t value, double scale) {
-  return static_cast<std::int32_t>(std::nearbyint(value * scale));
+  return static_cast<std::int32_t>(Rounding::Round(value * scale));
 }
 
 void AddLoop(std::vector<TChainPrimitive>& primitives, const TStdLink& start, const TStdLink& end,
@@ -40,7 +40,7 @@ void AddLoop(std::vector<TChainPrimitive>& primitives, const TStdLink& start, co
   const std::int32_t textTop = y0 + Scaled(layout.CountTextGap, sy);
   // The rising line stops just under the count text.
   const std::int32_t underText =
-      y0 + static_cast<std::int32_t>(std::nearbyint(textHeight + layout.CountTextGap * sy + 2));
+      y0 + static_cast<std::int32_t>(Rounding::Round(textHeight + layout.CountTextGap * sy + 2));
 
   auto line = [&](std::vector<TCanvasPoint> points) {
     primitives.push_back({TChainPrimitive::TKind::Polyline, colour, pen, std::move(points), {}});

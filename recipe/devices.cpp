@@ -18,7 +18,7 @@ std::unique_ptr<TDevice> NewDevice(const TObjectsTree& tree) {
   return BranchItems::New<TDevice>(tree.DevicesNode());
 }
 
-bool AskDeviceNumber(TNewDeviceDialog* dialog, TTreeNode* branch, std::uint16_t& number) {
+bool AskDeviceNumber(INewNumberDialog* dialog, TTreeNode* branch, std::uint16_t& number) {
   return dialog != nullptr && dialog->Execute(branch, number);
 }
 

@@ -5,7 +5,7 @@
 
 #include "recipe/device.h"
 
-class TNewDeviceDialog;
+class INewNumberDialog;
 class TObjectsTree;
 class TTreeNode;
 
@@ -25,6 +25,6 @@ std::unique_ptr<TDevice> NewDevice(const TObjectsTree& tree);
 
 // The new-number dialog for an item of branch (any of the three): true with the accepted number
 // in number on OK; false with number unchanged on Cancel, or when there is no dialog.
-bool AskDeviceNumber(TNewDeviceDialog* dialog, TTreeNode* branch, std::uint16_t& number);
+bool AskDeviceNumber(INewNumberDialog* dialog, TTreeNode* branch, std::uint16_t& number);
 
 }  // namespace Devices

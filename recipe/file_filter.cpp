@@ -11,6 +11,7 @@
 #include "link/key_value_readers.h"
 #include "link/quantity_texts.h"
 #include "link/version_numbers.h"
+#include "platform/ascii_text.h"
 #include "platform/cp1252.h"
 #include "platform/line_reader.h"
 #include "platform/line_writer.h"
@@ -37,33 +38,26 @@ std::string Bool(bool value) {
   return value ? "TRUE" : "FALSE";
 }
 
-// A text value on one line: a description typed in a memo may hold line breaks, which would end
-// the section early when the file is read back.
-std::string OneLine(std::string text) {
-  for (char& c : text)
-    if (c == '\r' || c == '\n')
-      c = ' ';
-  return text;
-}
-
 // --- Writing
 
+// Text values go on one line each: a description typed in a memo may hold line breaks, which
+// would end the section early when the file is read back.
 void WriteHeader(const TRecipe& recipe, LineWriter& file) {
   file.Line("[Header]");
   file.Line("Application=Kestrum");
   file.Line("Version=" + VersionText());
-  file.Line("Description=" + OneLine(recipe.Description));
-  file.Line("Creator=" + OneLine(recipe.Creator));
+  file.Line("Description=" + AsciiText::OneLine(recipe.Description));
+  file.Line("Creator=" + AsciiText::OneLine(recipe.Creator));
   file.Line("");
 }
 
 void WriteLinks(const TRecipe& recipe, LineWriter& file) {
   for (const TStdLink* link = recipe.FirstLink(); link != nullptr; link = link->Next) {
     file.Line("[Link]");
-    file.Line("Art=" + OneLine(link->Art));
-    file.Line("Description=" + OneLine(link->Description));
-    file.Line("Creator=" + OneLine(link->Creator));
-    file.Line("BitmapFileName=" + OneLine(link->BitmapFileName));
+    file.Line("Art=" + AsciiText::OneLine(link->Art));
+    file.Line("Description=" + AsciiText::OneLine(link->Description));
+    file.Line("Creator=" + AsciiText::OneLine(link->Creator));
+    file.Line("BitmapFileName=" + AsciiText::OneLine(link->BitmapFileName));
     link->SaveToText(file);
     file.Line("");
   }
@@ -81,7 +75,7 @@ void WriteLoops(const TRecipe& recipe, LineWriter& file) {
 
 void WriteSettings(const TRecipe& recipe, LineWriter& file) {
   file.Line("[RefElectrode]");
-  file.Line("Name=" + OneLine(recipe.RefElectrodeName));
+  file.Line("Name=" + AsciiText::OneLine(recipe.RefElectrodeName));
   file.Line("Potential=" + std::to_string(recipe.RefElectrodePotential));
   file.Line("Voc=" + ScientificText(recipe.Voc));
   file.Line("");
@@ -99,17 +93,17 @@ void WriteSettings(const TRecipe& recipe, LineWriter& file) {
     file.Line("Asymmetrical=" + Bool(rectifier->Asymmetrical));
     file.Line("MaxUc=" + std::to_string(rectifier->MaxUc));
     file.Line("MaxUa=" + std::to_string(rectifier->MaxUa));
-    file.Line("UUnit=" + OneLine(rectifier->UUnit));
+    file.Line("UUnit=" + AsciiText::OneLine(rectifier->UUnit));
     file.Line("MaxIc=" + std::to_string(rectifier->MaxIc));
     file.Line("MaxIa=" + std::to_string(rectifier->MaxIa));
-    file.Line("IUnit=" + OneLine(rectifier->IUnit));
+    file.Line("IUnit=" + AsciiText::OneLine(rectifier->IUnit));
     file.Line("");
   }
   if (const TElectrolyte* electrolyte =
           Electrolytes::FindElectrolyte(recipe.Tree(), recipe.ElectrolyteNumber)) {
     file.Line("[Electrolyte]");
     file.Line("Number=" + std::to_string(recipe.ElectrolyteNumber));
-    file.Line("Metal=" + OneLine(electrolyte->Metal));
+    file.Line("Metal=" + AsciiText::OneLine(electrolyte->Metal));
     file.Line("Density=" + FixedText(electrolyte->Density, 3));
     file.Line("AtomicWeight=" + FixedText(electrolyte->AtomicWeight, 3));
     file.Line("OxidationState=" + std::to_string(electrolyte->OxidationState));

@@ -7,6 +7,7 @@
 #include <vector>
 
 class TBinaryRecordReader;
+class TFileRepairs;
 class TRecipe;
 class TStdLink;
 
@@ -48,7 +49,7 @@ class TFileFilter {
   // Everything after the version. A short read in the names, the two counts or an element
   // block ends the load with False; one in the loops, the electrode or the ohmic-drop block
   // keeps what was read before it.
-  bool ReadBinaryBody(TBinaryRecordReader& file);
+  bool ReadBinaryBody(TBinaryRecordReader& file, TFileRepairs& repairs);
   // Up to size bytes; a block read short shows the short-read message, once per load.
   std::size_t ReadBlock(TBinaryRecordReader& file, void* buffer, std::size_t size);
 
@@ -62,8 +63,9 @@ class TFileFilter {
   // What follows the elements in a binary file, read into the recipe field by field: the loops
   // (count already read; each joined as JoinLoop joins it), the reference electrode and the
   // ohmic drop. EFileRead when the file ends first; what was read stays.
+  // Values the text file cannot hold are made into ones it holds, noted in repairs.
   static void ReadBinaryTail(TBinaryRecordReader& file, const std::vector<TStdLink*>& slots,
-                             std::uint16_t loops, TRecipe& recipe);
+                             std::uint16_t loops, TRecipe& recipe, TFileRepairs& repairs);
 
   TRecipe& Recipe;
   std::string FileName;  // CP1252, as the recipe names it
@@ -73,7 +75,8 @@ class TFileFilter {
   // The short-read message, after a beep; once per load.
   void ShowShortRead();
   // The elements' blocks; False after a message.
-  bool ReadBinaryLinks(TBinaryRecordReader& file, std::vector<TStdLink*>& slots);
+  bool ReadBinaryLinks(TBinaryRecordReader& file, std::vector<TStdLink*>& slots,
+                       TFileRepairs& repairs);
 
   bool shortReadShown_ = false;
 };

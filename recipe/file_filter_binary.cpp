@@ -11,7 +11,9 @@
 #include "platform/file_io.h"
 #include "platform/prompter.h"
 #include "recipe/binary_records.h"
+#include "recipe/device_links.h"
 #include "recipe/file_filter.h"
+#include "recipe/file_repairs.h"
 #include "recipe/link_types.h"
 #include "recipe/recipe.h"
 
@@ -60,7 +62,11 @@ bool TFileFilter::ReadBinaryFile() {
   try {
     std::istringstream in(std::move(bytes));
     TBinaryRecordReader file(in);
-    return CheckVersion(file) && ReadBinaryBody(file);
+    TFileRepairs repairs;
+    if (!CheckVersion(file) || !ReadBinaryBody(file, repairs))
+      return false;
+    repairs.Show("the recipe file " + FileName);
+    return true;
   } catch (const std::exception&) {
     Error::ShowError(0, FileName);
     return false;
@@ -112,15 +118,15 @@ bool TFileFilter::CheckVersion(TBinaryRecordReader& file) {
   return true;
 }
 
-bool TFileFilter::ReadBinaryBody(TBinaryRecordReader& file) {
+bool TFileFilter::ReadBinaryBody(TBinaryRecordReader& file, TFileRepairs& repairs) {
   std::vector<TStdLink*> slots;
   std::uint16_t loops = 0;
   try {
     // The recipe's names and its rectifier.
-    Recipe.Description = file.ReadTextBlock();
-    Recipe.Creator = file.ReadTextBlock();
+    Recipe.Description = repairs.OneLine(file.ReadTextBlock(), "The recipe's description");
+    Recipe.Creator = repairs.OneLine(file.ReadTextBlock(), "The recipe's creator");
     Recipe.BindRectifier(file.ReadUInt16());
-    if (!ReadBinaryLinks(file, slots))
+    if (!ReadBinaryLinks(file, slots, repairs))
       return false;
     loops = file.ReadUInt16();
   } catch (const EFileRead&) {
@@ -128,7 +134,7 @@ bool TFileFilter::ReadBinaryBody(TBinaryRecordReader& file) {
     return false;
   }
   try {
-    ReadBinaryTail(file, slots, loops, Recipe);
+    ReadBinaryTail(file, slots, loops, Recipe, repairs);
   } catch (const EFileRead&) {
     // What was read stays; the file opens with the rest as a new recipe has it.
     ShowShortRead();
@@ -136,7 +142,8 @@ bool TFileFilter::ReadBinaryBody(TBinaryRecordReader& file) {
   return true;
 }
 
-bool TFileFilter::ReadBinaryLinks(TBinaryRecordReader& file, std::vector<TStdLink*>& slots) {
+bool TFileFilter::ReadBinaryLinks(TBinaryRecordReader& file, std::vector<TStdLink*>& slots,
+                                  TFileRepairs& repairs) {
   // The whole file would make the recipe too large: refused before any element is made.
   const std::uint16_t count = file.ReadUInt16();
   if (count + Recipe.LinkCount() > MaxBinaryLinks) {
@@ -159,25 +166,28 @@ bool TFileFilter::ReadBinaryLinks(TBinaryRecordReader& file, std::vector<TStdLin
     }
     slots.push_back(link);
     link->LoadFromBinary(file);
-    link->SetDescription(file.ReadTextBlock());
+    const std::string element = "Element " + std::to_string(i + 1);
+    if (auto* device = dynamic_cast<TDeviceLink*>(link))
+      repairs.SplitCommands(device->CommandMemo, element);
+    link->SetDescription(repairs.OneLine(file.ReadTextBlock(), element + "'s description"));
     link->UpdateHint();
-    link->Creator = file.ReadTextBlock();
-    link->BitmapFileName = file.ReadTextBlock();
+    link->Creator = repairs.OneLine(file.ReadTextBlock(), element + "'s creator");
+    link->BitmapFileName = repairs.OneLine(file.ReadTextBlock(), element + "'s picture file");
   }
   return true;
 }
 
 void TFileFilter::ReadBinaryTail(TBinaryRecordReader& file, const std::vector<TStdLink*>& slots,
-                                 std::uint16_t loops, TRecipe& recipe) {
+                                 std::uint16_t loops, TRecipe& recipe, TFileRepairs& repairs) {
   for (std::uint16_t i = 0; i < loops; ++i) {
     const std::uint16_t end = file.ReadUInt16();
     const std::uint16_t target = file.ReadUInt16();
     const std::uint16_t repeat = file.ReadUInt16();
     JoinLoop(slots, end, target, repeat, recipe);
   }
-  recipe.RefElectrodeName = file.ReadTextBlock();
+  recipe.RefElectrodeName = repairs.OneLine(file.ReadTextBlock(), "The reference electrode's name");
   recipe.RefElectrodePotential = file.ReadInt32();
-  recipe.Ohms = file.ReadDouble();
+  recipe.Ohms = repairs.Ohms(file.ReadDouble());
   recipe.Compensate = file.ReadByte() != 0;
   file.ReadByte();  // padding
   recipe.DigitalCompensation = file.ReadUInt16();

@@ -5,7 +5,6 @@
 #include "recipe/file_filter_unit.h"
 
 #include <array>
-#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <sstream>
@@ -13,12 +12,14 @@
 
 #include "link/error_box.h"
 #include "link/objects_tree.h"
+#include "link/rounding.h"
 #include "link/shared_texts.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/prompter.h"
 #include "recipe/binary_records.h"
 #include "recipe/file_filter.h"
+#include "recipe/file_repairs.h"
 #include "recipe/recipe.h"
 #include "recipe/recipe_dialogs.h"
 #include "recipe/wf_link.h"
@@ -87,12 +88,16 @@ class TConverter {
         target_(ConvertedFileName(fileName)),
         in_(std::move(bytes)),
         file_(in_),
-        recipe_(tree_, nullptr, dialogs_) {}
+        recipe_(tree_, nullptr, dialogs_) {
+    // The values a recipe window opens with, so the file reads back as it is written.
+    recipe_.NewRecipe();
+  }
 
   bool Convert() {
     if (!ReadBody())
       return false;
     ReadTail();
+    repairs_.Show("the experiment file " + fileName_);
     if (leftOut_ > 0)
       Tell("Information",
            std::to_string(leftOut_) + (leftOut_ == 1 ? " item" : " items") +
@@ -109,8 +114,8 @@ class TConverter {
       std::array<char, HeaderSize> header{};
       file_.ReadBytes(header.data(), header.size());
       WarnOfOldVersion(file_.ReadDouble());
-      recipe_.Description = file_.ReadTextBlock();
-      recipe_.Creator = file_.ReadTextBlock();
+      recipe_.Description = repairs_.OneLine(file_.ReadTextBlock(), "The recipe's description");
+      recipe_.Creator = repairs_.OneLine(file_.ReadTextBlock(), "The recipe's creator");
       const std::uint16_t count = file_.ReadUInt16();
       for (std::uint16_t i = 0; i < count; ++i)
         if (!ReadItem())
@@ -125,7 +130,7 @@ class TConverter {
 
   static void WarnOfOldVersion(double version) {
     // Rounded to the nearest hundredth, halves to even.
-    if (std::nearbyint(100.0 * version) < FirstCurrentVersion) {
+    if (Rounding::Round(100.0 * version) < FirstCurrentVersion) {
       Prompter::Current().Beep();
       Tell("Information", "Obsolete Kestrum file.\rTrying to convert file (no guarantee).",
            MessageIcon::Information);
@@ -149,10 +154,11 @@ class TConverter {
     const std::string creator = file_.ReadTextBlock();
     const std::string picture = file_.ReadTextBlock();
     if (link != nullptr) {
-      link->SetDescription(description);
+      const std::string element = Element();
+      link->SetDescription(repairs_.OneLine(description, element + "'s description"));
       link->UpdateHint();
-      link->Creator = creator;
-      link->BitmapFileName = picture;
+      link->Creator = repairs_.OneLine(creator, element + "'s creator");
+      link->BitmapFileName = repairs_.OneLine(picture, element + "'s picture file");
     }
     return true;
   }
@@ -178,20 +184,36 @@ class TConverter {
     w.XScale = static_cast<std::int32_t>(LittleEndian(payload, XScaleAt, 2));
     w.XUnit = tuMilliseconds;
     w.FuncType = ftCurrent;
-    w.YScale = payload[YScaleAt] <= ysDecimal ? static_cast<TYScale>(payload[YScaleAt]) : ysFull;
+    w.ActiveParam = apCurrent;
+    // A recipe file plays every waveform at full scale: amplitudes at one tenth become a tenth
+    // of the amplitude at full scale.
+    const bool tenth = payload[YScaleAt] == ysDecimal;
+    w.YScale = ysFull;
     w.Cycles = static_cast<std::int32_t>(LittleEndian(payload, CyclesAt, 2));
     w.Precision =
         payload[PrecisionAt] <= prRamp ? static_cast<TPrecision>(payload[PrecisionAt]) : prPulse;
     w.GridStyle = gsLarge;
     w.GridEnable = true;
-    TWaveformPoints& points = w.TrackPoints(apCurrent);
-    points[0] = {0, 0};
+    // The points in time order, as a recipe file reads them, after the one at time 0.
+    w.SetTrackHigh(apCurrent, -1);
+    w.InsertPoint({0, 0});
+    bool ordered = true;
+    std::int32_t lastX = 0;
     for (std::uint16_t k = 1; k <= count; ++k) {
       const std::size_t at = PointsAt + PointSize * k;
-      points[k] = {static_cast<std::int32_t>(LittleEndian(payload, at, 4)),
-                   static_cast<std::int32_t>(LittleEndian(payload, at + 4, 4))};
+      const auto x = static_cast<std::int32_t>(LittleEndian(payload, at, 4));
+      auto y = static_cast<std::int32_t>(LittleEndian(payload, at + 4, 4));
+      if (tenth)
+        y = static_cast<std::int32_t>(Rounding::Quotient(y, 10));
+      ordered = ordered && x >= lastX;
+      lastX = x;
+      w.InsertPoint({x, y});
     }
-    w.SetTrackHigh(apCurrent, count);
+    const std::string element = Element();
+    if (tenth)
+      repairs_.Note(element + ": its amplitudes at one tenth became a tenth of full scale");
+    if (!ordered)
+      repairs_.Note(element + ": its points were put in time order");
     link->Recalculate();
     return link;
   }
@@ -199,7 +221,7 @@ class TConverter {
   // The loops, the electrode and the ohmic drop; a short read keeps what came before it.
   void ReadTail() {
     try {
-      TFileFilter::ReadBinaryTail(file_, slots_, loops_, recipe_);
+      TFileFilter::ReadBinaryTail(file_, slots_, loops_, recipe_, repairs_);
       file_.ReadByte();  // spare
       // Recipes keep no process parameters in their files.
       std::array<std::uint8_t, ProcessParamsSize> processParams{};
@@ -224,6 +246,10 @@ class TConverter {
   TObjectsTree tree_;
   IRecipeDialogs dialogs_;
   TRecipe recipe_;
+  // The element just added for the item being read, by its place in the recipe.
+  std::string Element() const { return "Element " + std::to_string(recipe_.LinkCount()); }
+
+  TFileRepairs repairs_;
   std::vector<TStdLink*> slots_;  // per item: its element, nullptr when left out
   std::uint16_t loops_ = 0;
   int leftOut_ = 0;

@@ -292,8 +292,10 @@ void TMDIChild::ShowRectifier() {
   const TRectifier* rectifier = recipe_.FindBoundRectifier();
   if (rectifier == nullptr)
     return;
+  // Connected or not, the window offers only what the rectifier reported of itself (nothing
+  // before its first connection).
+  ShowChannels(*rectifier);
   if (rectifier->Connected) {
-    ShowChannels(*rectifier);
     if (Online)
       text += ": " + Rectifiers::RunStateName(WindowRunState());
     Shown.Image1Index = 0;
@@ -305,14 +307,13 @@ void TMDIChild::ShowRectifier() {
   Shown.RectifierLabel = text;
 }
 
-// What a connected rectifier reported at its connection. Without sampler inputs the Samples page
-// is disabled and its rows stay as they are: a new window keeps its scope on channel 0.
+// What the rectifier reported at its last connection: a coulomb meter, sampler inputs, a scope
+// and each input's name and unit. An input it did not report has an empty row whose controls are
+// disabled and unchecked.
 void TMDIChild::ShowChannels(const TRectifier& rectifier) {
   Shown.OnlineQPanelVisible = rectifier.FlashData.QMeter;
   Shown.SamplesTabSheetEnabled = rectifier.FlashData.HasVin;
   Shown.ScopeTabSheetEnabled = rectifier.HasScope;
-  if (!rectifier.FlashData.HasVin)
-    return;
   for (std::size_t k = 0; k < rectifier.SamplerChannels.size(); ++k) {
     const TSamplerChannel& channel = rectifier.SamplerChannels[k];
     std::array<std::string, 3>& row = Shown.VinStringGrid[k];

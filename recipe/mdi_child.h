@@ -244,7 +244,7 @@ class TMDIChild : private IRecipeView, private IRecipeListener {
   void ShowRepeatForever();
   void ShowXLInterval();
   void ShowScopeTime();
-  // The bound rectifier's coulomb meter, sampler inputs, scope and channels.
+  // What the bound rectifier reported: coulomb meter, sampler inputs, scope and channels.
   void ShowChannels(const TRectifier& rectifier);
   // A click's edit: the recipe differs from its file, but still from what the rectifier runs.
   void SetModifiedOnline();

@@ -1,8 +1,8 @@
 // A recipe window's chain area: the frames of the recipe's elements and their places, the
 // drawing of the loops, and the clicks and drags on elements and on the empty area.
 #include <algorithm>
-#include <cmath>
 
+#include "link/rounding.h"
 #include "recipe/chain_layout.h"
 #include "recipe/mdi_child.h"
 #include "recipe/recipe_host.h"
@@ -46,7 +46,7 @@ TCanvasPoint TMDIChild::LinkPosition(const TStdLink* link) const {
   const std::int32_t index = recipe_.IndexOfLink(link);
   const double x =
       layout.LeftMargin + (index - 1) * static_cast<double>(layout.LinkGap + link->Width);
-  return {static_cast<std::int32_t>(std::nearbyint(x * layout.ChainScaleX)),
+  return {static_cast<std::int32_t>(Rounding::Round(x * layout.ChainScaleX)),
           ScaledY(layout.TopMargin)};
 }
 
@@ -83,8 +83,8 @@ bool TMDIChild::ChainExtent(std::int32_t& width, std::int32_t& height) {
   const std::int64_t h =
       layout.TopMargin + frameHeight +
       (highest > 0 ? layout.FirstLevelDepth + highest * layout.LevelStep : layout.LevelStep);
-  width = static_cast<std::int32_t>(std::nearbyint(w * layout.ChainScaleX));
-  height = static_cast<std::int32_t>(std::nearbyint(h * layout.ChainScaleY));
+  width = static_cast<std::int32_t>(Rounding::Round(w * layout.ChainScaleX));
+  height = static_cast<std::int32_t>(Rounding::Round(h * layout.ChainScaleY));
   return true;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "link/properties_dialog.h"
+
 class TTreeNode;
 
 namespace NewDeviceDlg {
@@ -26,7 +28,7 @@ TNumberCheck CheckNumber(const TTreeNode* branch, std::string_view text);
 // number goes into an edit, and OK closes the dialog only with an accepted number. Its window
 // (NewDeviceDialogWindow) holds it and shows the edit; the main window keeps one among its item
 // dialogs. Main thread only.
-class TNewDeviceDialog {
+class TNewDeviceDialog final : public INewNumberDialog {
  public:
   // The dialog's help context in the help file.
   static constexpr std::uint32_t HelpContext = 0;
@@ -42,7 +44,7 @@ class TNewDeviceDialog {
 
   // Asks for a number for an item of branch, starting from number: true with the accepted
   // number; false with number unchanged on Cancel.
-  bool Execute(TTreeNode* branch, std::uint16_t& number);
+  bool Execute(TTreeNode* branch, std::uint16_t& number) override;
 
   // OK with text in the edit: true when the number is accepted and the dialog may close;
   // otherwise the message box has been shown and the dialog stays.

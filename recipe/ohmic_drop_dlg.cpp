@@ -1,13 +1,17 @@
 #include "recipe/ohmic_drop_dlg.h"
 
-#include <cmath>
-
+#include "link/quantity_texts.h"
+#include "link/rounding.h"
 #include "link/str_to_int.h"
 #include "platform/prompter.h"
 #include "recipe/recipe.h"
 
 void TOhmicDropDlg::SetFields(const TRecipe& recipe) {
-  mOhmsEdit = std::to_string(std::llround(recipe.Ohms * 1000));
+  // Ohms as its file holds it, in decimals: 0.0025 is 2.5 mOhms, which goes to 2.
+  const std::optional<std::int64_t> milliohms = Rounding::DecimalProduct(recipe.Ohms, 1000, 1);
+  // A drop beyond 64 bits is shown as it is; OK takes only 0 to 10000.
+  mOhmsEdit =
+      milliohms ? std::to_string(*milliohms) : SharedUtils::FixedText(recipe.Ohms * 1000, 0);
   CompensateCheckBox = recipe.Compensate;
 }
 

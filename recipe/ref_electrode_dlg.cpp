@@ -1,6 +1,7 @@
 #include "recipe/ref_electrode_dlg.h"
 
 #include "link/str_to_int.h"
+#include "platform/ascii_text.h"
 #include "platform/prompter.h"
 #include "recipe/recipe.h"
 
@@ -75,6 +76,8 @@ bool TRefElectrodeDlg::FormCloseQuery() {
 }
 
 void TRefElectrodeDlg::OKBtnClick() {
+  // The name as the list file holds it, for the list and the recipe alike.
+  ComboBox1 = AsciiText::OneLine(ComboBox1);
   const int index = List.Find(ComboBox1);
   if (index < 0) {
     List.Add(ComboBox1, Edit1);

@@ -1,5 +1,7 @@
 #include "recipe/ref_electrodes.h"
 
+#include <algorithm>
+
 #include "link/error_box.h"
 #include "link/list_file.h"
 #include "platform/program_folder.h"
@@ -19,7 +21,12 @@ bool ReadLines(const std::filesystem::path& file, std::vector<std::string>& line
   return whole;
 }
 
-bool SaveLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+// Each entry on one line, so that the two files stay parallel whatever a name holds: a line feed
+// would end the line early (a carriage return only ends it at its end, where it is kept).
+bool SaveLines(const std::filesystem::path& file, const std::vector<std::string>& entries) {
+  std::vector<std::string> lines = entries;
+  for (std::string& line : lines)
+    std::replace(line.begin(), line.end(), '\n', ' ');
   if (ListFile::Save(file, lines))
     return true;
   Error::ShowError(1, file.string());

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <limits>
 
 #include "link/firmware_gates.h"
 #include "link/rectifier.h"
+#include "link/rounding.h"
 
 namespace WaveformCompiler {
 namespace {
@@ -23,10 +23,11 @@ TActiveParam OtherTrack(TActiveParam track) {
   return track == apVoltage ? apCurrent : apVoltage;
 }
 
-// Round to nearest, ties to even, under the default rounding mode. Every value rounded here
-// derives from 32-bit inputs and lies far inside 64 bits.
+// Round to nearest, ties to even, of a value computed in double precision as the converter's
+// codes and a ramp's slope are. Every value rounded here derives from 32-bit inputs and lies far
+// inside 64 bits.
 std::int64_t Round(double value) {
-  return static_cast<std::int64_t>(std::nearbyint(value));
+  return static_cast<std::int64_t>(Rounding::Round(value));
 }
 
 std::int32_t ToInt32(std::int64_t value) {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 #include "serial/com_dcb.h"
 #include "serial/com_exception.h"
@@ -31,7 +32,18 @@ bool LineGone(int error) {
 }  // namespace
 
 TCustomComPort::TCustomComPort(std::unique_ptr<SerialDevice> device)
-    : device_(device ? std::move(device) : MakeSystemSerialDevice()),
+    : calls_(std::make_shared<MainThreadCalls>()) {
+  if (device) {
+    device_ = std::move(device);
+  } else {
+    makeDevice_ = &MakeSystemSerialDevice;
+    device_ = makeDevice_();
+  }
+}
+
+TCustomComPort::TCustomComPort(std::unique_ptr<SerialDevice> device, DeviceMaker moreDevices)
+    : device_(std::move(device)),
+      makeDevice_(std::move(moreDevices)),
       calls_(std::make_shared<MainThreadCalls>()) {}
 
 TCustomComPort::~TCustomComPort() {
@@ -48,11 +60,12 @@ void TCustomComPort::ShutDown() {
     OperationScope scope;
     CloseSteps();
   } catch (...) {
-    // A port being destroyed still ends its thread and gives its device back below.
+    // A port being destroyed still ends its threads and gives its devices back below.
   }
-  thread_.reset();
+  StopThread();
   if (handleOpen_)
     DestroyHandle();
+  CloseKeptLines();
   connected_ = false;
 }
 
@@ -136,39 +149,199 @@ void TCustomComPort::OpenSteps() {
   try {
     SetupComPort();
   } catch (...) {
+    StopThread();  // that of a kept line taken up
     DestroyHandle();
     connected_ = false;
     throw;
   }
   lastThreadFailure_.clear();
-  if (!events_.Empty())
-    thread_ = std::make_unique<TComThread>(*this, calls_);
+  if (!events_.Empty() && !thread_)
+    StartThread();
   AfterOpenNotification();
 }
 
 void TCustomComPort::CloseSteps() {
-  if (!connected_)
+  if (!connected_) {
+    CloseKeptLines();
     return;
+  }
   if (thread_ && thread_->IsEventThread())
     throw std::logic_error("a port cannot close itself from its own event thread");
   BeforeCloseNotification();
-  // Abort pending transfers.
-  int error = device_->Purge(SerialPurge::TxAbort | SerialPurge::RxAbort);
-  if (error != 0 && !LineGone(error))
-    CallException(CE_PurgeFailed + 1, error);
-  if (thread_) {
-    thread_->Stop();
-    lastThreadFailure_ = thread_->FailureText();
-    thread_.reset();
-  }
-  DestroyHandle();
+  CloseLineInUse();
+  CloseKeptLines();
   connected_ = false;
   AfterCloseNotification();
 }
 
+void TCustomComPort::CloseLineInUse() {
+  // Abort pending transfers.
+  int error = device_->Purge(SerialPurge::TxAbort | SerialPurge::RxAbort);
+  if (error != 0 && !LineGone(error))
+    CallException(CE_PurgeFailed + 1, error);
+  StopThread();
+  DestroyHandle();
+}
+
+void TCustomComPort::ChangeLine() {
+  if (thread_ && thread_->IsEventThread())
+    throw std::logic_error("a port cannot close itself from its own event thread");
+  BeforeCloseNotification();
+  // A line whose thread has ended (it hung up) is not kept: it is opened afresh when used again.
+  if (thread_ && thread_->Finished())
+    CloseLineInUse();
+  else
+    KeepLineInUse();
+  connected_ = false;
+  AfterCloseNotification();
+  OpenSteps();
+}
+
+void TCustomComPort::KeepLineInUse() {
+  std::unique_ptr<SerialDevice> next = spareDevice_ ? std::move(spareDevice_) : makeDevice_();
+  ParkLine();
+  KeptLine line;
+  line.name = openedName_;
+  line.mask = thread_ ? thread_->Mask() : 0;
+  line.device = std::exchange(device_, std::move(next));
+  line.thread = std::move(thread_);
+  keptLines_.push_back(std::move(line));
+  handleOpen_ = false;
+}
+
+bool TCustomComPort::TakeUpKeptLine() {
+  auto found = std::find_if(keptLines_.begin(), keptLines_.end(),
+                            [&](const KeptLine& line) { return line.name == port_; });
+  if (found == keptLines_.end())
+    return false;
+  KeptLine line = std::move(*found);
+  keptLines_.erase(found);
+  const std::uint32_t mask = events_.Empty() ? 0 : ComEventMask::FromEvents(events_);
+  if (line.mask == mask && !(line.thread && line.thread->Finished()) &&
+      line.device->StillNamed(port_)) {
+    // Emptied of what came while it was not in use, as a fresh opening is; its wake-ups are
+    // handed on from the same moment, so nothing that comes later passes unseen.
+    std::lock_guard lock(lineMutex_);
+    unsigned errors = 0;
+    std::size_t count = 0;
+    if (line.device->Purge(SerialPurge::TxClear | SerialPurge::RxClear) == 0 &&
+        line.device->ClearErrors(errors, count) == 0) {
+      spareDevice_ = std::exchange(device_, std::move(line.device));
+      thread_ = std::move(line.thread);
+      lineThread_ = thread_.get();
+      openedName_ = port_;
+      return true;
+    }
+  }
+  // Hung up, gone or renamed: closed, and opened afresh by the name as it is now.
+  CloseKeptLine(line);
+  return false;
+}
+
+void TCustomComPort::CloseKeptLines() {
+  std::vector<KeptLine> lines = std::move(keptLines_);
+  keptLines_.clear();
+  for (KeptLine& line : lines)
+    CloseKeptLine(line);
+}
+
+void TCustomComPort::CloseKeptLine(KeptLine& line) {
+  line.thread.reset();  // stops it
+  line.device->Close();
+  // One closed device is kept for the next line opened afresh.
+  if (!spareDevice_)
+    spareDevice_ = std::move(line.device);
+}
+
+void TCustomComPort::SetKeepLines(bool value) {
+  keepLines_ = value;
+  if (!value)
+    CloseKeptLines();
+}
+
+void TCustomComPort::StartThread() {
+  // The thread's first wake-up is handed on: it is the line's from the start.
+  std::lock_guard lock(lineMutex_);
+  thread_ = std::make_unique<TComThread>(*this, *device_, calls_);
+  lineThread_ = thread_.get();
+}
+
+void TCustomComPort::StopThread() {
+  if (!thread_)
+    return;
+  thread_->Stop();
+  lastThreadFailure_ = thread_->FailureText();
+  {
+    std::lock_guard lock(lineMutex_);
+    if (lineThread_ == thread_.get())
+      lineThread_ = nullptr;
+  }
+  thread_.reset();
+}
+
+bool TCustomComPort::BeginDispatch(const TComThread& thread) {
+  std::lock_guard lock(lineMutex_);
+  if (lineThread_ != &thread)
+    return false;
+  dispatching_ = true;
+  return true;
+}
+
+void TCustomComPort::EndDispatch() {
+  bool parking;
+  {
+    std::lock_guard lock(lineMutex_);
+    dispatching_ = false;
+    parking = parking_;
+  }
+  if (parking)
+    calls_->Wake();
+}
+
+void TCustomComPort::ParkLine() {
+  {
+    std::lock_guard lock(lineMutex_);
+    lineThread_ = nullptr;
+    if (!dispatching_)
+      return;
+    parking_ = true;
+  }
+  // A wake-up being handled is finished first; its handlers may need the main thread meanwhile.
+  calls_->ServeUntil([this] {
+    std::lock_guard lock(lineMutex_);
+    return !dispatching_;
+  });
+  std::lock_guard lock(lineMutex_);
+  parking_ = false;
+}
+
+bool TCustomComPort::DeliversFor(std::uint64_t serial) const {
+  std::lock_guard lock(lineMutex_);
+  return lineThread_ != nullptr && lineThread_->Serial() == serial;
+}
+
+void TCustomComPort::LineFailed(const TComThread& thread) {
+  // A kept line not in use that dies is found dead when it is taken up again, and opened afresh.
+  std::lock_guard lock(lineMutex_);
+  if (lineThread_ == &thread)
+    CallLineLost();
+}
+
 void TCustomComPort::CreateHandle() {
-  if (int error = device_->Open(port_))
+  if (TakeUpKeptLine()) {
+    handleOpen_ = true;
+    return;
+  }
+  int error = device_->Open(port_);
+  if (error == EBUSY && !keptLines_.empty()) {
+    // A kept line may hold the device under another name ("com1" for "COM1", or a second link to
+    // the same adapter): the kept lines are given back and the open tried again.
+    CloseKeptLines();
+    error = device_->Open(port_);
+  }
+  if (error)
     CallException(CE_OpenFailed + 1, error);
+  openedName_ = port_;
   handleOpen_ = true;
 }
 
@@ -220,8 +393,12 @@ void TCustomComPort::SetPort(const std::string& value) {
   port_ = value;
   if (connected_) {
     Guarded([&] {
-      CloseSteps();
-      OpenSteps();
+      if (keepLines_ && makeDevice_) {
+        ChangeLine();
+      } else {
+        CloseSteps();
+        OpenSteps();
+      }
     });
   }
 }
@@ -356,6 +533,8 @@ int TCustomComPort::WriteBytes(const std::string& text) {
     return 0;
   if (!handleOpen_)
     CallException(CEPortNotOpen + 1, -24);
+  // With nobody to hear of it, the transmitter running empty wakes no thread.
+  device_->ReportTxEmpty(TxEmptyHeard());
   const std::string copy = text;
   std::size_t written = 0;
   int error = device_->Write(copy.data(), copy.size(), written,
@@ -469,6 +648,12 @@ void TCustomComPort::UnregisterLink(TComLink* link) {
     links_.erase(it);
     UpdateRxBufLink();
   });
+}
+
+bool TCustomComPort::TxEmptyHeard() const {
+  return OnTxEmpty || std::any_of(links_.begin(), links_.end(), [](const TComLink* link) {
+           return bool(link->OnTx) || bool(link->OnTxEmpty);
+         });
 }
 
 void TCustomComPort::UpdateRxBufLink() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,17 @@ using TComExceptionEvent = std::function<void(
 // go to OnException when it is assigned. The communication window owns the program's one port.
 // The event thread calls the port's virtual handlers, so it must end before any part of the
 // object goes: the most derived class's destructor calls ShutDown (TComPort does).
+// A port may keep its lines (KeepLines): a change of Port on an open port then closes the line in
+// use only as far as its handlers and links can tell, and keeps its device open and its event
+// thread waiting, so that the next change back takes them up again.
 class TCustomComPort {
  public:
+  using DeviceMaker = std::function<std::unique_ptr<SerialDevice>()>;
+
   // `device` drives the line; the default is this machine's serial devices.
   explicit TCustomComPort(std::unique_ptr<SerialDevice> device = nullptr);
+  // `device` drives the first line, `moreDevices` makes one for each further line kept open.
+  TCustomComPort(std::unique_ptr<SerialDevice> device, DeviceMaker moreDevices);
   virtual ~TCustomComPort();
   TCustomComPort(const TCustomComPort&) = delete;
   TCustomComPort& operator=(const TCustomComPort&) = delete;
@@ -68,6 +76,17 @@ class TCustomComPort {
   // The device name. A different name (compared with case) reopens an open port at once.
   const std::string& Port() const { return port_; }
   void SetPort(const std::string& value);
+
+  // Keeps every line the port was open on until the port closes: a change of Port on an open port
+  // passes through closed and back as its handlers and links see it (the notifications of a
+  // close and an open, the fragment of a packet thrown away, the settings applied), but the line
+  // left keeps its device open, exclusively, with its event thread waiting, and a later change
+  // back takes them up again, emptied of whatever came meanwhile, as a fresh opening would be.
+  // A kept line whose event thread ended (a hang-up) or whose name now leads elsewhere is closed
+  // and opened afresh. Close gives every kept line back. Only a port that can make devices (the
+  // default one, or one given a DeviceMaker) keeps lines. Off by default.
+  bool KeepLines() const { return keepLines_; }
+  void SetKeepLines(bool value);
   TStopBits StopBits() const { return stopBits_; }
   void SetStopBits(TStopBits value);
   TDataBits DataBits() const { return dataBits_; }
@@ -224,8 +243,36 @@ class TCustomComPort {
   auto Guarded(Body body) -> decltype(body());
   void Report(const EComPort& error);
 
+  // A kept line: its device, open, and its event thread, waiting.
+  struct KeptLine {
+    std::string name;
+    std::unique_ptr<SerialDevice> device;
+    std::unique_ptr<TComThread> thread;
+    std::uint32_t mask = 0;  // the event mask its thread set; 0 without one
+  };
+
   void OpenSteps();
   void CloseSteps();
+  // A change of Port on an open port that keeps the line left.
+  void ChangeLine();
+  void CloseLineInUse();
+  void KeepLineInUse();
+  bool TakeUpKeptLine();
+  void CloseKeptLines();
+  void CloseKeptLine(KeptLine& line);
+  void StartThread();
+  void StopThread();
+  // The event threads ask whether their wake-ups are handed on (the line is in use), and say
+  // when one has been handled; the main thread parks a line only between two.
+  bool BeginDispatch(const TComThread& thread);
+  void EndDispatch();
+  void ParkLine();
+  // Wake-ups of the thread with this serial number are handed on.
+  bool DeliversFor(std::uint64_t serial) const;
+  // The event thread ended on a failure: OnLineLost when its line is in use.
+  void LineFailed(const TComThread& thread);
+  // Someone hears of the transmitter running empty.
+  bool TxEmptyHeard() const;
   void StoreSettingsSteps(TSettingsStore storeType, const std::string& storeTo);
   void LoadSettingsSteps(TSettingsStore storeType, const std::string& loadFrom);
   int WriteBytes(const std::string& bytes);
@@ -260,7 +307,6 @@ class TCustomComPort {
   void CallSignalChange(bool TComSignals::*line, TComSignalEvent TComLink::*linkHandler,
                         void (TCustomComPort::*portHandler)(bool));
   void UpdateRxBufLink();
-  SerialDevice& Device() { return *device_; }
 
   // Calls one handler of every registered link that has it assigned, in registration order.
   template <typename Handler, typename... Args>
@@ -271,9 +317,21 @@ class TCustomComPort {
   }
 
   std::unique_ptr<SerialDevice> device_;
+  DeviceMaker makeDevice_;  // empty: one device only
   std::shared_ptr<MainThreadCalls> calls_;
   std::unique_ptr<TComThread> thread_;
   bool handleOpen_ = false;
+  bool keepLines_ = false;
+  std::string openedName_;  // the name device_ was opened by
+  std::vector<KeptLine> keptLines_;
+  std::unique_ptr<SerialDevice> spareDevice_;  // closed, for the next line opened afresh
+  // Shared with the event threads, guarded by lineMutex_: the thread whose wake-ups are handed on
+  // (that of the line in use), whether one is being handled, and whether the main thread waits
+  // for it to end.
+  mutable std::mutex lineMutex_;
+  const TComThread* lineThread_ = nullptr;
+  bool dispatching_ = false;
+  bool parking_ = false;
   int updateCount_ = 0;
   std::vector<TComLink*> links_;
   bool triggersOnRxChar_ = true;

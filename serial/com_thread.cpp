@@ -39,10 +39,21 @@ TComEvents ToEvents(std::uint32_t mask) {
 
 }  // namespace ComEventMask
 
-TComThread::TComThread(TCustomComPort& port, std::shared_ptr<MainThreadCalls> calls)
-    : port_(port), calls_(std::move(calls)) {
+namespace {
+
+std::atomic<std::uint64_t> nextSerial{1};
+
+}  // namespace
+
+TComThread::TComThread(TCustomComPort& port, SerialDevice& device,
+                       std::shared_ptr<MainThreadCalls> calls)
+    : port_(port),
+      device_(device),
+      calls_(std::move(calls)),
+      mask_(ComEventMask::FromEvents(port.Events())),
+      serial_(nextSerial++) {
   // The result is not examined: a device that cannot take the mask fails its first wait.
-  port_.Device().SetEventMask(ComEventMask::FromEvents(port_.Events()));
+  device_.SetEventMask(mask_);
   thread_ = std::thread([this] { Execute(); });
 }
 
@@ -53,6 +64,7 @@ TComThread::~TComThread() {
 void TComThread::Stop() {
   if (!thread_.joinable())
     return;
+  stopping_ = true;
   stop_.Set();
   std::this_thread::yield();
   calls_->ServeUntil([this] { return finished_.load(); });
@@ -60,16 +72,22 @@ void TComThread::Stop() {
 }
 
 void TComThread::Execute() {
-  SerialDevice& device = port_.Device();
   bool failed = false;
   try {
-    while (!stop_.IsSet()) {
+    while (!stopping_) {
       std::uint32_t mask = 0;
-      int error = device.WaitEvent(mask, stop_);
-      if (error == ECANCELED && stop_.IsSet())
+      int error = device_.WaitEvent(mask, stop_);
+      if (error == ECANCELED && stopping_)
         break;
       if (error != 0)
         throw ComPortError::Make(CE_WaitFailed + 1, error);
+      // A kept line not in use lets its events pass; taken up again, it starts afresh.
+      if (!port_.BeginDispatch(*this))
+        continue;
+      struct Done {
+        TCustomComPort& port;
+        ~Done() { port.EndDispatch(); }
+      } done{port_};
       TComEvents events = ComEventMask::ToEvents(mask);
       lastEvents_ = events.ToBits();
       Dispatch(events);
@@ -80,11 +98,11 @@ void TComThread::Execute() {
     failed = true;
   }
   // Clean up on every end: no events wanted, both queues discarded.
-  device.SetEventMask(0);
-  device.Purge(SerialPurge::TxClear | SerialPurge::RxClear);
-  // Whoever waits for the line hears at once that nothing more will come.
+  device_.SetEventMask(0);
+  device_.Purge(SerialPurge::TxClear | SerialPurge::RxClear);
+  // Whoever waits for the line in use hears at once that nothing more will come.
   if (failed)
-    port_.CallLineLost();
+    port_.LineFailed(*this);
   finished_ = true;
   calls_->Wake();
 }
@@ -104,8 +122,8 @@ void TComThread::Dispatch(TComEvents events) {
         if (!events.Contains(event))
           continue;
         TCustomComPort* port = &port_;
-        calls_->PostAndWaitTaken([port, event] {
-          if (!port->Connected())
+        calls_->PostAndWaitTaken([port, event, serial = serial_] {
+          if (!port->Connected() || !port->DeliversFor(serial))
             return;
           try {
             port->HandleEvents(TComEvents{event});

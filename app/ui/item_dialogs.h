@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
 #include "app/rectifier_dialogs.h"
 #include "link/properties_dialog.h"
 #include "link/rectifier_params_dlg.h"
@@ -17,11 +22,11 @@ class TNetForm;
 
 // The objects tree's item dialogs as windows (rectifier, device and electrolyte properties and
 // the new-number dialog) and the rectifier's utility dialogs (flash data, IR compensation, the
-// RS-485 line test, the rectifier files), made once as children of the main window (which frees
-// them). Their logic goes to the items; the block's exchanges and the flash-data dialog are the
-// main window's IRectifierDialogs, the rest the menus reach through the main block's
-// MainDialogWindows. The parameters dialog runs the main window's actions it is handed. Main
-// thread only.
+// RS-485 line test, the rectifier files), each made the first time it is needed as a child of the
+// main window and kept until the main window frees it. Their logic goes to the items through
+// Dialogs(); the block's exchanges and the flash-data dialog are the main window's
+// IRectifierDialogs, the rest the menus reach through the main block's MainDialogWindows. The
+// parameters dialog runs the main window's actions it is handed. Main thread only.
 class ItemDialogs final : public IRectifierDialogs {
  public:
   // The engine and actions must outlive the dialogs.
@@ -29,17 +34,18 @@ class ItemDialogs final : public IRectifierDialogs {
   ItemDialogs(const ItemDialogs&) = delete;
   ItemDialogs& operator=(const ItemDialogs&) = delete;
 
-  // The dialogs' logic, one per kind.
-  TItemDialogs Dialogs() const;
+  // The dialogs' logic, one per kind; each makes its window when it is first shown.
+  TItemDialogs Dialogs();
 
-  DeviceParamsDlgWindow& DeviceParams() { return *deviceParams_; }
-  NewDeviceDialogWindow& NewDevice() { return *newDevice_; }
-  ElectrolyteParamsDlgWindow& ElectrolyteParams() { return *electrolyteParams_; }
-  RectifierParamsDlgWindow& RectifierParams() { return *rectifierParams_; }
-  FlashDataDialogWindow& FlashData() { return *flashData_; }
-  IRCompFormWindow& IRComp() { return *irComp_; }
-  TermResistDlgWindow& TermResist() { return *termResist_; }
-  RectFilesDlgWindow& RectFiles() { return *rectFiles_; }
+  // The windows, made now when they were not yet.
+  DeviceParamsDlgWindow& DeviceParams();
+  NewDeviceDialogWindow& NewDevice();
+  ElectrolyteParamsDlgWindow& ElectrolyteParams();
+  RectifierParamsDlgWindow& RectifierParams();
+  FlashDataDialogWindow& FlashData();
+  IRCompFormWindow& IRComp();
+  TermResistDlgWindow& TermResist();
+  RectFilesDlgWindow& RectFiles();
 
   // IRectifierDialogs
   TRectifier* ParamsRectifier() const override;
@@ -56,13 +62,45 @@ class ItemDialogs final : public IRectifierDialogs {
   void SetRectifierParamsServiceView(bool on);
 
  private:
+  // An item's Properties shows the dialog's window, made then when it was not yet.
+  template <class Item>
+  class PropertiesWhenShown final : public IPropertiesDialog<Item> {
+   public:
+    explicit PropertiesWhenShown(std::function<IPropertiesDialog<Item>&()> logic)
+        : logic_(std::move(logic)) {}
+    bool Execute(Item& item) override { return logic_().Execute(item); }
+
+   private:
+    std::function<IPropertiesDialog<Item>&()> logic_;
+  };
+  class NewNumberWhenShown final : public INewNumberDialog {
+   public:
+    explicit NewNumberWhenShown(ItemDialogs& dialogs) : dialogs_(dialogs) {}
+    bool Execute(TTreeNode* branch, std::uint16_t& number) override;
+
+   private:
+    ItemDialogs& dialogs_;
+  };
+
+  QWidget* mainWindow_;
+  TNetForm& net_;
+  TRectifierParamsDlg::IActions& actions_;
+  PropertiesWhenShown<TRectifier> rectifierProperties_;
+  PropertiesWhenShown<TDevice> deviceProperties_;
+  PropertiesWhenShown<TElectrolyte> electrolyteProperties_;
+  NewNumberWhenShown newNumber_{*this};
+  // Until the parameters dialog is made: the rectifier its exchanges run on, and the service
+  // view last asked for (none: never asked), which it takes when it is made.
+  TRectifier* paramsRectifier_ = nullptr;
+  std::optional<bool> paramsServiceView_;
+
   // Children of the main window, which frees them.
-  DeviceParamsDlgWindow* deviceParams_;
-  NewDeviceDialogWindow* newDevice_;
-  ElectrolyteParamsDlgWindow* electrolyteParams_;
-  RectFilesDlgWindow* rectFiles_;
-  RectifierParamsDlgWindow* rectifierParams_;
-  FlashDataDialogWindow* flashData_;
-  IRCompFormWindow* irComp_;
-  TermResistDlgWindow* termResist_;
+  QPointer<DeviceParamsDlgWindow> deviceParams_;
+  QPointer<NewDeviceDialogWindow> newDevice_;
+  QPointer<ElectrolyteParamsDlgWindow> electrolyteParams_;
+  QPointer<RectFilesDlgWindow> rectFiles_;
+  QPointer<RectifierParamsDlgWindow> rectifierParams_;
+  QPointer<FlashDataDialogWindow> flashData_;
+  QPointer<IRCompFormWindow> irComp_;
+  QPointer<TermResistDlgWindow> termResist_;
 };

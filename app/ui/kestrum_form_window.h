@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <map>
 #include <optional>
 #include <string>
@@ -75,7 +76,8 @@ class KestrumFormWindow final : public QMainWindow,
   QTimer* SimulatorTimer() const { return simulatorTimer_; }
   // The Edit and Reference menus' items and the edit actions.
   QAction* EditItem(TEditItem item) const { return editItems_.at(item); }
-  SimuDlgWindow* SimuDlg() const { return simuDlg_; }
+  // The simulator's dialog, made now when it was not yet.
+  SimuDlgWindow* SimuDlg();
   QProgressBar* Gauge1() const { return gauge1_; }
   QProgressBar* Gauge2() const { return gauge2_; }
   QToolBar* SpeedPanel() const { return speedPanel_; }
@@ -209,7 +211,7 @@ class KestrumFormWindow final : public QMainWindow,
   QLabel* statusPanels_[2] = {nullptr, nullptr};
   QTimer* taskTimer_ = nullptr;
   QTimer* simulatorTimer_ = nullptr;
-  SimuDlgWindow* simuDlg_ = nullptr;
+  QPointer<SimuDlgWindow> simuDlg_;
   int devicesWidth_ = 200;  // as the user left it; kept while the panel is hidden
   bool startUpQueued_ = false;
   bool closed_ = false;

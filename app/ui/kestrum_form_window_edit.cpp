@@ -7,6 +7,7 @@
 
 #include "app/ui/kestrum_form_window.h"
 #include "app/ui/simu_dlg_window.h"
+#include "platform/ui/made_when_needed.h"
 #include "platform/ui/qt_text.h"
 
 void KestrumFormWindow::BuildEditMenu(QMenu* edit) {
@@ -110,7 +111,11 @@ void KestrumFormWindow::BuildSimulator(QMenu* run) {
   simulatorTimer_->setObjectName("SimulatorTimer");
   simulatorTimer_->setInterval(1000);
   connect(simulatorTimer_, &QTimer::timeout, this, [this] { form_.SimulatorTimerTimer(); });
-  simuDlg_ = new SimuDlgWindow(form_.SimuDlg(), this);
+}
+
+SimuDlgWindow* KestrumFormWindow::SimuDlg() {
+  // Made with the first simulation: its logic starts at the speed it would have started with.
+  return &MadeWhenNeeded(simuDlg_, [this] { return new SimuDlgWindow(form_.SimuDlg(), this); });
 }
 
 void KestrumFormWindow::BuildEditButtons() {
@@ -152,5 +157,5 @@ void KestrumFormWindow::SetSimulatorTimerInterval(int ms) {
 }
 
 void KestrumFormWindow::ExecuteSimuDlg() {
-  simuDlg_->exec();
+  SimuDlg()->exec();
 }

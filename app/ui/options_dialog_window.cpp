@@ -14,9 +14,11 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/ui/help_popups.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/window_placement.h"
 #include "recipe/ui/pb_page_control.h"
 
 namespace {
@@ -60,6 +62,7 @@ OptionsDialogWindow::OptionsDialogWindow(QWidget* parent) : QDialog(parent) {
   pageControl_->setObjectName("PageControl1");
   // Every page's tab shows: the dialog is as wide as they need.
   pageControl_->tabBar()->setUsesScrollButtons(false);
+  tabsElideMode_ = pageControl_->tabBar()->elideMode();
   BuildEditorPage();
   BuildRectifiersPage();
   BuildTimingPage();
@@ -85,9 +88,7 @@ OptionsDialogWindow::OptionsDialogWindow(QWidget* parent) : QDialog(parent) {
   layout->addWidget(buttons);
 
   SetHelpContexts();
-  // Every tab in sight, without scroll buttons.
-  setMinimumWidth(pageControl_->tabBar()->sizeHint().width() +
-                  2 * layout->contentsMargins().left() + 8);
+  FitTabs();
   pageControl_->setCurrentIndex(0);
   ShowControls(logic_.Controls());
 }
@@ -363,6 +364,19 @@ void OptionsDialogWindow::ShowControls(const TControls& controls) {
   showing_ = false;
 }
 
+void OptionsDialogWindow::FitTabs() {
+  // Every tab in sight, without scroll buttons, the dialog as wide as they need; on a screen too
+  // narrow for them the dialog takes the room there is and the tabs' captions are shortened,
+  // rather than the dialog running off the screen.
+  QTabBar* tabs = pageControl_->tabBar();
+  const int needed = tabs->sizeHint().width() + 2 * layout()->contentsMargins().left() + 8;
+  const int room = WindowPlacement::RoomOnScreen(*this).width();
+  tabs->setElideMode(needed > room ? Qt::ElideRight : tabsElideMode_);
+  setMinimumWidth(std::min(needed, room));
+}
+
 bool OptionsDialogWindow::ShowModal() {
+  // The font or the screen may have changed since the dialog last showed.
+  FitTabs();
   return exec() == QDialog::Accepted;
 }

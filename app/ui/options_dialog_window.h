@@ -48,6 +48,7 @@ class OptionsDialogWindow final : public QDialog, private TOptionsDialog::IView 
   void BuildRemotePanelPage();
   void BuildExcelPage();
   void SetHelpContexts();
+  void FitTabs();
 
   // A check box of a page whose clicks set `field`, then run `handler` (may be null).
   QCheckBox* AddCheckBox(QWidget* page, const char* name, const QString& caption,
@@ -66,6 +67,7 @@ class OptionsDialogWindow final : public QDialog, private TOptionsDialog::IView 
   bool showing_ = false;
 
   QTabWidget* pageControl_ = nullptr;
+  Qt::TextElideMode tabsElideMode_ = Qt::ElideNone;  // the style's, where the tabs have room
   QCheckBox* useQuickCommands_ = nullptr;
   QSlider* timerTrackBar_ = nullptr;
   QLabel* intervalLabel_ = nullptr;

@@ -127,6 +127,14 @@ QPixmap TreeImageList::WithOverlay(int image, int overlay) const {
 }
 
 QIcon TreeImageList::Icon(int image, int selectedImage, int overlay) const {
+  const auto key = std::make_tuple(image, selectedImage, overlay);
+  auto kept = icons_.find(key);
+  if (kept == icons_.end())
+    kept = icons_.emplace(key, Drawn(image, selectedImage, overlay)).first;
+  return kept->second;
+}
+
+QIcon TreeImageList::Drawn(int image, int selectedImage, int overlay) const {
   const QPixmap normal = WithOverlay(image, overlay);
   const QPixmap selected = WithOverlay(selectedImage, overlay);
   QIcon icon;

@@ -1,13 +1,23 @@
 // A long run of the station, offscreen, for the record of what it holds over time: the main
 // window polls one running rectifier (the emulator as a process of its own) on its own task
-// timer, and the recipe window samples eight channels into the workbook store once a second,
-// saved as the program saves it. Every sampling interval it prints one line: the minutes run,
-// the resident memory, the open descriptors, the sample rows written, the polls the emulator
-// answered and the workbook's size; at the end the figures once settled and at the end, and an
-// exit status 1 when more descriptors are open at the end than once settled. scripts/soak.sh
-// builds and runs it.
+// timer, its recipe window shows the scope trace (or the on-line values) and samples eight
+// channels into the workbook store once a second, saved as the program saves it; the
+// communication window is open and every request and reply is logged, a log file written each
+// time the monitor passes its 2000 lines. Every sampling interval it prints one line: the minutes
+// run, the resident memory, the heap in use and free in the heap (glibc's view), the open
+// descriptors, the sample rows written, the polls the emulator answered, the workbook's size, the
+// communication logs written and the start log's lines. At the end: the figures once settled and
+// at the end, the heap the sample rows take (bytes per row, measured on a store of its own before
+// the run) and the growth past them, and an exit status 1 when more descriptors are open at the
+// end than once settled. scripts/soak.sh builds and runs it.
 //
-//   kestrum_soak [--minutes N] [--every SECONDS]
+//   kestrum_soak [--minutes N] [--every SECONDS] [--tick MS] [--page scope|online]
+//                [--trim yes|no]
+//
+// --tick shortens the task timer (the program's 1000 ms by default) to age the poll, the monitor
+// and the logs faster; --trim gives freed heap back to the system before each line (to tell
+// memory held by the program from memory the allocator keeps).
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <QApplication>
@@ -18,11 +28,13 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,10 +43,14 @@
 #include "bench/bench_folder.h"
 #include "bench/emulator_child.h"
 #include "bench/offscreen_program.h"
+#include "link/log_list.h"
 #include "link/net_form.h"
 #include "link/options.h"
 #include "link/rectifier.h"
 #include "link/rectifier_info.h"
+#include "link/shared_utils.h"
+#include "link/ui/net_form_window.h"
+#include "platform/clock.h"
 #include "platform/xlsx_store.h"
 #include "recipe/mdi_child.h"
 #include "recipe/ui/mdi_child_window.h"
@@ -43,9 +59,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The recipe window's Scope page.
+constexpr int ScopePage = 3;
+
 struct Settings {
   double minutes = 15;
   int everySeconds = 30;
+  int tickMs = 0;  // 0: the program's own task timer
+  bool scopePage = true;
+  bool trim = false;
 };
 
 Settings ReadArguments(int argc, char** argv) {
@@ -56,6 +78,12 @@ Settings ReadArguments(int argc, char** argv) {
       settings.minutes = std::stod(argv[i + 1]);
     else if (option == "--every")
       settings.everySeconds = std::stoi(argv[i + 1]);
+    else if (option == "--tick")
+      settings.tickMs = std::stoi(argv[i + 1]);
+    else if (option == "--page")
+      settings.scopePage = std::string(argv[i + 1]) != "online";
+    else if (option == "--trim")
+      settings.trim = std::string(argv[i + 1]) == "yes";
     else
       throw std::runtime_error("unknown option " + option);
   }
@@ -70,6 +98,61 @@ long ResidentKiB() {
     if (line.rfind("VmRSS:", 0) == 0)
       return std::stol(line.substr(6));
   return -1;
+}
+
+// The heap in use and the free memory the allocator keeps, in KiB (every arena; blocks mapped
+// on their own count as in use).
+struct Heap {
+  long usedKiB;
+  long freeKiB;
+};
+Heap HeapNow() {
+  const struct mallinfo2 info = mallinfo2();
+  return {static_cast<long>((info.uordblks + info.hblkhd) / 1024),
+          static_cast<long>(info.fordblks / 1024)};
+}
+
+long FilesIn(const fs::path& folder) {
+  std::error_code error;
+  long files = 0;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    ++files;
+  return files;
+}
+
+// A clock that stands still: a workbook store on it saves once, when its workbook is added.
+class StandingClock final : public IClock {
+ public:
+  std::int64_t MonotonicMs() override { return 0; }
+  std::chrono::system_clock::time_point Now() override { return {}; }
+  void SleepMs(std::int64_t) override {}
+};
+
+long HeapInUseBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long>(info.uordblks + info.hblkhd);
+}
+
+// What one sample row takes on the heap of a workbook store: an hour of rows written as a recipe
+// window writes them (the time as text, the seconds, eight readings) into a store of its own,
+// the heap in use before and after divided by the rows.
+double HeapBytesPerRow(const fs::path& folder) {
+  constexpr int Rows = 3600;
+  StandingClock standing;
+  Clock::SetCurrent(&standing);
+  XlsxStore store(folder);
+  store.Connect(ISpreadsheetApplication::TConnectKind::RunningOrNew);
+  IWorksheet& sheet = store.AddWorkbook(std::nullopt, 0).AddWorksheetBeforeFirst();
+  const long empty = HeapInUseBytes();
+  for (int row = 6; row < 6 + Rows; ++row) {
+    sheet.SetCell("A" + std::to_string(row), std::string("12:34:56"));
+    sheet.SetCell("B" + std::to_string(row), static_cast<std::int64_t>(row));
+    for (char column = 'C'; column < 'K'; ++column)
+      sheet.SetCell(column + std::to_string(row), 1.0 + row);
+  }
+  const double bytes = static_cast<double>(HeapInUseBytes() - empty) / Rows;
+  Clock::SetCurrent(nullptr);
+  return bytes;
 }
 
 long OpenDescriptors() {
@@ -98,6 +181,7 @@ std::string SoakRecipe() {
 
 int Soak(const Settings& settings) {
   BenchFolder folder;
+  const double rowBytes = HeapBytesPerRow(folder.path() / "Measured");
   const OffscreenProgram program;
   std::vector<std::string> options = {"--transcript", (folder.path() / "transcript.txt").string()};
   for (int k = 0; k < 8; ++k)
@@ -117,6 +201,14 @@ int Soak(const Settings& settings) {
   auto main = std::make_unique<KestrumFormWindow>(net, context);
   TKestrumForm& form = main->Form();
   Options.LinkMethod = 2;  // "Always (starts Excel if necessary)"
+  // Every request and reply to a log file as the monitor passes its lines, shown as they come.
+  Options.LogAllCommunication = true;
+  NetFormWindow communication(net);
+  communication.show();
+  if (settings.tickMs > 0) {
+    Options.TaskTimerInterval = settings.tickMs;
+    main->TaskTimer()->setInterval(settings.tickMs);
+  }
   TRectifier& rectifier = WindowProgram::AddBathLine(form);
   main->resize(1000, 700);
   main->show();
@@ -143,6 +235,8 @@ int Soak(const Settings& settings) {
   main->Action(TCriticalAction::DownloadCmd)->trigger();
   form.ActionList1Update();
   main->Action(TCriticalAction::RunCmd)->trigger();
+  if (settings.scopePage)
+    recipe->Design_OnlinePageControl()->setCurrentIndex(ScopePage);
   QCoreApplication::processEvents();
   if (!recipe->Child().Sampling()) {
     std::fprintf(stderr, "kestrum_soak: the recipe window does not sample\n");
@@ -154,6 +248,8 @@ int Soak(const Settings& settings) {
     double minutes;
     long rss;
     long fds;
+    Heap heap;
+    int rows;
   };
   std::vector<Point> points;
   QElapsedTimer clock;
@@ -163,17 +259,26 @@ int Soak(const Settings& settings) {
     const fs::path workbook = store.FileOf("Kestrum1");
     std::error_code error;
     const auto bytes = workbook.empty() ? 0 : fs::file_size(workbook, error);
-    points.push_back({minutes, ResidentKiB(), OpenDescriptors()});
-    std::printf("%7.2f min  rss %7ld KiB  fds %4ld  rows %6d  requests %7ld  workbook %9ju B  %s\n",
-                minutes, points.back().rss, points.back().fds, recipe->Child().NextRow() - 6,
-                PollsAnswered(folder.path() / "transcript.txt"), static_cast<std::uintmax_t>(bytes),
-                rectifier.Connected ? "connected" : "LOST");
+    if (settings.trim)
+      malloc_trim(0);
+    points.push_back(
+        {minutes, ResidentKiB(), OpenDescriptors(), HeapNow(), recipe->Child().NextRow() - 6});
+    const Point& point = points.back();
+    std::printf(
+        "%7.2f min  rss %7ld KiB  heap %7ld KiB  free %6ld KiB  fds %4ld  rows %6d  requests "
+        "%7ld  workbook %9ju B  logs %4ld  start log %3zu  %s\n",
+        minutes, point.rss, point.heap.usedKiB, point.heap.freeKiB, point.fds, point.rows,
+        PollsAnswered(folder.path() / "transcript.txt"), static_cast<std::uintmax_t>(bytes),
+        FilesIn(SharedUtils::LogFolder), SharedUtils::LogList.size(),
+        rectifier.Connected ? "connected" : "LOST");
     std::fflush(stdout);
     if (minutes >= settings.minutes)
       QCoreApplication::quit();
   };
-  std::printf("soak: %.1f minutes, a line every %d s, program folder %s\n", settings.minutes,
-              settings.everySeconds, folder.path().c_str());
+  std::printf(
+      "soak: %.1f minutes, a line every %d s, task timer %d ms, the %s page, program folder %s\n",
+      settings.minutes, settings.everySeconds, Options.TaskTimerInterval,
+      settings.scopePage ? "Scope" : "On-line", folder.path().c_str());
   sample();
   QTimer every;
   QObject::connect(&every, &QTimer::timeout, sample);
@@ -192,6 +297,36 @@ int Soak(const Settings& settings) {
       "at %.1f min, %ld KiB at the end, over %.1f minutes\n",
       settled.fds, settled.minutes, points.back().fds, highest, settled.rss, settled.minutes,
       points.back().rss, points.back().minutes);
+  // After the warm-up (the first ten minutes, or the first minute of a shorter run) the rows the
+  // workbook keeps are the growth it must have; the rest is growth of its own. The heap in use
+  // rises and falls with the monitor's 2000 lines, so its growth is the slope of a straight line
+  // through every point from then on.
+  const double warmMinutes = settings.minutes >= 20 ? 10 : settled.minutes;
+  const Point warm = *std::find_if(points.begin(), points.end() - 1, [&](const Point& point) {
+    return point.minutes >= warmMinutes;
+  });
+  const Point& last = points.back();
+  const auto grown = [&](auto value) {
+    double n = 0, t = 0, v = 0, tt = 0, tv = 0;
+    for (const Point& point : points)
+      if (point.minutes >= warm.minutes) {
+        const double y = static_cast<double>(value(point));
+        n += 1, t += point.minutes, v += y, tt += point.minutes * point.minutes;
+        tv += point.minutes * y;
+      }
+    const double slope = n < 2 ? 0 : (n * tv - t * v) / (n * tt - t * t);
+    return std::lround(slope * (last.minutes - warm.minutes));
+  };
+  const long heapKiB = grown([](const Point& point) { return point.heap.usedKiB; });
+  const long rowsKiB = std::lround((last.rows - warm.rows) * rowBytes / 1024);
+  std::printf(
+      "soak: from %.1f to %.1f min: resident memory %ld to %ld KiB (%+.2f %%, the straight line "
+      "%+ld KiB); heap in use %+ld KiB (the straight line), of which %d sample rows of %.0f B "
+      "%+ld KiB and the rest %+ld KiB\n",
+      warm.minutes, last.minutes, warm.rss, last.rss,
+      100.0 * static_cast<double>(last.rss - warm.rss) / static_cast<double>(warm.rss),
+      grown([](const Point& point) { return point.rss; }), heapKiB, last.rows - warm.rows, rowBytes,
+      rowsKiB, heapKiB - rowsKiB);
   main->Form().Exit1Click();
   main.reset();
   SampleSaves::Save(store, true);

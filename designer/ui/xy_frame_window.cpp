@@ -6,12 +6,12 @@
 #include <QPainter>
 #include <QRubberBand>
 #include <QScrollBar>
-#include <cmath>
 
 #include "app/ui/screen_cursors.h"
 #include "designer/design_form.h"
 #include "designer/plot_scales.h"
 #include "designer/ui/qt_plot_canvas.h"
+#include "link/rounding.h"
 #include "recipe/ui/mouse_buttons.h"
 
 namespace {
@@ -202,8 +202,8 @@ void XYFrameWindow::LayoutPlot() {
   // The scroll range leaves out the viewport: the band's start goes as near the top left as the
   // scroll bars allow.
   if (const std::optional<TZoomOrigin> origin = form_.Frame().TakeZoomPending()) {
-    horizontalScrollBar()->setValue(static_cast<int>(std::nearbyint(size.Width * origin->X)));
-    verticalScrollBar()->setValue(static_cast<int>(std::nearbyint(size.Height * origin->Y)));
+    horizontalScrollBar()->setValue(static_cast<int>(Rounding::Round(size.Width * origin->X)));
+    verticalScrollBar()->setValue(static_cast<int>(Rounding::Round(size.Height * origin->Y)));
   }
   PlaceScales();
 }

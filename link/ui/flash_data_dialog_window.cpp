@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/qt_text.h"
+#include "platform/ui/typing_limit.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ FlashDataDialogWindow::FlashDataDialogWindow(TNetForm& net, QWidget* parent)
   for (const TEditRow& line : EditRows) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(line.name);
-    edit->setMaxLength(line.maxLength);
+    TypingLimit::Apply(edit, line.maxLength);
     edits->addWidget(new QLabel(tr(line.caption), this), row, 0);
     edits->addWidget(edit, row, 1);
     ++row;

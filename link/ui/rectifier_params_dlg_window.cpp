@@ -19,6 +19,7 @@
 #include "platform/ui/fitting_scroll_area.h"
 #include "platform/ui/help_popups.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/typing_limit.h"
 
 namespace {
 
@@ -52,10 +53,13 @@ constexpr TReportedRow ReportedRows[] = {
     {"DualShuntLabel", "Dual shunt:", &TReported::DualShunt},
 };
 
-QLineEdit* NewEdit(QWidget* parent, const char* name, int maxLength = 32767) {
+// An edit; with a maximum length, a limit on what the user types (not on what the rectifier's
+// configuration puts in).
+QLineEdit* NewEdit(QWidget* parent, const char* name, int maxLength = 0) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(name);
-  edit->setMaxLength(maxLength);
+  if (maxLength > 0)
+    TypingLimit::Apply(edit, maxLength);
   return edit;
 }
 

@@ -17,6 +17,8 @@ class StopRectDialogWindow final : public QDialog, private TStopRectDialog::IVie
   explicit StopRectDialogWindow(QWidget* parent = nullptr);
 
   TStopRectDialog& Logic() { return logic_; }
+  // The window as the box's view, for a box whose logic is held elsewhere.
+  TStopRectDialog::IView& View() { return *this; }
   QPlainTextEdit* Memo() const { return memo_; }
   QPushButton* StopButton() const { return stop_; }
   QPushButton* KeepActiveButton() const { return keepActive_; }

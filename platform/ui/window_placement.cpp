@@ -138,4 +138,14 @@ void KeepOnScreen(QWidget& window) {
     MoveFrameTo(window, placed.topLeft(), margins);
 }
 
+QSize RoomOnScreen(const QWidget& window) {
+  const QScreen* screen = window.screen();
+  if (screen == nullptr)
+    screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr)
+    return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  const QMargins margins = FrameMargins(window);
+  return screen->availableGeometry().size().shrunkBy(margins);
+}
+
 }  // namespace WindowPlacement

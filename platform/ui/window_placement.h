@@ -2,6 +2,7 @@
 
 #include <QMargins>
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -27,5 +28,9 @@ QRect FrameOnArea(const QRect& wantedFrame, const QMargins& margins, const QSize
 void CentreOver(QWidget& window, const QWidget& over);
 // Moves (and shrinks) window so that its frame lies on its screen's available area.
 void KeepOnScreen(QWidget& window);
+
+// The largest size window may take (its frame aside) on the available area of the screen it
+// opens on.
+QSize RoomOnScreen(const QWidget& window);
 
 }  // namespace WindowPlacement

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/qt_text.h"
+#include "platform/ui/typing_limit.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ DeviceParamsDlgWindow::DeviceParamsDlgWindow(QWidget* parent) : QDialog(parent),
   numberEdit_->setToolTip(tr("Number in lab"));
   noteEdit_ = new QLineEdit(this);
   noteEdit_->setObjectName("NoteEdit");
-  noteEdit_->setMaxLength(255);
+  TypingLimit::Apply(noteEdit_, 255);
   defaultCheckBox_ = new QCheckBox(tr("Default device"), this);
   defaultCheckBox_->setObjectName("DefaultCheckBox");
   pcPortComboBox_ = new QComboBox(this);

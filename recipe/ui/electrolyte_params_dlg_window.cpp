@@ -10,6 +10,7 @@
 
 #include "platform/ui/help_popups.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/typing_limit.h"
 
 namespace {
 
@@ -33,9 +34,9 @@ ElectrolyteParamsDlgWindow::ElectrolyteParamsDlgWindow(QWidget* parent)
   numberLabel_ = new QLabel(this);
   numberLabel_->setObjectName("NumberLabel");
   noteEdit_ = NewEdit(this, "NoteEdit");
-  noteEdit_->setMaxLength(255);
+  TypingLimit::Apply(noteEdit_, 255);
   metalEdit_ = NewEdit(this, "MetalEdit");
-  metalEdit_->setMaxLength(255);
+  TypingLimit::Apply(metalEdit_, 255);
   densityEdit_ = NewEdit(this, "DensityEdit");
   atomicWeightEdit_ = NewEdit(this, "AtomicWeightEdit");
   oxidationComboBox_ = new QComboBox(this);

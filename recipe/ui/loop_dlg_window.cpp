@@ -6,13 +6,14 @@
 #include <QPushButton>
 
 #include "platform/ui/qt_text.h"
+#include "platform/ui/typing_limit.h"
 
 LoopDlgWindow::LoopDlgWindow(QWidget* parent)
     : PropertyDialog("LoopDlg", tr("Define loop cycle"), parent) {
   auto* grid = new QGridLayout;
   edit_ = new QLineEdit(this);
   edit_->setObjectName("Edit1");
-  edit_->setMaxLength(TLoopDlg::MaxLength);
+  TypingLimit::Apply(edit_, TLoopDlg::MaxLength);
   auto* caption = new QLabel(tr("&Cycles"), this);
   caption->setBuddy(edit_);
   grid->addWidget(caption, 0, 0);

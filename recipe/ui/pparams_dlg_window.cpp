@@ -7,13 +7,14 @@
 #include <QPushButton>
 
 #include "platform/ui/qt_text.h"
+#include "platform/ui/typing_limit.h"
 
 PParamsDlgWindow::PParamsDlgWindow(QWidget* parent)
     : PropertyDialog("PParamsDlg", tr("PMF Process Parameters"), parent) {
   auto* grid = new QGridLayout;
   recipeEdit_ = new QLineEdit(this);
   recipeEdit_->setObjectName("RecipeEdit");
-  recipeEdit_->setMaxLength(TPParamsDlg::RecipeNameMaxLength);
+  TypingLimit::Apply(recipeEdit_, TPParamsDlg::RecipeNameMaxLength);
   recipeEdit_->setToolTip(TPParamsDlg::RecipeEditHint);
   grid->addWidget(new QLabel(tr("Name"), this), 0, 0);
   grid->addWidget(recipeEdit_, 0, 1, 1, 2);

@@ -1,6 +1,7 @@
 #include "recipe/ui/recipe_dialog_windows.h"
 
 #include "link/stop_rect_dialog.h"
+#include "platform/ui/made_when_needed.h"
 #include "recipe/description_dlg.h"
 #include "recipe/mdi_child.h"
 #include "recipe/ui/description_dlg_window.h"
@@ -19,29 +20,17 @@ RecipeDialogWindows::RecipeDialogWindows(QWidget* mainWindow, IWaveformDesigner*
     : mainWindow_(mainWindow), designer_(designer), stopRect_(stopRect) {}
 
 RecipeDialogWindows::~RecipeDialogWindows() {
-  delete deviceDlg_.data();
-  delete outDialog_.data();
-  delete vocDialog_.data();
-  delete descriptionDlg_.data();
-  delete ohmicDropDlg_.data();
-  delete pparamsDlg_.data();
-  delete filePropDlg_.data();
-  delete loopDlg_.data();
-  delete dualAnode_.data();
-  delete refElectrodeDlg_.data();
+  FreeMade(deviceDlg_);
+  FreeMade(outDialog_);
+  FreeMade(vocDialog_);
+  FreeMade(descriptionDlg_);
+  FreeMade(ohmicDropDlg_);
+  FreeMade(pparamsDlg_);
+  FreeMade(filePropDlg_);
+  FreeMade(loopDlg_);
+  FreeMade(dualAnode_);
+  FreeMade(refElectrodeDlg_);
 }
-
-namespace {
-
-// The window held by held, made now as a child of parent when it was not yet.
-template <typename Window>
-Window& Made(QPointer<Window>& held, QWidget* parent) {
-  if (!held)
-    held = new Window(parent);
-  return *held;
-}
-
-}  // namespace
 
 bool RecipeDialogWindows::ExecuteOutDialog(TOutStates& states) {
   return OutDialog().Execute(states);
@@ -66,39 +55,39 @@ void RecipeDialogWindows::EditWaveform(ILinkOwner& window, TWaveformLink& elemen
 }
 
 TDeviceDlg& RecipeDialogWindows::DeviceDlg() {
-  return Made(deviceDlg_, mainWindow_);
+  return MadeWhenNeeded(deviceDlg_, mainWindow_);
 }
 
 TOutDialog& RecipeDialogWindows::OutDialog() {
-  return Made(outDialog_, mainWindow_);
+  return MadeWhenNeeded(outDialog_, mainWindow_);
 }
 
 VocDlgWindow& RecipeDialogWindows::VocDialog() {
-  return Made(vocDialog_, mainWindow_);
+  return MadeWhenNeeded(vocDialog_, mainWindow_);
 }
 
 DescriptionDlgWindow& RecipeDialogWindows::DescriptionDlg() {
-  return Made(descriptionDlg_, mainWindow_);
+  return MadeWhenNeeded(descriptionDlg_, mainWindow_);
 }
 
 OhmicDropDlgWindow& RecipeDialogWindows::OhmicDropDlg() {
-  return Made(ohmicDropDlg_, mainWindow_);
+  return MadeWhenNeeded(ohmicDropDlg_, mainWindow_);
 }
 
 PParamsDlgWindow& RecipeDialogWindows::PParamsDlg() {
-  return Made(pparamsDlg_, mainWindow_);
+  return MadeWhenNeeded(pparamsDlg_, mainWindow_);
 }
 
 FilePropDlgWindow& RecipeDialogWindows::FilePropDlg() {
-  return Made(filePropDlg_, mainWindow_);
+  return MadeWhenNeeded(filePropDlg_, mainWindow_);
 }
 
 LoopDlgWindow& RecipeDialogWindows::LoopDlg() {
-  return Made(loopDlg_, mainWindow_);
+  return MadeWhenNeeded(loopDlg_, mainWindow_);
 }
 
 DualAnodeDialog& RecipeDialogWindows::DualAnode() {
-  return Made(dualAnode_, mainWindow_);
+  return MadeWhenNeeded(dualAnode_, mainWindow_);
 }
 
 bool RecipeDialogWindows::ExecuteFilePropDlg(TMDIChild& window) {
@@ -129,7 +118,7 @@ bool RecipeDialogWindows::EditLoopCycles(std::int32_t& count) {
 }
 
 RefElectrodeDlgWindow& RecipeDialogWindows::RefElectrodeDlg() {
-  return Made(refElectrodeDlg_, mainWindow_);
+  return MadeWhenNeeded(refElectrodeDlg_, mainWindow_);
 }
 
 bool RecipeDialogWindows::EditReferenceElectrode(TMDIChild& window) {

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 
 #include "platform/ui/qt_text.h"
+#include "platform/ui/typing_limit.h"
 
 RefElectrodeDlgWindow::RefElectrodeDlgWindow(QWidget* parent)
     : PropertyDialog("RefElectrodeDlg", tr("Select reference electrode"), parent) {
@@ -17,7 +18,7 @@ RefElectrodeDlgWindow::RefElectrodeDlgWindow(QWidget* parent)
   comboBox_->setObjectName("ComboBox1");
   comboBox_->setEditable(true);
   comboBox_->setInsertPolicy(QComboBox::NoInsert);
-  comboBox_->lineEdit()->setMaxLength(TRefElectrodeDlg::NameMaxLength);
+  TypingLimit::Apply(comboBox_->lineEdit(), TRefElectrodeDlg::NameMaxLength);
   comboBox_->lineEdit()->installEventFilter(this);
   edit_ = new QLineEdit(this);
   edit_->setObjectName("Edit1");

@@ -289,6 +289,7 @@ TEST_F(EditCommands, BitmapStoresTheChosenFileAndCancelClearsIt) {
   form.Bitmap1Click();
   ASSERT_EQ(prompter.openQuestions.size(), 1u);
   EXPECT_EQ(prompter.openQuestions[0].defaultExt, "bmp");
+  EXPECT_EQ(prompter.openQuestions[0].title, "Open file");
   EXPECT_EQ(prompter.openQuestions[0].filter, "Bitmaps|*.bmp|All files|*.*");
   EXPECT_EQ(prompter.openQuestions[0].fileName, "*.bmp");
   EXPECT_EQ(link->BitmapFileName, (home.path() / "plate.bmp").string());

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "app/kestrum_form.h"
+#include "app/printing/qt_print_target.h"
 #include "app/ui/main_dialog_windows.h"
-#include "app/ui/qt_print_target.h"
 #include "link/net_form.h"
 #include "recipe/link_types.h"
 #include "recipe/mdi_child.h"

@@ -124,6 +124,12 @@ TEST_F(RecipePrinting, ThePictureIsTheWindowsChainScaledAndPlaced) {
   EXPECT_EQ(target.calls.at(1), "Picture 1200 2760 2400x1200 font 40");
 }
 
+TEST_F(RecipePrinting, SizesOnAHalfGoToTheEvenNeighbour) {
+  // Scale 0.3125: the font's 8 points become 2.5, which goes to 2.
+  RecipePrint::Print(*window, 480, 240, TPrintChoice{0.625, 0.3125}, "", target);
+  EXPECT_EQ(target.calls.at(1), "Picture 0 0 150x75 font 2");
+}
+
 TEST_F(RecipePrinting, TheTextBlockHeadsTheRecipeAndEachElement) {
   TPrintChoice choice{10, 5};
   choice.Information = true;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "recipe/stop_rect_question.h"
 #include "tests/app/recipe_window_rig.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/recording_item_listener.h"
@@ -132,6 +133,69 @@ TEST_F(RecipeSourceTest, AMissingSourceOffersTheRunCopy) {
             (Lines{Question("doesn't exist."),
                    "Can't open file " + Cp1252::FromUtf8((home / "4.run").string()) + "."}));
   EXPECT_TRUE(form.MDIChildren().empty());
+}
+
+// The process's current folder, for the time of a test.
+class CurrentFolder {
+ public:
+  explicit CurrentFolder(const fs::path& folder) : old_(fs::current_path()) {
+    fs::create_directories(folder);
+    fs::current_path(folder);
+  }
+  ~CurrentFolder() { fs::current_path(old_); }
+  CurrentFolder(const CurrentFolder&) = delete;
+  CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+ private:
+  fs::path old_;
+};
+
+TEST_F(RecipeSourceTest, ARebuiltWindowClosedWhileItsRecipeRunsIsSavedOnlyThroughSaveAs) {
+  const CurrentFolder current(home / "current");
+  CloseBath();
+  fs::remove(home / "Bath.vorn");
+  for (const int answer : {StopRectQuestion::StopAnswer, StopRectQuestion::KeepActiveAnswer}) {
+    SCOPED_TRACE(answer);
+    // The copy rebuilt on-line while the rectifier runs it, then changed without going off-line.
+    frame.DestroyRecipeWindows();
+    Connect(*rectifier);
+    emulator->Say("state Running");
+    prompter.Answer(mbOk);
+    Check();
+    TMDIChild* rebuilt = Rebuilt();
+    ASSERT_NE(rebuilt, nullptr);
+    rectifier->SetRunState(Running);
+    ASSERT_EQ(rebuilt->WindowRunState(), Running);
+    rebuilt->SetVoc(120);
+    ASSERT_TRUE(rebuilt->Recipe().Modified);
+    dialogs.stopRect = [answer](const std::string&) { return answer; };
+
+    // Save as cancelled: nothing is written and the window stays.
+    prompter.fileQuestions.clear();
+    prompter.AnswerFileName(std::nullopt);
+    EXPECT_FALSE(rebuilt->FormCloseQuery());
+    ASSERT_EQ(prompter.fileQuestions.size(), 1u);
+    EXPECT_EQ(prompter.fileQuestions[0].title, "Save as");
+    EXPECT_EQ(prompter.fileQuestions[0].fileName, "Rect~4.run.vorn");
+    EXPECT_TRUE(fs::is_empty(home / "current"));
+    EXPECT_TRUE(rebuilt->Recipe().Modified);
+
+    // Named: saved there, and the window may close.
+    if (answer == StopRectQuestion::KeepActiveAnswer) {
+      Connect(*rectifier);
+      rectifier->SetRunState(Running);
+      rebuilt->SetOnline(true);
+    } else {
+      emulator->Say("state Running");
+      rectifier->SetRunState(Running);
+    }
+    prompter.AnswerFileName(home / "Kept.vorn");
+    EXPECT_TRUE(rebuilt->FormCloseQuery());
+    EXPECT_EQ(prompter.fileQuestions.size(), 2u);
+    EXPECT_TRUE(fs::exists(home / "Kept.vorn"));
+    EXPECT_TRUE(fs::is_empty(home / "current"));
+    fs::remove(home / "Kept.vorn");
+  }
 }
 
 TEST_F(RecipeSourceTest, AChangedSourceOrAModifiedWindowOffersTheRunCopy) {

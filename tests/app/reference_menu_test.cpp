@@ -145,6 +145,14 @@ TEST_F(ReferenceMenu, ElectrodeAndOhmicDropTellTheirChoiceOnOkOnly) {
   ohms = 0.01;
   form.OhmicDropCompensation1Click();
   EXPECT_EQ(frame.status[0], "IR-compensation code 4095");
+  // Exact halves of the code, which 0.009 / 0.01 × 4095 in floating point misses: 3685.5 and
+  // 1228.5 go to their even neighbours.
+  ohms = 0.009;
+  form.OhmicDropCompensation1Click();
+  EXPECT_EQ(frame.status[0], "IR-compensation code 3686");
+  ohms = 0.003;
+  form.OhmicDropCompensation1Click();
+  EXPECT_EQ(frame.status[0], "IR-compensation code 1228");
   EXPECT_TRUE(emulator->Received().empty());
 }
 

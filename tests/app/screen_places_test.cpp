@@ -120,7 +120,7 @@ TEST_F(ScreenPlaces, TheZoomedDesignerKeepsItsScalesBesideTheScrollBars) {
   main.show();
   MDIChildWindow& recipe = program.OpenRecipe(home.path(), "Zoom.vorn", Pulse);
   recipe.Child().Recipe().LinkAt(1)->SetSelected(true);
-  DesignFormWindow& designer = program.designForm;
+  DesignFormWindow& designer = program.designer.Window();
   XYFrameWindow& plot = *designer.FrameWindow();
   TDesignForm& form = designer.Form();
   bool checked = false;

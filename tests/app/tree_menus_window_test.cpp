@@ -207,7 +207,8 @@ TEST_F(TreeMenusWindow, PopupDeleteTakesTheRectifierAndUnbindsItsRecipeWindows) 
 TEST_F(TreeMenusWindow, PopupRenumberSortsTheRectifiersAgain) {
   AddRectifier(1, "Bath");
   TRectifier& tank = AddRectifier(3, "Tank");
-  auto* dialog = window->findChild<NewDeviceDialogWindow*>("NewDeviceDialogWindow");
+  // The main window's new-number dialog (made the first time it is needed).
+  NewDeviceDialogWindow* dialog = &window->Dialogs().NewDevice();
   ASSERT_NE(dialog, nullptr);
   WhenShown(*dialog, [dialog] {
     EXPECT_EQ(dialog->NumberEdit()->text(), "3");

@@ -185,7 +185,7 @@ TEST_P(WindowLayout, EveryWindowLiesOnTheScreenWithNothingCutOverlappingOrOffIts
 
   // The tools of the designer, and the dialogs other dialogs open, open from their dialog.
   WhileOpen("DesignForm", [&](QWidget&) {
-    TDesignForm& designer = program.designForm.Form();
+    TDesignForm& designer = program.designer.Window().Form();
     designer.Function1Click();
     designer.Grid1Click();
     designer.Other1Click();
@@ -276,7 +276,7 @@ TEST_P(WindowLayout, EveryWindowLiesOnTheScreenWithNothingCutOverlappingOrOffIts
          form.IRCompActionExecute();
        }},
       {"dual anode", [&] { program.mainDialogs.ExecuteDualAnodeDialog(); }},
-      {"firmware flash", [&] { program.flash->exec(); }},
+      {"firmware flash", [&] { program.mainDialogs.Flash()->exec(); }},
       // The Options, Window, Help and Debug menus.
       {"settings", [&] { form.Settings1Click(); }},
       {"communication setup", [&] { form.Communication1Click(); }},

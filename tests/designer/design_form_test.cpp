@@ -827,8 +827,10 @@ TEST_F(DesignerTest, CommandsThatCloseCopyAndShowHelp) {
     form.ExitAbandon1Click();
     EXPECT_EQ(view.closes, 2);
     EXPECT_EQ(form.Modified, 2);
-    // The point list editor is the designer tools': a right click does nothing yet.
+    // A right click opens the point list editor and adds no point.
+    const int showings = vertexView.showings;
     form.PlotMouseDown(TMouseButton::Right, {98, 100});
+    EXPECT_EQ(vertexView.showings, showings + 1);
     EXPECT_EQ(form.Working->GetHigh(), 0);
   });
   Help::SetViewer(nullptr);

@@ -168,7 +168,18 @@ INSTANTIATE_TEST_SUITE_P(
                   65535,
                   {{0, 0}, {10, 2}, {20, -2}},
                   {{0, 0}, {10, 1000}, {20, -1000}}},
-        ScaleCase{"EmptyTrack", polBipolar, 150, {}, {}}),
+        ScaleCase{"EmptyTrack", polBipolar, 150, {}, {}},
+        // Exact halves at percentages without an exact binary form: -895 × 110 % is -984.5,
+        // 895 × 110 % is 984.5, -725 × 70 % is -507.5.
+        ScaleCase{"HalvesToEvenAt110",
+                  polBipolar,
+                  110,
+                  {{0, 0}, {10, -895}, {20, 895}, {30, -885}},
+                  {{0, 0}, {10, -984}, {20, 984}, {30, -974}}},
+        ScaleCase{"HalvesToEvenAt70", polBipolar, 70, {{0, -725}, {10, 5}}, {{0, -508}, {10, 4}}},
+        // Above zero output: (-545 + 1000) × 110 % is 500.5, (285 + 1000) × 70 % is 899.5.
+        ScaleCase{"UnipolarHalvesToEvenAt110", polUnipolar, 110, {{0, -545}}, {{0, -500}}},
+        ScaleCase{"UnipolarHalvesToEvenAt70", polUnipolar, 70, {{0, 285}}, {{0, -100}}}),
     [](const testing::TestParamInfo<ScaleCase>& info) { return info.param.name; });
 
 TEST_F(DesignerTest, TheAmplitudeItemsScaleByTheirPercentages) {
@@ -178,11 +189,11 @@ TEST_F(DesignerTest, TheAmplitudeItemsScaleByTheirPercentages) {
       {&TDesignForm::Amp50Click, 50},   {&TDesignForm::Amp75Click, 75},
       {&TDesignForm::Amp110Click, 110}, {&TDesignForm::Amp125Click, 125},
       {&TDesignForm::Amp150Click, 150}, {&TDesignForm::Amp200Click, 200}};
-  for (const auto& [command, percent] : items) {
+  for (const auto& item : items) {
     SetTrack(link->Waveform, apCurrent, {{0, 0}, {10, 400}});
     Edit([&] {
-      (form.*command)();
-      EXPECT_EQ(form.Working->GetPoints()[1].Y, std::min(1000, 4 * percent)) << percent;
+      (form.*item.first)();
+      EXPECT_EQ(form.Working->GetPoints()[1].Y, std::min(1000, 4 * item.second)) << item.second;
     });
   }
 }
@@ -207,6 +218,24 @@ TEST_F(DesignerTest, OtherPercentScalesOnlyOnOkAndLeavesModifiedAsItWasOnCancel)
     EXPECT_EQ(form.Modified, 1);
   });
   EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(DesignerTest, TheMenuAndOtherPercentMeetExactHalves) {
+  rectifier->Polarity = polBipolar;
+  // "110 %": -895 × 110 / 100 = -984.5 goes to -984, not one per mille further.
+  SetTrack(link->Waveform, apCurrent, {{0, 0}, {10, -895}});
+  Edit([&] {
+    form.Amp110Click();
+    EXPECT_EQ(form.Working->GetPoints()[1].Y, -984);
+  });
+  // "&Other %" 115: -730 × 115 / 100 = -839.5 goes to -840.
+  SetTrack(link->Waveform, apCurrent, {{0, 0}, {10, -730}});
+  Edit([&] {
+    scaleAmpView.text = "115";
+    scaleAmpView.script = [&] { return scaleAmp.FormCloseQuery(scaleAmpView.text); };
+    form.Other1Click();
+    EXPECT_EQ(form.Working->GetPoints()[1].Y, -840);
+  });
 }
 
 TEST_F(DesignerTest, TheFunctionMarksTheCopyBeforeItsDialogAndTheAxesFollow) {

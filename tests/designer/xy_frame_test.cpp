@@ -115,6 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{polBipolar, 10, 0, 12.5, {0, 1250}}, ValueCase{polUnipolar, 10, 0, 0, {0, -1000}},
         ValueCase{polUnipolar, 10, 0, 10, {0, 1000}},
         ValueCase{polUnipolar, 1000, 0, 250.25, {0, -500}},  // Round(500.5) = 500
+        // Halves of a value as written in decimals on a scale without an exact binary ratio:
+        // 0.09 of 12 is 7.5 per mille, 0.045 of 12 unipolar 7.5 above -1000.
+        ValueCase{polBipolar, 12, 0, 0.09, {0, 8}}, ValueCase{polBipolar, 12, 0, -0.09, {0, -8}},
+        ValueCase{polBipolar, 12, 0, 0.03, {0, 2}}, ValueCase{polUnipolar, 12, 0, 0.045, {0, -992}},
         // A scale of 0, a y or an x no 32 bits hold, not a number: the origin.
         ValueCase{polBipolar, 0, 5.0, 2.5, {0, 0}}, ValueCase{polBipolar, 1, 5.0, 1e10, {0, 0}},
         ValueCase{polUnipolar, 1, 5.0, -1.0737e9, {0, 0}},

@@ -90,6 +90,10 @@ TEST(FlashBlocks, TheGaugeCountsTheSpanAheadRoundedHalfToEven) {
   EXPECT_EQ(FB::GaugeProgress(wide, 384), 2);  // 98.5 rounds to 98
   EXPECT_EQ(FB::GaugeProgress(wide, 0), 0);    // nothing done yet
   EXPECT_EQ(FB::GaugeProgress(wide, 0x10000), 100);
+  // 23 of 40 blocks still ahead is 57.5 %, which 23 / 40 × 100 in floating point misses.
+  const FB::TBlockRange forty = {0, 40 * 128, 40 * 128};
+  EXPECT_EQ(FB::GaugeProgress(forty, 17 * 128), 42);  // 100 - 58
+  EXPECT_EQ(FB::GaugeProgress(forty, 19 * 128), 48);  // 100 - Round(52.5)
   // The whole 64 KB: the walk past FF80 reaches 100 and stops.
   EXPECT_EQ(FB::GaugeProgress(FB::Range(0, 0xFFFF), 0x10000), 100);
 }

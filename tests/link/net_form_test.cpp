@@ -10,6 +10,7 @@
 #include "link/com_setup.h"
 #include "link/shared_utils.h"
 #include "platform/key_store.h"
+#include "serial/com_exception.h"
 #include "tests/link/net_test_support.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/file_bytes.h"
@@ -407,6 +408,54 @@ TEST_F(NetFormTest, OneErrorBoxPerHoldAndNoneForADeadLine) {
   form.SendCommand("", "Ping", "\r");
   EXPECT_TRUE(form.WaitForLines(1, 5000));
   EXPECT_EQ(prompter.shown.size(), 2u);
+}
+
+TEST_F(NetFormTest, EachLineUsedStaysTheEnginesAndAnAdapterPluggedInAgainIsFound) {
+  TwoPorts();
+  ScriptedLine other("COM8");
+  line.Answer("*31", "Ok\r");
+  other.Answer("*31", "Ok\r");
+  const auto ping = [&](const std::string& port) {
+    TNetForm::PortHold hold = form.OpenPort(port, "");
+    form.SendCommand("", "Ping", "\r");
+    return form.WaitForLines(1, 5000) && Queued() == Lines{"Ok"} && !form.LineLostInHold();
+  };
+  // Whether another program may open `port` now.
+  const auto free = [](const std::string& port) {
+    TComPort stranger;
+    stranger.SetEvents({});
+    stranger.SetPort(port);
+    try {
+      stranger.Open();
+    } catch (const EComPort&) {
+      return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(ping("COM7"));
+  ASSERT_TRUE(ping("COM8"));
+  EXPECT_FALSE(free("COM7")) << "a line the station polls is kept from other programs";
+  EXPECT_EQ(form.ComPort().BaudRate(), br9600);
+  ASSERT_TRUE(ping("COM7"));
+  EXPECT_EQ(form.ComPort().BaudRate(), br19200) << "each line's settings when it is used";
+
+  // A kept line unplugged while another is in use troubles neither: it is opened afresh, as
+  // plugged in again, when it is used next.
+  {
+    TNetForm::PortHold hold = form.OpenPort("COM8", "");
+    line.Pair().HangUp();
+    form.SendCommand("", "Ping", "\r");
+    EXPECT_TRUE(form.WaitForLines(1, 5000));
+    EXPECT_FALSE(form.LineLostInHold());
+  }
+  Queued();
+  EXPECT_TRUE(ping("COM7"));
+  EXPECT_FALSE(form.LineDead("COM7"));
+  EXPECT_TRUE(prompter.shown.empty());
+
+  form.ComPort().Close();
+  EXPECT_TRUE(free("COM7"));
+  EXPECT_TRUE(free("COM8"));
 }
 
 TEST_F(NetFormTest, EachSendIsAnnouncedFromStartToFinishAlsoWhenItFails) {

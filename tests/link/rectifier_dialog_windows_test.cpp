@@ -24,6 +24,7 @@
 #include "link/objects_tree.h"
 #include "link/options.h"
 #include "link/rectifier.h"
+#include "link/ui/flash_data_dialog_window.h"
 #include "link/ui/ir_comp_form_window.h"
 #include "link/ui/rect_files_dlg_window.h"
 #include "link/ui/rectifier_params_dlg_window.h"
@@ -32,6 +33,7 @@
 #include "platform/help.h"
 #include "platform/ui/help_popups.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/typed_length.h"
 
 namespace {
 
@@ -165,6 +167,70 @@ TEST_F(RectifierDialogWindows, OkWithABadNumberKeepsTheDialogOpenOnThatEdit) {
   EXPECT_EQ(tree.RectifiersNode()->Item(0)->Text(), "1: 12V 100A Bath");
 }
 
+TEST_F(RectifierDialogWindows, ValuesLongerThanTheirEditsStayWholeThroughAnUntouchedOk) {
+  // From rectifiers.cfg and the rectifier's report: longer than each edit lets the user type.
+  rectifier->MaxUc = rectifier->MaxUa = 1234567;
+  rectifier->MaxIc = rectifier->MaxIa = -123456;
+  rectifier->MaxRefc = rectifier->MaxRefa = 2000000;
+  rectifier->UUnit = "mV/cm2";
+  rectifier->IUnit = "mA/cm2";
+  rectifier->RefUnit = "mV/SCE";
+  rectifier->ReportedSerial = "SN-0123456789-A";
+  rectifier->FlashData.Applications = "Pulse plating, reverse";
+  rectifier->FlashData.Manufacturer = "Kestrum rectifier works";
+  const std::pair<const char*, const char*> shown[] = {
+      {"MaxUcEdit", "1234567"},
+      {"MaxIcEdit", "-123456"},
+      {"MaxRefcEdit", "2000000"},
+      {"VoltageUnitEdit", "mV/cm2"},
+      {"CurrentUnitEdit", "mA/cm2"},
+      {"RefUnitEdit", "mV/SCE"},
+      {"SerialNumberEdit", "SN-0123456789-A"},
+      {"ApplicationsEdit", "Pulse plating, reverse"},
+      {"ManufacturerEdit", "Kestrum rectifier works"}};
+  WhenShown(window, [&] {
+    for (const auto& [name, text] : shown)
+      EXPECT_EQ(window.Edit(name)->text(), text) << name;
+    QTest::mouseClick(window.OkButton(), Qt::LeftButton);
+  });
+  EXPECT_TRUE(window.Logic().Execute(*rectifier));
+  EXPECT_TRUE(prompter.Texts().empty());
+  EXPECT_EQ(rectifier->MaxUc, 1234567);
+  EXPECT_EQ(rectifier->MaxUa, 1234567);
+  EXPECT_EQ(rectifier->MaxIc, -123456);
+  EXPECT_EQ(rectifier->MaxRefa, 2000000);
+  EXPECT_EQ(rectifier->UUnit, "mV/cm2");
+  EXPECT_EQ(rectifier->IUnit, "mA/cm2");
+  EXPECT_EQ(rectifier->RefUnit, "mV/SCE");
+}
+
+TEST(FlashDataWindow, ReportedValuesLongerThanTheirEditsAreShownWhole) {
+  ScriptedPrompter prompter;
+  TNetForm net;
+  TRectifier rectifier;
+  FlashDataDialogWindow window(net);
+  TFlashDataDialog::TFields& fields = window.Logic().Fields();
+  fields.SerialNumber = "SN-0123456789-A";
+  fields.FlashCycle = "123456";
+  fields.MaxUc = "123456789012345678901";
+  fields.Manufacturer = "Kestrum rectifier works";
+  bool checked = false;
+  WhenShown(window, [&] {
+    EXPECT_EQ(window.Edit("SerialNumberEdit")->text(), "SN-0123456789-A");
+    EXPECT_EQ(window.Edit("FlashCycleEdit")->text(), "123456");
+    EXPECT_EQ(window.Edit("MaxUcEdit")->text(), "123456789012345678901");
+    EXPECT_EQ(window.Edit("ManufacturerEdit")->text(), "Kestrum rectifier works");
+    // What the user types stays within each edit's length.
+    EXPECT_EQ(TypedLength(window.Edit("SerialNumberEdit")), 13);
+    EXPECT_EQ(TypedLength(window.Edit("FlashCycleEdit")), 5);
+    EXPECT_EQ(TypedLength(window.Edit("ManufacturerEdit")), 20);
+    checked = true;
+    window.reject();
+  });
+  window.Logic().Execute(rectifier);
+  EXPECT_TRUE(checked);
+}
+
 TEST_F(RectifierDialogWindows, WriteDataWithABadValueOrNoTimeUnitSendsNothing) {
   rectifier->SetConnected(true);
   rectifier->MinTimeUnit = tuDays;
@@ -221,10 +287,10 @@ TEST_F(RectifierDialogWindows, ControlsCarryTheirHelpContexts) {
   }
   // The labels FormCreate empties start empty, and the flash group's edits keep their lengths.
   EXPECT_EQ(window.ReportedLabel("VersionLabel")->text(), "");
-  EXPECT_EQ(window.Edit("SerialNumberEdit")->maxLength(), 13);
-  EXPECT_EQ(window.Edit("ApplicationsEdit")->maxLength(), 20);
-  EXPECT_EQ(window.Edit("MaxIcEdit")->maxLength(), 6);
-  EXPECT_EQ(window.Edit("CurrentUnitEdit")->maxLength(), 5);
+  EXPECT_EQ(TypedLength(window.Edit("SerialNumberEdit")), 13);
+  EXPECT_EQ(TypedLength(window.Edit("ApplicationsEdit")), 20);
+  EXPECT_EQ(TypedLength(window.Edit("MaxIcEdit")), 6);
+  EXPECT_EQ(TypedLength(window.Edit("CurrentUnitEdit")), 5);
 }
 
 TEST_F(RectifierDialogWindows, TheIRWindowOutlivesItsRectifierHarmlessly) {

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "platform/line_writer.h"
-#include "tests/support/temp_program_folder.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/temp_program_folder.h"
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
@@ -83,6 +83,17 @@ TEST(LineWriter, WritesCrLfLinesThatReadBack) {
   ASSERT_TRUE(LineWriter::WriteAll(folder / "out.cfg", lines));
   EXPECT_EQ(ReadFileBytes(folder / "out.cfg"), "[General]\r\nName=\xB5s\r\n\r\nlast\r\n");
   EXPECT_EQ(LineReader::ReadAll(folder / "out.cfg").lines, lines);
+
+  // A first line that begins with a byte order mark's bytes keeps them: the writer puts a mark
+  // before it, which the reader skips.
+  const Lines marked = {"\xEF\xBB\xBFSCE",
+                        "\xEF\xBB\xBF"
+                        "Ag"};
+  ASSERT_TRUE(LineWriter::WriteAll(folder / "marked.ref", marked));
+  EXPECT_EQ(ReadFileBytes(folder / "marked.ref"),
+            "\xEF\xBB\xBF\xEF\xBB\xBFSCE\r\n\xEF\xBB\xBF"
+            "Ag\r\n");
+  EXPECT_EQ(LineReader::ReadAll(folder / "marked.ref").lines, marked);
 
   LineWriter writer;
   writer.Line("x");

@@ -83,6 +83,36 @@ TEST_F(XlsxStoreTest, CellsTypesTitleAndSheetsReadBack) {
             "J7=float:-2.5\n");
 }
 
+// Rows are kept in blocks sized by the row before: rows of other shapes, rows filled from the
+// right, rows that grow after later ones were written and gaps all read back whole.
+TEST_F(XlsxStoreTest, RowsOfEveryShapeAndOrderReadBack) {
+  store.Connect(ISpreadsheetApplication::TConnectKind::RunningOrNew);
+  IWorksheet& sheet = AddSheet(store.AddWorkbook(std::nullopt, 0x409), "Run.rcp");
+  for (const char* cell : {"A1", "B1", "C1", "D1"})  // a wide row
+    sheet.SetCell(cell, std::int64_t{1});
+  sheet.SetCell("B2", std::int64_t{2});        // a narrow one after it
+  for (const char* cell : {"D3", "C3", "A3"})  // from the right
+    sheet.SetCell(cell, std::int64_t{3});
+  for (const char* cell : {"A4", "B4", "C4", "D4", "E4"})  // wider than the one before
+    sheet.SetCell(cell, std::int64_t{4});
+  sheet.SetCell("E2", std::int64_t{2});  // an earlier row grows
+  sheet.SetCell("A2", std::int64_t{2});
+  sheet.SetCell("B9", std::string("after a gap"));
+  sheet.SetCell("A10", 10.5);
+  clock.Advance(XlsxStore::MinimumPaceMs);
+  EXPECT_TRUE(store.SaveDue().empty());
+
+  EXPECT_EQ(ReadXlsxBack(Samples() / "Kestrum1.xlsx"),
+            "title=None\n"
+            "sheet=Run.rcp\n"
+            "A1=int:1\nB1=int:1\nC1=int:1\nD1=int:1\n"
+            "A2=int:2\nB2=int:2\nE2=int:2\n"
+            "A3=int:3\nC3=int:3\nD3=int:3\n"
+            "A4=int:4\nB4=int:4\nC4=int:4\nD4=int:4\nE4=int:4\n"
+            "B9=str:after a gap\n"
+            "A10=float:10.5\n");
+}
+
 TEST_F(XlsxStoreTest, FilesOfEarlierRunsAreNeverOverwritten) {
   fs::create_directories(Samples());
   std::ofstream(Samples() / "Kestrum1.xlsx") << "earlier";
@@ -138,6 +168,27 @@ TEST_F(XlsxStoreTest, SheetNamesTheFormatCannotHoldAreMendedAndStillFound) {
   EXPECT_NE(read.find("sheet=A very long recipe file nam (2)\n"), std::string::npos) << read;
   EXPECT_NE(read.find("sheet=A very long recipe file name th\n"), std::string::npos) << read;
   EXPECT_NE(read.find("sheet=a_1__b___c_.rcp\n"), std::string::npos) << read;
+}
+
+TEST_F(XlsxStoreTest, EveryRecipeFileNameGivesADistinctValidSheetFoundAgain) {
+  ISpreadsheetWorkbook& book = store.AddWorkbook(std::nullopt, 0);
+  // Names that differ only in letter case (accented letters too), a control character, the name
+  // the spreadsheet keeps for itself.
+  const std::string names[] = {"Bath.vorn", "bath.vorn",     "\xC9tain.vorn", "\xE9tain.vorn",
+                               "tab\there", "Bell\x07.vorn", "History"};
+  std::vector<IWorksheet*> sheets;
+  for (const std::string& name : names) {
+    sheets.push_back(&AddSheet(book, name));
+    sheets.back()->SetCell("A1", name);
+  }
+  for (std::size_t i = 0; i < std::size(names); ++i)
+    EXPECT_EQ(&book.Worksheet(names[i]), sheets[i]) << names[i];
+  EXPECT_TRUE(store.SaveDue(true).empty());
+  const std::string read = ReadXlsxBack(Samples() / "Kestrum1.xlsx");
+  for (const char* sheet : {"sheet=Bath.vorn\n", "sheet=bath.vorn (2)\n",
+                            "sheet=\xC3\x89tain.vorn\n", "sheet=\xC3\xA9tain.vorn (2)\n",
+                            "sheet=tab_here\n", "sheet=Bell_.vorn\n", "sheet=History (2)\n"})
+    EXPECT_NE(read.find(sheet), std::string::npos) << sheet << read;
 }
 
 TEST_F(XlsxStoreTest, AttachingToARunningOneNeedsAStartInThisRun) {

@@ -2,10 +2,13 @@
 // the version limits, the element limit, the loops, unknown types and files cut short.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "recipe/file_filter.h"
 #include "tests/recipe/recipe_window_fixture.h"
 #include "tests/support/binary_bytes.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/recipe_snapshot.h"
 
 namespace {
 
@@ -43,6 +46,45 @@ class BinaryRecipeTest : public RecipeWindowTest {
     return file.Tail({{3, 2, 4}}).str();
   }
 };
+
+TEST_F(BinaryRecipeTest, ValuesATextFileCannotHoldAreMadeValidOnceSoTheRecipeSavesAsItReads) {
+  // Line breaks in names and a command, a byte order mark inside a name, an ohmic drop that is no
+  // number.
+  BinaryBytes file = BinaryBytes::RecipeHead(Current, "Nickel\r\nstrike", "Ann", 3, 2);
+  file.Text("Serial device").I32(7).Text("").U16(2).Text("PUMP 1\r\nRATE 20\r").Text("GO");
+  file.Names("Pump\non", "Bo\xEF\xBB\xBF", "a\rb.bmp");
+  file.Text("Waveform").Names("\xEF\xBB\xBFStrike");
+  TMDIChild& w = Read(file.Tail({}, "S\nCE", 241, std::nan("")).str());
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].caption, "Warning");
+  EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Exclamation);
+  EXPECT_EQ(prompter.shown[0].text,
+            "Values of the recipe file " + Path() +
+                " that a recipe file cannot hold were changed:"
+                "\rThe recipe's description: line breaks became blanks"
+                "\rElement 1: a command holding line breaks became 2 commands"
+                "\rElement 1's description: line breaks became blanks"
+                "\rElement 1's picture file: line breaks became blanks"
+                "\rThe reference electrode's name: line breaks became blanks"
+                "\rThe ohmic drop: no number a recipe file can hold, now 0");
+  const TRecipe& recipe = w.Recipe();
+  EXPECT_EQ(recipe.Description, "Nickel  strike");
+  const auto* pump = static_cast<const TDeviceLink*>(w.LinkAt(1));
+  EXPECT_EQ(pump->CommandMemo, (std::vector<std::string>{"PUMP 1", "RATE 20", "GO"}));
+  EXPECT_EQ(pump->Description, "Pump on");
+  EXPECT_EQ(pump->Creator, "Bo\xEF\xBB\xBF");
+  EXPECT_EQ(w.LinkAt(2)->Description, "\xEF\xBB\xBFStrike");
+  EXPECT_EQ(recipe.RefElectrodeName, "S CE");
+  EXPECT_EQ(recipe.Ohms, 0);
+
+  // Saved as text and read again: the same recipe.
+  const std::string read = RecipeSnapshot(recipe);
+  const std::string text = (folder / "saved.vorn").string();
+  ASSERT_TRUE(w.SaveToFile(text));
+  TMDIChild& again = NewWindow();  // the first window goes
+  ASSERT_TRUE(again.LoadFromFile(text));
+  EXPECT_EQ(RecipeSnapshot(again.Recipe()), read);
+}
 
 TEST_F(BinaryRecipeTest, EveryBlockLandsInItsPlace) {
   TMDIChild& w = Read(FullFile());

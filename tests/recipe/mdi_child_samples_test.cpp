@@ -79,6 +79,44 @@ TEST_F(SamplesTest, ChannelRowsFollowTheRectifiersReport) {
   EXPECT_FALSE(w.Shown.SamplesTabSheetEnabled);
 }
 
+TEST_F(SamplesTest, ARectifierThatIsNotConnectedOffersWhatItReportedAndNoMore) {
+  struct Case {
+    const char* name;
+    std::uint16_t number;
+    bool reported;  // it reported its block at a connection before
+  };
+  for (const Case& c : {Case{"never connected", 2, false}, Case{"connected before", 3, true}}) {
+    SCOPED_TRACE(c.name);
+    // The channels keep their names from rectifiers.cfg whether or not they were reported.
+    TRectifier& other = AddRectifier(c.number, false);
+    for (TSamplerChannel& channel : other.SamplerChannels)
+      channel.Name = "n/a";
+    if (c.reported) {
+      other.FlashData.QMeter = true;
+      other.FlashData.HasVin = true;
+      other.HasScope = true;
+      other.SamplerChannels[2] = {.Present = true, .Enabled = true, .Name = "Temp", .Unit = "C"};
+    }
+    TMDIChild& w = NewWindow();
+    w.Recipe().BindRectifier(c.number);
+    EXPECT_EQ(w.Shown.RectifierLabel, "#" + std::to_string(c.number) + ": Disconnected");
+    EXPECT_EQ(w.Shown.OnlineQPanelVisible, c.reported);
+    EXPECT_EQ(w.Shown.SamplesTabSheetEnabled, c.reported);
+    EXPECT_EQ(w.Shown.ScopeTabSheetEnabled, c.reported);
+    for (int k = 0; k < 8; ++k) {
+      const bool present = c.reported && k == 2;
+      EXPECT_EQ(w.Shown.VinStringGrid[k][0], present ? "Temp" : "") << k;
+      EXPECT_EQ(w.Shown.VinStringGrid[k][2], present ? "C" : "") << k;
+      EXPECT_EQ(w.Shown.ChannelControls[k].XLBox.Enabled, present) << k;
+      EXPECT_EQ(w.Shown.ChannelControls[k].ScopeButton.Enabled, present) << k;
+      if (!present) {
+        EXPECT_FALSE(w.Shown.ChannelControls[k].XLBox.Checked) << k;
+        EXPECT_FALSE(w.Shown.ChannelControls[k].ScopeButton.Checked) << k;
+      }
+    }
+  }
+}
+
 TEST_F(SamplesTest, ClicksMarkTheRecipeModifiedKeepTheWindowOnLineAndQueueScopeSettings) {
   struct Case {
     const char* name;

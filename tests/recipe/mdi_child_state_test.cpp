@@ -57,7 +57,10 @@ TEST_F(StateTest, ANewWindowHoldsANewRecipe) {
   EXPECT_EQ(w.Recipe().TimeBase, 0);
   EXPECT_EQ(w.Shown.CheckedTimeBase, 0);
   EXPECT_EQ(w.Shown.TimeLabel, "25 ms");
-  EXPECT_TRUE(w.Shown.ChannelControls[0].ScopeButton.Checked);
+  // Rectifier 4 reported no sampler input: channel 0's scope button starts checked and the
+  // binding unchecks and disables it with the others.
+  EXPECT_FALSE(w.Shown.ChannelControls[0].ScopeButton.Checked);
+  EXPECT_FALSE(w.Shown.ChannelControls[0].ScopeButton.Enabled);
   EXPECT_EQ(w.Shown.StatusBar1[0], "");
 
   // Without defaults, and with a default area of 0: nothing bound, area 0.
@@ -69,6 +72,8 @@ TEST_F(StateTest, ANewWindowHoldsANewRecipe) {
   EXPECT_EQ(bare.Shown.ElectrolyteLabel, "  None");
   EXPECT_EQ(bare.Recipe().Area, 0.0f);
   EXPECT_EQ(bare.WindowRunState(), Passive);
+  // Nothing bound: the scope stays on channel 0.
+  EXPECT_TRUE(bare.Shown.ChannelControls[0].ScopeButton.Checked);
 }
 
 TEST_F(StateTest, ModifiedTakesTheWindowOffLineAndClearsItsOnLineValues) {

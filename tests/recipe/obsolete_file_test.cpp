@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "recipe/file_filter_unit.h"
 #include "tests/recipe/recipe_window_fixture.h"
 #include "tests/support/binary_bytes.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/recipe_snapshot.h"
 
 namespace {
 
@@ -69,7 +71,7 @@ class ObsoleteFileTest : public RecipeWindowTest {
     return w;
   }
   // One waveform item of the points given.
-  static std::string OneWaveform(double version, std::uint8_t yScale = 1,
+  static std::string OneWaveform(double version, std::uint8_t yScale = 0,
                                  std::uint8_t precision = 1) {
     BinaryBytes file = ExpHead(version, 1);
     file.U8(0).Raw(WaveformPayload(200, yScale, 5, precision, {{10, 500}, {20, -300}}, 2));
@@ -104,8 +106,7 @@ TEST_F(ObsoleteFileTest, AWaveformItemBecomesAWaveformElementOfATextRecipe) {
   EXPECT_EQ(wave.XScale, 200);
   EXPECT_EQ(wave.XUnit, tuMilliseconds);
   EXPECT_EQ(wave.FuncType, ftCurrent);
-  // The file keeps the item's scale; the recipe reader takes every amplitude as per-mille.
-  EXPECT_NE(ReadFileBytes(Converted()).find("\r\nYScale=Decimal\r\n"), std::string::npos);
+  EXPECT_NE(ReadFileBytes(Converted()).find("\r\nYScale=Full\r\n"), std::string::npos);
   EXPECT_EQ(wave.Cycles, 5);
   EXPECT_EQ(wave.Precision, prRamp);
   EXPECT_EQ(wave.GridStyle, gsLarge);
@@ -122,6 +123,45 @@ TEST_F(ObsoleteFileTest, AWaveformItemBecomesAWaveformElementOfATextRecipe) {
   EXPECT_NE(ReadFileBytes(Converted()).find("\r\nYScale=Full\r\n"), std::string::npos);
   const TWaveform& first = static_cast<const TWaveformLink*>(ReadConverted().LinkAt(1))->Waveform;
   EXPECT_EQ(first.Precision, prPulse);
+}
+
+TEST_F(ObsoleteFileTest, ValuesARecipeFileCannotHoldAreMadeValidOnceSoTheFileReadsBackAsWritten) {
+  // Amplitudes at one tenth, points out of time order, a line break in a name, an ohmic drop
+  // that is no number.
+  BinaryBytes file = ExpHead(2.3, 1);
+  file.U8(0).Raw(WaveformPayload(200, 1, 5, 0, {{20, -305}, {10, 505}, {10, 250}}, 3));
+  file.Names("Pulse\r\nA", "Bo", "p.bmp");
+  file.Tail({}, "Ag", 200, std::numeric_limits<double>::infinity(), true, 3).Zeros(1).Zeros(364);
+  ASSERT_TRUE(Convert(file.str()));
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].caption, "Warning");
+  EXPECT_EQ(prompter.shown[0].text,
+            "Values of the experiment file " + Exp() +
+                " that a recipe file cannot hold were changed:"
+                "\rElement 1: its amplitudes at one tenth became a tenth of full scale"
+                "\rElement 1: its points were put in time order"
+                "\rElement 1's description: line breaks became blanks"
+                "\rThe ohmic drop: no number a recipe file can hold, now 0");
+
+  // The converted file is exactly what the program writes for the recipe it reads back.
+  TMDIChild& w = ReadConverted();
+  const TWaveform& wave = static_cast<const TWaveformLink*>(w.LinkAt(1))->Waveform;
+  EXPECT_EQ(wave.YScale, ysFull);
+  ASSERT_EQ(wave.TrackHigh(apCurrent), 3);
+  const TWaveformPoints& points = wave.TrackPoints(apCurrent);
+  EXPECT_TRUE(TWaveform::PointsEqual(points[0], {0, 0}));
+  EXPECT_TRUE(TWaveform::PointsEqual(points[1], {10, 50}));  // 50.5 to even
+  EXPECT_TRUE(TWaveform::PointsEqual(points[2], {10, 25}));
+  EXPECT_TRUE(TWaveform::PointsEqual(points[3], {20, -30}));  // -30.5 to even
+  EXPECT_EQ(w.LinkAt(1)->Description, "Pulse  A");
+  EXPECT_EQ(w.Recipe().Ohms, 0);
+  const std::string read = RecipeSnapshot(w.Recipe());
+  const std::string saved = (folder / "saved.vorn").string();
+  ASSERT_TRUE(w.SaveToFile(saved));
+  EXPECT_EQ(ReadFileBytes(saved), ReadFileBytes(Converted()));
+  TMDIChild& again = NewWindow();  // the first window goes
+  ASSERT_TRUE(again.LoadFromFile(saved));
+  EXPECT_EQ(RecipeSnapshot(again.Recipe()), read);
 }
 
 TEST_F(ObsoleteFileTest, FilesBefore2_26AreConvertedAfterAWarning) {

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "recipe/ohmic_drop_dlg.h"
 #include "recipe/ui/description_dlg_window.h"
 #include "recipe/ui/dual_anode_dialog.h"
 #include "recipe/ui/file_prop_dlg_window.h"
@@ -17,6 +18,7 @@
 #include "recipe/ui/pparams_dlg_window.h"
 #include "recipe/ui/recipe_dialog_windows.h"
 #include "tests/recipe/recipe_window_fixture.h"
+#include "tests/support/typed_length.h"
 
 namespace {
 
@@ -43,6 +45,20 @@ class PropertyDialogsTest : public RecipeWindowTest {
   QWidget mainWindow;
   RecipeDialogWindows windows{&mainWindow};
 };
+
+TEST(OhmicDropDlg, ShowsTheDropInWholeMilliohmsHalvesToEven) {
+  TObjectsTree tree;
+  IRecipeDialogs dialogs;
+  TRecipe recipe(tree, nullptr, dialogs);
+  const std::pair<double, const char*> cases[] = {{0.25, "250"},  {0.0025, "2"}, {0.0035, "4"},
+                                                  {0.0105, "10"}, {0.0005, "0"}, {0, "0"}};
+  for (const auto& [ohms, shown] : cases) {
+    recipe.Ohms = ohms;
+    TOhmicDropDlg dialog;
+    dialog.SetFields(recipe);
+    EXPECT_EQ(dialog.mOhmsEdit, shown) << ohms;
+  }
+}
 
 TEST_F(PropertyDialogsTest, OhmicDropTakesZeroToTenThousandMilliohms) {
   struct Case {
@@ -125,7 +141,7 @@ TEST_F(PropertyDialogsTest, LoopCountZeroRemovesAndCancelKeepsWhatWasThere) {
   EXPECT_EQ(windows.LoopDlg().windowTitle(), "Define loop cycle");
   EXPECT_EQ(windows.LoopDlg().OKBtn()->text(), "Ok");
   EXPECT_FALSE(windows.LoopDlg().HelpBtn()->isEnabled());
-  EXPECT_EQ(windows.LoopDlg().Edit1()->maxLength(), 10);
+  EXPECT_EQ(TypedLength(windows.LoopDlg().Edit1()), 10);
 }
 
 TEST_F(PropertyDialogsTest, ProcessParametersChangeAllAtOnceOrNotAtAll) {

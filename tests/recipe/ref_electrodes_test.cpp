@@ -12,6 +12,7 @@
 #include "tests/recipe/recipe_window_fixture.h"
 #include "tests/support/failing_list_file.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/typed_length.h"
 
 namespace {
 
@@ -118,6 +119,40 @@ TEST_F(RefElectrodesTest, ListsOfDifferentLengthsStayParallel) {
   EXPECT_EQ(dialog.List.Potentials, (std::vector<std::string>{"1", "0"}));
 }
 
+TEST_F(RefElectrodesTest, ListsSavedReadBackAsTheyWereReadWhateverTheFilesHeld) {
+  // A second byte order mark, which makes the first name begin with its three letters; another at
+  // the start of a later line; carriage returns inside and at the end of a name.
+  WriteLists(
+      "\xEF\xBB\xBF\xEF\xBB\xBFSCE\r\n\xEF\xBB\xBF"
+      "Ag\rAgCl\r\nHg\r\r\n",
+      "\xEF\xBB\xBF"
+      "241\n197\n640\n");
+  TRefElectrodes first;
+  first.Load();
+  EXPECT_EQ(first.Names, (std::vector<std::string>{"\xEF\xBB\xBFSCE",
+                                                   "\xEF\xBB\xBF"
+                                                   "Ag\rAgCl",
+                                                   "Hg\r"}));
+  EXPECT_EQ(first.Potentials, (std::vector<std::string>{"241", "197", "640"}));
+  ASSERT_TRUE(first.SaveBoth());
+  TRefElectrodes again;
+  again.Load();
+  EXPECT_EQ(again.Names, first.Names);
+  EXPECT_EQ(again.Potentials, first.Potentials);
+
+  // A new name holding a line break (pasted into the box): one line in both the files and the
+  // recipe, and the two files stay parallel.
+  WriteLists("SCE\r\n", "241\r\n");
+  dialog.FormActivate(Recipe());
+  dialog.ComboBox1KeyDown();
+  dialog.ComboBox1 = "Cu\nCuSO4";
+  dialog.Edit1 = "316";
+  ASSERT_TRUE(Accept(dialog));
+  EXPECT_EQ(Recipe().RefElectrodeName, "Cu CuSO4");
+  EXPECT_EQ(RefBytes(), "SCE\r\n(None)\r\nCu CuSO4\r\n");
+  EXPECT_EQ(PotBytes(), "241\r\n0\r\n316\r\n");
+}
+
 TEST_F(RefElectrodesTest, AFileReadOnlyInPartIsKeptAsABackupBeforeTheNextSave) {
   WriteLists("A\r\nB\r\nC\r\n", "1\r\n2\r\n3\r\n");
   {
@@ -187,7 +222,41 @@ TEST_F(RefElectrodesTest, TheWindowHoldsEvenCancelUntilThePotentialIsValid) {
   EXPECT_EQ(Recipe().Voc, -120);
   EXPECT_EQ(RefBytes(), "SCE\r\n(None)\r\n(None)Hg\r\n");
   EXPECT_EQ(dialog.windowTitle(), "Select reference electrode");
-  EXPECT_EQ(dialog.ComboBox1()->lineEdit()->maxLength(), 10);
+  EXPECT_EQ(TypedLength(dialog.ComboBox1()->lineEdit()), 10);
+}
+
+TEST_F(RefElectrodesTest, ANameLongerThanTheBoxSurvivesAnUntouchedOkAndAPickFromTheList) {
+  // The recipe's electrode and a second listed one are longer than the box lets the user type.
+  WriteLists("SCE\r\nSaturated calomel\r\nMercury sulphate\r\n", "241\r\n244\r\n640\r\n");
+  Recipe().RefElectrodeName = "Saturated calomel";
+  Recipe().RefElectrodePotential = 244;
+  QWidget mainWindow;
+  RecipeDialogWindows windows(&mainWindow);
+  RefElectrodeDlgWindow& dialog = windows.RefElectrodeDlg();
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    shown = dialog.ComboBox1()->currentText();
+    dialog.OKBtn()->click();
+  });
+  EXPECT_TRUE(windows.EditReferenceElectrode(*window));
+  EXPECT_EQ(shown, "Saturated calomel");
+  EXPECT_EQ(Recipe().RefElectrodeName, "Saturated calomel");
+  EXPECT_EQ(Recipe().RefElectrodePotential, 244);
+  EXPECT_EQ(RefBytes(), "SCE\r\nSaturated calomel\r\nMercury sulphate\r\n");
+  EXPECT_EQ(PotBytes(), "241\r\n244\r\n640\r\n");
+
+  // Picked from the list: whole too, and nothing is written.
+  QTimer::singleShot(0, [&] {
+    dialog.ComboBox1()->setCurrentIndex(2);
+    emit dialog.ComboBox1()->activated(2);
+    shown = dialog.ComboBox1()->currentText();
+    dialog.OKBtn()->click();
+  });
+  EXPECT_TRUE(windows.EditReferenceElectrode(*window));
+  EXPECT_EQ(shown, "Mercury sulphate");
+  EXPECT_EQ(Recipe().RefElectrodeName, "Mercury sulphate");
+  EXPECT_EQ(Recipe().RefElectrodePotential, 640);
+  EXPECT_EQ(RefBytes(), "SCE\r\nSaturated calomel\r\nMercury sulphate\r\n");
 }
 
 }  // namespace

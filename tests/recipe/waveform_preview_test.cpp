@@ -58,6 +58,10 @@ TEST(WaveformPreview, HalvesRoundToTheEvenNeighbour) {
   EXPECT_EQ(WaveformPreview::Lines(w, 13, 10)[0].Points, (Pixels{{4, 5}, {6, 3}, {9, 5}}));
   SetTrack(w, apCurrent, {{0, 0}, {3, 0}, {2, 0}});  // last X 2 sets the span
   EXPECT_EQ(WaveformPreview::Lines(w, 13, 10)[0].Points, (Pixels{{4, 5}, {12, 5}, {9, 5}}));
+  // Factors without an exact binary form: fx = 2 / 196 puts x 147 on 1.5, fy = 35 / 2000 puts
+  // y -600 on -10.5; both go to the even neighbour.
+  SetTrack(w, apCurrent, {{0, -600}, {147, 0}, {196, 0}});
+  EXPECT_EQ(WaveformPreview::Lines(w, 10, 43)[0].Points, (Pixels{{4, 31}, {6, 21}, {6, 21}}));
 }
 
 TEST(WaveformPreview, TheFunctionChoosesTheSpanAndTheTracks) {

@@ -351,3 +351,33 @@ TEST_F(EventPort, WindowSyncShowsAHandlersErrorAndGoesOn) {
   EXPECT_EQ(port.EventThreadFailure(), "");
   port.Close();
 }
+
+TEST_F(EventPort, TransmitEmptyIsAskedForOnlyWhileSomeoneHearsOfIt) {
+  port.SetEvents({evRxChar, evTxEmpty});
+  TComLink link;
+  port.RegisterLink(&link);
+  port.Open();
+  port.WriteStr("a");
+  EXPECT_FALSE(device->ReportsTxEmpty()) << "nobody hears of it: no wake-up for it";
+  port.Close();
+
+  // Handlers change while the port is closed.
+  EventLog log;
+  link.OnTx = [&](TCustomComPort&, bool on) { log.Add(on ? "tx 1" : "tx 0"); };
+  port.Open();
+  port.WriteStr("b");
+  EXPECT_TRUE(device->ReportsTxEmpty());
+  ASSERT_TRUE(log.WaitFor(2));
+  EXPECT_EQ(log.Entries(), (Entries{"tx 1", "tx 0"}));
+  port.Close();
+
+  link.OnTx = nullptr;
+  port.OnTxEmpty = [&](TCustomComPort&) { log.Add("txempty"); };
+  port.Open();
+  port.WriteStr("c");
+  EXPECT_TRUE(device->ReportsTxEmpty());
+  ASSERT_TRUE(log.WaitFor(3));
+  EXPECT_EQ(log.Entries().back(), "txempty");
+  port.Close();
+  port.UnregisterLink(&link);
+}

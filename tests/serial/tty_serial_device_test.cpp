@@ -3,9 +3,11 @@
 #include "platform/tty_serial_device.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <future>
 #include <thread>
 
@@ -183,4 +185,76 @@ TEST_F(PtyDevice, EventsThatCameWithoutAWaitAreReturnedAtOnce) {
 
   stop.Set();
   EXPECT_EQ(device.WaitEvent(events, stop), ECANCELED);
+}
+
+TEST_F(PtyDevice, TransmitEmptyComesOnlyWhenAskedFor) {
+  SignalEvent stop;
+  std::uint32_t events = 0;
+  std::size_t written = 0;
+  ASSERT_EQ(device.SetEventMask(SerialEvent::RxChar | SerialEvent::TxEmpty), 0);
+  device.ReportTxEmpty(false);
+  ASSERT_EQ(device.Write("x", 1, written, {}), 0);
+  pair.Write("a");
+  EXPECT_EQ(device.WaitEvent(events, stop), 0);
+  EXPECT_EQ(events, SerialEvent::RxChar);
+
+  device.ReportTxEmpty(true);
+  ASSERT_EQ(device.Write("y", 1, written, {}), 0);
+  EXPECT_EQ(device.WaitEvent(events, stop), 0);
+  EXPECT_EQ(events, SerialEvent::TxEmpty);
+  ASSERT_TRUE(pair.WaitFor(2));
+  EXPECT_EQ(pair.Take(), "xy");
+}
+
+TEST_F(PtyDevice, BytesThatComeWhileTheWaiterHandlesAWakeUpWakeItsNextWait) {
+  SignalEvent stop;
+  std::uint32_t events = 0;
+  unsigned errors = 0;
+  std::size_t count = 0;
+  ASSERT_EQ(device.SetEventMask(SerialEvent::RxChar), 0);
+  pair.Write("ab");
+  ASSERT_EQ(device.WaitEvent(events, stop), 0);
+  EXPECT_EQ(events, SerialEvent::RxChar);
+
+  // The waiting thread has read the terminal empty: until it waits again, it counts what it took,
+  // and what came meanwhile ends its next wait at once.
+  pair.Write("cd");
+  ASSERT_TRUE(Waiting(2));
+  ASSERT_EQ(device.ClearErrors(errors, count), 0);
+  EXPECT_EQ(count, 2u);
+  SignalEvent watchdogDone;
+  std::thread watchdog([&] {
+    pollfd entry{watchdogDone.Descriptor(), POLLIN, 0};
+    if (poll(&entry, 1, 5000) == 0)
+      stop.Set();
+  });
+  EXPECT_EQ(device.WaitEvent(events, stop), 0) << "the bytes that came did not end the wait";
+  watchdogDone.Set();
+  watchdog.join();
+  EXPECT_EQ(events, SerialEvent::RxChar);
+
+  // Any other thread counts what the terminal holds.
+  pair.Write("e");
+  ASSERT_TRUE(Waiting(1));
+  std::thread([&] { device.ClearErrors(errors, count); }).join();
+  EXPECT_EQ(count, 5u);
+  char bytes[8] = {};
+  std::size_t read = 0;
+  ASSERT_EQ(device.SetTimeouts({Max, 0, 0, 0, 0}), 0);
+  ASSERT_EQ(device.Read(bytes, sizeof bytes, read), 0);
+  EXPECT_EQ(std::string(bytes, read), "abcde");
+}
+
+TEST_F(PtyDevice, StillNamedWhileItsNameLeadsToIt) {
+  EXPECT_TRUE(device.StillNamed("COM3"));
+  PtyPair other("COM4");
+  const std::filesystem::path link = folder / "ports" / "COM3";
+  const std::filesystem::path terminal = std::filesystem::read_symlink(link);
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(other.TerminalPath(), link);
+  EXPECT_FALSE(device.StillNamed("COM3"));
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(terminal, link);
+  EXPECT_TRUE(device.StillNamed("COM3"));
+  EXPECT_FALSE(device.StillNamed("COM4"));
 }

@@ -68,6 +68,26 @@ void FakeDevice::HangUp() {
   wake_.Set();
 }
 
+void FakeDevice::NameMovedAway() {
+  std::lock_guard lock(mutex_);
+  nameMovedAway_ = true;
+}
+
+bool FakeDevice::ReportsTxEmpty() const {
+  std::lock_guard lock(mutex_);
+  return reportTxEmpty_;
+}
+
+void FakeDevice::ReportTxEmpty(bool on) {
+  std::lock_guard lock(mutex_);
+  reportTxEmpty_ = on;
+}
+
+bool FakeDevice::StillNamed(const std::string&) {
+  std::lock_guard lock(mutex_);
+  return open_ && !nameMovedAway_;
+}
+
 void FakeDevice::NoteLocked(std::uint32_t events) {
   history_ |= events & mask_;
   wake_.Set();
@@ -85,6 +105,8 @@ int FakeDevice::Open(const std::string& portName) {
     return error;
   open_ = true;
   hungUp_ = false;
+  nameMovedAway_ = false;
+  reportTxEmpty_ = true;
   history_ = mask_ = 0;
   input_.clear();  // opening empties both queues
   return 0;
@@ -170,7 +192,8 @@ int FakeDevice::Write(const char* data, std::size_t size, std::size_t& written,
   std::lock_guard lock(mutex_);
   written_.append(data, size);
   written = size;
-  NoteLocked(SerialEvent::TxEmpty);
+  if (reportTxEmpty_)
+    NoteLocked(SerialEvent::TxEmpty);
   return 0;
 }
 

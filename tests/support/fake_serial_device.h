@@ -38,6 +38,10 @@ class FakeDevice final : public SerialDevice {
   void AddLineErrors(unsigned errors);
   // The line hangs up: waits fail with EIO, as do writes.
   void HangUp();
+  // The port's name no longer leads to this device (the name map was changed).
+  void NameMovedAway();
+  // Whether writes raise TxEmpty now (ReportTxEmpty).
+  bool ReportsTxEmpty() const;
 
   // --- SerialDevice
   int Open(const std::string& portName) override;
@@ -54,6 +58,8 @@ class FakeDevice final : public SerialDevice {
   int Purge(unsigned flags) override;
   int ClearErrors(unsigned& errors, std::size_t& inputCount) override;
   int ModemStatus(unsigned& lines) override;
+  void ReportTxEmpty(bool on) override;
+  bool StillNamed(const std::string& portName) override;
 
  private:
   int Record(const std::string& call, const std::string& operation);
@@ -74,4 +80,6 @@ class FakeDevice final : public SerialDevice {
   unsigned errors_ = 0;
   int readLimit_ = -1;
   bool hungUp_ = false;
+  bool reportTxEmpty_ = true;
+  bool nameMovedAway_ = false;
 };

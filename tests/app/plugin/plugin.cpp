@@ -1,9 +1,10 @@
 // A plug-in library as a lab would write one, in variants chosen at build time
 // (PLUGIN_VARIANT): its element type derives from the program's element base and is handed over
 // through the AddLinkType export.
-#include <cstring>
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "recipe/plugin_api.h"
 #include "recipe/std_link.h"
@@ -17,13 +18,15 @@ class TPluginLink final : public TStdLink {
   TStdLink* NewLink(ILinkOwner* owner) override { return new TPluginLink(owner); }
 };
 
-TStdLink* MakePluginLink(ILinkOwner* owner) {
+// Some variants hand over no factory or no name.
+[[maybe_unused]] TStdLink* MakePluginLink(ILinkOwner* owner) {
   return new TPluginLink(owner);
 }
 
-void WriteName(unsigned char* buffer, const std::string& name) {
+// The name as a length byte and its characters.
+[[maybe_unused]] void WriteName(unsigned char* buffer, std::string_view name) {
   buffer[0] = static_cast<unsigned char>(name.size());
-  std::memcpy(buffer + 1, name.data(), name.size());
+  std::copy(name.begin(), name.end(), buffer + 1);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/ui/qt_print_target.h"
+#include "app/printing/qt_print_target.h"
 
 #include <sys/stat.h>
 

@@ -51,7 +51,7 @@ class QtPrintTarget final : public IPrintTarget {
   QPainter painter_;
   QFont font_;
   std::filesystem::path pdfFile_;  // empty for a printer
-  bool pdf_ = false;  // a PDF file, not a printer
+  bool pdf_ = false;               // a PDF file, not a printer
   // The PDF's file while a job runs; removed when the job fails or the target goes unfinished.
   std::optional<TemporaryFile> temporary_;
 };
