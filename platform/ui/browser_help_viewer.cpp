@@ -35,7 +35,16 @@ bool BrowserHelpViewer::ShowContext(const std::filesystem::path& helpFile, std::
   QUrl url = QUrl::fromLocalFile(QString::fromStdString(helpFile.string()));
   if (context != 0)
     url.setFragment(QString::fromStdString(Anchor(context)));
-  return OpenUrl(url);
+  if (OpenUrl(url))
+    return true;
+  // Without a browser the system can start, the request would otherwise come to nothing.
+  MessageRequest request;
+  request.caption = "Help";
+  request.text =
+      "Cannot open the help file " + helpFile.string() + ": no web browser is set up to show it.";
+  request.icon = MessageIcon::Error;
+  Prompter::Current().Message(request);
+  return false;
 }
 
 bool BrowserHelpViewer::ShowPopup(const std::filesystem::path& helpFile, std::uint32_t context,

@@ -8,8 +8,8 @@
 // The help viewer: the help file is an HTML page with one section per help context
 // (id "context-N"). The contents and a context open in the default browser, a context at its
 // section; the pop-up kinds show the section's text as a What's This pop-up at the given
-// position. A missing help file is named in a box. Installed once by the main block. Main thread
-// only.
+// position. A missing help file is named in a box, and so is one no browser could be started for.
+// Installed once by the main block. Main thread only.
 class BrowserHelpViewer : public Help::IHelpViewer {
  public:
   bool ShowContext(const std::filesystem::path& helpFile, std::uint32_t context) override;

@@ -15,11 +15,12 @@ namespace {
 class NotedViewer final : public BrowserHelpViewer {
  public:
   std::vector<std::string> shown;
+  bool browserStarts = true;
 
  protected:
   bool OpenUrl(const QUrl& url) override {
     shown.push_back("browser " + url.toString().toStdString());
-    return true;
+    return browserStarts;
   }
   void ShowPopupText(const QString& text, int x, int y) override {
     shown.push_back("popup " + text.toStdString() + " at " + std::to_string(x) + "," +
@@ -64,6 +65,16 @@ TEST_F(HelpViewer, AMissingHelpFileIsNamedInABox) {
   EXPECT_TRUE(viewer.shown.empty());
   ASSERT_EQ(prompter.shown.size(), 2U);
   EXPECT_EQ(prompter.shown[0].text, "Cannot find the help file " + missing.string());
+}
+
+TEST_F(HelpViewer, ABrowserThatCannotBeStartedIsToldInABox) {
+  const auto file = folder / "Kestrum.html";
+  viewer.browserStarts = false;
+  EXPECT_FALSE(viewer.ShowContext(file, 84));
+  ASSERT_EQ(prompter.shown.size(), 1U);
+  EXPECT_EQ(prompter.shown[0].text, "Cannot open the help file " + file.string() +
+                                        ": no web browser is set up to show it.");
+  EXPECT_EQ(prompter.shown[0].caption, "Help");
 }
 
 TEST(ShippedHelpFile, HasATopicForEveryContextTheWindowsPass) {
