@@ -146,13 +146,23 @@ TEST_F(PtyDevice, AFullQueueStopsTakingBytesAndDropsNone) {
     sent.push_back(static_cast<char>('a' + i % 26));
   ASSERT_TRUE(pair.Write(sent));
 
-  std::string received;
+  // The queue takes what the terminal passes on until it is full, and no more; the terminal
+  // passes bytes on as fast as the machine lets it, so the queue is given time to fill.
   std::size_t most = 0;
+  for (int round = 0; round < 10000 && most < 4096u; ++round) {
+    unsigned errors = 0;
+    ASSERT_EQ(device.ClearErrors(errors, most), 0);
+    if (most < 4096u)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(most, 4096u);
+
+  std::string received;
   for (int round = 0; round < 10000 && received.size() < sent.size(); ++round) {
     unsigned errors = 0;
     std::size_t count = 0;
     ASSERT_EQ(device.ClearErrors(errors, count), 0);
-    most = std::max(most, count);
+    EXPECT_LE(count, 4096u);
     std::string chunk(count, '\0');
     std::size_t read = 0;
     ASSERT_EQ(device.Read(chunk.data(), chunk.size(), read), 0);
@@ -161,7 +171,6 @@ TEST_F(PtyDevice, AFullQueueStopsTakingBytesAndDropsNone) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_EQ(received, sent);
-  EXPECT_EQ(most, 4096u);
 }
 
 TEST_F(PtyDevice, EventsThatCameWithoutAWaitAreReturnedAtOnce) {
