@@ -192,7 +192,7 @@ TEST_P(WindowLayout, EveryWindowLiesOnTheScreenWithNothingCutOverlappingOrOffIts
     designer.VertexEditor1Click();
   });
   WhileOpen("RectifierParamsDlg", [&](QWidget& window) {
-    if (auto* files = window.findChild<QPushButton*>("SpeedButton1"))
+    if (auto* files = window.findChild<QPushButton*>("FlashDirectoryButton"))
       files->click();
   });
 
