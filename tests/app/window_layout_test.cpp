@@ -187,7 +187,7 @@ TEST_P(WindowLayout, EveryWindowLiesOnTheScreenWithNothingCutOverlappingOrOffIts
   WhileOpen("DesignForm", [&](QWidget&) {
     TDesignForm& designer = program.designer.Window().Form();
     designer.Function1Click();
-    designer.Grid1Click();
+    designer.GridClick();
     designer.Other1Click();
     designer.VertexEditor1Click();
   });
