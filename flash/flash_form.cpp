@@ -179,7 +179,7 @@ void TFlashForm::FormActivate() {
   Shown.FlashCycleLabel = FlashCount;
 }
 
-void TFlashForm::OpenClick() {
+void TFlashForm::OpenFirmwareClick() {
   OpenFileRequest request;
   request.filter = HexFilter;
   request.defaultExt = HexDefaultExt;

@@ -93,7 +93,7 @@ class TFlashForm {
   void FormCreate();
   void FormActivate();
   // File|Open: asks for a HEX file and loads it; a file that cannot be read shows "File error".
-  void OpenClick();
+  void OpenFirmwareClick();
   void UpdateButtonClick();
   void ExitButtonClick();
   void ExitClick();

@@ -76,13 +76,13 @@ void FlashFormWindow::BuildMenus() {
   helpMenu_ = bar->addMenu("&Help");
   helpMenu_->setObjectName("HelpMenu");
   QAction* help = helpMenu_->addAction("&Help");
-  help->setObjectName("HelpItem");
+  help->setObjectName("HelpContents");
   help->setShortcut(QKeySequence(Qt::Key_F1));
   // No help system to open.
   help->setEnabled(false);
 
   connect(openItem_, &QAction::triggered, this, [this] {
-    form_.OpenClick();
+    form_.OpenFirmwareClick();
     ShowFields();
   });
   connect(exitItem_, &QAction::triggered, this, [this] { form_.ExitClick(); });

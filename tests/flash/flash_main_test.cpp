@@ -200,7 +200,7 @@ TEST_F(HexFileTest, OpenAsksForAHexFileAndEnablesUpdateOnlyAfterALoad) {
   form.FormActivate();
   const std::filesystem::path file = Write("Nickel.HEX", File({"Version: 3.21", Data(0, 8, 1)}));
   prompter.AnswerOpenFileName(file);
-  form.OpenClick();
+  form.OpenFirmwareClick();
   ASSERT_EQ(prompter.openQuestions.size(), 1u);
   const OpenFileRequest& asked = prompter.openQuestions[0];
   EXPECT_EQ(asked.filter, "Intel Hex files (.hex)|*.hex|All files (*.*)|*.*");
@@ -218,14 +218,14 @@ TEST_F(HexFileTest, OpenAsksForAHexFileAndEnablesUpdateOnlyAfterALoad) {
 
   // Cancelled: nothing changes.
   const TFlashShown before = form.Shown;
-  form.OpenClick();
+  form.OpenFirmwareClick();
   EXPECT_EQ(form.Shown.NewProductLabel, before.NewProductLabel);
   EXPECT_TRUE(form.Shown.UpdateButtonEnabled);
 
   // A file that cannot be read: "File error" with the system's reason; Update stays disabled.
   const std::filesystem::path missing = folder / "gone.hex";
   prompter.AnswerOpenFileName(missing);
-  form.OpenClick();
+  form.OpenFirmwareClick();
   EXPECT_FALSE(form.Shown.UpdateButtonEnabled);
   EXPECT_EQ(form.Shown.NewProductLabel.Caption, "gone.hex");
   ASSERT_EQ(prompter.shown.size(), 1u);

@@ -93,7 +93,7 @@ class FlashProcedure : public testing::Test {
     std::ofstream(file, std::ios::binary) << File(lines);
     view.user = [this, file] {
       prompter.AnswerOpenFileName(file);
-      form.OpenClick();
+      form.OpenFirmwareClick();
       ASSERT_TRUE(form.Shown.UpdateButtonEnabled);
       form.UpdateButtonClick();
       afterUpdate = form.Shown;
