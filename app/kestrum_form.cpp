@@ -140,9 +140,9 @@ void TKestrumForm::StartUp() {
 
   // The three lists into the tree; electrolytes keep their file order.
   lists_.Load(TObjectList::Rectifiers, *RectifiersNode);
-  tree_.SortChildren(RectifiersNode, TreeView1Compare);
+  tree_.SortChildren(RectifiersNode, CompareTreeNodes);
   lists_.Load(TObjectList::Devices, *DevicesNode);
-  tree_.SortChildren(DevicesNode, TreeView1Compare);
+  tree_.SortChildren(DevicesNode, CompareTreeNodes);
   lists_.Load(TObjectList::Electrolytes, *ElectrolytesNode);
 
   tree_.RepaintNow();
@@ -159,7 +159,7 @@ void TKestrumForm::StartUp() {
     OpenDocument(*CommandLineFile);
 }
 
-void TKestrumForm::ActionList1Update() {
+void TKestrumForm::ActionsUpdate() {
   if (StartUpPending)
     StartUp();
   UpdateRunActions();
@@ -340,6 +340,6 @@ void TKestrumForm::StaleRepliesDismissed() {
   frame_.ClearMemo();
 }
 
-int TKestrumForm::TreeView1Compare(const TTreeNode& a, const TTreeNode& b) {
+int TKestrumForm::CompareTreeNodes(const TTreeNode& a, const TTreeNode& b) {
   return ObjectsTree::CompareNodes(a, b);
 }

@@ -114,10 +114,10 @@ class TKestrumForm : public IRecipeHost,
 
   // Window life.
   void FormCreate();
-  // The deferred start-up; runs once, from ActionList1Update.
+  // The deferred start-up; runs once, from ActionsUpdate.
   void StartUp();
   // Runs whenever the program is idle with the main window shown.
-  void ActionList1Update();
+  void ActionsUpdate();
   // False keeps the program open.
   bool FormCloseQuery();
   void FormClose();
@@ -225,7 +225,7 @@ class TKestrumForm : public IRecipeHost,
   TMDIChild* FindChildByFileName(const std::string& Name) const;
   bool IsCaptionInUse(const std::string& Caption) const;
   // A new recipe window named by the lowest free "noname<n>" with the recipe extension.
-  void New1Click();
+  void NewRecipeClick();
   // The Open question, starting in RecipeFolder; an obsolete ".exp" file is converted first and
   // its recipe opened.
   void OpenCmdExecute();
@@ -239,11 +239,11 @@ class TKestrumForm : public IRecipeHost,
   void CloseAll1Click();
   void PMFProcessSetup1Click();
   // The File menu opens: its items enabled by the active window and its run state.
-  void File1Click();
+  void FileMenuClick();
   // Every recipe window is painted again.
   void RefreshAllChildren() override;
-  void Tile1Click();
-  void Cascade1Click();
+  void TileClick();
+  void CascadeClick();
   void ArrangeIcons1Click();
   // Shows or hides the speed-button panel; the item's check mark follows.
   void Toolbar1Click();
@@ -269,18 +269,18 @@ class TKestrumForm : public IRecipeHost,
   // What the recipe windows ask of the main window.
   bool StopRecipe(TMDIChild& window) override;
   void Description2Click() override;
-  void Edit2Click(TMDIChild& window) override;
+  void EditElementClick(TMDIChild& window) override;
   void Properties1Click() override;
   void ShowMessageText(const std::string& text) override;
 
   // The objects tree's order: two whole numbers by value, otherwise the texts ordinally.
-  static int TreeView1Compare(const TTreeNode& a, const TTreeNode& b);
+  static int CompareTreeNodes(const TTreeNode& a, const TTreeNode& b);
 
   // --- The objects tree's popup menus (kestrum_form_tree.cpp). The commands act on the selected
   // node's object and do nothing for a root or no selection.
   // A mouse button released over the tree at (X, Y) of its area, with the clicked node selected:
   // the right button opens the root popup for a root and the object popup for an object.
-  void TreeView1MouseUp(bool RightButton, int X, int Y);
+  void TreeMouseUp(bool RightButton, int X, int Y);
   // The object popup opens: its items as fit the object.
   void TreeChildPopupMenuPopup();
   // The object's properties dialog with the task timer off (also the tree's double click).
@@ -292,7 +292,7 @@ class TKestrumForm : public IRecipeHost,
   void PopUpDeleteClick();
   void PopUpFilesClick();
   // A new object under the selected root, selected, its properties asked.
-  void New2Click();
+  void NewObjectClick();
 
   // --- The Rectifier, Options and Debug menus and the idle enabling (kestrum_form_menus.cpp).
   // The Rectifier menu opens: its items by the selected rectifier.
@@ -357,7 +357,7 @@ class TKestrumForm : public IRecipeHost,
   // The Edit menu opens: its items by the selection.
   void UpdateEditMenu();
   // The first selected element's own editor, for the active window.
-  void Edit2Click();
+  void EditElementClick();
   void Bitmap1Click();
   void Enumerate1Click();
   void Loop1Click();

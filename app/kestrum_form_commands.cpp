@@ -16,7 +16,7 @@ constexpr int ScopePage = 3;
 // Rectifiers of this type have no converter readings to ask for.
 constexpr std::uint16_t NoAdcSysArt = 22;
 
-// Gauge2 moves by this much each tick and starts again once full.
+// The activity gauge moves by this much each tick and starts again once full.
 constexpr int ActivityStep = 5;
 constexpr int ActivityFull = 100;
 

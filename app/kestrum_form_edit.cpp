@@ -71,7 +71,7 @@ void TKestrumForm::UpdateEditMenu() {
   GetActiveChild(window);
   const EditRules::TEditMenu menu = EditRules::EditMenu(
       window != nullptr ? &window->Recipe() : nullptr, window != nullptr && EditActionsOn(*window));
-  frame_.SetEditItemEnabled(TEditItem::Edit2, menu.Edit);
+  frame_.SetEditItemEnabled(TEditItem::EditElement, menu.Edit);
   frame_.SetEditItemEnabled(TEditItem::Add1, menu.Add);
   frame_.SetEditItemEnabled(TEditItem::Description2, menu.Description);
   frame_.SetEditItemEnabled(TEditItem::Loop1, menu.Loop);
@@ -97,13 +97,13 @@ void TKestrumForm::AddLinkNamed(const std::string& name) {
   window->UpdateScrollArea();
 }
 
-void TKestrumForm::Edit2Click() {
+void TKestrumForm::EditElementClick() {
   TMDIChild* window = nullptr;
   if (GetActiveChild(window))
-    Edit2Click(*window);
+    EditElementClick(*window);
 }
 
-void TKestrumForm::Edit2Click(TMDIChild& window) {
+void TKestrumForm::EditElementClick(TMDIChild& window) {
   TStdLink* link = nullptr;
   if (EditActionsOn(window) && window.Recipe().FirstSelectedLink(link))
     link->Edit();

@@ -116,7 +116,7 @@ void TKestrumForm::ShowOpenedDocument(TMDIChild& window, const std::string& file
   window.SetModified(false);
 }
 
-void TKestrumForm::New1Click() {
+void TKestrumForm::NewRecipeClick() {
   std::string name;
   for (unsigned n = 1;; ++n) {
     name = LowerAscii(SharedUtils::DefaultRecipeName + std::to_string(n) + SharedUtils::RecipeExt);
@@ -199,7 +199,7 @@ void TKestrumForm::PMFProcessSetup1Click() {
     recipe.SetModified(true);
 }
 
-void TKestrumForm::File1Click() {
+void TKestrumForm::FileMenuClick() {
   TMDIChild* window = nullptr;
   const bool active = GetActiveChild(window);
   // A recipe the rectifier runs keeps its name until it has stopped.
@@ -214,11 +214,11 @@ void TKestrumForm::RefreshAllChildren() {
     window->Repaint();
 }
 
-void TKestrumForm::Tile1Click() {
+void TKestrumForm::TileClick() {
   frame_.TileRecipeWindows();
 }
 
-void TKestrumForm::Cascade1Click() {
+void TKestrumForm::CascadeClick() {
   frame_.CascadeRecipeWindows();
 }
 

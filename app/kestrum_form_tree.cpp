@@ -16,13 +16,13 @@ TTreeChild* TKestrumForm::SelectedItem() const {
   return node != nullptr && node->Parent() != nullptr ? node->Data() : nullptr;
 }
 
-void TKestrumForm::TreeView1MouseUp(bool RightButton, int X, int Y) {
+void TKestrumForm::TreeMouseUp(bool RightButton, int X, int Y) {
   const TTreeNode* node = frame_.SelectedNode();
   if (!RightButton || node == nullptr)
     return;
-  frame_.PopupTreeMenu(
-      node->Parent() == nullptr ? TTreePopupMenu::PopupMenu1 : TTreePopupMenu::TreeChildPopupMenu,
-      X, Y);
+  frame_.PopupTreeMenu(node->Parent() == nullptr ? TTreePopupMenu::RootPopupMenu
+                                                 : TTreePopupMenu::TreeChildPopupMenu,
+                       X, Y);
 }
 
 void TKestrumForm::TreeChildPopupMenuPopup() {
@@ -64,7 +64,7 @@ void TKestrumForm::PopUpRenumberClick() {
   item->RefreshSiblings();
   item->UpdateNode(1, nullptr);
   // Only the rectifiers are sorted again; the other branches keep their order until loaded.
-  tree_.SortChildren(RectifiersNode, TreeView1Compare);
+  tree_.SortChildren(RectifiersNode, CompareTreeNodes);
 }
 
 void TKestrumForm::PopUpDisconnectClick() {
@@ -82,7 +82,7 @@ void TKestrumForm::PopUpFilesClick() {
   mainDialogs_.ExecuteRectFilesDlg();
 }
 
-void TKestrumForm::New2Click() {
+void TKestrumForm::NewObjectClick() {
   TTreeNode* root = frame_.SelectedNode();
   if (root == nullptr)
     return;

@@ -37,7 +37,7 @@ enum class TMainMenuItem {
 // too), which the logic enables as the active recipe window allows.
 enum class TEditItem {
   Add1,          // Edit|Add
-  Edit2,         // Edit|Edit
+  EditElement,   // Edit|Edit
   Description2,  // Edit|Description
   Bitmap1,       // Edit|Bitmap (hidden)
   Enumerate1,    // Edit|Enumerate
@@ -55,7 +55,7 @@ enum class TEditItem {
 
 // The objects tree's popup menus.
 enum class TTreePopupMenu {
-  PopupMenu1,          // for a root: New, Properties, Help
+  RootPopupMenu,       // for a root: New, Properties, Help
   TreeChildPopupMenu,  // for an object
 };
 
@@ -94,10 +94,10 @@ class IKestrumFrame {
   virtual void SetTaskTimerEnabled(bool enabled) = 0;
   virtual void SetTaskTimerInterval(int ms) = 0;
 
-  // Gauge2, the poll's sign of activity: a position from 0 to 100.
+  // The activity gauge, the poll's sign of activity: a position from 0 to 100.
   virtual int ActivityGauge() const = 0;
   virtual void SetActivityGauge(int position) = 0;
-  // Gauge1, the progress of a long operation: shown from 0 up to maximum (each line sent steps
+  // The progress gauge of a long operation: shown from 0 up to maximum (each line sent steps
   // it), hidden when the operation ends.
   virtual void ShowProgress(int maximum) = 0;
   virtual void HideProgress() = 0;

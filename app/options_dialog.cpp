@@ -88,7 +88,7 @@ void TOptionsDialog::SetServiceView(bool on) {
   Show();
 }
 
-void TOptionsDialog::SpeedButton1Click() {
+void TOptionsDialog::BrowseClick() {
   FolderRequest request;
   request.title = "Select directory...";
   const std::optional<std::string> folder = Prompter::Current().AskFolder(request);

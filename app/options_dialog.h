@@ -112,7 +112,7 @@ class TOptionsDialog {
   void LogAllCheckBoxClick();
   void AlarmIgnoreCheckBoxClick();
   // Browse: the folder question; OK sets the recipe directory (empty when no folder was chosen).
-  void SpeedButton1Click();
+  void BrowseClick();
   // The dialog's help requests: the context pop-up (8) and its position (13) go to the help
   // system here (CallHelp cleared; the answer is the help system's); others go on to the
   // program.

@@ -6,7 +6,7 @@
 void TAboutBox::FormCreate() {
   Caption = std::string("About ") + ProductName;
   VersionLabel = "Version " + SharedUtils::VersionText();
-  Label4 = ProductName;
+  ProductLabel = ProductName;
 }
 
 void TSplashForm::FormCreate(int screenWidth, int screenHeight) {

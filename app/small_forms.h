@@ -8,8 +8,8 @@
 struct TAboutBox {
   std::string Caption;
   std::string VersionLabel;
-  std::string Label4;
-  std::string Label3 = "-modified for Windows 10";
+  std::string ProductLabel;
+  std::string ModifiedNoteLabel = "-modified for Windows 10";
   std::string ImageHint = "Laser doppler measuring ultrasonic streaming flow";
   void FormCreate();
 };

@@ -47,7 +47,7 @@ void BM_PollTick(benchmark::State& state) {
     rectifier.UpdateNode(3, nullptr);
     main.resize(1000, 700);
     main.show();
-    form.ActionList1Update();
+    form.ActionsUpdate();
     form.Execute(TCriticalAction::ConnectAllAction);
     rectifier.FlashData.DacType = "AD7237";
     rectifier.FlashData.QMeter = true;
@@ -60,9 +60,9 @@ void BM_PollTick(benchmark::State& state) {
     auto* recipe = qobject_cast<MDIChildWindow*>(sub->widget());
     QCoreApplication::processEvents();
     // The idle updates a user's clicks come between enable Download, then Run.
-    form.ActionList1Update();
+    form.ActionsUpdate();
     main.Action(TCriticalAction::DownloadCmd)->trigger();
-    form.ActionList1Update();
+    form.ActionsUpdate();
     main.Action(TCriticalAction::RunCmd)->trigger();
     QCoreApplication::processEvents();
     if (!rectifier.Connected || rectifier.RunState != Running)

@@ -268,7 +268,7 @@ std::vector<TRectifier*> SetUpStation(KestrumFormWindow& main, const BenchFolder
   }
   main.resize(1600, 1000);
   main.show();
-  form.ActionList1Update();
+  form.ActionsUpdate();
   form.Execute(TCriticalAction::ConnectAllAction);
   for (TRectifier* rectifier : rectifiers) {
     // What the rectifier's parameter block would have told.
@@ -289,9 +289,9 @@ std::vector<TRectifier*> SetUpStation(KestrumFormWindow& main, const BenchFolder
     main.MdiArea()->setActiveSubWindow(subs[i]);
     QCoreApplication::processEvents();
     // The idle updates a user's clicks come between enable Download, then Run.
-    form.ActionList1Update();
+    form.ActionsUpdate();
     main.Action(TCriticalAction::DownloadCmd)->trigger();
-    form.ActionList1Update();
+    form.ActionsUpdate();
     main.Action(TCriticalAction::RunCmd)->trigger();
     if (i % 4 == 3)
       qobject_cast<MDIChildWindow*>(subs[i]->widget())

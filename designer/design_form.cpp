@@ -221,7 +221,7 @@ void TDesignForm::ZoomToRect(TCanvasPoint end) {
   view_.RepaintPlot();
 }
 
-void TDesignForm::UpDown1ChangingEx(bool up) {
+void TDesignForm::TimeAxisUpDownChanging(bool up) {
   if (Working != nullptr) {
     const std::int64_t n = static_cast<std::int64_t>(Working->XScale) + (up ? 100 : -100);
     if (n >= 100 && n <= 65500) {

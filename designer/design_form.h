@@ -112,7 +112,7 @@ class TDesignForm final : public IWaveformDesigner {
   void ShowGridCheckBoxClick(bool checked);
   void Zoom1SpeedButtonClick();
   void ZoomSpeedButtonClick(bool down);
-  void UpDown1ChangingEx(bool up);
+  void TimeAxisUpDownChanging(bool up);
   void VoltageSpeedButtonClick() { ParamSpeedButtonClick(apVoltage); }
   void CurrentSpeedButtonClick() { ParamSpeedButtonClick(apCurrent); }
   void ShowVocCheckBoxClick(bool checked);
@@ -144,16 +144,16 @@ class TDesignForm final : public IWaveformDesigner {
   // "&Function": the function dialog, then the axes follow.
   void Function1Click();
   // "&Grid": the grid dialog.
-  void Grid1Click();
+  void GridClick();
   // The hidden "Debug" menu's "ShowPoints": the raw points in the point list editor.
   void ShowPoints1Click();
   // The hidden "O" button: the test handle at its place on the plot.
-  void SpeedButton1Click();
+  void TestHandleClick();
   // The handle pressed: it drags from now on; the mouse cursor goes to the centre it returns.
   std::optional<TCanvasPoint> VertexObjectMouseDown();
   void VertexObjectMouseUp();
   // Something dragged over the plot at point: accepted (and moved along) only the handle.
-  bool PaintBox1DragOver(const TVertexObject* source, TCanvasPoint point);
+  bool PlotDragOver(const TVertexObject* source, TCanvasPoint point);
 
   // --- The plot
   // Paints the plot of the given size: geometry, grid values, axes, hit rectangle, content.

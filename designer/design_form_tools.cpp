@@ -144,7 +144,7 @@ void TDesignForm::Function1Click() {
   Refresh();
 }
 
-void TDesignForm::Grid1Click() {
+void TDesignForm::GridClick() {
   if (Working == nullptr)
     return;
   // Marked before the dialog: a cancelled dialog hands the copy back all the same.
@@ -159,7 +159,7 @@ void TDesignForm::Grid1Click() {
 
 // --- The test handle
 
-void TDesignForm::SpeedButton1Click() {
+void TDesignForm::TestHandleClick() {
   VertexObject = std::make_unique<TVertexObject>();
   ShowVertexObject();
 }
@@ -176,7 +176,7 @@ void TDesignForm::VertexObjectMouseUp() {
     VertexObject->Dragging = false;
 }
 
-bool TDesignForm::PaintBox1DragOver(const TVertexObject* source, TCanvasPoint point) {
+bool TDesignForm::PlotDragOver(const TVertexObject* source, TCanvasPoint point) {
   if (source == nullptr || source != VertexObject.get() || !VertexObject->Dragging)
     return false;
   VertexObject->CentreOn(point);

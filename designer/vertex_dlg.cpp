@@ -87,7 +87,7 @@ void TVertexDlg::FormActivate() {
 
 // --- Selecting and typing
 
-void TVertexDlg::ListBox1Click(std::int32_t index) {
+void TVertexDlg::PointListClick(std::int32_t index) {
   if (designer_ == nullptr || index < 0 || index >= static_cast<std::int32_t>(rows_.size()))
     return;
   designer_->HighlightPoint(index);

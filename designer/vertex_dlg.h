@@ -13,7 +13,7 @@ class TDesignForm;
 
 // What the point list editor shows, as its logic sets it. Texts are CP1252.
 struct TVertexDlgShown {
-  std::vector<std::string> Items;  // ListBox1, one row per point
+  std::vector<std::string> Items;  // the point list, one row per point
   std::int32_t ItemIndex = -1;     // the selected row, -1 none
   std::string XText;               // XEdit
   std::string YText;               // YEdit
@@ -66,7 +66,7 @@ class TVertexDlg {
 
   // --- The dialog's events
   void FormActivate();
-  void ListBox1Click(std::int32_t index);
+  void PointListClick(std::int32_t index);
   void XEditChange(std::string_view text);
   void YEditChange(std::string_view text);
   // A key pressed in XEdit or YEdit.

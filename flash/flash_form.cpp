@@ -162,8 +162,8 @@ void TFlashForm::FormActivate() {
   Shown.NewVersionLabel = {"Unknown", false};
   Shown.NewDateLabel = {"Unknown", false};
   Shown.UpdateButtonEnabled = false;
-  Shown.Gauge1Visible = false;
-  Shown.Gauge1Progress = 0;
+  Shown.ProgressGaugeVisible = false;
+  Shown.ProgressGaugePosition = 0;
   Shown.FinishedLabelVisible = false;
 
   // The installed firmware, as the rectifier's last handshake reported it.
@@ -179,7 +179,7 @@ void TFlashForm::FormActivate() {
   Shown.FlashCycleLabel = FlashCount;
 }
 
-void TFlashForm::Open1Click() {
+void TFlashForm::OpenFirmwareClick() {
   OpenFileRequest request;
   request.filter = HexFilter;
   request.defaultExt = HexDefaultExt;
@@ -205,8 +205,8 @@ void TFlashForm::Open1Click() {
   if (const auto written = FileDate::LastWriteTime(*chosen))
     Shown.NewDateLabel.Caption = FlashMain::DateLabelText(*written);
   Shown.NewDateLabel.Enabled = true;
-  Shown.Gauge1Visible = false;
-  Shown.Gauge1Progress = 0;
+  Shown.ProgressGaugeVisible = false;
+  Shown.ProgressGaugePosition = 0;
   Shown.FinishedLabelVisible = false;
 }
 
@@ -250,6 +250,6 @@ void TFlashForm::ExitButtonClick() {
     view_.CloseWindow();
 }
 
-void TFlashForm::Exit1Click() {
+void TFlashForm::ExitClick() {
   ExitButtonClick();
 }

@@ -28,17 +28,17 @@ struct TFlashShown {
   std::string OnChipVersionLabel;
   std::string OnChipDateLabel;
   std::string FlashCycleLabel;
-  // "New firmware to be installed": product (caption Label5), version (Label6), date (Label4).
+  // "New firmware to be installed": product, version and date.
   TFlashLabel NewProductLabel{"Not loaded", false};
   TFlashLabel NewVersionLabel{"Unknown", false};
   TFlashLabel NewDateLabel{"Unknown", false};
   bool UpdateButtonEnabled = false;
   bool ExitButtonEnabled = true;
-  bool File1Enabled = true;
-  bool Help1Enabled = true;
+  bool FileMenuEnabled = true;
+  bool HelpMenuEnabled = true;
   std::string StatusLabel;
-  bool Gauge1Visible = false;
-  int Gauge1Progress = 0;
+  bool ProgressGaugeVisible = false;
+  int ProgressGaugePosition = 0;
   bool FinishedLabelVisible = false;
   std::string FinishedLabelCaption = "Finished";
 };
@@ -93,10 +93,10 @@ class TFlashForm {
   void FormCreate();
   void FormActivate();
   // File|Open: asks for a HEX file and loads it; a file that cannot be read shows "File error".
-  void Open1Click();
+  void OpenFirmwareClick();
   void UpdateButtonClick();
   void ExitButtonClick();
-  void Exit1Click();
+  void ExitClick();
   // The window may close (Escape, the window manager): not while a transfer runs.
   bool CanClose() const { return !Transferring; }
 

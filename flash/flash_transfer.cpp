@@ -74,8 +74,8 @@ bool TFlashForm::SectorHasData(int block) const {
 
 void TFlashForm::UpdateButtonClick() {
   Shown.ExitButtonEnabled = false;
-  Shown.File1Enabled = false;
-  Shown.Help1Enabled = false;
+  Shown.FileMenuEnabled = false;
+  Shown.HelpMenuEnabled = false;
   bool finished = false;
   {
     // No Exit, Escape or close while the loader is being written, whatever ends the transfer.
@@ -88,8 +88,8 @@ void TFlashForm::UpdateButtonClick() {
   }
   Shown.UpdateButtonEnabled = false;
   Shown.ExitButtonEnabled = true;
-  Shown.File1Enabled = true;
-  Shown.Help1Enabled = true;
+  Shown.FileMenuEnabled = true;
+  Shown.HelpMenuEnabled = true;
   Shown.FinishedLabelVisible = true;
   Shown.FinishedLabelCaption = finished ? "Finished" : "Not finished";
 }
@@ -100,7 +100,7 @@ bool TFlashForm::Transfer() {
   const ProgramEnd::TFinishFirst finish;
   const LoaderBlockFormat format = FirmwareGates::BlockFormat(LoaderVersion);
   Shown.UpdateButtonEnabled = false;
-  Shown.Gauge1Visible = true;
+  Shown.ProgressGaugeVisible = true;
   view_.Repaint();
 
   const FlashBlocks::TBlockRange range = FlashBlocks::Range(CodeAreaStart, CodeAreaEnd);
@@ -143,7 +143,7 @@ bool TFlashForm::Transfer() {
       }
     }
     block += FlashBlocks::BlockSize;
-    Shown.Gauge1Progress = FlashBlocks::GaugeProgress(range, block);
+    Shown.ProgressGaugePosition = FlashBlocks::GaugeProgress(range, block);
     view_.Repaint();
   }
   exchange.Send("IncFlashCount");

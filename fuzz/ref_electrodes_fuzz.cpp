@@ -64,13 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TRecipe& recipe = fixture.NewRecipe();
   TRefElectrodeDlg dialog;
   dialog.FormActivate(recipe);
-  dialog.ComboBox1KeyDown();
-  dialog.ComboBox1 = parts[2].substr(0, TRefElectrodeDlg::NameMaxLength);
-  dialog.Edit1 = parts[3];
-  dialog.Edit1Enter();
+  dialog.NameBoxKeyDown();
+  dialog.NameBox = parts[2].substr(0, TRefElectrodeDlg::NameMaxLength);
+  dialog.PotentialEdit = parts[3];
+  dialog.PotentialEditEnter();
   if (!dialog.FormCloseQuery())
     return 0;
-  const bool added = dialog.List.Find(AsciiText::OneLine(dialog.ComboBox1)) < 0;
+  const bool added = dialog.List.Find(AsciiText::OneLine(dialog.NameBox)) < 0;
   dialog.OKBtnClick();
   dialog.Store(recipe);
   TRefElectrodes after;

@@ -57,12 +57,10 @@ struct TNetForm::HoldRecord {
 };
 
 TNetForm::TNetForm(std::unique_ptr<SerialDevice> device) : comPort_(std::move(device)) {
-  CommunicationPort::LoadLayout(comPort_, comDataPacket1_);
-  comDataPacket1_.SetStopString("\r");
-  comDataPacket1_.OnPacket = [this](TComDataPacket&, const std::string& str) {
-    ComDataPacket1Packet(str);
-  };
-  comDataPacket1_.OnChunkEnd = [this](TComDataPacket&) { ChunkReceived(); };
+  CommunicationPort::LoadLayout(comPort_, lineCutter_);
+  lineCutter_.SetStopString("\r");
+  lineCutter_.OnPacket = [this](TComDataPacket&, const std::string& str) { LineCutterPacket(str); };
+  lineCutter_.OnChunkEnd = [this](TComDataPacket&) { ChunkReceived(); };
   // A dead line ends the wait in progress at once instead of after its time-out.
   comPort_.OnLineLost = [this](TCustomComPort&) { replyList_.MarkLineLost(); };
   // Each line used stays open until the program ends, so a change of line opens no terminal and
@@ -500,7 +498,7 @@ void TNetForm::TakeAllReplies(std::vector<std::string>& lines) {
   lines = replyList_.TakeAll();
 }
 
-void TNetForm::ComDataPacket1Packet(const std::string& str) {
+void TNetForm::LineCutterPacket(const std::string& str) {
   std::string line;
   line.reserve(str.size());
   for (char c : str)
@@ -581,6 +579,6 @@ void TNetForm::Bt_LoadClick() {
   }
 }
 
-void TNetForm::Button1Click() {
+void TNetForm::ClearMemoClick() {
   monitor_.Clear();
 }

@@ -154,10 +154,10 @@ class TNetForm {
   void Bt_StoreClick();
   void Bt_LoadClick();
   // "Clear Memo".
-  void Button1Click();
+  void ClearMemoClick();
 
   TComPort& ComPort() { return comPort_; }
-  TComDataPacket& ComDataPacket1() { return comDataPacket1_; }
+  TComDataPacket& LineCutter() { return lineCutter_; }
   TNetMonitor& Monitor() { return monitor_; }
   const TNetMonitor& Monitor() const { return monitor_; }
   std::size_t QueuedReplies() const { return replyList_.Count(); }
@@ -167,7 +167,7 @@ class TNetForm {
   struct HoldRecord;
 
   // Event thread: one line cut from the received bytes.
-  void ComDataPacket1Packet(const std::string& str);
+  void LineCutterPacket(const std::string& str);
   // Event thread: every line of the received chunk is cut; the waiting thread may judge them.
   void ChunkReceived();
 
@@ -194,7 +194,7 @@ class TNetForm {
   // Declared in this order: the port stops its event thread before the queue goes.
   TReplyQueue replyList_;
   TComPort comPort_;
-  TComDataPacket comDataPacket1_;
+  TComDataPacket lineCutter_;
   TNetMonitor monitor_;
   INetSettings* settings_ = nullptr;
   TListeners<INetListener> listeners_;

@@ -399,7 +399,7 @@ void TRectifierParamsDlg::ConnectButtonClick() {
   ShowRectifierInfo();
 }
 
-void TRectifierParamsDlg::Button2Click() {
+void TRectifierParamsDlg::ReadDataClick() {
   actions_.UploadFlashData();
   ShowFlashParams();
 }

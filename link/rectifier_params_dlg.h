@@ -73,7 +73,7 @@ class TRectifierParamsDlg final : public IPropertiesDialog<TRectifier> {
     std::array<TCheck, 4> EndModeCheckBoxes;  // Remote, Local, Idle, Zero
     std::vector<std::string> DiskMemo;
     bool WriteDataEnabled = false;  // only a connected rectifier can be written
-    // Shape1 green and the button "Disconnect" while connected; red and "Connect" otherwise.
+    // The lamp green and the button "Disconnect" while connected; red and "Connect" otherwise.
     bool ConnectedLamp = false;
     std::string ConnectCaption = "Connect";
   };
@@ -155,7 +155,7 @@ class TRectifierParamsDlg final : public IPropertiesDialog<TRectifier> {
   void MaxIcEditExit();
   void MaxRefcEditExit();
   // "Read data" and "Write data".
-  void Button2Click();
+  void ReadDataClick();
   void WriteDataClick();
 
  private:

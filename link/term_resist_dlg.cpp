@@ -29,7 +29,7 @@ void TTermResistDlg::SetTimer(bool enabled) {
   view_.SetTimerEnabled(enabled);
 }
 
-void TTermResistDlg::Button1Click() {
+void TTermResistDlg::StartClick() {
   TNetForm::PortHold hold = net_.OpenPort(PortText, NoAddress);
   if (!hold)
     return;
@@ -40,7 +40,7 @@ void TTermResistDlg::Button1Click() {
   SetTimer(true);
 }
 
-void TTermResistDlg::Timer1Timer() {
+void TTermResistDlg::BurstTimerTick() {
   if (!timerEnabled_)
     return;
   try {

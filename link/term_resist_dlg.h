@@ -8,7 +8,7 @@
 // The RS-485 line test: while it runs, the chosen port carries 22 bytes 0x55 ("U", alternating
 // bits) every 100 ms, unframed and unlogged, so the user can measure the line's terminating
 // resistors with an instrument; nothing is read back. The logic holds the port hold and the
-// timer's state; its window (TermResistDlgWindow) runs the timer and calls Timer1Timer. Made
+// timer's state; its window (TermResistDlgWindow) runs the timer and calls BurstTimerTick. Made
 // once with the main window; main thread only.
 class TTermResistDlg {
  public:
@@ -29,9 +29,9 @@ class TTermResistDlg {
   void Execute();
   // "Start": opens the chosen port with net address "00"; the timer starts only when the port
   // was granted and opened. A second Start is refused by the hold and the test goes on.
-  void Button1Click();
+  void StartClick();
   // One burst; a failed write stops the test with one message naming the port and the reason.
-  void Timer1Timer();
+  void BurstTimerTick();
   // "Cancel", and any other way the dialog closes: the timer stops.
   void FormClose();
 

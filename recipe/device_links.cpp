@@ -139,7 +139,7 @@ bool TDeviceLink::LoadTextLine(std::string_view line) {
 
 void TDeviceLink::SetDescription(std::string_view text) {
   TStdLink::SetDescription(text);
-  Memo2 = Description;
+  DescriptionMemo = Description;
   Changed();
 }
 

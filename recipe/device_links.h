@@ -42,7 +42,7 @@ class TDeviceLink : public TStdLink {
 
   std::vector<std::string> CommandMemo;  // the command lines, the element's data
   // Shown by the frame.
-  std::string Memo2;  // the description
+  std::string DescriptionMemo;
   std::string DeviceNumberLabel;
   std::vector<std::string> ReceiveMemo;  // the device's reply lines of the last run
   std::string TxHint;

@@ -4,13 +4,13 @@
 #include "platform/prompter.h"
 
 void TLoopDlg::SetFields(std::int32_t count) {
-  Edit1 = std::to_string(count);
+  CountEdit = std::to_string(count);
   count_ = count;
 }
 
 bool TLoopDlg::FormCloseQuery() {
   try {
-    const std::int32_t value = SharedUtils::StrToInt(Edit1);
+    const std::int32_t value = SharedUtils::StrToInt(CountEdit);
     if (value >= 0) {
       count_ = value;
       return true;

@@ -16,7 +16,7 @@ class TLoopDlg {
   // The count of the last valid OK.
   std::int32_t Count() const { return count_; }
 
-  std::string Edit1;
+  std::string CountEdit;
 
  private:
   std::int32_t count_ = 0;

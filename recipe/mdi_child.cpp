@@ -155,9 +155,9 @@ void TMDIChild::FormActivate() {
 }
 
 void TMDIChild::FormPaint() {
-  Shown.StatusBar1[1] = Options.UseVoc
-                            ? "Preset Voc: " + SharedUtils::FixedText(recipe_.Voc, 0) + " mV"
-                            : std::string();
+  Shown.StatusTexts[1] = Options.UseVoc
+                             ? "Preset Voc: " + SharedUtils::FixedText(recipe_.Voc, 0) + " mV"
+                             : std::string();
 }
 
 void TMDIChild::SetOnline(bool flag) {
@@ -284,7 +284,7 @@ void TMDIChild::RecipeChanged(TRecipe&, TRecipeChanges what) {
 
 void TMDIChild::ShowRectifier() {
   if (recipe_.RectifierNumber == 0) {
-    Shown.Image1Index = 0;
+    Shown.BindingImageIndex = 0;
     Shown.RectifierLabel = "None";
     return;
   }
@@ -298,11 +298,11 @@ void TMDIChild::ShowRectifier() {
   if (rectifier->Connected) {
     if (Online)
       text += ": " + Rectifiers::RunStateName(WindowRunState());
-    Shown.Image1Index = 0;
+    Shown.BindingImageIndex = 0;
   } else {
     SetOnline(false);
     text += ": Disconnected";
-    Shown.Image1Index = 8;
+    Shown.BindingImageIndex = 8;
   }
   Shown.RectifierLabel = text;
 }
@@ -354,11 +354,11 @@ void TMDIChild::ShowDesignTotals() {
 
 void TMDIChild::ShowModified() {
   if (!recipe_.Modified) {
-    Shown.StatusBar1[0].clear();
+    Shown.StatusTexts[0].clear();
     return;
   }
   // An edit: the window no longer shows what its rectifier holds.
-  Shown.StatusBar1[0] = "Modified";
+  Shown.StatusTexts[0] = "Modified";
   SetOnline(false);
   ClearOnlineValues();
 }

@@ -25,12 +25,12 @@ class TTreeNode;
 class IMDIChildView {
  public:
   virtual ~IMDIChildView() = default;
-  // A new element: its frame goes into the chain area (ScrollBox1).
+  // A new element: its frame goes into the chain area (ChainBox).
   virtual void LinkCreated(TStdLink& link) = 0;
   // The chain area's scroll positions in pixels.
   virtual std::int32_t HorzScrollPosition() const = 0;
   virtual std::int32_t VertScrollPosition() const = 0;
-  // PaintBox1's height or SizeMarker's place changed; the loops are drawn again.
+  // ChainArea's height or SizeMarker's place changed; the loops are drawn again.
   virtual void ChainAreaChanged() = 0;
   // Texts, marks and states the window shows changed: show them again.
   virtual void StateChanged() = 0;
@@ -143,10 +143,10 @@ class TMDIChild : private IRecipeView, private IRecipeListener {
 
   // --- Clicks and drags
   void WMLinkClick(int kind, TStdLink& link);
-  void PaintBox1Click();
-  void PaintBox1DblClick();
-  bool PaintBox1DragOver(const TChainDragSource& source, std::int32_t x, std::int32_t y);
-  void PaintBox1DragDrop(const TChainDragSource& source, std::int32_t x, std::int32_t y);
+  void ChainAreaClick();
+  void ChainAreaDblClick();
+  bool ChainAreaDragOver(const TChainDragSource& source, std::int32_t x, std::int32_t y);
+  void ChainAreaDragDrop(const TChainDragSource& source, std::int32_t x, std::int32_t y);
   // The element whose title strip was last pressed for a drag, until the drag starts or the
   // press ends; nullptr for none.
   TStdLink* DragCandidate() const { return dragCandidate_; }

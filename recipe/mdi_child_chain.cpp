@@ -134,22 +134,22 @@ void TMDIChild::WMLinkClick(int kind, TStdLink& link) {
   if (kind == 2) {
     host_.Description2Click();
   } else if (kind == 3) {
-    host_.Edit2Click(*this);
+    host_.EditElementClick(*this);
   } else if (recipe_.LinkCount() > 1) {
     dragCandidate_ = &link;  // the window starts the drag past the drag distance
   }
 }
 
-void TMDIChild::PaintBox1Click() {
+void TMDIChild::ChainAreaClick() {
   if (Editable() && recipe_.SelectedLinkCount() > 0)
     recipe_.DeselectAll();
 }
 
-void TMDIChild::PaintBox1DblClick() {
-  host_.Edit2Click(*this);
+void TMDIChild::ChainAreaDblClick() {
+  host_.EditElementClick(*this);
 }
 
-bool TMDIChild::PaintBox1DragOver(const TChainDragSource& source, std::int32_t, std::int32_t y) {
+bool TMDIChild::ChainAreaDragOver(const TChainDragSource& source, std::int32_t, std::int32_t y) {
   if (source.Link == nullptr)
     return FormDragOver(source.Node);
   // Only an element of this window's own chain moves here.
@@ -161,12 +161,12 @@ bool TMDIChild::PaintBox1DragOver(const TChainDragSource& source, std::int32_t, 
   return top <= y && y <= top + source.Link->Height;
 }
 
-void TMDIChild::PaintBox1DragDrop(const TChainDragSource& source, std::int32_t x, std::int32_t y) {
+void TMDIChild::ChainAreaDragDrop(const TChainDragSource& source, std::int32_t x, std::int32_t y) {
   if (source.Link == nullptr) {
     FormDragDrop(source.Node);
     return;
   }
-  if (!PaintBox1DragOver(source, x, y))
+  if (!ChainAreaDragOver(source, x, y))
     return;
   TStdLink* link = source.Link;
   x -= ScrollPosition().X;  // as the frames' Left counts

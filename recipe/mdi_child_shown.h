@@ -28,7 +28,7 @@ struct TMDIChildShown {
   // The window's size in screen pixels, which the window reports back (printing scales it).
   std::int32_t Width = 0;
   std::int32_t Height = 0;
-  // The chain area: PaintBox1's height and SizeMarker's place, which sets the scroll range.
+  // The chain area: ChainArea's height and SizeMarker's place, which sets the scroll range.
   std::int32_t PaintBoxHeight = 0;
   std::int32_t SizeMarkerLeft = 0;
   std::int32_t SizeMarkerTop = 0;
@@ -59,12 +59,12 @@ struct TMDIChildShown {
   // The page control's page: 0 Design, 1 On-line, 2 Samples, 3 Scope.
   int ActivePage = 0;
   // Relations.
-  int Image1Index = 0;  // the main window's picture of the rectifier binding
+  int BindingImageIndex = 0;  // the main window's picture of the rectifier binding
   std::string RectifierLabel;
   std::string ElectrolyteLabel;
   std::string AreaLabel;
   TCheckState RepeatForeverCheckBox;
-  std::array<std::string, 4> StatusBar1;  // the status bar's panels
+  std::array<std::string, 4> StatusTexts;  // the status bar's panels
   // The timers.
   bool SCCloseTimerEnabled = false;
   std::int32_t XLTimerInterval = 0;  // ms

@@ -22,7 +22,7 @@ class IRecipeHost {
   // The element description command (the element's right click).
   virtual void Description2Click() = 0;
   // The element edit command for window (a double click).
-  virtual void Edit2Click(TMDIChild& window) = 0;
+  virtual void EditElementClick(TMDIChild& window) = 0;
   // The file properties command (a click on the area).
   virtual void Properties1Click() = 0;
   // The text of the main status bar's message panel.

@@ -21,48 +21,48 @@ void TRefElectrodeDlg::FormActivate(const TRecipe& recipe) {
   // The window's electrode is always offered; a listed one keeps the potential of the files.
   if (List.Find(recipe.RefElectrodeName) < 0)
     List.Add(recipe.RefElectrodeName, potential);
-  ComboBox1 = recipe.RefElectrodeName;
-  Edit1 = potential;
-  ComboBox1Change();
+  NameBox = recipe.RefElectrodeName;
+  PotentialEdit = potential;
+  NameBoxChange();
 }
 
-void TRefElectrodeDlg::ComboBox1Change() {
-  RemoveBtnEnabled = !TypingNewName && ComboBox1 != NoElectrode;
+void TRefElectrodeDlg::NameBoxChange() {
+  RemoveBtnEnabled = !TypingNewName && NameBox != NoElectrode;
 }
 
-void TRefElectrodeDlg::ComboBox1Click(int index) {
+void TRefElectrodeDlg::NameBoxClick(int index) {
   if (index < 0 || index >= static_cast<int>(List.Names.size()))
     return;
-  ComboBox1 = List.Names[index];
-  Edit1 = List.Potentials[index];
+  NameBox = List.Names[index];
+  PotentialEdit = List.Potentials[index];
   TypingNewName = false;
-  ComboBox1Change();
+  NameBoxChange();
 }
 
-void TRefElectrodeDlg::ComboBox1KeyDown() {
+void TRefElectrodeDlg::NameBoxKeyDown() {
   TypingNewName = true;
   RemoveBtnEnabled = false;
 }
 
-void TRefElectrodeDlg::Edit1Enter() {
+void TRefElectrodeDlg::PotentialEditEnter() {
   PotentialEdited = true;
 }
 
 void TRefElectrodeDlg::RemoveBtnClick() {
-  const int index = List.Find(ComboBox1);
-  if (ComboBox1 == NoElectrode || index < 0)
+  const int index = List.Find(NameBox);
+  if (NameBox == NoElectrode || index < 0)
     return;
   List.Remove(index);
-  Edit1.clear();
+  PotentialEdit.clear();
   List.SaveBoth();
-  ComboBox1 = List.Names.empty() ? std::string() : List.Names.front();
-  Edit1 = List.Potentials.empty() ? std::string() : List.Potentials.front();
-  ComboBox1Change();
+  NameBox = List.Names.empty() ? std::string() : List.Names.front();
+  PotentialEdit = List.Potentials.empty() ? std::string() : List.Potentials.front();
+  NameBoxChange();
 }
 
 bool TRefElectrodeDlg::FormCloseQuery() {
   try {
-    const std::int32_t potential = SharedUtils::StrToInt(Edit1);
+    const std::int32_t potential = SharedUtils::StrToInt(PotentialEdit);
     if (potential >= -MaxPotential && potential <= MaxPotential)
       return true;
   } catch (const EConvertError&) {
@@ -77,21 +77,21 @@ bool TRefElectrodeDlg::FormCloseQuery() {
 
 void TRefElectrodeDlg::OKBtnClick() {
   // The name as the list file holds it, for the list and the recipe alike.
-  ComboBox1 = AsciiText::OneLine(ComboBox1);
-  const int index = List.Find(ComboBox1);
+  NameBox = AsciiText::OneLine(NameBox);
+  const int index = List.Find(NameBox);
   if (index < 0) {
-    List.Add(ComboBox1, Edit1);
+    List.Add(NameBox, PotentialEdit);
     List.SaveBoth();
   } else if (PotentialEdited) {
-    List.Potentials[index] = Edit1;
+    List.Potentials[index] = PotentialEdit;
     List.SavePotentials();
   }
 }
 
 void TRefElectrodeDlg::Store(TRecipe& recipe) const {
-  const std::int32_t potential = SharedUtils::StrToInt(Edit1);
+  const std::int32_t potential = SharedUtils::StrToInt(PotentialEdit);
   recipe.RefElectrodePotential = potential;
-  recipe.RefElectrodeName = ComboBox1.substr(0, RecipeNameMaxLength);
+  recipe.RefElectrodeName = NameBox.substr(0, RecipeNameMaxLength);
   recipe.SetVoc(potential);
 }
 

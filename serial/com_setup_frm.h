@@ -5,7 +5,7 @@
 class TComSelect;
 class TCustomComPort;
 
-// The port setup dialog's logic: six setting selectors, Combo1 to Combo6 (port, baud rate, data
+// The port setup dialog's logic: six setting selectors (port, baud rate, data
 // bits, stop bits, parity, flow control), that show a port's current settings and on OK write
 // the chosen ones to it in one batch. The window (ComSetupFrmWindow) owns the selectors and this
 // logic; one dialog serves one call of EditComPort. Main thread.
@@ -15,7 +15,7 @@ class TComSetupFrm {
   class View {
    public:
     virtual ~View() = default;
-    // Combo1 to Combo6, in this order.
+    // Port, baud rate, data bits, stop bits, parity and flow control, in this order.
     virtual std::array<TComSelect*, 6> Combos() = 0;
     // Shows the window modally; true when it was closed with OK.
     virtual bool ShowModal() = 0;

@@ -25,7 +25,7 @@ AboutBoxWindow::AboutBoxWindow(const std::filesystem::path& picture, QWidget* pa
   auto* layout = new QVBoxLayout(this);
 
   auto* image = new QLabel(this);
-  image->setObjectName("Image1");
+  image->setObjectName("Picture");
   image->setToolTip(QtText::ToQString(box_.ImageHint));
   image->setFixedSize(240, 120);
   image->setScaledContents(true);
@@ -47,12 +47,12 @@ AboutBoxWindow::AboutBoxWindow(const std::filesystem::path& picture, QWidget* pa
     layout->addWidget(l);
     return l;
   };
-  QFont big = label("Label4", box_.Label4)->font();
+  QFont big = label("ProductLabel", box_.ProductLabel)->font();
   big.setPointSize(big.pointSize() + 6);
   big.setBold(true);
-  findChild<QLabel*>("Label4")->setFont(big);
+  findChild<QLabel*>("ProductLabel")->setFont(big);
   label("VersionLabel", box_.VersionLabel);
-  label("Label3", box_.Label3);
+  label("ModifiedNoteLabel", box_.ModifiedNoteLabel);
 
   auto* ok = new QPushButton(tr("OK"), this);
   ok->setObjectName("OKButton");

@@ -9,10 +9,11 @@
 
 class QPaintEngine;
 
-// Gauge2 of the main window's tool bar, the poll's sign of activity: a progress bar whose new
-// position is drawn with the next pass of the event loop rather than at once. It is drawn when the
-// bar would draw it (once it has moved by a chunk's width, or reached either end), but together
-// with everything else the poll tick changed, not in a pass of its own at the start of the tick.
+// The activity gauge of the main window's tool bar, the poll's sign of activity: a progress bar
+// whose new position is drawn with the next pass of the event loop rather than at once. It is drawn
+// when the bar would draw it (once it has moved by a chunk's width, or reached either end), but
+// together with everything else the poll tick changed, not in a pass of its own at the start of the
+// tick.
 //
 // What the bar shows at each position over what lies under it is kept, as the window showed it,
 // and shown again from there when the bar is at that position again over the same pixels and

@@ -16,7 +16,7 @@ InfoFormWindow::InfoFormWindow(TInfoForm& form, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   memo_ = new QPlainTextEdit(this);
-  memo_->setObjectName("Memo1");
+  memo_->setObjectName("InfoMemo");
   memo_->setReadOnly(true);
   layout->addWidget(memo_);
   resize(320, 200);

@@ -141,7 +141,7 @@ void KestrumFormWindow::BuildMenus() {
     return menu;
   };
 
-  QMenu* file = topMenu("File1", tr("&File"));
+  QMenu* file = topMenu("FileMenu", tr("&File"));
   // Print while a recipe window is active; its size on screen is what gets scaled. Both go
   // before Exit with the file commands.
   print_ = new QAction(tr("&Print..."), file);
@@ -164,7 +164,7 @@ void KestrumFormWindow::BuildMenus() {
   exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
   connect(exit, &QAction::triggered, this, [this] { form_.Exit1Click(); });
 
-  BuildEditMenu(topMenu("Edit1", tr("&Edit")));
+  BuildEditMenu(topMenu("EditMenu", tr("&Edit")));
 
   QMenu* view = topMenu("View1", tr("&View"));
   connect(view, &QMenu::aboutToShow, this, [this] { form_.View1Click(); });
@@ -286,24 +286,24 @@ void KestrumFormWindow::BuildToolBar() {
   toolBar_->setObjectName("CoolBar1");
   toolBar_->setMovable(false);
 
-  // Gauge1 shows the progress of a long operation and is hidden otherwise; Gauge2 ticks with the
-  // poll.
+  // The progress gauge shows a long operation and is hidden otherwise; the activity gauge ticks
+  // with the poll.
   auto* gauges = new QWidget(toolBar_);
   gauges->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   auto* layout = new QHBoxLayout(gauges);
   layout->setContentsMargins(4, 0, 4, 0);
-  gauge1_ = new QProgressBar(gauges);
-  gauge1_->setObjectName("Gauge1");
-  gauge1_->setFixedWidth(160);
-  gauge1_->setTextVisible(false);
-  gauge1_->setVisible(false);
-  gauge2_ = new ::ActivityGauge(gauges);
-  gauge2_->setObjectName("Gauge2");
-  gauge2_->setFixedWidth(60);
-  gauge2_->setTextVisible(false);
-  gauge2_->setValue(0);
-  layout->addWidget(gauge1_);
-  layout->addWidget(gauge2_);
+  progressGauge_ = new QProgressBar(gauges);
+  progressGauge_->setObjectName("ProgressGauge");
+  progressGauge_->setFixedWidth(160);
+  progressGauge_->setTextVisible(false);
+  progressGauge_->setVisible(false);
+  activityGauge_ = new ::ActivityGauge(gauges);
+  activityGauge_->setObjectName("ActivityGauge");
+  activityGauge_->setFixedWidth(60);
+  activityGauge_->setTextVisible(false);
+  activityGauge_->setValue(0);
+  layout->addWidget(progressGauge_);
+  layout->addWidget(activityGauge_);
   toolBar_->addWidget(gauges);
   BuildEditButtons();
 }
@@ -339,7 +339,7 @@ void KestrumFormWindow::BuildObjectsPanel() {
   panelLayout->addWidget(treeView_, 1);
 
   memo_ = new QPlainTextEdit(devicesPanel_);
-  memo_->setObjectName("Memo1");
+  memo_->setObjectName("LogMemo");
   memo_->setReadOnly(true);
   memo_->setMaximumHeight(160);
   memo_->setVisible(false);
@@ -366,7 +366,7 @@ void KestrumFormWindow::BuildObjectsPanel() {
 
 void KestrumFormWindow::BuildStatusBar() {
   QStatusBar* bar = statusBar();
-  bar->setObjectName("StatusBar1");
+  bar->setObjectName("StatusBar");
   statusPanels_[0] = new QLabel(bar);
   statusPanels_[0]->setObjectName("MessagePanel");
   // The task panel takes a new text on every poll tick: it keeps its place while the text fits,
@@ -403,14 +403,14 @@ void KestrumFormWindow::OnIdle() {
           this,
           [this] {
             startUpQueued_ = false;
-            form_.ActionList1Update();
+            form_.ActionsUpdate();
           },
           Qt::QueuedConnection);
     }
     return;
   }
   try {
-    form_.ActionList1Update();
+    form_.ActionsUpdate();
   } catch (const std::exception& error) {
     const std::string text = error.what();
     QMetaObject::invokeMethod(
@@ -530,31 +530,31 @@ void KestrumFormWindow::SetTaskTimerInterval(int ms) {
 }
 
 int KestrumFormWindow::ActivityGauge() const {
-  return gauge2_->value();
+  return activityGauge_->value();
 }
 
 void KestrumFormWindow::SetActivityGauge(int position) {
-  gauge2_->SetPosition(position);
+  activityGauge_->SetPosition(position);
 }
 
 void KestrumFormWindow::ShowProgress(int maximum) {
-  gauge1_->setRange(0, std::max(0, maximum));
-  gauge1_->setValue(0);
-  gauge1_->setVisible(true);
+  progressGauge_->setRange(0, std::max(0, maximum));
+  progressGauge_->setValue(0);
+  progressGauge_->setVisible(true);
 }
 
 void KestrumFormWindow::HideProgress() {
-  gauge1_->setVisible(false);
+  progressGauge_->setVisible(false);
 }
 
 void KestrumFormWindow::StepProgress() {
-  if (!gauge1_->isHidden())
-    gauge1_->setValue(gauge1_->value() + 1);
+  if (!progressGauge_->isHidden())
+    progressGauge_->setValue(progressGauge_->value() + 1);
 }
 
 void KestrumFormWindow::RepaintStatusBar() {
   statusBar()->repaint();
-  gauge1_->repaint();
+  progressGauge_->repaint();
 }
 
 void KestrumFormWindow::SetScreenCursorBusy(bool busy) {

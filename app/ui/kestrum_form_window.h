@@ -69,8 +69,8 @@ class KestrumFormWindow final : public QMainWindow,
   QAction* Action(TCriticalAction action) const { return actions_.at(action); }
   QWidget* DevicesPanel() const { return devicesPanel_; }
   QSplitter* DevicesSplitter() const { return devicesSplitter_; }
-  ObjectsTreeView* TreeView1() const { return treeView_; }
-  QPlainTextEdit* Memo1() const { return memo_; }
+  ObjectsTreeView* TreeView() const { return treeView_; }
+  QPlainTextEdit* LogMemo() const { return memo_; }
   QMdiArea* MdiArea() const { return mdiArea_; }
   QTimer* TaskTimer() const { return taskTimer_; }
   QTimer* SimulatorTimer() const { return simulatorTimer_; }
@@ -78,14 +78,14 @@ class KestrumFormWindow final : public QMainWindow,
   QAction* EditItem(TEditItem item) const { return editItems_.at(item); }
   // The simulator's dialog, made now when it was not yet.
   SimuDlgWindow* SimuDlg();
-  QProgressBar* Gauge1() const { return gauge1_; }
-  QProgressBar* Gauge2() const { return gauge2_; }
+  QProgressBar* ProgressGauge() const { return progressGauge_; }
+  QProgressBar* ActivityBar() const { return activityGauge_; }
   QToolBar* SpeedPanel() const { return speedPanel_; }
   // The recipe window whose logic is child; nullptr for none.
   MDIChildWindow* RecipeWindowOf(const TMDIChild& child) const;
   // The objects tree's popup menus.
   QMenu* TreePopup(TTreePopupMenu menu) const {
-    return menu == TTreePopupMenu::PopupMenu1 ? popupMenu1_ : treeChildPopupMenu_;
+    return menu == TTreePopupMenu::RootPopupMenu ? rootPopupMenu_ : treeChildPopupMenu_;
   }
 
  protected:
@@ -197,12 +197,12 @@ class KestrumFormWindow final : public QMainWindow,
   QMenu* addMenu_ = nullptr;
   QAction* print_ = nullptr;  // File|Print
   QAction* printerSetup_ = nullptr;
-  QMenu* popupMenu1_ = nullptr;
+  QMenu* rootPopupMenu_ = nullptr;
   QMenu* treeChildPopupMenu_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QToolBar* speedPanel_ = nullptr;
-  QProgressBar* gauge1_ = nullptr;
-  ::ActivityGauge* gauge2_ = nullptr;  // the class, not the frame's ActivityGauge()
+  QProgressBar* progressGauge_ = nullptr;
+  ::ActivityGauge* activityGauge_ = nullptr;  // the class, not the frame's ActivityGauge()
   QSplitter* devicesSplitter_ = nullptr;
   QWidget* devicesPanel_ = nullptr;
   ObjectsTreeView* treeView_ = nullptr;

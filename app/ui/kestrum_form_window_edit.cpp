@@ -32,10 +32,10 @@ void KestrumFormWindow::BuildEditMenu(QMenu* edit) {
     item->setEnabled(false);
   }
 
-  QAction* editItem = AddMenuItem(edit, "Edit2", tr("&Edit"), nullptr);
+  QAction* editItem = AddMenuItem(edit, "EditElement", tr("&Edit"), nullptr);
   editItem->setShortcut(QKeySequence(Qt::Key_PageUp));
-  connect(editItem, &QAction::triggered, this, [this] { form_.Edit2Click(); });
-  editItems_[TEditItem::Edit2] = editItem;
+  connect(editItem, &QAction::triggered, this, [this] { form_.EditElementClick(); });
+  editItems_[TEditItem::EditElement] = editItem;
   editItems_[TEditItem::Description2] =
       AddMenuItem(edit, "Description2", tr("&Description"), &TKestrumForm::Description2Click);
   QAction* bitmap = AddMenuItem(edit, "Bitmap1", tr("&Bitmap"), &TKestrumForm::Bitmap1Click);

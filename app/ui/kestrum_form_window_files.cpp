@@ -39,9 +39,9 @@ class AcceptDrags final : public QObject {
 
 void KestrumFormWindow::BuildFileAndWindowMenus() {
   // File: the commands go before Exit.
-  QMenu* file = Menu("File1");
+  QMenu* file = Menu("FileMenu");
   QAction* exit = file->findChild<QAction*>("Exit1");
-  AddMenuItem(file, "New1", tr("&New"), &TKestrumForm::New1Click, exit);
+  AddMenuItem(file, "NewRecipe", tr("&New"), &TKestrumForm::NewRecipeClick, exit);
   QAction* open = AddMenuItem(file, "OpenCmd", tr("&Open..."), &TKestrumForm::OpenCmdExecute, exit);
   open->setShortcut(QKeySequence(Qt::Key_F3));
   QAction* save = AddMenuItem(file, "SaveCmd", tr("&Save"), &TKestrumForm::SaveCmdExecute, exit);
@@ -61,12 +61,12 @@ void KestrumFormWindow::BuildFileAndWindowMenus() {
   file->insertAction(exit, print_);
   file->insertAction(exit, printerSetup_);
   file->insertSeparator(exit);
-  connect(file, &QMenu::aboutToShow, this, [this] { form_.File1Click(); });
+  connect(file, &QMenu::aboutToShow, this, [this] { form_.FileMenuClick(); });
 
   // Window.
   QMenu* window = Menu("Window1");
-  AddMenuItem(window, "Tile1", tr("&Tile"), &TKestrumForm::Tile1Click);
-  AddMenuItem(window, "Cascade1", tr("&Cascade"), &TKestrumForm::Cascade1Click);
+  AddMenuItem(window, "Tile", tr("&Tile"), &TKestrumForm::TileClick);
+  AddMenuItem(window, "Cascade", tr("&Cascade"), &TKestrumForm::CascadeClick);
   AddMenuItem(window, "ArrangeIcons1", tr("&Arrange Icons"), &TKestrumForm::ArrangeIcons1Click);
   AddMenuItem(window, "WindowCloseAll1", tr("Close A&ll"), &TKestrumForm::CloseAll1Click);
   QAction* information = AddMenuItem(window, "Information1", tr("&Information"), nullptr);

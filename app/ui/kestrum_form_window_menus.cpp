@@ -26,7 +26,7 @@ void KestrumFormWindow::BuildRectifierMenu() {
         TCriticalAction::ZeroOutputAction, TCriticalAction::SoftResetAction})
     rectifier->addAction(actions_.at(action));
   rectifier->addSeparator();
-  AddMenuItem(rectifier, "RectifierNew1", tr("&New"), &TKestrumForm::New2Click);
+  AddMenuItem(rectifier, "RectifierNew", tr("&New"), &TKestrumForm::NewObjectClick);
   rectifier->addAction(actions_.at(TCriticalAction::ConnectAllAction));
   rectifier->addAction(actions_.at(TCriticalAction::SetImmediateOutputAction));
   rectifier->addAction(actions_.at(TCriticalAction::IRCompAction));
@@ -74,11 +74,11 @@ void KestrumFormWindow::BuildDebugMenu() {
 }
 
 void KestrumFormWindow::BuildTreePopups() {
-  popupMenu1_ = new QMenu(this);
-  popupMenu1_->setObjectName("PopupMenu1");
-  AddMenuItem(popupMenu1_, "New2", tr("&New"), &TKestrumForm::New2Click);
-  AddMenuItem(popupMenu1_, "Properties2", tr("&Properties"), nullptr);
-  AddMenuItem(popupMenu1_, "Help2", tr("&Help"), nullptr)->setEnabled(false);
+  rootPopupMenu_ = new QMenu(this);
+  rootPopupMenu_->setObjectName("RootPopupMenu");
+  AddMenuItem(rootPopupMenu_, "RootNew", tr("&New"), &TKestrumForm::NewObjectClick);
+  AddMenuItem(rootPopupMenu_, "Properties2", tr("&Properties"), nullptr);
+  AddMenuItem(rootPopupMenu_, "Help2", tr("&Help"), nullptr)->setEnabled(false);
 
   treeChildPopupMenu_ = new QMenu(this);
   treeChildPopupMenu_->setObjectName("TreeChildPopupMenu");
@@ -103,7 +103,7 @@ void KestrumFormWindow::BuildTreePopups() {
 
   connect(treeView_, &ObjectsTreeView::NodeMouseUp, this,
           [this](Qt::MouseButton button, QPoint at) {
-            form_.TreeView1MouseUp(button == Qt::RightButton, at.x(), at.y());
+            form_.TreeMouseUp(button == Qt::RightButton, at.x(), at.y());
           });
   connect(treeView_, &QTreeWidget::itemDoubleClicked, this,
           [this] { form_.PopUpPropertiesClick(); });

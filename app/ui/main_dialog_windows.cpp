@@ -155,12 +155,12 @@ void MainDialogWindows::ExecuteRectFilesDlg() {
 void MainDialogWindows::SetDualAnodePosition(int percent) {
   // The track bar holds 0 to 50: a share the rectifier reports beyond that shows at the end.
   if (DualAnodeDialog* dialog = DualAnodeNow())
-    dialog->TrackBar1()->setValue(percent);
+    dialog->PercentageSlider()->setValue(percent);
 }
 
 int MainDialogWindows::DualAnodePosition() const {
   const DualAnodeDialog* dialog = DualAnodeNow();
-  return dialog != nullptr ? dialog->TrackBar1()->value() : 0;
+  return dialog != nullptr ? dialog->PercentageSlider()->value() : 0;
 }
 
 bool MainDialogWindows::ExecuteDualAnodeDialog() {

@@ -9,7 +9,7 @@
 
 ObjectsTreeView::ObjectsTreeView(const TreeImageList& images, QWidget* parent)
     : QTreeWidget(parent), images_(images) {
-  setObjectName("TreeView1");
+  setObjectName("TreeView");
   setHeaderHidden(true);
   setColumnCount(1);
   setIconSize(QSize(TreeImageList::ImageSize, TreeImageList::ImageSize));

@@ -6,13 +6,13 @@
 #include "app/ui/tree_images.h"
 #include "link/objects_tree.h"
 
-// TreeView1: shows the main window's objects tree (TObjectsTree) and follows its changes, one
-// widget item per node. The tree stays the model; this view holds nothing but the items. A node's
-// change sets its item at once and Qt paints it with the next paint; only a repaint asked for
-// now (before the handshake blocks the main thread) paints at once. A node can be dragged onto
-// recipe windows and elements: the drag carries its TreeDrag payload. A right click selects the
-// node under it, as a left click does; the selection stays visible while the tree has no focus.
-// A child of the main window; main thread only.
+// The objects tree view ("ObjectsTree"): shows the main window's objects tree (TObjectsTree) and
+// follows its changes, one widget item per node. The tree stays the model; this view holds nothing
+// but the items. A node's change sets its item at once and Qt paints it with the next paint; only a
+// repaint asked for now (before the handshake blocks the main thread) paints at once. A node can be
+// dragged onto recipe windows and elements: the drag carries its TreeDrag payload. A right click
+// selects the node under it, as a left click does; the selection stays visible while the tree has
+// no focus. A child of the main window; main thread only.
 class ObjectsTreeView final : public QTreeWidget, public IObjectsTreeView {
   Q_OBJECT
 

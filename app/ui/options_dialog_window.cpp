@@ -59,7 +59,7 @@ OptionsDialogWindow::OptionsDialogWindow(QWidget* parent) : QDialog(parent) {
   setWindowFlag(Qt::WindowContextHelpButtonHint, true);
 
   pageControl_ = new TPBPageControl(this);
-  pageControl_->setObjectName("PageControl1");
+  pageControl_->setObjectName("Pages");
   // Every page's tab shows: the dialog is as wide as they need.
   pageControl_->tabBar()->setUsesScrollButtons(false);
   tabsElideMode_ = pageControl_->tabBar()->elideMode();
@@ -139,9 +139,10 @@ QGroupBox* OptionsDialogWindow::AddRadioGroup(QWidget* parent, const char* name,
 void OptionsDialogWindow::BuildEditorPage() {
   // Nothing here is in use: the page and its boxes stay disabled.
   QWidget* page = AddPage(pageControl_, tr("Editor"), false);
-  for (const auto& [name, caption] : {std::pair{"CheckBox2", tr("Show link numbers")},
-                                      std::pair{"CheckBox3", tr("Show devices panel")},
-                                      std::pair{"FrameElemensCheckBox", tr("Frame elements")}}) {
+  for (const auto& [name, caption] :
+       {std::pair{"ShowLinkNumbersCheckBox", tr("Show link numbers")},
+        std::pair{"ShowDevicesPanelCheckBox", tr("Show devices panel")},
+        std::pair{"FrameElemensCheckBox", tr("Frame elements")}}) {
     auto* box = new QCheckBox(caption, page);
     box->setObjectName(name);
     box->setEnabled(false);
@@ -273,19 +274,19 @@ void OptionsDialogWindow::BuildRemotePanelPage() {
   recipeDirectory_->setReadOnly(true);
   directory->addWidget(recipeDirectory_, 1);
   auto* browse = new QPushButton(tr("Browse"), page);
-  browse->setObjectName("SpeedButton1");
+  browse->setObjectName("BrowseButton");
   browse->setAutoDefault(false);
-  connect(browse, &QPushButton::clicked, this, [this] { logic_.SpeedButton1Click(); });
+  connect(browse, &QPushButton::clicked, this, [this] { logic_.BrowseClick(); });
   directory->addWidget(browse);
   AddToPage(page, directory);
 
   auto* limit = new QHBoxLayout;
   limit->addWidget(NewLabel(page, tr("Close stopped recipes if more than")));
-  auto* edit1 = new QLineEdit(tr("5"), page);
-  edit1->setObjectName("Edit1");
-  edit1->setReadOnly(true);
-  edit1->setMaximumWidth(40);
-  limit->addWidget(edit1);
+  auto* closeLimit = new QLineEdit(tr("5"), page);
+  closeLimit->setObjectName("CloseLimitEdit");
+  closeLimit->setReadOnly(true);
+  closeLimit->setMaximumWidth(40);
+  limit->addWidget(closeLimit);
   limit->addWidget(NewLabel(page, tr("is open")));
   limit->addStretch(1);
   AddToPage(page, limit);
@@ -329,7 +330,7 @@ void OptionsDialogWindow::SetHelpContexts() {
            std::pair{"LogAllCheckBox", 75},
            std::pair{"RecipeDirectoryEdit", 82},
            std::pair{"StoreExpCheckBox", 83},
-           std::pair{"Edit1", 93},
+           std::pair{"CloseLimitEdit", 93},
            std::pair{"GlobalGroupBox", 99},
            std::pair{"SelectedGroupBox", 100},
            std::pair{"XLSampleIntervalGroup", 101},

@@ -30,7 +30,7 @@ class OptionsDialogWindow final : public QDialog, private TOptionsDialog::IView 
   void SetServiceView(bool on) { logic_.SetServiceView(on); }
   TOptionsDialog& Logic() { return logic_; }
 
-  QTabWidget* PageControl1() const { return pageControl_; }
+  QTabWidget* Pages() const { return pageControl_; }
 
  private:
   // TOptionsDialog::IView

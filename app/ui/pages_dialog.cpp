@@ -7,7 +7,7 @@
 PagesDialog::PagesDialog(QWidget* parent) : QDialog(parent), pages_(new QTabWidget(this)) {
   setObjectName("PagesDlg");
   setWindowTitle(tr("Wizard"));
-  pages_->setObjectName("PageControl1");
+  pages_->setObjectName("Pages");
   for (const QString& caption : {tr("Page 1"), tr("Page 2"), tr("Page 3")})
     pages_->addTab(new QWidget(pages_), caption);
 

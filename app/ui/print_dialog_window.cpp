@@ -57,12 +57,12 @@ PrintDialogWindow::PrintDialogWindow(QWidget* parent) : QDialog(parent) {
 
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* ok = buttons->addButton(tr("&Print"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName("BitBtn1");
+  ok->setObjectName("PrintButton");
   ok->setDefault(true);
   QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
-  cancel->setObjectName("BitBtn2");
+  cancel->setObjectName("CancelButton");
   QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
-  help->setObjectName("BitBtn3");
+  help->setObjectName("HelpButton");
   help->setEnabled(false);
   layout->addWidget(buttons);
   connect(ok, &QPushButton::clicked, this, &PrintDialogWindow::OkClick);

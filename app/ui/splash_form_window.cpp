@@ -18,7 +18,7 @@ SplashFormWindow::SplashFormWindow(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* panel = new QFrame(this);
-  panel->setObjectName("Panel1");
+  panel->setObjectName("BackgroundPanel");
   panel->setStyleSheet("background-color: #A6CAF0;");  // sky blue
   auto* panelLayout = new QVBoxLayout(panel);
   for (const auto& [name, text] : {std::pair{"ProgramStaticText", std::string(ProductName)},

@@ -212,7 +212,7 @@ int Soak(const Settings& settings) {
   TRectifier& rectifier = WindowProgram::AddBathLine(form);
   main->resize(1000, 700);
   main->show();
-  form.ActionList1Update();  // the deferred start-up: the task timer polls from now on
+  form.ActionsUpdate();  // the deferred start-up: the task timer polls from now on
   form.Execute(TCriticalAction::ConnectAllAction);
   if (!rectifier.Connected || !RectifierInfo::GetRectifierInfo(net, rectifier) ||
       !rectifier.FlashData.HasVin) {
@@ -231,9 +231,9 @@ int Soak(const Settings& settings) {
   for (int k = 0; k < 8; ++k)
     recipe->XLBox(k)->click();
   recipe->Child().SetXLInterval(0);
-  form.ActionList1Update();
+  form.ActionsUpdate();
   main->Action(TCriticalAction::DownloadCmd)->trigger();
-  form.ActionList1Update();
+  form.ActionsUpdate();
   main->Action(TCriticalAction::RunCmd)->trigger();
   if (settings.scopePage)
     recipe->Design_OnlinePageControl()->setCurrentIndex(ScopePage);

@@ -101,7 +101,7 @@ QAction* DesignFormWindow::MenuItem(const char* name) const {
 
 QMenuBar* DesignFormWindow::BuildMenus() {
   auto* bar = new QMenuBar(this);
-  bar->setObjectName("MainMenu1");
+  bar->setObjectName("MainMenu");
   auto item = [](QMenu* menu, const char* name, const QString& caption) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
@@ -124,7 +124,7 @@ QMenuBar* DesignFormWindow::BuildMenus() {
     return action;
   };
 
-  QMenu* file = topMenu("File1", tr("&File"));
+  QMenu* file = topMenu("FileMenu", tr("&File"));
   QAction* updateChain = item(file, "UpdateChain1", tr("&Update Chain"));
   // The window manager may take Alt+F4 for its close request first: the same close either way.
   updateChain->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
@@ -162,7 +162,7 @@ QMenuBar* DesignFormWindow::BuildMenus() {
   command(item(scale, "Other1", tr("&Other %")), &TDesignForm::Other1Click);
   QMenu* guides = topMenu("Guides1", tr("&Guides"));
   command(item(guides, "VertexEditor1", tr("&Vertex Editor")), &TDesignForm::VertexEditor1Click);
-  command(item(guides, "Grid1", tr("&Grid")), &TDesignForm::Grid1Click);
+  command(item(guides, "Grid", tr("&Grid")), &TDesignForm::GridClick);
   command(topItem("Help1", tr("&Help")), &TDesignForm::Help1Click);
   QMenu* debug = topMenu("Debug1", "Debug");
   debug->menuAction()->setVisible(false);
@@ -227,18 +227,18 @@ QWidget* DesignFormWindow::BuildSpeedPanel() {
   layout->addWidget(zoomButton_);
   // A horizontal up-down: right expands the time axis, left compresses it.
   auto* upDown = new QWidget(zoomPanel);
-  upDown->setObjectName("UpDown1");
+  upDown->setObjectName("TimeAxisUpDown");
   upDown->setToolTip(tr("Expand/compress X-axis"));
   auto* arrows = new QHBoxLayout(upDown);
   arrows->setContentsMargins(0, 0, 0, 0);
   arrows->setSpacing(0);
   for (const bool up : {false, true}) {
     auto* arrow = new QToolButton(upDown);
-    arrow->setObjectName(up ? "UpDown1Up" : "UpDown1Down");
+    arrow->setObjectName(up ? "TimeAxisExpandButton" : "TimeAxisCompressButton");
     arrow->setArrowType(up ? Qt::RightArrow : Qt::LeftArrow);
     arrow->setToolTip(upDown->toolTip());
     arrow->setAutoRepeat(true);
-    connect(arrow, &QToolButton::clicked, this, [this, up] { form_.UpDown1ChangingEx(up); });
+    connect(arrow, &QToolButton::clicked, this, [this, up] { form_.TimeAxisUpDownChanging(up); });
     arrows->addWidget(arrow);
   }
   layout->addWidget(upDown);
@@ -265,7 +265,7 @@ QWidget* DesignFormWindow::BuildSpeedPanel() {
 
   vocPanel_ = Panel(speedPanel, "VocPanel", layout);
   auto* vocLabel = new QLabel("Voc", vocPanel_);
-  vocLabel->setObjectName("Label1");
+  vocLabel->setObjectName("VocCaption");
   layout->addWidget(vocLabel);
   showVocCheckBox_ = new QCheckBox(tr("Show"), vocPanel_);
   showVocCheckBox_->setObjectName("ShowVocCheckBox");
@@ -286,8 +286,8 @@ QWidget* DesignFormWindow::BuildSpeedPanel() {
   row->addWidget(help);
   SpeedButton(speedPanel, "Print1SpeedButton", tr("Print"))->hide();
   // The designer tools' test handle.
-  QToolButton* handle = SpeedButton(speedPanel, "SpeedButton1", "O");
-  connect(handle, &QToolButton::clicked, this, [this] { form_.SpeedButton1Click(); });
+  QToolButton* handle = SpeedButton(speedPanel, "TestHandleButton", "O");
+  connect(handle, &QToolButton::clicked, this, [this] { form_.TestHandleClick(); });
   handle->hide();
   row->addStretch(1);
   return speedPanel;

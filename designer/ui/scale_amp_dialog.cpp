@@ -16,7 +16,7 @@ ScaleAmpDialog::ScaleAmpDialog(QWidget* parent) : QDialog(parent), logic_(*this)
   scaleEdit_ = new QLineEdit(this);
   scaleEdit_->setObjectName("ScaleEdit");
   auto* percent = new QLabel("%", this);
-  percent->setObjectName("Label1");
+  percent->setObjectName("PercentLabel");
   auto* row = new QHBoxLayout;
   row->addWidget(scaleEdit_, 1);
   row->addWidget(percent);

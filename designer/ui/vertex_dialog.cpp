@@ -43,14 +43,14 @@ VertexDialog::VertexDialog(QWidget* parent) : QDialog(parent), logic_(*this) {
   setWindowTitle(tr("Vertex editor"));
 
   listBox_ = new QListWidget(this);
-  listBox_->setObjectName("ListBox1");
+  listBox_->setObjectName("PointList");
   listBox_->setSelectionMode(QAbstractItemView::SingleSelection);
   connect(listBox_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row >= 0)
-      logic_.ListBox1Click(row);
+      logic_.PointListClick(row);
   });
   connect(listBox_, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem* item) { logic_.ListBox1Click(listBox_->row(item)); });
+          [this](QListWidgetItem* item) { logic_.PointListClick(listBox_->row(item)); });
 
   xEdit_ = new QLineEdit(this);
   xEdit_->setObjectName("XEdit");
@@ -70,7 +70,7 @@ VertexDialog::VertexDialog(QWidget* parent) : QDialog(parent), logic_(*this) {
   addButton_ = Button(this, "AddButton", tr("&Add"));
   deleteButton_ = Button(this, "DeleteButton", tr("&Delete"));
   okButton_ = Button(this, "OkButton", tr("&Save"));
-  QPushButton* cancel = Button(this, "Button2", tr("&Cancel"));
+  QPushButton* cancel = Button(this, "CancelButton", tr("&Cancel"));
   // Only the button the logic names is the default one.
   for (QPushButton* button : {addButton_, deleteButton_, okButton_, cancel})
     button->setAutoDefault(false);

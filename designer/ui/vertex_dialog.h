@@ -8,7 +8,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-// The "Vertex editor" dialog on the screen: the list of points (ListBox1), XEdit ("X axis") and
+// The "Vertex editor" dialog on the screen: the list of points (PointList), XEdit ("X axis") and
 // YEdit ("Y axis"), "&Add", "&Delete", "&Save" and "&Cancel" (also Escape and the close box). It
 // holds the dialog's logic (TVertexDlg), shows what it sets and hands it the user's clicks, keys
 // and edits. Made once by the designer's window, which is its parent; main thread only.

@@ -32,7 +32,7 @@ class XYFrameWindow::PaintBoxWidget final : public QWidget {
  public:
   PaintBoxWidget(TDesignForm& form, XYFrameWindow& frame)
       : QWidget(&frame), form_(form), frame_(frame) {
-    setObjectName("PaintBox1");
+    setObjectName("PlotArea");
     setMouseTracking(true);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -93,7 +93,7 @@ class XYFrameWindow::VertexObjectWidget final : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override {
     const QPoint p = mapTo(paintBox_, event->position().toPoint());
     if (paintBox_->rect().contains(p))
-      form_.PaintBox1DragOver(form_.VertexObject.get(), {p.x(), p.y()});
+      form_.PlotDragOver(form_.VertexObject.get(), {p.x(), p.y()});
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() == Qt::LeftButton)
@@ -139,7 +139,7 @@ class XYFrameWindow::ScaleWidget final : public QWidget {
 
 XYFrameWindow::XYFrameWindow(TDesignForm& form, QWidget* parent)
     : QScrollArea(parent), form_(form) {
-  setObjectName("ScrollBox1");
+  setObjectName("PlotScrollBox");
   setFont(QFont("Verdana"));
   setWidgetResizable(false);
   setFrameShape(QFrame::NoFrame);

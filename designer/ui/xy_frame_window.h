@@ -11,7 +11,7 @@
 class QRubberBand;
 class TDesignForm;
 
-// The designer's plot on the screen: a scroll box (ScrollBox1) holding the paint box (PaintBox1)
+// The designer's plot on the screen: a scroll box holding the paint box
 // that the designer (TDesignForm) paints with its frame (TXYFrame). Zooming makes the paint box
 // larger than the scroll box, which then scrolls it: the scroll bar of a zoomed direction is
 // always there, so the plot fills the room the scroll bars leave and no label lies under them,

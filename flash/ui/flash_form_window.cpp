@@ -67,25 +67,25 @@ FlashFormWindow::~FlashFormWindow() = default;
 
 void FlashFormWindow::BuildMenus() {
   auto* bar = new QMenuBar(this);
-  file1_ = bar->addMenu("&File");
-  file1_->setObjectName("File1");
-  open1_ = file1_->addAction("&Open");
-  open1_->setObjectName("Open1");
-  exit1_ = file1_->addAction("E&xit");
-  exit1_->setObjectName("Exit1");
-  help1_ = bar->addMenu("&Help");
-  help1_->setObjectName("Help1");
-  QAction* help = help1_->addAction("&Help");
-  help->setObjectName("Help2");
+  fileMenu_ = bar->addMenu("&File");
+  fileMenu_->setObjectName("FileMenu");
+  openItem_ = fileMenu_->addAction("&Open");
+  openItem_->setObjectName("OpenItem");
+  exitItem_ = fileMenu_->addAction("E&xit");
+  exitItem_->setObjectName("ExitItem");
+  helpMenu_ = bar->addMenu("&Help");
+  helpMenu_->setObjectName("HelpMenu");
+  QAction* help = helpMenu_->addAction("&Help");
+  help->setObjectName("HelpContents");
   help->setShortcut(QKeySequence(Qt::Key_F1));
   // No help system to open.
   help->setEnabled(false);
 
-  connect(open1_, &QAction::triggered, this, [this] {
-    form_.Open1Click();
+  connect(openItem_, &QAction::triggered, this, [this] {
+    form_.OpenFirmwareClick();
     ShowFields();
   });
-  connect(exit1_, &QAction::triggered, this, [this] { form_.Exit1Click(); });
+  connect(exitItem_, &QAction::triggered, this, [this] { form_.ExitClick(); });
 
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(bar);
@@ -94,23 +94,23 @@ void FlashFormWindow::BuildMenus() {
 void FlashFormWindow::BuildGroups() {
   auto* installed = new QGroupBox("Currently installed firmware");
   auto* installedRows = new QFormLayout(installed);
-  AddRow(installedRows, "Name:", "Label1", "FirmwareNameLabel");
-  AddRow(installedRows, "Type:", "Label2", "FirmwareTypeLabel");
-  AddRow(installedRows, "Version:", "Label3", "FirmwareVersionLabel");
-  AddRow(installedRows, "Date:", "Label7", "FirmwareDateLabel");
+  AddRow(installedRows, "Name:", "FirmwareNameCaption", "FirmwareNameLabel");
+  AddRow(installedRows, "Type:", "FirmwareTypeCaption", "FirmwareTypeLabel");
+  AddRow(installedRows, "Version:", "FirmwareVersionCaption", "FirmwareVersionLabel");
+  AddRow(installedRows, "Date:", "FirmwareDateCaption", "FirmwareDateLabel");
 
   auto* loader = new QGroupBox("Flash system");
   auto* loaderRows = new QFormLayout(loader);
-  AddRow(loaderRows, "Name:", "Label8", "OnChipNameLabel");
-  AddRow(loaderRows, "Version:", "Label9", "OnChipVersionLabel");
-  AddRow(loaderRows, "Date:", "Label10", "OnChipDateLabel");
-  AddRow(loaderRows, "Flash cycles:", "Label11", "FlashCycleLabel");
+  AddRow(loaderRows, "Name:", "OnChipNameCaption", "OnChipNameLabel");
+  AddRow(loaderRows, "Version:", "OnChipVersionCaption", "OnChipVersionLabel");
+  AddRow(loaderRows, "Date:", "OnChipDateCaption", "OnChipDateLabel");
+  AddRow(loaderRows, "Flash cycles:", "FlashCycleCaption", "FlashCycleLabel");
 
   auto* fresh = new QGroupBox("New firmware to be installed");
   auto* freshRows = new QFormLayout(fresh);
-  AddRow(freshRows, "Product:", "Label5", "NewProductLabel");
-  AddRow(freshRows, "Version:", "Label6", "NewVersionLabel");
-  AddRow(freshRows, "Date:", "Label4", "NewDateLabel");
+  AddRow(freshRows, "Product:", "NewProductCaption", "NewProductLabel");
+  AddRow(freshRows, "Version:", "NewVersionCaption", "NewVersionLabel");
+  AddRow(freshRows, "Date:", "NewDateCaption", "NewDateLabel");
 
   finishedLabel_ = new QLabel("Finished");
   finishedLabel_->setObjectName("FinishedLabel");
@@ -139,15 +139,15 @@ void FlashFormWindow::BuildGroups() {
   statusLabel_ = new QLabel;
   statusLabel_->setObjectName("StatusLabel");
   statusLabel_->setTextFormat(Qt::PlainText);
-  gauge1_ = new QProgressBar;
-  gauge1_->setObjectName("Gauge1");
-  gauge1_->setRange(0, 100);
-  gauge1_->setTextVisible(false);
-  gauge1_->setFixedWidth(180);
-  gauge1_->setStyleSheet("QProgressBar::chunk { background-color: blue; }");
-  KeepPlaceWhenHidden(gauge1_);
+  progressGauge_ = new QProgressBar;
+  progressGauge_->setObjectName("ProgressGauge");
+  progressGauge_->setRange(0, 100);
+  progressGauge_->setTextVisible(false);
+  progressGauge_->setFixedWidth(180);
+  progressGauge_->setStyleSheet("QProgressBar::chunk { background-color: blue; }");
+  KeepPlaceWhenHidden(progressGauge_);
   statusBar->addWidget(statusLabel_, 1);
-  statusBar->addPermanentWidget(gauge1_);
+  statusBar->addPermanentWidget(progressGauge_);
 
   auto* grid = new QGridLayout;
   grid->addWidget(installed, 0, 0);
@@ -179,16 +179,16 @@ void FlashFormWindow::ShowFields() {
   Show(this, "OnChipVersionLabel", s.OnChipVersionLabel);
   Show(this, "OnChipDateLabel", s.OnChipDateLabel);
   Show(this, "FlashCycleLabel", s.FlashCycleLabel);
-  Show(this, "NewProductLabel", "Label5", s.NewProductLabel);
-  Show(this, "NewVersionLabel", "Label6", s.NewVersionLabel);
-  Show(this, "NewDateLabel", "Label4", s.NewDateLabel);
+  Show(this, "NewProductLabel", "NewProductCaption", s.NewProductLabel);
+  Show(this, "NewVersionLabel", "NewVersionCaption", s.NewVersionLabel);
+  Show(this, "NewDateLabel", "NewDateCaption", s.NewDateLabel);
   updateButton_->setEnabled(s.UpdateButtonEnabled);
   exitButton_->setEnabled(s.ExitButtonEnabled);
-  file1_->menuAction()->setEnabled(s.File1Enabled);
-  help1_->menuAction()->setEnabled(s.Help1Enabled);
+  fileMenu_->menuAction()->setEnabled(s.FileMenuEnabled);
+  helpMenu_->menuAction()->setEnabled(s.HelpMenuEnabled);
   statusLabel_->setText(QtText::ToQString(s.StatusLabel));
-  gauge1_->setVisible(s.Gauge1Visible);
-  gauge1_->setValue(s.Gauge1Progress);
+  progressGauge_->setVisible(s.ProgressGaugeVisible);
+  progressGauge_->setValue(s.ProgressGaugePosition);
   finishedLabel_->setText(QtText::ToQString(s.FinishedLabelCaption));
   finishedLabel_->setVisible(s.FinishedLabelVisible);
 }

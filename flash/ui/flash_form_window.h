@@ -30,11 +30,11 @@ class FlashFormWindow final : public QDialog, private IFlashFormView {
   // Controls by their names, for tests.
   QPushButton* UpdateButton() const { return updateButton_; }
   QPushButton* ExitButton() const { return exitButton_; }
-  QAction* Open1() const { return open1_; }
-  QAction* Exit1() const { return exit1_; }
-  QMenu* File1() const { return file1_; }
-  QMenu* Help1() const { return help1_; }
-  QProgressBar* Gauge1() const { return gauge1_; }
+  QAction* OpenItem() const { return openItem_; }
+  QAction* ExitItem() const { return exitItem_; }
+  QMenu* FileMenu() const { return fileMenu_; }
+  QMenu* HelpMenu() const { return helpMenu_; }
+  QProgressBar* ProgressGauge() const { return progressGauge_; }
   QLabel* Label(const char* name) const;
   // How often the window painted its fields at once (once per block during a transfer).
   int Repaints() const { return repaints_; }
@@ -58,14 +58,14 @@ class FlashFormWindow final : public QDialog, private IFlashFormView {
   void ShowFields();
 
   TFlashForm form_;
-  QMenu* file1_ = nullptr;
-  QMenu* help1_ = nullptr;
-  QAction* open1_ = nullptr;
-  QAction* exit1_ = nullptr;
+  QMenu* fileMenu_ = nullptr;
+  QMenu* helpMenu_ = nullptr;
+  QAction* openItem_ = nullptr;
+  QAction* exitItem_ = nullptr;
   QPushButton* updateButton_ = nullptr;
   QPushButton* exitButton_ = nullptr;
   QLabel* statusLabel_ = nullptr;
-  QProgressBar* gauge1_ = nullptr;
+  QProgressBar* progressGauge_ = nullptr;
   QLabel* finishedLabel_ = nullptr;
   int repaints_ = 0;
 };

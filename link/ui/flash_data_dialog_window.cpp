@@ -117,9 +117,9 @@ FlashDataDialogWindow::FlashDataDialogWindow(TNetForm& net, QWidget* parent)
 
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* read = buttons->addButton(tr("Read"), QDialogButtonBox::ActionRole);
-  read->setObjectName("Button2");
+  read->setObjectName("ReadButton");
   QPushButton* write = buttons->addButton(tr("Write"), QDialogButtonBox::ActionRole);
-  write->setObjectName("Button1");
+  write->setObjectName("WriteButton");
   QPushButton* close = buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);
   close->setObjectName("CloseButton");
   connect(read, &QPushButton::clicked, this, [this] {

@@ -34,13 +34,13 @@ NetFormWindow::NetFormWindow(TNetForm& form, QWidget* parent) : QWidget(parent),
   resize(520, 420);
 
   auto* label = new QLabel("All communication", this);
-  RichEdit1 = new QTextEdit(this);
-  RichEdit1->setObjectName("RichEdit1");
-  RichEdit1->setReadOnly(true);
-  RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
-  RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  RichEdit1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  label->setBuddy(RichEdit1);
+  MonitorText = new QTextEdit(this);
+  MonitorText->setObjectName("MonitorText");
+  MonitorText->setReadOnly(true);
+  MonitorText->setLineWrapMode(QTextEdit::NoWrap);
+  MonitorText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  MonitorText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  label->setBuddy(MonitorText);
 
   Edit_Data = new QLineEdit(this);
   Edit_Data->setObjectName("Edit_Data");
@@ -53,20 +53,21 @@ NetFormWindow::NetFormWindow(TNetForm& form, QWidget* parent) : QWidget(parent),
   Button_Settings = Button(this, "Button_Settings", "Settings");
   Bt_Store = Button(this, "Bt_Store", "Store");
   Bt_Load = Button(this, "Bt_Load", "Load");
-  Button1 = Button(this, "Button1", "Clear Memo");
-  Button2 = Button(this, "Button2", "Copy");
+  ClearMemoButton = Button(this, "ClearMemoButton", "Clear Memo");
+  CopyButton = Button(this, "CopyButton", "Copy");
 
   auto* sendRow = new QHBoxLayout;
   sendRow->addWidget(Edit_Data, 1);
   sendRow->addWidget(Button_Send);
   sendRow->addWidget(NewLine_CB);
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* button : {Button_Open, Button_Settings, Bt_Store, Bt_Load, Button1, Button2})
+  for (QPushButton* button :
+       {Button_Open, Button_Settings, Bt_Store, Bt_Load, ClearMemoButton, CopyButton})
     buttons->addWidget(button);
   buttons->addStretch(1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label);
-  layout->addWidget(RichEdit1, 1);
+  layout->addWidget(MonitorText, 1);
   layout->addLayout(sendRow);
   layout->addLayout(buttons);
 
@@ -77,8 +78,8 @@ NetFormWindow::NetFormWindow(TNetForm& form, QWidget* parent) : QWidget(parent),
   connect(Button_Settings, &QPushButton::clicked, this, [this] { form_.Button_SettingsClick(); });
   connect(Bt_Store, &QPushButton::clicked, this, [this] { form_.Bt_StoreClick(); });
   connect(Bt_Load, &QPushButton::clicked, this, [this] { form_.Bt_LoadClick(); });
-  connect(Button1, &QPushButton::clicked, this, [this] { form_.Button1Click(); });
-  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  connect(ClearMemoButton, &QPushButton::clicked, this, [this] { form_.ClearMemoClick(); });
+  connect(CopyButton, &QPushButton::clicked, this, [this] { CopyClick(); });
 
   TNetMonitor& monitor = form_.Monitor();
   for (const TMonitorLine& line : monitor.Lines())
@@ -95,25 +96,25 @@ void NetFormWindow::LineAdded(const TMonitorLine& line) {
 }
 
 void NetFormWindow::Cleared() {
-  RichEdit1->clear();
+  MonitorText->clear();
 }
 
 void NetFormWindow::AppendLine(const TMonitorLine& line) {
   // The view follows new lines down and stays where it is sideways: at the start of the lines,
   // unless the user scrolled along a long one.
-  QScrollBar* across = RichEdit1->horizontalScrollBar();
+  QScrollBar* across = MonitorText->horizontalScrollBar();
   const int left = across->value();
-  QTextCursor cursor(RichEdit1->document());
+  QTextCursor cursor(MonitorText->document());
   cursor.movePosition(QTextCursor::End);
-  if (!RichEdit1->document()->isEmpty())
+  if (!MonitorText->document()->isEmpty())
     cursor.insertBlock();
   QTextCharFormat format;
   format.setForeground(line.sent ? QBrush(Qt::red) : palette().text());
   cursor.insertText(QtText::ToQString(TNetMonitor::Shown(line.text)), format);
   cursor.movePosition(QTextCursor::StartOfBlock);
-  RichEdit1->setTextCursor(cursor);
-  RichEdit1->ensureCursorVisible();
-  RichEdit1->verticalScrollBar()->setValue(RichEdit1->verticalScrollBar()->maximum());
+  MonitorText->setTextCursor(cursor);
+  MonitorText->ensureCursorVisible();
+  MonitorText->verticalScrollBar()->setValue(MonitorText->verticalScrollBar()->maximum());
   across->setValue(left);
 }
 
@@ -121,6 +122,6 @@ void NetFormWindow::Button_SendClick() {
   form_.Button_SendClick(QtText::FromQString(Edit_Data->text()), NewLine_CB->isChecked());
 }
 
-void NetFormWindow::Button2Click() {
+void NetFormWindow::CopyClick() {
   QGuiApplication::clipboard()->setText(QtText::ToQString(form_.Monitor().PlainText()));
 }

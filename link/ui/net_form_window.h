@@ -31,10 +31,10 @@ class NetFormWindow : public QWidget, private INetMonitorListener {
 
   void AppendLine(const TMonitorLine& line);
   void Button_SendClick();
-  void Button2Click();
+  void CopyClick();
 
   TNetForm& form_;
-  QTextEdit* RichEdit1;
+  QTextEdit* MonitorText;
   QLineEdit* Edit_Data;
   QPushButton* Button_Send;
   QCheckBox* NewLine_CB;
@@ -42,6 +42,6 @@ class NetFormWindow : public QWidget, private INetMonitorListener {
   QPushButton* Button_Settings;
   QPushButton* Bt_Store;
   QPushButton* Bt_Load;
-  QPushButton* Button1;
-  QPushButton* Button2;
+  QPushButton* ClearMemoButton;
+  QPushButton* CopyButton;
 };

@@ -14,7 +14,7 @@
 
 namespace {
 
-// ListBox1DragOver: every drag over the list is accepted; a drop changes nothing, and an entry
+// Every drag over the list is accepted; a drop changes nothing, and an entry
 // dragged away is only copied, so the fixed entries stay as they are.
 class AcceptingList final : public QListWidget {
  public:
@@ -35,20 +35,20 @@ RectFilesDlgWindow::RectFilesDlgWindow(QWidget* parent) : QDialog(parent) {
 
   auto* ram = new QLabel(tr("RAM drive"), this);
   auto* flash = new QLabel(tr("Flash drive"), this);
-  memo1_ = new QPlainTextEdit(this);
-  memo1_->setObjectName("Memo1");
-  listBox1_ = new AcceptingList(this);
-  listBox1_->setObjectName("ListBox1");
-  listBox1_->addItems({"File 1", "File 2", "File 3"});
-  listBox1_->setDragEnabled(true);
-  listBox1_->setAcceptDrops(true);
-  listBox1_->setDragDropMode(QAbstractItemView::DragDrop);
+  ramFiles_ = new QPlainTextEdit(this);
+  ramFiles_->setObjectName("RamFilesMemo");
+  flashFiles_ = new AcceptingList(this);
+  flashFiles_->setObjectName("FlashFilesList");
+  flashFiles_->addItems({"File 1", "File 2", "File 3"});
+  flashFiles_->setDragEnabled(true);
+  flashFiles_->setAcceptDrops(true);
+  flashFiles_->setDragDropMode(QAbstractItemView::DragDrop);
 
   auto* grid = new QGridLayout;
   grid->addWidget(ram, 0, 0);
   grid->addWidget(flash, 0, 1);
-  grid->addWidget(memo1_, 1, 0);
-  grid->addWidget(listBox1_, 1, 1);
+  grid->addWidget(ramFiles_, 1, 0);
+  grid->addWidget(flashFiles_, 1, 1);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   QPushButton* help = buttons->addButton(tr("&Help"), QDialogButtonBox::HelpRole);

@@ -18,10 +18,10 @@ class RectFilesDlgWindow final : public QDialog {
 
   explicit RectFilesDlgWindow(QWidget* parent = nullptr);
 
-  QListWidget* ListBox1() const { return listBox1_; }
-  QPlainTextEdit* Memo1() const { return memo1_; }
+  QListWidget* FlashFilesList() const { return flashFiles_; }
+  QPlainTextEdit* RamFilesMemo() const { return ramFiles_; }
 
  private:
-  QListWidget* listBox1_;
-  QPlainTextEdit* memo1_;
+  QListWidget* flashFiles_;
+  QPlainTextEdit* ramFiles_;
 };

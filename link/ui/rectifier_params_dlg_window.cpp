@@ -292,9 +292,9 @@ QWidget* RectifierParamsDlgWindow::BuildConnection() {
       NewCheckBox(group, "UseSerialNumberCheckBox", tr("Match serial numbers"));
   serialNumberLabel_ = new QLabel(group);
   serialNumberLabel_->setObjectName("SerialNumberLabel");
-  shape1_ = new QLabel(group);
-  shape1_->setObjectName("Shape1");
-  shape1_->setFixedSize(16, 16);
+  connectedLamp_ = new QLabel(group);
+  connectedLamp_->setObjectName("ConnectedLamp");
+  connectedLamp_->setFixedSize(16, 16);
   connectButton_ = new QPushButton(tr("Connect"), group);
   connectButton_->setObjectName("ConnectButton");
   connect(connectButton_, &QPushButton::clicked, this,
@@ -308,7 +308,7 @@ QWidget* RectifierParamsDlgWindow::BuildConnection() {
   grid->addWidget(useSerialNumberCheckBox_, 2, 0);
   grid->addWidget(serialNumberLabel_, 2, 1);
   auto* lamp = new QHBoxLayout;
-  lamp->addWidget(shape1_);
+  lamp->addWidget(connectedLamp_);
   lamp->addWidget(connectButton_);
   lamp->addStretch();
   grid->addLayout(lamp, 3, 0, 1, 2);
@@ -377,9 +377,9 @@ QWidget* RectifierParamsDlgWindow::BuildFlashData() {
   writeDataButton_ = new QPushButton(tr("Write data"), flashDataGroup_);
   writeDataButton_->setObjectName("WriteDataButton");
   auto* fDir = new QPushButton(tr("FDir"), flashDataGroup_);
-  fDir->setObjectName("SpeedButton1");
+  fDir->setObjectName("FlashDirectoryButton");
   connect(readDataButton_, &QPushButton::clicked, this,
-          [this] { Run([this] { logic_.Button2Click(); }); });
+          [this] { Run([this] { logic_.ReadDataClick(); }); });
   connect(writeDataButton_, &QPushButton::clicked, this,
           [this] { Run([this] { logic_.WriteDataClick(); }); });
   connect(fDir, &QPushButton::clicked, this, [this] { rectFiles_.exec(); });
@@ -468,7 +468,7 @@ void RectifierParamsDlgWindow::ShowControls() {
   diskMemo_->setPlainText(files.join('\n'));
   writeDataButton_->setEnabled(c.WriteDataEnabled);
 
-  shape1_->setStyleSheet(
+  connectedLamp_->setStyleSheet(
       QString("background-color: %1; border: 1px solid black; border-radius: 8px;")
           .arg(c.ConnectedLamp ? "lime" : "red"));
   connectButton_->setText(QtText::ToQString(c.ConnectCaption));

@@ -43,7 +43,7 @@ class RectifierParamsDlgWindow final : public QDialog, private TRectifierParamsD
   QGroupBox* FlashDataGroup() const { return flashDataGroup_; }
   QGroupBox* SpeedGroup() const { return speedGroup_; }
   QGroupBox* ReportedGroup() const { return reportedGroup_; }
-  QLabel* Shape1() const { return shape1_; }
+  QLabel* ConnectedLamp() const { return connectedLamp_; }
   QLabel* ReportedLabel(const char* name) const;
   QPlainTextEdit* DiskMemo() const { return diskMemo_; }
 
@@ -79,7 +79,7 @@ class RectifierParamsDlgWindow final : public QDialog, private TRectifierParamsD
   QComboBox *minTimeUnitComboBox_, *pcPortComboBox_;
   QLineEdit* addressEdit_;
   QCheckBox *useSerialNumberCheckBox_, *defaultCheckBox_;
-  QLabel *serialNumberLabel_, *shape1_;
+  QLabel *serialNumberLabel_, *connectedLamp_;
   QPushButton *connectButton_, *okButton_, *readDataButton_, *writeDataButton_;
   FittingScrollArea* bodyScroll_ = nullptr;  // the controls above the buttons
   QGroupBox *reportedGroup_, *flashDataGroup_, *speedGroup_;

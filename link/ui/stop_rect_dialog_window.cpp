@@ -27,7 +27,7 @@ StopRectDialogWindow::StopRectDialogWindow(QWidget* parent) : QDialog(parent), l
   setWindowTitle(tr("Rectifier action"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, true);
   memo_ = new QPlainTextEdit(this);
-  memo_->setObjectName("Memo1");
+  memo_->setObjectName("MessageMemo");
   memo_->setReadOnly(true);
   stop_ = NewButton(this, "StopButton", tr("Stop"), tr("Stop experiment as window closes"),
                     TStopRectDialog::StopHelp);

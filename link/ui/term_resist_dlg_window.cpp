@@ -18,19 +18,19 @@ TermResistDlgWindow::TermResistDlgWindow(TNetForm& net, QWidget* parent)
   pcPortComboBox_->setObjectName("PCPortComboBox");
   for (const std::string& port : logic_.Ports())
     pcPortComboBox_->addItem(QtText::ToQString(port));
-  timer1_ = new QTimer(this);
-  timer1_->setObjectName("Timer1");
-  timer1_->setInterval(TTermResistDlg::TimerInterval);
-  connect(timer1_, &QTimer::timeout, this, [this] { logic_.Timer1Timer(); });
+  burstTimer_ = new QTimer(this);
+  burstTimer_->setObjectName("BurstTimer");
+  burstTimer_->setInterval(TTermResistDlg::TimerInterval);
+  connect(burstTimer_, &QTimer::timeout, this, [this] { logic_.BurstTimerTick(); });
 
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* start = buttons->addButton(tr("Start"), QDialogButtonBox::ActionRole);
-  start->setObjectName("Button1");
+  start->setObjectName("StartButton");
   QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
   cancel->setObjectName("CancelBtn");
   connect(start, &QPushButton::clicked, this, [this] {
     logic_.PortText = QtText::FromQString(pcPortComboBox_->currentText());
-    logic_.Button1Click();
+    logic_.StartClick();
   });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -44,9 +44,9 @@ TermResistDlgWindow::TermResistDlgWindow(TNetForm& net, QWidget* parent)
 
 void TermResistDlgWindow::SetTimerEnabled(bool enabled) {
   if (enabled)
-    timer1_->start();
+    burstTimer_->start();
   else
-    timer1_->stop();
+    burstTimer_->stop();
 }
 
 void TermResistDlgWindow::done(int result) {

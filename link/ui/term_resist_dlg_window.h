@@ -18,7 +18,7 @@ class TermResistDlgWindow final : public QDialog, private TTermResistDlg::IView 
 
   TTermResistDlg& Logic() { return logic_; }
   QComboBox* PCPortComboBox() const { return pcPortComboBox_; }
-  QTimer* Timer1() const { return timer1_; }
+  QTimer* BurstTimer() const { return burstTimer_; }
 
  protected:
   void done(int result) override;
@@ -29,5 +29,5 @@ class TermResistDlgWindow final : public QDialog, private TTermResistDlg::IView 
 
   TTermResistDlg logic_;
   QComboBox* pcPortComboBox_;
-  QTimer* timer1_;
+  QTimer* burstTimer_;
 };

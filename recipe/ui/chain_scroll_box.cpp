@@ -12,11 +12,11 @@ namespace {
 
 constexpr int SizeMarkerSize = 10;
 
-// PaintBox1: paints through its scroll box.
+// ChainArea: paints through its scroll box.
 class PaintBox final : public QWidget {
  public:
   PaintBox(ChainScrollBox& box, QWidget* parent) : QWidget(parent), box_(box) {
-    setObjectName("PaintBox1");
+    setObjectName("ChainArea");
   }
 
  protected:
@@ -37,15 +37,15 @@ QColor ColourOf(TCanvasColour colour) {
 }  // namespace
 
 ChainScrollBox::ChainScrollBox(QWidget* parent) : QAbstractScrollArea(parent) {
-  setObjectName("ScrollBox1");
+  setObjectName("ChainBox");
   QPalette white = viewport()->palette();
   white.setColor(QPalette::Window, Qt::white);
   viewport()->setPalette(white);
   viewport()->setAutoFillBackground(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  paintBox_ = new PaintBox(*this, viewport());
-  paintBox_->lower();
+  chainArea_ = new PaintBox(*this, viewport());
+  chainArea_->lower();
   PlacePaintBox();
 }
 
@@ -55,7 +55,7 @@ void ChainScrollBox::SetExtent(int paintBoxHeight, int markerLeft, int markerTop
   markerBottom_ = markerTop + SizeMarkerSize;
   UpdateRanges();
   PlacePaintBox();
-  paintBox_->update();
+  chainArea_->update();
 }
 
 void ChainScrollBox::UpdateRanges() {
@@ -73,7 +73,7 @@ void ChainScrollBox::PlacePaintBox() {
   const int vs = verticalScrollBar()->value();
   // Aligned to the top: as wide as the chain area and its scroll range.
   const int width = std::max(viewport()->width() + hs, markerRight_);
-  paintBox_->setGeometry(-hs, -vs, width, paintBoxHeight_);
+  chainArea_->setGeometry(-hs, -vs, width, paintBoxHeight_);
 }
 
 void ChainScrollBox::scrollContentsBy(int, int) {

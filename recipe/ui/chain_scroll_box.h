@@ -7,8 +7,8 @@
 
 class QPainter;
 
-// ScrollBox1 of a recipe window: the white chain area. Its visible part holds the element frames,
-// placed where their elements say (scrolling taken off), over PaintBox1, which spans the chain
+// ChainBox of a recipe window: the white chain area. Its visible part holds the element frames,
+// placed where their elements say (scrolling taken off), over ChainArea, which spans the chain
 // and on which the loops are drawn. SizeMarker's place (the chain's extent) sets the scroll
 // range; scrolling moves the paint box and asks for the frames to be laid out again. A child of
 // the recipe window; main thread only.
@@ -18,13 +18,13 @@ class ChainScrollBox final : public QAbstractScrollArea {
  public:
   explicit ChainScrollBox(QWidget* parent);
 
-  QWidget* PaintBox1() const { return paintBox_; }
-  // PaintBox1's height and SizeMarker's place (a 10 x 10 marker with its corner there).
+  QWidget* ChainArea() const { return chainArea_; }
+  // ChainArea's height and SizeMarker's place (a 10 x 10 marker with its corner there).
   void SetExtent(int paintBoxHeight, int markerLeft, int markerTop);
 
   // Called after the scroll position changed.
   std::function<void()> Scrolled;
-  // Paints PaintBox1.
+  // Paints ChainArea.
   std::function<void(QPainter& painter)> Paint;
 
  protected:
@@ -35,7 +35,7 @@ class ChainScrollBox final : public QAbstractScrollArea {
   void UpdateRanges();
   void PlacePaintBox();
 
-  QWidget* paintBox_;
+  QWidget* chainArea_;
   int paintBoxHeight_ = 0;
   int markerRight_ = 0;   // SizeMarker's right edge
   int markerBottom_ = 0;  // and bottom edge

@@ -47,20 +47,20 @@ TDeviceDlg::TDeviceDlg(QWidget* parent) : QDialog(parent) {
   setFont(FormLook::SmallFont());
 
   auto* commandsLabel = new QLabel(QStringLiteral("Commands to be sent"), this);
-  memo1_ = new QPlainTextEdit(this);
-  memo1_->setObjectName("Memo1");
-  memo1_->setMinimumSize(CommandsSize);
-  memo1_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  commandsMemo_ = new QPlainTextEdit(this);
+  commandsMemo_->setObjectName("CommandsMemo");
+  commandsMemo_->setMinimumSize(CommandsSize);
+  commandsMemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
 
   auto* responseLabel = new QLabel(QStringLiteral("Latest response"), this);
-  memo2_ = new QPlainTextEdit(this);
-  memo2_->setObjectName("Memo2");
-  memo2_->setMinimumSize(ResponseSize);
-  memo2_->setReadOnly(true);
-  memo2_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  QPalette buttonFace = memo2_->palette();
+  responseMemo_ = new QPlainTextEdit(this);
+  responseMemo_->setObjectName("ResponseMemo");
+  responseMemo_->setMinimumSize(ResponseSize);
+  responseMemo_->setReadOnly(true);
+  responseMemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  QPalette buttonFace = responseMemo_->palette();
   buttonFace.setColor(QPalette::Base, buttonFace.color(QPalette::Button));
-  memo2_->setPalette(buttonFace);
+  responseMemo_->setPalette(buttonFace);
 
   okButton_ = new QPushButton(QStringLiteral("Ok"), this);
   okButton_->setObjectName("OkButton");
@@ -74,9 +74,9 @@ TDeviceDlg::TDeviceDlg(QWidget* parent) : QDialog(parent) {
   grid->setContentsMargins(8, 8, 8, 8);
   grid->setVerticalSpacing(2);
   grid->addWidget(commandsLabel, 0, 0);
-  grid->addWidget(memo1_, 1, 0);
+  grid->addWidget(commandsMemo_, 1, 0);
   grid->addWidget(responseLabel, 0, 1);
-  grid->addWidget(memo2_, 1, 1);
+  grid->addWidget(responseMemo_, 1, 1);
   auto* buttons = new QHBoxLayout;
   buttons->setContentsMargins(0, 8, 0, 0);
   buttons->addStretch(1);
@@ -89,11 +89,11 @@ TDeviceDlg::TDeviceDlg(QWidget* parent) : QDialog(parent) {
 
 bool TDeviceDlg::Execute(std::vector<std::string>& commandLines,
                          const std::vector<std::string>& replyLines) {
-  memo1_->setPlainText(MemoLines::ToText(commandLines));
-  memo2_->setPlainText(MemoLines::ToText(replyLines));
-  memo1_->setFocus();
+  commandsMemo_->setPlainText(MemoLines::ToText(commandLines));
+  responseMemo_->setPlainText(MemoLines::ToText(replyLines));
+  commandsMemo_->setFocus();
   if (exec() != QDialog::Accepted)
     return false;
-  commandLines = MemoLines::FromText(memo1_->toPlainText());
+  commandLines = MemoLines::FromText(commandsMemo_->toPlainText());
   return true;
 }

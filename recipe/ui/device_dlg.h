@@ -20,14 +20,14 @@ class TDeviceDlg final : public QDialog {
   // Cancel leaves them as they were.
   bool Execute(std::vector<std::string>& commandLines, const std::vector<std::string>& replyLines);
 
-  QPlainTextEdit* Memo1() const { return memo1_; }
-  QPlainTextEdit* Memo2() const { return memo2_; }
+  QPlainTextEdit* CommandsMemo() const { return commandsMemo_; }
+  QPlainTextEdit* ResponseMemo() const { return responseMemo_; }
   QPushButton* OkButton() const { return okButton_; }
   QPushButton* CancelButton() const { return cancelButton_; }
 
  private:
-  QPlainTextEdit* memo1_;
-  QPlainTextEdit* memo2_;
+  QPlainTextEdit* commandsMemo_;
+  QPlainTextEdit* responseMemo_;
   QPushButton* okButton_;
   QPushButton* cancelButton_;
 };

@@ -31,52 +31,52 @@ TDeviceLinkForm::TDeviceLinkForm(TDeviceLink& link, QWidget* parent) : TStdLinkF
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
-  panel2_ = new QWidget(Body());
-  panel2_->setObjectName("Panel2");
-  panel2_->setFixedHeight(DeviceStripHeight);
-  auto* deviceStrip = new QHBoxLayout(panel2_);
+  deviceStrip_ = new QWidget(Body());
+  deviceStrip_->setObjectName("DeviceStrip");
+  deviceStrip_->setFixedHeight(DeviceStripHeight);
+  auto* deviceStrip = new QHBoxLayout(deviceStrip_);
   deviceStrip->setContentsMargins(2, 0, 2, 0);
-  deviceNumberLabel_ = new QLabel(panel2_);
+  deviceNumberLabel_ = new QLabel(deviceStrip_);
   deviceNumberLabel_->setObjectName("DeviceNumberLabel");
   deviceNumberLabel_->setFont(FormLook::BoldFrameFont());
   QPalette blue = deviceNumberLabel_->palette();
   blue.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
   deviceNumberLabel_->setPalette(blue);
   deviceStrip->addWidget(deviceNumberLabel_);
-  column->addWidget(panel2_);
+  column->addWidget(deviceStrip_);
 
   // The description: read-only, borderless, in the frame's colour, with the arrow cursor.
-  memo2_ = new QPlainTextEdit(Body());
-  memo2_->setObjectName("Memo2");
-  memo2_->setReadOnly(true);
-  memo2_->setFrameStyle(QFrame::NoFrame);
-  memo2_->setTextInteractionFlags(Qt::NoTextInteraction);
-  memo2_->viewport()->setCursor(Qt::ArrowCursor);
-  memo2_->viewport()->setAutoFillBackground(false);
-  memo2_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
-  memo2_->setFocusPolicy(Qt::NoFocus);
-  memo2_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  memo2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  descriptionMemo_ = new QPlainTextEdit(Body());
+  descriptionMemo_->setObjectName("DescriptionMemo");
+  descriptionMemo_->setReadOnly(true);
+  descriptionMemo_->setFrameStyle(QFrame::NoFrame);
+  descriptionMemo_->setTextInteractionFlags(Qt::NoTextInteraction);
+  descriptionMemo_->viewport()->setCursor(Qt::ArrowCursor);
+  descriptionMemo_->viewport()->setAutoFillBackground(false);
+  descriptionMemo_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+  descriptionMemo_->setFocusPolicy(Qt::NoFocus);
+  descriptionMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  descriptionMemo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // Drops go to the frame, like on every other control of it.
-  memo2_->setAcceptDrops(false);
-  memo2_->viewport()->setAcceptDrops(false);
-  column->addWidget(memo2_, 1);
+  descriptionMemo_->setAcceptDrops(false);
+  descriptionMemo_->viewport()->setAcceptDrops(false);
+  column->addWidget(descriptionMemo_, 1);
 
-  panel3_ = new QWidget(Body());
-  panel3_->setObjectName("Panel3");
-  panel3_->setFixedHeight(TxRxStripHeight);
-  QPalette maroon = panel3_->palette();
+  txRxStrip_ = new QWidget(Body());
+  txRxStrip_->setObjectName("TxRxStrip");
+  txRxStrip_->setFixedHeight(TxRxStripHeight);
+  QPalette maroon = txRxStrip_->palette();
   maroon.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x00));
-  panel3_->setPalette(maroon);
-  auto* txRxStrip = new QHBoxLayout(panel3_);
+  txRxStrip_->setPalette(maroon);
+  auto* txRxStrip = new QHBoxLayout(txRxStrip_);
   txRxStrip->setContentsMargins(4, 0, 4, 0);
-  txLabel_ = StripLabel("TxLabel", "Tx", panel3_);
+  txLabel_ = StripLabel("TxLabel", "Tx", txRxStrip_);
   txLabel_->installEventFilter(this);
-  rxLabel_ = StripLabel("RxLabel", "Rx", panel3_);
+  rxLabel_ = StripLabel("RxLabel", "Rx", txRxStrip_);
   txRxStrip->addWidget(txLabel_);
   txRxStrip->addStretch();
   txRxStrip->addWidget(rxLabel_);
-  column->addWidget(panel3_);
+  column->addWidget(txRxStrip_);
 
   setAcceptDrops(true);
 }
@@ -85,9 +85,9 @@ void TDeviceLinkForm::ShowLink(const TStdLink& link) {
   TStdLinkForm::ShowLink(link);
   const auto& device = static_cast<const TDeviceLink&>(link);
   deviceNumberLabel_->setText(QtText::ToQString(device.DeviceNumberLabel));
-  const QString description = QtText::ToQString(device.Memo2);
-  if (memo2_->toPlainText() != description)
-    memo2_->setPlainText(description);
+  const QString description = QtText::ToQString(device.DescriptionMemo);
+  if (descriptionMemo_->toPlainText() != description)
+    descriptionMemo_->setPlainText(description);
   txLabel_->setToolTip(QtText::ToQString(device.TxHint));
 }
 

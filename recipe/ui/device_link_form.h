@@ -6,8 +6,8 @@
 class QLabel;
 class QPlainTextEdit;
 
-// The frame of a serial-device element: the device strip (Panel2 with DeviceNumberLabel), the
-// description (Memo2) and the Tx/Rx strip (Panel3). A device dragged from the objects tree may be
+// The frame of a serial-device element: the device strip with DeviceNumberLabel, the
+// description and the Tx/Rx strip. A device dragged from the objects tree may be
 // dropped anywhere on it.
 class TDeviceLinkForm final : public TStdLinkForm {
   Q_OBJECT
@@ -15,10 +15,10 @@ class TDeviceLinkForm final : public TStdLinkForm {
  public:
   TDeviceLinkForm(TDeviceLink& link, QWidget* parent);
 
-  QPlainTextEdit* Memo2() const { return memo2_; }
-  QWidget* Panel2() const { return panel2_; }
+  QPlainTextEdit* DescriptionMemo() const { return descriptionMemo_; }
+  QWidget* DeviceStrip() const { return deviceStrip_; }
   QLabel* DeviceNumberLabel() const { return deviceNumberLabel_; }
-  QWidget* Panel3() const { return panel3_; }
+  QWidget* TxRxStrip() const { return txRxStrip_; }
   QLabel* TxLabel() const { return txLabel_; }
   QLabel* RxLabel() const { return rxLabel_; }
 
@@ -34,10 +34,10 @@ class TDeviceLinkForm final : public TStdLinkForm {
   // The node of the element's objects tree that a drag carries; nullptr for any other drag.
   const TTreeNode* DraggedNode(const QDropEvent& event) const;
 
-  QPlainTextEdit* memo2_;
-  QWidget* panel2_;
+  QPlainTextEdit* descriptionMemo_;
+  QWidget* deviceStrip_;
   QLabel* deviceNumberLabel_;
-  QWidget* panel3_;
+  QWidget* txRxStrip_;
   QLabel* txLabel_;
   QLabel* rxLabel_;
 };

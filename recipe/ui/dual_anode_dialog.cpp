@@ -19,7 +19,7 @@ DualAnodeDialog::DualAnodeDialog(QWidget* parent) : QDialog(parent) {
   layout->setSizeConstraint(QLayout::SetFixedSize);
   auto* row = new QHBoxLayout;
   trackBar_ = new QSlider(Qt::Horizontal, this);
-  trackBar_->setObjectName("TrackBar1");
+  trackBar_->setObjectName("PercentageSlider");
   trackBar_->setRange(0, 50);
   trackBar_->setTickInterval(10);
   trackBar_->setTickPosition(QSlider::TicksBelow);
@@ -42,7 +42,7 @@ DualAnodeDialog::DualAnodeDialog(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-  // TrackBar1Change: every position shows, set by the user or by the command that fills it.
+  // Every position shows, set by the user or by the command that fills it.
   connect(trackBar_, &QSlider::valueChanged, this,
           [this](int value) { percentage_->setText(QString::number(value)); });
 }

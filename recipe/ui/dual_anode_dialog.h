@@ -15,7 +15,7 @@ class DualAnodeDialog final : public QDialog {
  public:
   explicit DualAnodeDialog(QWidget* parent = nullptr);
 
-  QSlider* TrackBar1() const { return trackBar_; }
+  QSlider* PercentageSlider() const { return trackBar_; }
   QLabel* PercentageLabel() const { return percentage_; }
   QPushButton* OKBtn() const { return ok_; }
   QPushButton* CancelBtn() const { return cancel_; }

@@ -12,7 +12,7 @@ LoopDlgWindow::LoopDlgWindow(QWidget* parent)
     : PropertyDialog("LoopDlg", tr("Define loop cycle"), parent) {
   auto* grid = new QGridLayout;
   edit_ = new QLineEdit(this);
-  edit_->setObjectName("Edit1");
+  edit_->setObjectName("CountEdit");
   TypingLimit::Apply(edit_, TLoopDlg::MaxLength);
   auto* caption = new QLabel(tr("&Cycles"), this);
   caption->setBuddy(edit_);
@@ -27,14 +27,14 @@ LoopDlgWindow::LoopDlgWindow(QWidget* parent)
 
 bool LoopDlgWindow::Execute(std::int32_t& count) {
   logic_.SetFields(count);
-  edit_->setText(QtText::ToQString(logic_.Edit1));
+  edit_->setText(QtText::ToQString(logic_.CountEdit));
   if (exec() == QDialog::Accepted)
     count = logic_.Count();
   return count > 0;
 }
 
 bool LoopDlgWindow::OkQuery() {
-  logic_.Edit1 = QtText::FromQString(edit_->text());
+  logic_.CountEdit = QtText::FromQString(edit_->text());
   if (logic_.FormCloseQuery())
     return true;
   edit_->setFocus();

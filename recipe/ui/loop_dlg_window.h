@@ -19,7 +19,7 @@ class LoopDlgWindow final : public PropertyDialog {
   // Shows count; OK takes the new one. True when the count is then above 0.
   bool Execute(std::int32_t& count);
 
-  QLineEdit* Edit1() const { return edit_; }
+  QLineEdit* CountEdit() const { return edit_; }
 
  protected:
   bool OkQuery() override;

@@ -76,7 +76,7 @@ MDIChildWindow::MDIChildWindow(const TRecipeWindowContext& context, TImageSource
   auto* body = new QHBoxLayout;
   body->setContentsMargins(0, 0, 0, 0);
   body->setSpacing(2);
-  body->addWidget(BuildPanel5());
+  body->addWidget(BuildSidePanel());
   scrollBox_ = new ChainScrollBox(this);
   scrollBox_->Scrolled = [this] { child_.LayoutLinks(); };
   scrollBox_->Paint = [this](QPainter& painter) {
@@ -85,7 +85,7 @@ MDIChildWindow::MDIChildWindow(const TRecipeWindowContext& context, TImageSource
     child_.PaintChain(canvas);
   };
   scrollBox_->viewport()->installEventFilter(this);
-  scrollBox_->PaintBox1()->installEventFilter(this);
+  scrollBox_->ChainArea()->installEventFilter(this);
   scrollBox_->viewport()->setAcceptDrops(true);
   body->addWidget(scrollBox_, 1);
   outer->addLayout(body, 1);
@@ -156,8 +156,8 @@ MDIChildWindow* MDIChildWindow::WindowOf(const TMDIChild& child) {
 }
 
 void MDIChildWindow::RenderChain(QPainter& painter) {
-  // PaintBox1 spans the chain from its origin; the frames sit where the chain places them.
-  scrollBox_->PaintBox1()->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+  // ChainArea spans the chain from its origin; the frames sit where the chain places them.
+  scrollBox_->ChainArea()->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
   for (TStdLink* link = child_.Recipe().FirstLink(); link != nullptr; link = link->Next)
     if (TStdLinkForm* frame = FrameOf(link)) {
       const TCanvasPoint at = child_.LinkPosition(link);
@@ -240,9 +240,9 @@ void MDIChildWindow::ShowFields() {
   scopePaintBox_->update();
   ShowXLTimer();
 
-  if (shownImage_ != shown.Image1Index) {
-    shownImage_ = shown.Image1Index;
-    image1_->setPixmap(Image(shownImage_));
+  if (shownImage_ != shown.BindingImageIndex) {
+    shownImage_ = shown.BindingImageIndex;
+    bindingImage_->setPixmap(Image(shownImage_));
   }
   if (repeatShown_ != shown.RepeatForeverCheckBox) {
     repeatShown_ = shown.RepeatForeverCheckBox;
@@ -250,7 +250,7 @@ void MDIChildWindow::ShowFields() {
     repeatForever_->setEnabled(shown.RepeatForeverCheckBox.Enabled);
   }
   for (int i = 0; i < 4; ++i)
-    statusShown_[i].Show(*statusPanels_[i], shown.StatusBar1[i]);
+    statusShown_[i].Show(*statusPanels_[i], shown.StatusTexts[i]);
   // What the controls' own signals asked for while they were set is shown already.
   stale_ = false;
 }
@@ -268,13 +268,13 @@ void MDIChildWindow::ShowXLTimer() {
 
 void MDIChildWindow::Repaint() {
   update();
-  scrollBox_->PaintBox1()->update();
+  scrollBox_->ChainArea()->update();
 }
 
 void MDIChildWindow::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
   child_.FormPaint();
-  statusShown_[1].Show(*statusPanels_[1], child_.Shown.StatusBar1[1]);
+  statusShown_[1].Show(*statusPanels_[1], child_.Shown.StatusTexts[1]);
 }
 
 void MDIChildWindow::LinkCreated(TStdLink& link) {
@@ -381,11 +381,11 @@ void MDIChildWindow::dropEvent(QDropEvent* event) {
 bool MDIChildWindow::eventFilter(QObject* watched, QEvent* event) {
   // The panel's labels are watched before the chain area is made.
   if (scrollBox_ != nullptr &&
-      (watched == scrollBox_->viewport() || watched == scrollBox_->PaintBox1()))
+      (watched == scrollBox_->viewport() || watched == scrollBox_->ChainArea()))
     return ChainAreaEvent(event);
   if (auto* label = qobject_cast<QLabel*>(watched);
       label != nullptr && event->type() == QEvent::MouseButtonPress &&
-      (label->objectName() == "AreaLabel" || label->objectName() == "Label5")) {
+      (label->objectName() == "AreaLabel" || label->objectName() == "AreaCaption")) {
     child_.AreaLabelClick();
     return true;
   }
@@ -413,19 +413,19 @@ bool MDIChildWindow::ChainAreaEvent(QEvent* event) {
       // A press that a frame left unhandled is not a press on the empty chain area.
       const QPoint at = viewport->mapFromGlobal(mouse->globalPosition().toPoint());
       QWidget* under = viewport->childAt(at);
-      if (under != nullptr && under != scrollBox_->PaintBox1())
+      if (under != nullptr && under != scrollBox_->ChainArea())
         return false;
       if (event->type() == QEvent::MouseButtonDblClick)
-        child_.PaintBox1DblClick();
+        child_.ChainAreaDblClick();
       else
-        child_.PaintBox1Click();
+        child_.ChainAreaClick();
       return true;
     }
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto* drag = static_cast<QDragMoveEvent*>(event);
       const QPoint inPaintBox = drag->position().toPoint() + scroll;
-      if (child_.PaintBox1DragOver(SourceOf(*drag), inPaintBox.x(), inPaintBox.y()))
+      if (child_.ChainAreaDragOver(SourceOf(*drag), inPaintBox.x(), inPaintBox.y()))
         drag->acceptProposedAction();
       else
         drag->ignore();
@@ -434,7 +434,7 @@ bool MDIChildWindow::ChainAreaEvent(QEvent* event) {
     case QEvent::Drop: {
       auto* drop = static_cast<QDropEvent*>(event);
       const QPoint inPaintBox = drop->position().toPoint() + scroll;
-      child_.PaintBox1DragDrop(SourceOf(*drop), inPaintBox.x(), inPaintBox.y());
+      child_.ChainAreaDragDrop(SourceOf(*drop), inPaintBox.x(), inPaintBox.y());
       drop->acceptProposedAction();
       return true;
     }

@@ -64,11 +64,11 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
   static constexpr char ElementMimeType[] = "application/x-kestrum-chain-element";
 
   // Controls by their names, for the program's other windows and for tests.
-  ChainScrollBox* ScrollBox1() const { return scrollBox_; }
+  ChainScrollBox* ChainBox() const { return scrollBox_; }
   TPBPageControl* Design_OnlinePageControl() const { return pages_; }
   QLabel* Label(const char* name) const;
   QCheckBox* RepeatForeverCheckBox() const { return repeatForever_; }
-  QStatusBar* StatusBar1() const { return statusBar_; }
+  QStatusBar* StatusBar() const { return statusBar_; }
   ChannelGrid* VinStringGrid() const { return vinGrid_; }
   ScopeScreen* ScopePaintBox() const { return scopePaintBox_; }
   QTimer* SCCloseTimer() const { return closeTimer_; }
@@ -101,7 +101,7 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QWidget* BuildPanel5();
+  QWidget* BuildSidePanel();
   QWidget* BuildDesignPage();
   QWidget* BuildOnlinePage();
   QWidget* BuildSamplesPage();
@@ -143,8 +143,8 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
   std::array<QCheckBox*, 8> xlBoxes_{};
   std::array<QRadioButton*, 8> scopeButtons_{};
   std::array<QRadioButton*, 5> timeBaseButtons_{};
-  QLabel* image1_ = nullptr;
-  QLabel* image2_ = nullptr;
+  QLabel* bindingImage_ = nullptr;
+  QLabel* electrolyteImage_ = nullptr;
   QMenu* electrolyteMenu_ = nullptr;
   QTimer* closeTimer_ = nullptr;
   QTimer* xlTimer_ = nullptr;

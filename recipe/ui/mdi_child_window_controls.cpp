@@ -29,7 +29,7 @@ namespace {
 
 // The electrolyte's picture in the main window's image list.
 constexpr int ElectrolyteImage = 7;
-constexpr int Panel5Width = 210;
+constexpr int SidePanelWidth = 210;
 
 const char* const TimeBaseNames[] = {"TB250", "TB1", "TB5", "TB10", "TB50"};
 const char* const TimeBaseCaptions[] = {"4k", "1k", "200", "100", "20"};
@@ -83,9 +83,9 @@ class GroupRadioButton final : public QRadioButton {
 
 }  // namespace
 
-QWidget* MDIChildWindow::BuildPanel5() {
+QWidget* MDIChildWindow::BuildSidePanel() {
   auto* panel = new QWidget(this);
-  panel->setObjectName("Panel5");
+  panel->setObjectName("SidePanel");
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(4);
@@ -115,7 +115,7 @@ QWidget* MDIChildWindow::BuildPanel5() {
   });
   layout->addWidget(repeatForever_);
   // As wide as designed, or as its page tabs and controls need in a larger font.
-  panel->setFixedWidth(std::max(Panel5Width, layout->minimumSize().width()));
+  panel->setFixedWidth(std::max(SidePanelWidth, layout->minimumSize().width()));
   return panel;
 }
 
@@ -249,20 +249,20 @@ QWidget* MDIChildWindow::BuildScopePage() {
 
 QWidget* MDIChildWindow::BuildRelations() {
   auto* group = new QGroupBox(tr("Relations"), this);
-  group->setObjectName("GroupBox2");
+  group->setObjectName("RelationsGroupBox");
   auto* grid = new QGridLayout(group);
   grid->setContentsMargins(4, 4, 4, 4);
   grid->setHorizontalSpacing(4);
 
-  image1_ = AddLabel(group, "Image1");
-  image1_->setFixedSize(16, 16);
-  grid->addWidget(image1_, 0, 0);
+  bindingImage_ = AddLabel(group, "BindingImage");
+  bindingImage_->setFixedSize(16, 16);
+  grid->addWidget(bindingImage_, 0, 0);
   grid->addWidget(AddLabel(group, "RectifierLabel"), 0, 1);
 
-  image2_ = AddLabel(group, "Image2");
-  image2_->setFixedSize(16, 16);
-  image2_->setPixmap(Image(ElectrolyteImage));
-  grid->addWidget(image2_, 1, 0);
+  electrolyteImage_ = AddLabel(group, "ElectrolyteImageLabel");
+  electrolyteImage_->setFixedSize(16, 16);
+  electrolyteImage_->setPixmap(Image(ElectrolyteImage));
+  grid->addWidget(electrolyteImage_, 1, 0);
   QLabel* electrolyte = AddLabel(group, "ElectrolyteLabel");
   grid->addWidget(electrolyte, 1, 1);
   electrolyteMenu_ = new QMenu(this);
@@ -270,13 +270,13 @@ QWidget* MDIChildWindow::BuildRelations() {
   QAction* remove = electrolyteMenu_->addAction(tr("Remove"));
   remove->setObjectName("Remove1");
   connect(remove, &QAction::triggered, this, [this] { child_.Remove1Click(); });
-  for (QLabel* label : {image2_, electrolyte}) {
+  for (QLabel* label : {electrolyteImage_, electrolyte}) {
     label->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(label, &QWidget::customContextMenuRequested, this,
             [this, label](const QPoint& at) { electrolyteMenu_->popup(label->mapToGlobal(at)); });
   }
 
-  QLabel* areaCaption = AddLabel(group, "Label5", tr("A"));
+  QLabel* areaCaption = AddLabel(group, "AreaCaption", tr("A"));
   QLabel* area = AddLabel(group, "AreaLabel");
   grid->addWidget(areaCaption, 2, 0);
   grid->addWidget(area, 2, 1);
@@ -290,7 +290,7 @@ QWidget* MDIChildWindow::BuildRelations() {
 
 void MDIChildWindow::BuildStatusBar() {
   statusBar_ = new QStatusBar(this);
-  statusBar_->setObjectName("StatusBar1");
+  statusBar_->setObjectName("StatusBar");
   statusBar_->setSizeGripEnabled(false);
   // The panels' widths as designed, widened for what the first two show (the modified mark and
   // the preset Voc) in a larger font; the others grow as the second does, and give way first

@@ -27,7 +27,7 @@ TOutDialog::TOutDialog(QWidget* parent) : QDialog(parent) {
 
   // The outputs in two columns of four on a sunken panel, the buttons beside it.
   auto* panel = new QFrame(this);
-  panel->setObjectName("Panel1");
+  panel->setObjectName("OutputsPanel");
   panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   auto* boxes = new QGridLayout(panel);
   boxes->setContentsMargins(4, 4, 4, 4);

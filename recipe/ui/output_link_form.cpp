@@ -43,11 +43,11 @@ std::array<QCheckBox*, 8> Create(QWidget* panel) {
 TOutputLinkForm::TOutputLinkForm(TOutputLink& link, QWidget* parent) : TStdLinkForm(link, parent) {
   auto* column = new QVBoxLayout(Body());
   column->setContentsMargins(0, 0, 0, 0);
-  panel2_ = new QWidget(Body());
-  panel2_->setObjectName("Panel2");
-  column->addWidget(panel2_);
-  outBoxes_ = OutBoxLayout::Create(panel2_);
-  panel2_->setEnabled(false);
+  outputsPanel_ = new QWidget(Body());
+  outputsPanel_->setObjectName("OutputsPanel");
+  column->addWidget(outputsPanel_);
+  outBoxes_ = OutBoxLayout::Create(outputsPanel_);
+  outputsPanel_->setEnabled(false);
 }
 
 void TOutputLinkForm::ShowLink(const TStdLink& link) {

@@ -7,15 +7,15 @@
 
 class QCheckBox;
 
-// The frame of an immediate-output element: the eight outputs as check boxes on a disabled panel
-// (Panel2), which only shows them.
+// The frame of an immediate-output element: the eight outputs as check boxes on a disabled panel,
+// which only shows them.
 class TOutputLinkForm final : public TStdLinkForm {
   Q_OBJECT
 
  public:
   TOutputLinkForm(TOutputLink& link, QWidget* parent);
 
-  QWidget* Panel2() const { return panel2_; }
+  QWidget* OutputsPanel() const { return outputsPanel_; }
   // Out1CheckBox .. Out8CheckBox by index.
   QCheckBox* OutBox(int index) const { return outBoxes_.at(index); }
 
@@ -23,7 +23,7 @@ class TOutputLinkForm final : public TStdLinkForm {
   void ShowLink(const TStdLink& link) override;
 
  private:
-  QWidget* panel2_;
+  QWidget* outputsPanel_;
   std::array<QCheckBox*, 8> outBoxes_{};
 };
 

@@ -15,25 +15,25 @@ RefElectrodeDlgWindow::RefElectrodeDlgWindow(QWidget* parent)
     : PropertyDialog("RefElectrodeDlg", tr("Select reference electrode"), parent) {
   auto* grid = new QGridLayout;
   comboBox_ = new QComboBox(this);
-  comboBox_->setObjectName("ComboBox1");
+  comboBox_->setObjectName("NameBox");
   comboBox_->setEditable(true);
   comboBox_->setInsertPolicy(QComboBox::NoInsert);
   TypingLimit::Apply(comboBox_->lineEdit(), TRefElectrodeDlg::NameMaxLength);
   comboBox_->lineEdit()->installEventFilter(this);
   edit_ = new QLineEdit(this);
-  edit_->setObjectName("Edit1");
+  edit_->setObjectName("PotentialEdit");
   edit_->installEventFilter(this);
-  auto* label3 = new QLabel(tr("Electrode"), this);
-  label3->setObjectName("Label3");
-  auto* label2 = new QLabel(tr("Potential"), this);
-  label2->setObjectName("Label2");
-  auto* label1 = new QLabel(tr("mV"), this);
-  label1->setObjectName("Label1");
-  grid->addWidget(label3, 0, 0);
+  auto* electrodeCaption = new QLabel(tr("Electrode"), this);
+  electrodeCaption->setObjectName("ElectrodeCaption");
+  auto* potentialCaption = new QLabel(tr("Potential"), this);
+  potentialCaption->setObjectName("PotentialCaption");
+  auto* unitCaption = new QLabel(tr("mV"), this);
+  unitCaption->setObjectName("UnitCaption");
+  grid->addWidget(electrodeCaption, 0, 0);
   grid->addWidget(comboBox_, 0, 1);
-  grid->addWidget(label2, 1, 0);
+  grid->addWidget(potentialCaption, 1, 0);
   grid->addWidget(edit_, 1, 1);
-  grid->addWidget(label1, 1, 2);
+  grid->addWidget(unitCaption, 1, 2);
   removeBtn_ = new QPushButton(tr("&Remove from list"), this);
   removeBtn_->setObjectName("RemoveBtn");
   removeBtn_->setAutoDefault(false);
@@ -43,13 +43,13 @@ RefElectrodeDlgWindow::RefElectrodeDlgWindow(QWidget* parent)
   connect(comboBox_, &QComboBox::editTextChanged, this, [this](const QString& text) {
     if (showing_)
       return;
-    logic_.ComboBox1 = QtText::FromQString(text);
-    logic_.ComboBox1Change();
+    logic_.NameBox = QtText::FromQString(text);
+    logic_.NameBoxChange();
     removeBtn_->setEnabled(logic_.RemoveBtnEnabled);
   });
   connect(comboBox_, &QComboBox::activated, this, [this](int index) {
     TakeFields();
-    logic_.ComboBox1Click(index);
+    logic_.NameBoxClick(index);
     ShowFields();
   });
   connect(removeBtn_, &QPushButton::clicked, this, [this] {
@@ -65,22 +65,22 @@ void RefElectrodeDlgWindow::ShowFields() {
   comboBox_->clear();
   for (const std::string& name : logic_.List.Names)
     comboBox_->addItem(QtText::ToQString(name));
-  comboBox_->setEditText(QtText::ToQString(logic_.ComboBox1));
-  edit_->setText(QtText::ToQString(logic_.Edit1));
+  comboBox_->setEditText(QtText::ToQString(logic_.NameBox));
+  edit_->setText(QtText::ToQString(logic_.PotentialEdit));
   removeBtn_->setEnabled(logic_.RemoveBtnEnabled);
   showing_ = false;
 }
 
 void RefElectrodeDlgWindow::TakeFields() {
-  logic_.ComboBox1 = QtText::FromQString(comboBox_->currentText());
-  logic_.Edit1 = QtText::FromQString(edit_->text());
+  logic_.NameBox = QtText::FromQString(comboBox_->currentText());
+  logic_.PotentialEdit = QtText::FromQString(edit_->text());
 }
 
 bool RefElectrodeDlgWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == edit_ && event->type() == QEvent::FocusIn)
-    logic_.Edit1Enter();
+    logic_.PotentialEditEnter();
   if (watched == comboBox_->lineEdit() && event->type() == QEvent::KeyPress) {
-    logic_.ComboBox1KeyDown();
+    logic_.NameBoxKeyDown();
     removeBtn_->setEnabled(logic_.RemoveBtnEnabled);
   }
   return PropertyDialog::eventFilter(watched, event);

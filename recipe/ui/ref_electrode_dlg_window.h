@@ -22,8 +22,8 @@ class RefElectrodeDlgWindow final : public PropertyDialog {
   // answers true.
   bool Execute(TRecipe& recipe);
 
-  QComboBox* ComboBox1() const { return comboBox_; }
-  QLineEdit* Edit1() const { return edit_; }
+  QComboBox* NameBox() const { return comboBox_; }
+  QLineEdit* PotentialEdit() const { return edit_; }
   QPushButton* RemoveBtn() const { return removeBtn_; }
 
   void reject() override;

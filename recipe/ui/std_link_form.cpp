@@ -49,16 +49,16 @@ TStdLinkForm::TStdLinkForm(TStdLink& link, QWidget* parent) : QFrame(parent), li
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  panel1_ = new QFrame(this);
-  panel1_->setObjectName("Panel1");
-  panel1_->setFrameStyle(QFrame::Box | QFrame::Plain);
-  panel1_->setLineWidth(1);
-  outer->addWidget(panel1_);
+  borderPanel_ = new QFrame(this);
+  borderPanel_->setObjectName("BorderPanel");
+  borderPanel_->setFrameStyle(QFrame::Box | QFrame::Plain);
+  borderPanel_->setLineWidth(1);
+  outer->addWidget(borderPanel_);
 
-  auto* inner = new QVBoxLayout(panel1_);
+  auto* inner = new QVBoxLayout(borderPanel_);
   inner->setContentsMargins(0, 0, 0, 0);
   inner->setSpacing(0);
-  topPanel_ = new TitleStrip(panel1_);
+  topPanel_ = new TitleStrip(borderPanel_);
   topPanel_->setObjectName("TopPanel");
   topPanel_->setFixedHeight(TopPanelHeight);
   topPanel_->installEventFilter(this);
@@ -75,7 +75,7 @@ TStdLinkForm::TStdLinkForm(TStdLink& link, QWidget* parent) : QFrame(parent), li
   title->addWidget(topLabel_);
   title->addStretch();
 
-  body_ = new QWidget(panel1_);
+  body_ = new QWidget(borderPanel_);
   inner->addWidget(body_, 1);
 
   link.SetView(this);

@@ -9,7 +9,7 @@
 class QLabel;
 class QVBoxLayout;
 
-// The frame of an element in the recipe window: a bordered panel (Panel1) with the numbered title
+// The frame of an element in the recipe window: a bordered panel with the numbered title
 // strip (TopPanel, TopLabel) over the area each element type fills with its own controls. It shows
 // what its element decides and passes the title strip's mouse presses to it; the recipe window
 // places it and starts drags. The frame belongs to the recipe window's chain area (Qt parent);
@@ -25,7 +25,7 @@ class TStdLinkForm : public QFrame, public ILinkView {
   // The element shown; nullptr once it is freed.
   TStdLink* Link() const { return link_; }
 
-  QFrame* Panel1() const { return panel1_; }
+  QFrame* BorderPanel() const { return borderPanel_; }
   QWidget* TopPanel() const { return topPanel_; }
   QLabel* TopLabel() const { return topLabel_; }
   // The colour the title strip shows.
@@ -44,7 +44,7 @@ class TStdLinkForm : public QFrame, public ILinkView {
 
  private:
   TStdLink* link_;
-  QFrame* panel1_;
+  QFrame* borderPanel_;
   QWidget* topPanel_;
   QLabel* topLabel_;
   QWidget* body_;

@@ -39,7 +39,7 @@ VocDlgWindow::VocDlgWindow(QWidget* parent) : QDialog(parent) {
   addExpVocButton_ = addButton("AddExpVocButton", QString(), TVocChoice::AddExpVoc);
   dontAddAnythingButton_ = addButton("DontAddAnythingButton", QStringLiteral("Set Voc = 0"),
                                      TVocChoice::DontAddAnything);
-  button3_ = addButton("Button3", QStringLiteral("Cancel download"), TVocChoice::Cancel);
+  cancelButton_ = addButton("CancelButton", QStringLiteral("Cancel download"), TVocChoice::Cancel);
   addExpVocButton_->setDefault(true);
 }
 

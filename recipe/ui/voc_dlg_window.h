@@ -22,7 +22,7 @@ class VocDlgWindow final : public QDialog {
   QPushButton* AddOnlineVocButton() const { return addOnlineVocButton_; }
   QPushButton* AddExpVocButton() const { return addExpVocButton_; }
   QPushButton* DontAddAnythingButton() const { return dontAddAnythingButton_; }
-  QPushButton* CancelButton() const { return button3_; }
+  QPushButton* CancelButton() const { return cancelButton_; }
   QLabel* TextLabel() const { return textLabel_; }
 
  private:
@@ -30,6 +30,6 @@ class VocDlgWindow final : public QDialog {
   QPushButton* addOnlineVocButton_;
   QPushButton* addExpVocButton_;
   QPushButton* dontAddAnythingButton_;
-  QPushButton* button3_;
+  QPushButton* cancelButton_;
   TVocChoice choice_ = TVocChoice::Cancel;
 };

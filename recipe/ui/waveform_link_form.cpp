@@ -172,29 +172,29 @@ TWaveformLinkForm::TWaveformLinkForm(TWaveformLink& link, QWidget* parent)
   auto* preview = new QWidget(Body());
   auto* stack = new QGridLayout(preview);
   stack->setContentsMargins(0, 0, 0, 0);
-  bevel1_ = new QFrame(preview);
-  bevel1_->setObjectName("Bevel1");
-  bevel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  bevel1_->setLineWidth(1);
+  previewBevel_ = new QFrame(preview);
+  previewBevel_->setObjectName("PreviewBevel");
+  previewBevel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  previewBevel_->setLineWidth(1);
   auto* paintBox = new PreviewBox(*this, preview);
-  paintBox1_ = paintBox;
-  paintBox1_->setObjectName("PaintBox1");
+  previewArea_ = paintBox;
+  previewArea_->setObjectName("PreviewArea");
   remainsLabel_ = paintBox->Remains();
-  stack->addWidget(bevel1_, 0, 0);
-  stack->addWidget(paintBox1_, 0, 0);
+  stack->addWidget(previewBevel_, 0, 0);
+  stack->addWidget(previewArea_, 0, 0);
   column->addWidget(preview, 1);
 
-  panel2_ = new QWidget(Body());
-  panel2_->setObjectName("Panel2");
-  panel2_->setFixedHeight(BottomStripHeight);
-  auto* strip = new QVBoxLayout(panel2_);
+  durationStrip_ = new QWidget(Body());
+  durationStrip_->setObjectName("DurationStrip");
+  durationStrip_->setFixedHeight(BottomStripHeight);
+  auto* strip = new QVBoxLayout(durationStrip_);
   strip->setContentsMargins(0, 0, 0, 0);
-  durationLabel_ = new QLabel(panel2_);
+  durationLabel_ = new QLabel(durationStrip_);
   durationLabel_->setObjectName("DurationLabel");
   durationLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   durationLabel_->setToolTip(QStringLiteral("Duration"));
   strip->addWidget(durationLabel_);
-  column->addWidget(panel2_);
+  column->addWidget(durationStrip_);
 }
 
 void TWaveformLinkForm::ShowLink(const TStdLink& link) {
@@ -202,6 +202,6 @@ void TWaveformLinkForm::ShowLink(const TStdLink& link) {
   const auto& waveform = static_cast<const TWaveformLink&>(link);
   // Only what changed is drawn again: a new remaining time is its label alone.
   durationText_.Show(*durationLabel_, waveform.DurationLabel);
-  static_cast<PreviewBox*>(paintBox1_)->ShowRemains(waveform.RemainsLabel);
-  static_cast<PreviewBox*>(paintBox1_)->Refresh();
+  static_cast<PreviewBox*>(previewArea_)->ShowRemains(waveform.RemainsLabel);
+  static_cast<PreviewBox*>(previewArea_)->Refresh();
 }

@@ -6,28 +6,28 @@
 
 class QLabel;
 
-// The frame of a waveform element: the preview of its waveform (PaintBox1 in the raised Bevel1,
-// with the remaining time, RemainsLabel, over it) above a strip with the designed duration.
+// The frame of a waveform element: the preview of its waveform in a raised bevel,
+// with the remaining time (RemainsLabel) over it, above a strip with the designed duration.
 class TWaveformLinkForm final : public TStdLinkForm {
   Q_OBJECT
 
  public:
   TWaveformLinkForm(TWaveformLink& link, QWidget* parent);
 
-  QWidget* PaintBox1() const { return paintBox1_; }
-  QFrame* Bevel1() const { return bevel1_; }
+  QWidget* PreviewArea() const { return previewArea_; }
+  QFrame* PreviewBevel() const { return previewBevel_; }
   QLabel* RemainsLabel() const { return remainsLabel_; }
-  QWidget* Panel2() const { return panel2_; }
+  QWidget* DurationStrip() const { return durationStrip_; }
   QLabel* DurationLabel() const { return durationLabel_; }
 
  protected:
   void ShowLink(const TStdLink& link) override;
 
  private:
-  QWidget* paintBox1_;
-  QFrame* bevel1_;
+  QWidget* previewArea_;
+  QFrame* previewBevel_;
   QLabel* remainsLabel_;
-  QWidget* panel2_;
+  QWidget* durationStrip_;
   QLabel* durationLabel_;
   ShownText durationText_;
 };

@@ -35,12 +35,12 @@ ComSetupFrmWindow::ComSetupFrmWindow(QWidget* parent) : QDialog(parent) {
     grid->addWidget(combo, row, 1);
     combos[static_cast<std::size_t>(row)] = combo;
   }
-  Combo1 = combos[0];
-  Combo2 = combos[1];
-  Combo3 = combos[2];
-  Combo4 = combos[3];
-  Combo5 = combos[4];
-  Combo6 = combos[5];
+  PortCombo = combos[0];
+  BaudRateCombo = combos[1];
+  DataBitsCombo = combos[2];
+  StopBitsCombo = combos[3];
+  ParityCombo = combos[4];
+  FlowControlCombo = combos[5];
 
   OkButton = new QPushButton("OK", this);
   OkButton->setDefault(true);
@@ -67,8 +67,8 @@ ComSetupFrmWindow::ComSetupFrmWindow(QWidget* parent) : QDialog(parent) {
 ComSetupFrmWindow::~ComSetupFrmWindow() = default;
 
 std::array<TComSelect*, 6> ComSetupFrmWindow::Combos() {
-  return {&Combo1->Select(), &Combo2->Select(), &Combo3->Select(),
-          &Combo4->Select(), &Combo5->Select(), &Combo6->Select()};
+  return {&PortCombo->Select(),     &BaudRateCombo->Select(), &DataBitsCombo->Select(),
+          &StopBitsCombo->Select(), &ParityCombo->Select(),   &FlowControlCombo->Select()};
 }
 
 bool ComSetupFrmWindow::ShowModal() {

@@ -10,7 +10,7 @@ class TComComboBox;
 class TCustomComPort;
 
 // The port setup window "Setup": a group " Settings " with the port, baud rate, data bits, stop
-// bits, parity and flow control lists (Combo1 to Combo6), and OK and Cancel. Fixed size, centred
+// bits, parity and flow control lists, and OK and Cancel. Fixed size, centred
 // on the screen, modal. Holds the TComSetupFrm logic; one window per EditComPort. Main thread.
 class ComSetupFrmWindow : public QDialog, private TComSetupFrm::View {
   Q_OBJECT
@@ -22,12 +22,12 @@ class ComSetupFrmWindow : public QDialog, private TComSetupFrm::View {
   // Shows the port's settings and on OK writes the chosen ones (TComSetupFrm::Execute).
   void Execute(TCustomComPort& port) { frm_.Execute(port); }
 
-  TComComboBox* Combo1;
-  TComComboBox* Combo2;
-  TComComboBox* Combo3;
-  TComComboBox* Combo4;
-  TComComboBox* Combo5;
-  TComComboBox* Combo6;
+  TComComboBox* PortCombo;
+  TComComboBox* BaudRateCombo;
+  TComComboBox* DataBitsCombo;
+  TComComboBox* StopBitsCombo;
+  TComComboBox* ParityCombo;
+  TComComboBox* FlowControlCombo;
   QPushButton* OkButton;
   QPushButton* CancelButton;
 

@@ -57,7 +57,7 @@ class Backdrop final : public QWidget {
   }
 };
 
-// A bar in a window of its own, as the tool bar holds Gauge2.
+// A bar in a window of its own, as the tool bar holds the activity gauge.
 template <typename Bar>
 struct BarWindow {
   BarWindow() {

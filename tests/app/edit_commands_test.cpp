@@ -417,34 +417,37 @@ TEST_F(EditCommands, TheIdleUpdateAndTheOpeningEditMenuEnableByTheSelection) {
       states.push_back(frame.EditItemEnabled(item));
     return states;
   };
-  form.ActionList1Update();
+  form.ActionsUpdate();
   form.UpdateEditMenu();
   for (TEditItem item : actions)
     EXPECT_FALSE(frame.EditItemEnabled(item)) << "no window";
-  EXPECT_EQ(enabled({TEditItem::Edit2, TEditItem::Add1, TEditItem::Description2, TEditItem::Loop1}),
-            (std::vector<bool>{false, false, false, false}));
+  EXPECT_EQ(
+      enabled({TEditItem::EditElement, TEditItem::Add1, TEditItem::Description2, TEditItem::Loop1}),
+      (std::vector<bool>{false, false, false, false}));
 
   TMDIChild& window = Window(3);
   Select(window, {1});
-  form.ActionList1Update();
+  form.ActionsUpdate();
   form.UpdateEditMenu();
   EXPECT_EQ(enabled({TEditItem::CutCmd, TEditItem::PasteCmd, TEditItem::AddWaveformCmd}),
             (std::vector<bool>{true, false, true}));
-  EXPECT_EQ(enabled({TEditItem::Edit2, TEditItem::Add1, TEditItem::Description2, TEditItem::Loop1}),
-            (std::vector<bool>{true, true, true, false}));
+  EXPECT_EQ(
+      enabled({TEditItem::EditElement, TEditItem::Add1, TEditItem::Description2, TEditItem::Loop1}),
+      (std::vector<bool>{true, true, true, false}));
 
   form.CopyCmdExecute();
   Select(window, {1, 3});
-  form.ActionList1Update();
+  form.ActionsUpdate();
   form.UpdateEditMenu();
   EXPECT_EQ(enabled({TEditItem::CutCmd, TEditItem::PasteCmd}), (std::vector<bool>{false, true}));
-  EXPECT_EQ(enabled({TEditItem::Edit2, TEditItem::Add1, TEditItem::Description2, TEditItem::Loop1}),
-            (std::vector<bool>{false, true, false, true}));
+  EXPECT_EQ(
+      enabled({TEditItem::EditElement, TEditItem::Add1, TEditItem::Description2, TEditItem::Loop1}),
+      (std::vector<bool>{false, true, false, true}));
   Close(window);
 
   TMDIChild& running = RunningWindow(Running);
   Select(running, {1});
-  form.ActionList1Update();
+  form.ActionsUpdate();
   form.UpdateEditMenu();
   for (TEditItem item : actions)
     EXPECT_FALSE(frame.EditItemEnabled(item)) << "running";

@@ -98,7 +98,7 @@ TEST_F(EditMenusWindow, AddCutAndPasteMoveAnElementIntoAnotherWindow) {
     if (item->text() == "Waveform")
       waveform = item;
   ASSERT_NE(waveform, nullptr);
-  OpenMenu("Edit1");
+  OpenMenu("EditMenu");
   waveform->trigger();
   TRecipe& source = first.Child().Recipe();
   ASSERT_EQ(source.LinkCount(), 1);

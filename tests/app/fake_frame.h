@@ -227,7 +227,8 @@ class FakeFrame final : public IKestrumFrame {
   }
   void SelectNode(TTreeNode* node) override { selected = node; }
   void PopupTreeMenu(TTreePopupMenu menu, int x, int y) override {
-    Record(std::string(menu == TTreePopupMenu::PopupMenu1 ? "PopupMenu1" : "TreeChildPopupMenu") +
+    Record(std::string(menu == TTreePopupMenu::RootPopupMenu ? "RootPopupMenu"
+                                                             : "TreeChildPopupMenu") +
            " at " + std::to_string(x) + "," + std::to_string(y));
   }
   int ScreenWidth() const override { return 1280; }

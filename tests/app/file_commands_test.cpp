@@ -100,15 +100,15 @@ TEST_F(FileCommandsTest, AFileThatCannotBeReadLeavesNoWindow) {
 }
 
 TEST_F(FileCommandsTest, NewTakesTheLowestFreeNonameInLowerCaseWithoutAFolder) {
-  form.New1Click();
-  form.New1Click();
-  form.New1Click();
+  form.NewRecipeClick();
+  form.NewRecipeClick();
+  form.NewRecipeClick();
   EXPECT_EQ(Captions(), (Lines{"noname1.vorn", "noname2.vorn", "noname3.vorn"}));
   EXPECT_EQ(form.MDIChildren()[0]->Recipe().FileName, "noname1.vorn");
   EXPECT_EQ(Active(), form.MDIChildren()[2]);
 
   ASSERT_TRUE(frame.CloseRecipeWindow(*form.MDIChildren()[1]));
-  form.New1Click();
+  form.NewRecipeClick();
   EXPECT_EQ(Captions(), (Lines{"noname1.vorn", "noname3.vorn", "noname2.vorn"}));
 
   // Save on a new window asks for a name; Save on an opened one writes silently.
@@ -190,7 +190,7 @@ TEST_F(FileCommandsTest, TheFileMenuFollowsTheActiveWindowAndItsRunState) {
       window.SetOnline(true);
       rectifier.SetRunState(row.state);
     }
-    form.File1Click();
+    form.FileMenuClick();
     EXPECT_EQ(frame.MenuItemEnabled(TMainMenuItem::Saveas1), row.saveAs);
     EXPECT_EQ(frame.MenuItemEnabled(TMainMenuItem::Close1), row.others);
     EXPECT_EQ(frame.MenuItemEnabled(TMainMenuItem::Properties1), row.others);
@@ -199,23 +199,23 @@ TEST_F(FileCommandsTest, TheFileMenuFollowsTheActiveWindowAndItsRunState) {
 }
 
 TEST_F(FileCommandsTest, SaveIsEnabledExactlyWhileTheActiveWindowHasChanges) {
-  form.ActionList1Update();
+  form.ActionsUpdate();
   EXPECT_FALSE(frame.MenuItemEnabled(TMainMenuItem::SaveCmd));
   TMDIChild& window = AddWindow("Bath.vorn", 0);
-  form.ActionList1Update();
+  form.ActionsUpdate();
   EXPECT_FALSE(frame.MenuItemEnabled(TMainMenuItem::SaveCmd));
   window.SetModified(true);
-  form.ActionList1Update();
+  form.ActionsUpdate();
   EXPECT_TRUE(frame.MenuItemEnabled(TMainMenuItem::SaveCmd));
   form.SaveCmdExecute();
-  form.ActionList1Update();
+  form.ActionsUpdate();
   EXPECT_FALSE(frame.MenuItemEnabled(TMainMenuItem::SaveCmd));
 }
 
 TEST_F(FileCommandsTest, CloseAndCloseAllGoThroughEachWindowsOwnCloseHandling) {
-  form.New1Click();
-  form.New1Click();
-  form.New1Click();
+  form.NewRecipeClick();
+  form.NewRecipeClick();
+  form.NewRecipeClick();
   form.MDIChildren()[1]->SetModified(true);
   calls.clear();
 
@@ -224,7 +224,7 @@ TEST_F(FileCommandsTest, CloseAndCloseAllGoThroughEachWindowsOwnCloseHandling) {
   EXPECT_EQ(Captions(), (Lines{"noname1.vorn", "noname2.vorn"}));
 
   // Close All asks each in turn; the modified one is kept by Cancel.
-  form.New1Click();
+  form.NewRecipeClick();
   calls.clear();
   prompter.Answer(mbCancel);
   form.CloseAll1Click();
@@ -275,8 +275,8 @@ TEST_F(FileCommandsTest, PropertiesOpenOnTheActiveWindowAndMarkItModifiedOnlyOnO
 }
 
 TEST_F(FileCommandsTest, WindowCommandsArrangeTheAreaAndToggleTheSpeedButtons) {
-  form.Tile1Click();
-  form.Cascade1Click();
+  form.TileClick();
+  form.CascadeClick();
   form.ArrangeIcons1Click();
   form.Toolbar1Click();
   EXPECT_FALSE(frame.MenuItemChecked(TMainMenuItem::Toolbar1));

@@ -42,7 +42,7 @@ class FileMenuWindow : public testing::Test {
     main = std::make_unique<KestrumFormWindow>(net);
     main->resize(1000, 700);
     main->show();
-    main->Form().ActionList1Update();  // the deferred start-up
+    main->Form().ActionsUpdate();  // the deferred start-up
   }
 
   void Click(const char* item) {
@@ -71,7 +71,7 @@ class FileMenuWindow : public testing::Test {
 };
 
 TEST_F(FileMenuWindow, NewOpenSaveAsCloseAllAndTile) {
-  Click("New1");
+  Click("NewRecipe");
   EXPECT_EQ(Titles(), QStringList{"noname1.vorn"});
 
   // Open: a text recipe, a binary recipe and an obsolete experiment file.
@@ -97,7 +97,7 @@ TEST_F(FileMenuWindow, NewOpenSaveAsCloseAllAndTile) {
   EXPECT_EQ(Titles().back(), "Kept.vorn");
 
   // Tile: one above the other, each as wide as the area.
-  Click("Tile1");
+  Click("Tile");
   Snapshot(*main, "recipe-windows-tiled");
   const int width = main->MdiArea()->viewport()->width();
   int top = -1;
@@ -158,14 +158,14 @@ TEST_F(FileMenuWindow, AFileThatIsNoRecipeSaysSoAndOpensNothing) {
 }
 
 TEST_F(FileMenuWindow, TheFileMenuEnablesItsItemsWhenItOpens) {
-  QMenu* file = main->Menu("File1");
+  QMenu* file = main->Menu("FileMenu");
   auto enabled = [&](const char* name) { return main->findChild<QAction*>(name)->isEnabled(); };
   emit file->aboutToShow();
   EXPECT_FALSE(enabled("Saveas1"));
   EXPECT_FALSE(enabled("Close1"));
   EXPECT_FALSE(enabled("SaveCmd"));
   EXPECT_FALSE(enabled("PMFProcessSetup1"));
-  Click("New1");
+  Click("NewRecipe");
   // Opened as the user opens it.
   file->popup(main->mapToGlobal(QPoint(10, 25)));
   ASSERT_TRUE(RunUntil([file] { return file->isVisible(); }));
@@ -208,7 +208,7 @@ TEST_F(FileMenuWindow, ConnectAllBringsBackTheWindowOfTheRecipeARectifierRuns) {
   Click("OpenCmd");
   ASSERT_EQ(Titles(), QStringList{"Pulse.vorn"});
   main->MdiArea()->setActiveSubWindow(main->MdiArea()->subWindowList().value(0));
-  main->Form().ActionList1Update();  // the idle update enables Download for the active window
+  main->Form().ActionsUpdate();  // the idle update enables Download for the active window
   Click("DownloadCmd");
   ASSERT_TRUE(Recipe(0)->Child().Online);
   Click("Close1");

@@ -55,7 +55,7 @@ class HelpMenuWindow : public testing::Test {
     about = std::make_unique<AboutBoxWindow>(main.get());
     dialogs.AboutBox = about.get();
     main->show();
-    main->Form().ActionList1Update();  // the deferred start-up
+    main->Form().ActionsUpdate();  // the deferred start-up
   }
   ~HelpMenuWindow() override {
     dialogs.AboutBox = nullptr;
@@ -101,7 +101,7 @@ TEST_F(HelpMenuWindow, HelpAndTheAboutPictureAreFoundBesideTheProgramNotInItsFol
   // Help|About...: the box shows its picture.
   bool shownWithPicture = false;
   WhenShown(*about, [&] {
-    const QLabel* image = about->findChild<QLabel*>("Image1");
+    const QLabel* image = about->findChild<QLabel*>("Picture");
     shownWithPicture = about->HasPicture() && !image->pixmap().isNull();
     Snapshot(*about, "about-box");
     QTest::mouseClick(about->findChild<QPushButton*>("OKButton"), Qt::LeftButton);

@@ -198,8 +198,8 @@ TEST_F(KestrumFormLogic, StartUpRunsOnceAndStartsTheTimerLast) {
   TKestrumForm& form = CreatedForm();
   form.CommandLineFile = "x.vorn";
 
-  form.ActionList1Update();
-  form.ActionList1Update();
+  form.ActionsUpdate();
+  form.ActionsUpdate();
 
   const std::vector<std::string> expected = {
       "EnableMainUI 1", "LoadRectifiers",     "LoadDevices",         "LoadElectrolytes",
@@ -254,7 +254,7 @@ TEST_F(KestrumFormLogic, TimerStartsEvenWhenConnectingOrOpeningThrows) {
     frame.expandFails = std::string(failing) == "connect";
     frame.openFails = std::string(failing) == "open";
 
-    EXPECT_THROW(form.ActionList1Update(), std::runtime_error);
+    EXPECT_THROW(form.ActionsUpdate(), std::runtime_error);
 
     EXPECT_TRUE(frame.timerEnabled);
     EXPECT_FALSE(form.StartUpPending);
@@ -481,8 +481,8 @@ TEST(TreeOrder, WholeNumbersByValueEverythingElseAsText) {
     SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
     TTreeNode* a = tree.AddChild(tree.RectifiersNode(), c.a, nullptr);
     TTreeNode* b = tree.AddChild(tree.RectifiersNode(), c.b, nullptr);
-    EXPECT_EQ(TKestrumForm::TreeView1Compare(*a, *b), c.order);
-    EXPECT_EQ(TKestrumForm::TreeView1Compare(*b, *a), -c.order);
+    EXPECT_EQ(TKestrumForm::CompareTreeNodes(*a, *b), c.order);
+    EXPECT_EQ(TKestrumForm::CompareTreeNodes(*b, *a), -c.order);
   }
 }
 

@@ -67,7 +67,7 @@ class MainWindow : public testing::Test {
         states.push_back(menu->isEnabled());
     for (QToolBar* bar : window.findChildren<QToolBar*>())
       states.push_back(bar->isEnabled());
-    states.push_back(window.TreeView1()->isEnabled());
+    states.push_back(window.TreeView()->isEnabled());
     if (std::all_of(states.begin(), states.end(), [](bool s) { return s; }))
       return true;
     if (std::none_of(states.begin(), states.end(), [](bool s) { return s; }))
@@ -85,7 +85,7 @@ class MainWindow : public testing::Test {
 TEST_F(MainWindow, MenusToolBarsAndTreeStayOffUntilTheDeferredStartUp) {
   KestrumFormWindow window(net);
   EXPECT_EQ(window.menuBar()->actions().size(), 10);
-  for (const char* name : {"File1", "Edit1", "View1", "Reference1", "Rectifier1", "Run1",
+  for (const char* name : {"FileMenu", "EditMenu", "View1", "Reference1", "Rectifier1", "Run1",
                            "Options1", "Window1", "Help1", "Debug1"})
     EXPECT_NE(window.Menu(name), nullptr) << name;
   EXPECT_FALSE(window.Menu("Debug1")->menuAction()->isVisible());
@@ -103,7 +103,7 @@ TEST_F(MainWindow, MenusToolBarsAndTreeStayOffUntilTheDeferredStartUp) {
 
 TEST_F(MainWindow, TreeShowsTheThreeRootsAndFollowsTheModel) {
   KestrumFormWindow window(net);
-  ObjectsTreeView* tree = window.TreeView1();
+  ObjectsTreeView* tree = window.TreeView();
   ASSERT_EQ(tree->topLevelItemCount(), 3);
   EXPECT_EQ(tree->topLevelItem(0)->text(0), "Rectifiers");
   EXPECT_EQ(tree->topLevelItem(1)->text(0), "Devices");
@@ -114,7 +114,7 @@ TEST_F(MainWindow, TreeShowsTheThreeRootsAndFollowsTheModel) {
   model.AddChild(model.RectifiersNode(), "1: A", nullptr);
   b->SetImageIndex(0);
   b->SetOverlayIndex(0);
-  model.SortChildren(model.RectifiersNode(), TKestrumForm::TreeView1Compare);
+  model.SortChildren(model.RectifiersNode(), TKestrumForm::CompareTreeNodes);
   QTreeWidgetItem* root = tree->topLevelItem(0);
   ASSERT_EQ(root->childCount(), 2);
   EXPECT_EQ(root->child(0)->text(0), "1: A");
@@ -145,10 +145,10 @@ TEST_F(MainWindow, AnIconChangePaintsWithTheNextEventTheConnectingMarkAtOnce) {
   TTreeNode* node = model.AddChild(model.RectifiersNode(), "New", std::move(item));
   rectifier.UpdateNode(3, node);
   window.show();
-  window.TreeView1()->expandAll();
+  window.TreeView()->expandAll();
   QTest::qWait(20);
-  PaintCounter counter(*window.TreeView1()->viewport());
-  QTreeWidgetItem* shown = window.TreeView1()->ItemOf(node);
+  PaintCounter counter(*window.TreeView()->viewport());
+  QTreeWidgetItem* shown = window.TreeView()->ItemOf(node);
   const QIcon before = shown->icon(0);
 
   // The state changes: the item is set at once, painted when the event loop runs.
@@ -194,7 +194,7 @@ TEST_F(MainWindow, AddMenuCaptionsAreTheTypeNamesWordForWord) {
     EXPECT_FALSE(action->isEnabled());
   }
   QAction* exit = nullptr;
-  for (QAction* item : window.Menu("File1")->actions())
+  for (QAction* item : window.Menu("FileMenu")->actions())
     if (item->objectName() == "Exit1")
       exit = item;
   ASSERT_NE(exit, nullptr);
@@ -258,12 +258,12 @@ TEST_F(MainWindow, LogItemShowsTheStartLogBelowTheTree) {
   ShowAndStart(window);
   QAction* log = window.MenuItem(TMainMenuItem::Log1);
   log->trigger();
-  EXPECT_TRUE(window.Memo1()->isVisible());
-  EXPECT_EQ(window.Memo1()->toPlainText(), "LoadConfigFile......Failed");
+  EXPECT_TRUE(window.LogMemo()->isVisible());
+  EXPECT_EQ(window.LogMemo()->toPlainText(), "LoadConfigFile......Failed");
   log->trigger();
-  EXPECT_FALSE(window.Memo1()->isVisible());
-  EXPECT_FALSE(window.Gauge1()->isVisible());
-  EXPECT_TRUE(window.Gauge2()->isVisible());
+  EXPECT_FALSE(window.LogMemo()->isVisible());
+  EXPECT_FALSE(window.ProgressGauge()->isVisible());
+  EXPECT_TRUE(window.ActivityBar()->isVisible());
 }
 
 TEST_F(MainWindow, ARunningInstanceComesForwardAndAnswersOnlyItsRequest) {
@@ -343,8 +343,8 @@ TEST_F(MainWindow, AnActionRunsItsHandlerThroughTheCriticalList) {
   rectifier->Number = 3;
   TTreeNode* node =
       window.Form().Tree().AddChild(root, "3: Bath", std::unique_ptr<TTreeChild>(rectifier));
-  window.TreeView1()->setCurrentItem(window.TreeView1()->ItemOf(node));
-  ASSERT_EQ(window.TreeView1()->SelectedNode(), node);
+  window.TreeView()->setCurrentItem(window.TreeView()->ItemOf(node));
+  ASSERT_EQ(window.TreeView()->SelectedNode(), node);
   TRectifier* selected = nullptr;
   EXPECT_TRUE(window.Form().GetSelectedRectifier(selected));
   EXPECT_EQ(selected, rectifier);
@@ -356,12 +356,12 @@ TEST_F(MainWindow, AnActionRunsItsHandlerThroughTheCriticalList) {
   EXPECT_EQ(prompter.shown[0].caption, "Stop rectifier!");
 
   // The tick and the root's expansion reach the widgets.
-  window.Gauge2()->setValue(100);
+  window.ActivityBar()->setValue(100);
   window.Form().TaskTimerTimer();
-  EXPECT_EQ(window.Gauge2()->value(), 5);
+  EXPECT_EQ(window.ActivityBar()->value(), 5);
   EXPECT_TRUE(window.TaskTimer()->isActive());
   window.Action(TCriticalAction::ConnectAllAction)->trigger();
-  EXPECT_TRUE(window.TreeView1()->ItemOf(root)->isExpanded());
+  EXPECT_TRUE(window.TreeView()->ItemOf(root)->isExpanded());
   EXPECT_TRUE(window.TaskTimer()->isActive()) << "back as it was before the command";
 }
 

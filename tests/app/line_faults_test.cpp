@@ -195,7 +195,7 @@ class FlashByHand final : public IFlashFormView {
   void ShowModal() override {
     form->FormActivate();
     prompter_.AnswerOpenFileName(file);
-    form->Open1Click();
+    form->OpenFirmwareClick();
     form->UpdateButtonClick();
     afterUpdate = form->Shown;
     form->ExitButtonClick();

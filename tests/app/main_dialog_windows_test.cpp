@@ -24,7 +24,7 @@ TEST(MainDialogWindows, DualAnodeShowsTheShareReadAndGivesBackTheOneChosenOnOk) 
   EXPECT_EQ(dialogs.DualAnodePosition(), 50) << "a reported share past the end shows at the end";
 
   WhenShown(dialog, [&] {
-    dialog.TrackBar1()->setValue(20);
+    dialog.PercentageSlider()->setValue(20);
     dialog.OKBtn()->click();
   });
   EXPECT_TRUE(dialogs.ExecuteDualAnodeDialog());

@@ -74,7 +74,7 @@ TEST_F(ObjectLists, LoadedSortedAndShownAtStartUpAndSavedAtClose) {
     ASSERT_TRUE(RunUntil([&] { return !window.Form().StartUpPending; }));
 
     // Labels sort as text; electrolytes keep the file's order.
-    ObjectsTreeView* view = window.TreeView1();
+    ObjectsTreeView* view = window.TreeView();
     EXPECT_EQ(Texts(view->topLevelItem(0)),
               QStringList({"10: 100A Bath J", "1: 100A Bath A", "2: 100A Bath B"}));
     EXPECT_EQ(Texts(view->topLevelItem(1)), QStringList({"1: [Meter]", "3: Pump"}));

@@ -53,7 +53,7 @@ class RecipeHost final : public IRecipeHost {
   bool SaveChild(bool, TMDIChild*) override { return false; }
   bool StopRecipe(TMDIChild&) override { return false; }
   void Description2Click() override {}
-  void Edit2Click(TMDIChild&) override {}
+  void EditElementClick(TMDIChild&) override {}
   void Properties1Click() override {}
   void ShowMessageText(const std::string&) override {}
 };
@@ -266,7 +266,7 @@ TEST_F(OptionsDialogTest, OkWithAWindowStoresItsIntervalAndMarksItModifiedOnly) 
   EXPECT_TRUE(dialog.WindowChanged());
   EXPECT_TRUE(shown.Recipe().Modified);
   EXPECT_TRUE(shown.Online) << "the window stays on-line";
-  EXPECT_EQ(shown.Shown.StatusBar1[0], "") << "its status text stays";
+  EXPECT_EQ(shown.Shown.StatusTexts[0], "") << "its status text stays";
 
   // Unchanged, it is marked all the same.
   shown.SetModified(false);
@@ -296,13 +296,13 @@ TEST_F(OptionsDialogTest, BrowseSetsTheRecipeDirectoryOnlyOnOk) {
   Options.RemotePanelRecipeDirectory = "/srv/old";
   dialog.Execute(nullptr, host);
   prompter.AnswerFolder("/srv/new");
-  dialog.SpeedButton1Click();
+  dialog.BrowseClick();
   EXPECT_EQ(view.shown.RecipeDirectory, "/srv/new");
   prompter.AnswerFolder(std::nullopt);
-  dialog.SpeedButton1Click();
+  dialog.BrowseClick();
   EXPECT_EQ(view.shown.RecipeDirectory, "/srv/new");
   prompter.AnswerFolder("");
-  dialog.SpeedButton1Click();
+  dialog.BrowseClick();
   EXPECT_EQ(view.shown.RecipeDirectory, "");
   ASSERT_EQ(prompter.foldersAsked.size(), 3u);
   EXPECT_EQ(prompter.foldersAsked[0].title, "Select directory...");

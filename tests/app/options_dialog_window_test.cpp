@@ -35,7 +35,7 @@ class NoHost final : public IOptionsDialogHost {
 void SnapshotPages(OptionsDialogWindow& dialog, const char* name) {
   if (qEnvironmentVariable("KESTRUM_SNAPSHOTS").isEmpty())
     return;
-  QTabWidget* pages = dialog.PageControl1();
+  QTabWidget* pages = dialog.Pages();
   const int shown = pages->currentIndex();
   for (int i = 0; i < pages->count(); ++i) {
     pages->setCurrentIndex(i);
@@ -71,7 +71,7 @@ class OptionsDialogWindowTest : public testing::Test {
 
 TEST_F(OptionsDialogWindowTest, ThePagesAndTheirControlsAsTheUserSeesThem) {
   EXPECT_EQ(dialog.windowTitle(), "Settings...");
-  QTabWidget* pages = dialog.PageControl1();
+  QTabWidget* pages = dialog.Pages();
   QStringList captions;
   for (int i = 0; i < pages->count(); ++i)
     captions << pages->tabText(i) + (pages->isTabEnabled(i) ? "" : " (disabled)");
@@ -86,7 +86,7 @@ TEST_F(OptionsDialogWindowTest, ThePagesAndTheirControlsAsTheUserSeesThem) {
     bool enabled;
   };
   const Box boxes[] = {
-      {"CheckBox2", "Show link numbers", false},
+      {"ShowLinkNumbersCheckBox", "Show link numbers", false},
       {"ConnectAtStartupCheckBox", "Automatic connect at start up", true},
       {"ShowMaxRatingCheckBox", "Show max voltage && current in objects tree", true},
       {"MustDownloadCheckBox", "Must re-download experiment after stop", false},
@@ -120,14 +120,14 @@ TEST_F(OptionsDialogWindowTest, ThePagesAndTheirControlsAsTheUserSeesThem) {
   EXPECT_EQ(bar->maximum(), 100);
   EXPECT_EQ(bar->tickInterval(), 5);
   EXPECT_TRUE(Find<QLineEdit>("RecipeDirectoryEdit")->isReadOnly());
-  EXPECT_EQ(Find<QLineEdit>("Edit1")->text(), "5");
-  EXPECT_TRUE(Find<QLineEdit>("Edit1")->isReadOnly());
+  EXPECT_EQ(Find<QLineEdit>("CloseLimitEdit")->text(), "5");
+  EXPECT_TRUE(Find<QLineEdit>("CloseLimitEdit")->isReadOnly());
   for (const char* name :
        {"AlarmServerEdit", "AlarmSenderEdit", "AlarmRecipientEdit", "AlarmPasswordEdit"})
     EXPECT_TRUE(Find<QLineEdit>(name)->testAttribute(Qt::WA_ForceDisabled)) << name;
   EXPECT_EQ(Find<QPushButton>("OKBtn")->text(), "Ok");
   EXPECT_EQ(Find<QPushButton>("CancelBtn")->text(), "Cancel");
-  EXPECT_EQ(Find<QPushButton>("SpeedButton1")->text(), "Browse");
+  EXPECT_EQ(Find<QPushButton>("BrowseButton")->text(), "Browse");
 
   QStringList texts;
   for (QLabel* label : dialog.findChildren<QLabel*>())
@@ -167,7 +167,7 @@ TEST_F(OptionsDialogWindowTest, EveryControlCarriesItsHelpContext) {
       {"LogAllCheckBox", 75},
       {"RecipeDirectoryEdit", 82},
       {"StoreExpCheckBox", 83},
-      {"Edit1", 93},
+      {"CloseLimitEdit", 93},
       {"GlobalGroupBox", 99},
       {"SelectedGroupBox", 100},
       {"XLSampleIntervalGroup", 101},
@@ -203,7 +203,7 @@ TEST_F(OptionsDialogWindowTest, TheUsersClicksReachTheRulesAndOkStoresWhatIsShow
     Find<QCheckBox>("ConnectAtStartupCheckBox")->click();
 
     prompter.AnswerFolder("/srv/panel");
-    Find<QPushButton>("SpeedButton1")->click();
+    Find<QPushButton>("BrowseButton")->click();
     EXPECT_EQ(Find<QLineEdit>("RecipeDirectoryEdit")->text(), "/srv/panel");
   }));
   EXPECT_TRUE(Options.LogAllCommunication);
@@ -223,7 +223,7 @@ TEST_F(OptionsDialogWindowTest, CancelKeepsTheSettingsAndBrowseCancelKeepsTheDir
       [&] {
         Find<QCheckBox>("UseVocCheckBox")->click();
         prompter.AnswerFolder(std::nullopt);
-        Find<QPushButton>("SpeedButton1")->click();
+        Find<QPushButton>("BrowseButton")->click();
         EXPECT_EQ(Find<QLineEdit>("RecipeDirectoryEdit")->text(), "/srv/old");
       },
       false));

@@ -341,7 +341,7 @@ class PluginMenuWindow : public testing::Test {
     main = std::make_unique<KestrumFormWindow>(net);
     main->resize(1000, 700);
     main->show();
-    main->Form().ActionList1Update();  // the deferred start-up
+    main->Form().ActionsUpdate();  // the deferred start-up
   }
   // The plug-in's elements and library go with the window, before the element types.
   ~PluginMenuWindow() override { main.reset(); }
@@ -368,11 +368,11 @@ TEST_F(PluginMenuWindow, ExtensionsAddsTheTypeToTheAddMenuAndItsItemMakesAnEleme
   EXPECT_TRUE(item->isVisible());
 
   // A new recipe window, then Edit|Add|the plug-in's type.
-  main->findChild<QAction*>("New1")->trigger();
+  main->findChild<QAction*>("NewRecipe")->trigger();
   LetEventsRun();
   TMDIChild* window = nullptr;
   ASSERT_TRUE(main->Form().GetActiveChild(window));
-  QMenu* edit = main->Menu("Edit1");
+  QMenu* edit = main->Menu("EditMenu");
   ASSERT_TRUE(ClickMenuItem(*main, *edit, *add->menuAction()));
   ASSERT_TRUE(RunUntil([add] { return add->isVisible(); }));
   ASSERT_TRUE(ClickMenuItem(*main, *add, *item));

@@ -104,7 +104,7 @@ class PollScreenTest : public testing::Test {
     }
     main->resize(1200, 800);
     main->show();
-    form.ActionList1Update();
+    form.ActionsUpdate();
     form.Execute(TCriticalAction::ConnectAllAction);
     for (TRectifier* rectifier : rectifiers) {
       rectifier->FlashData.DacType = "AD7237";
@@ -123,9 +123,9 @@ class PollScreenTest : public testing::Test {
       main->MdiArea()->setActiveSubWindow(subs[i]);
       LetEventsRun();
       // The idle updates a user's clicks come between enable Download, then Run.
-      form.ActionList1Update();
+      form.ActionsUpdate();
       main->Action(TCriticalAction::DownloadCmd)->trigger();
-      form.ActionList1Update();
+      form.ActionsUpdate();
       main->Action(TCriticalAction::RunCmd)->trigger();
       windows.push_back(qobject_cast<MDIChildWindow*>(subs[i]->widget()));
       LetEventsRun();
@@ -159,7 +159,8 @@ TEST_F(PollScreenTest, AfterEveryTickTheScreenIsTheWindowPaintedWhole) {
 
   // The activity gauge is left out: as any progress bar it draws a new position only once it has
   // moved by a chunk's width (ActivityGauge's tests hold it to the bar's pixels).
-  const QRect gauge(main->Gauge2()->mapTo(main.get(), QPoint(0, 0)), main->Gauge2()->size());
+  const QRect gauge(main->ActivityBar()->mapTo(main.get(), QPoint(0, 0)),
+                    main->ActivityBar()->size());
   int tick = 0;
   auto tickAndCompare = [&] {
     emulator.Say("advance " + std::to_string(700 + 37 * tick));

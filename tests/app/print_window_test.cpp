@@ -74,14 +74,14 @@ class PrintWindow : public testing::Test {
     dialogs.PrintDialog = printDialog.get();
     main->resize(1000, 700);
     main->show();
-    main->Form().ActionList1Update();  // the deferred start-up
+    main->Form().ActionsUpdate();  // the deferred start-up
     std::ofstream(home / "Looped.vorn", std::ios::binary) << LoopedPulses;
     main->OpenRecipeFile((home / "Looped.vorn").string());
     sub = main->MdiArea()->subWindowList().value(0);
     sub->resize(600, 360);
     main->MdiArea()->setActiveSubWindow(sub);
     LetEventsRun();
-    main->Form().ActionList1Update();
+    main->Form().ActionsUpdate();
   }
   ~PrintWindow() override {
     dialogs.PrintDialog = nullptr;
@@ -121,7 +121,7 @@ TEST_F(PrintWindow, TheSizeIsAskedBeforeThePdfAndThePageShowsTheRecipeAsItsWindo
     fileQuestionsAtDialog = prompter.fileQuestions.size();
     widthCm = printDialog->findChild<QLineEdit*>("XEdit")->text().toDouble();
     printDialog->findChild<QCheckBox*>("Information")->setChecked(true);
-    QTest::mouseClick(printDialog->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+    QTest::mouseClick(printDialog->findChild<QPushButton*>("PrintButton"), Qt::LeftButton);
   });
   Click("Print1");
   EXPECT_EQ(fileQuestionsAtDialog, 0u);

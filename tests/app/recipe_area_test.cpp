@@ -77,7 +77,7 @@ TEST_F(RecipeArea, RecipeWindowsAreListedWhileTheyLiveAndCloseThroughTheirGuard)
 
 TEST_F(RecipeArea, ATreeNodeIsDraggedAsItsPath) {
   KestrumFormWindow main(net);
-  ObjectsTreeView* view = main.TreeView1();
+  ObjectsTreeView* view = main.TreeView();
   TTreeNode* electrolytes = main.Form().Tree().ElectrolytesNode();
   QTreeWidgetItem* item = view->ItemOf(electrolytes);
   ASSERT_NE(item, nullptr);

@@ -58,7 +58,7 @@ TEST_F(RecipeRunWindow, DownloadRunAndWatchTheScope) {
   TRectifier& rectifier = WindowProgram::AddBathLine(form);
   main.resize(1000, 700);
   main.show();
-  form.ActionList1Update();  // the deferred start-up
+  form.ActionsUpdate();  // the deferred start-up
   ASSERT_FALSE(form.StartUpPending);
   form.Execute(TCriticalAction::ConnectAllAction);
   ASSERT_TRUE(rectifier.Connected);
@@ -84,7 +84,7 @@ TEST_F(RecipeRunWindow, DownloadRunAndWatchTheScope) {
   EXPECT_EQ(child.Recipe().LinkCount(), 2);
 
   // The idle moment before a click enables what fits the active window.
-  form.ActionList1Update();
+  form.ActionsUpdate();
   main.Action(TCriticalAction::DownloadCmd)->trigger();
   LetEventsRun();
   EXPECT_TRUE(child.Online);
@@ -92,7 +92,7 @@ TEST_F(RecipeRunWindow, DownloadRunAndWatchTheScope) {
   EXPECT_EQ(recipe->Label("ChainRemainsLabel")->text(),
             QString::fromStdString(child.Shown.ChainDurationLabel));
 
-  form.ActionList1Update();
+  form.ActionsUpdate();
   main.Action(TCriticalAction::RunCmd)->trigger();
   emulator.Say("advance 5");
   recipe->Design_OnlinePageControl()->setCurrentIndex(3);

@@ -76,7 +76,7 @@ class RecipeSamplesUser : public testing::Test {
     rectifier = &WindowProgram::AddBathLine(form);
     main->resize(1000, 700);
     main->show();
-    form.ActionList1Update();
+    form.ActionsUpdate();
     form.Execute(TCriticalAction::ConnectAllAction);
     EXPECT_TRUE(rectifier->Connected);
     if (askRectifier) {
@@ -124,7 +124,7 @@ class RecipeSamplesUser : public testing::Test {
 TEST_F(RecipeSamplesUser, SamplesAndScopeClicksKeepTheWindowOnLineAndReachTheRectifier) {
   MDIChildWindow& recipe = Open(RecipeText("Current"));
   TMDIChild& child = recipe.Child();
-  main->Form().ActionList1Update();  // the idle update enables the commands
+  main->Form().ActionsUpdate();  // the idle update enables the commands
   main->Action(TCriticalAction::DownloadCmd)->trigger();
   LetEventsRun();
   ASSERT_TRUE(child.Online);
@@ -184,7 +184,7 @@ TEST_F(RecipeSamplesUser, AVocThatCannotBeReadIsNotOffered) {
     enabled = dialog.AddOnlineVocButton()->isEnabled();
     dialog.CancelButton()->click();
   });
-  main->Form().ActionList1Update();  // the idle update enables the commands
+  main->Form().ActionsUpdate();  // the idle update enables the commands
   main->Action(TCriticalAction::DownloadCmd)->trigger();
   LetEventsRun();
   EXPECT_EQ(caption, "Actual Voc not available");
@@ -200,7 +200,7 @@ void RecipeSamplesUser::StartSampledRun(MDIChildWindow& recipe, const std::strin
   ASSERT_TRUE(rectifier->FlashData.HasVin);
   EXPECT_EQ(rectifier->SamplerChannels[2].Name, "pH");
   TKestrumForm& form = main->Form();
-  form.ActionList1Update();
+  form.ActionsUpdate();
   main->Action(TCriticalAction::DownloadCmd)->trigger();
   LetEventsRun();
   ASSERT_TRUE(child.Online);
@@ -216,7 +216,7 @@ void RecipeSamplesUser::StartSampledRun(MDIChildWindow& recipe, const std::strin
 
   // Options|Open Excel link: the store starts, its workbook is written at once and the open
   // recipe window gets its sheet.
-  form.ActionList1Update();
+  form.ActionsUpdate();
   QAction* openLink = main->findChild<QAction*>("OpenExcellink1");
   ASSERT_TRUE(openLink->isEnabled());
   ASSERT_TRUE(ClickMenuItem(*main, *main->Menu("Options1"), *openLink));

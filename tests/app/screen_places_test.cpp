@@ -61,7 +61,7 @@ class ScreenPlaces : public testing::Test {
     int lowest = 0;
     for (QMdiSubWindow* sub : SubWindows()) {
       auto* recipe = qobject_cast<MDIChildWindow*>(sub->widget());
-      const QStatusBar& status = *recipe->StatusBar1();
+      const QStatusBar& status = *recipe->StatusBar();
       SCOPED_TRACE(std::string(arrangement) + " " + recipe->windowTitle().toStdString());
       EXPECT_TRUE(status.isVisible());
       EXPECT_GE(sub->height(), sub->minimumSizeHint().height());
@@ -102,14 +102,14 @@ TEST_F(ScreenPlaces, RunningAndTiledRecipeWindowsKeepTheirStatusLines) {
   EXPECT_EQ(first.TopPanelColour(), QColor(Qt::red));
   Snapshot(main, "screen-running");
 
-  main.Form().Tile1Click();
+  main.Form().TileClick();
   ExpectWholeStatusLines("tiled");
   Snapshot(main, "screen-tiled");
   // One above the other, as wide as the area.
   const std::vector<QMdiSubWindow*> tiled = SubWindows();
   ASSERT_EQ(tiled.size(), 2u);
   EXPECT_EQ(tiled[0]->geometry().bottom() + 1, tiled[1]->geometry().top());
-  main.Form().Cascade1Click();
+  main.Form().CascadeClick();
   ExpectWholeStatusLines("cascaded");
   main.Form().ArrangeIcons1Click();
   ExpectWholeStatusLines("arranged");
@@ -183,7 +183,7 @@ TEST_F(ScreenPlaces, TheZoomedDesignerKeepsItsScalesBesideTheScrollBars) {
     checked = true;
     designer.reject();
   });
-  main.Form().Edit2Click();
+  main.Form().EditElementClick();
   EXPECT_TRUE(checked);
 }
 

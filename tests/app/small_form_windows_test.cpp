@@ -28,8 +28,8 @@ TEST(SmallFormTexts, AboutAndSplashCarryTheProgramAndItsVersion) {
   about.FormCreate();
   EXPECT_EQ(about.Caption, "About Kestrum");
   EXPECT_EQ(about.VersionLabel, "Version 3.1.1.0");
-  EXPECT_EQ(about.Label4, "Kestrum");
-  EXPECT_EQ(about.Label3, "-modified for Windows 10");
+  EXPECT_EQ(about.ProductLabel, "Kestrum");
+  EXPECT_EQ(about.ModifiedNoteLabel, "-modified for Windows 10");
 
   TSplashForm splash;
   splash.Width = 337;
@@ -74,8 +74,8 @@ TEST(SmallFormWindows, TheInformationCloseBoxAsksForTheCommandInstead) {
   EXPECT_FALSE(info.isVisible());
   form.SetText("Bath 3");
   info.Refresh();
-  EXPECT_EQ(info.findChild<QPlainTextEdit*>("Memo1")->toPlainText(), "Bath 3");
-  EXPECT_TRUE(info.findChild<QPlainTextEdit*>("Memo1")->isReadOnly());
+  EXPECT_EQ(info.findChild<QPlainTextEdit*>("InfoMemo")->toPlainText(), "Bath 3");
+  EXPECT_TRUE(info.findChild<QPlainTextEdit*>("InfoMemo")->isReadOnly());
 }
 
 TEST(SmallFormWindows, ThePrintDialogFollowsTheUsersTypingOnly) {

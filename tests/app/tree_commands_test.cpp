@@ -116,7 +116,7 @@ TEST_F(TreeCommands, NewAddsTheLowestFreeNumberUnderTheSelectedRootSelectedWithI
     SCOPED_TRACE(c.root->Text());
     frame.selected = c.root;
     calls.clear();
-    form.New2Click();
+    form.NewObjectClick();
     ASSERT_EQ(c.root->Count(), c.root == form.ElectrolytesNode ? 1 : 2);
     const TTreeNode* added = c.root->Item(c.root->Count() - 1);
     EXPECT_EQ(frame.selected, added);
@@ -131,7 +131,7 @@ TEST_F(TreeCommands, NewDoesNothingForAnObjectNoSelectionOrAFullBranch) {
   TDevice& device = Add<TDevice>(form.DevicesNode, 1);
   for (TTreeNode* selected : {NodeOf(rectifier), device.Node(), static_cast<TTreeNode*>(nullptr)}) {
     frame.selected = selected;
-    form.New2Click();
+    form.NewObjectClick();
   }
   EXPECT_EQ(form.RectifiersNode->Count(), 1);
   EXPECT_EQ(form.DevicesNode->Count(), 1);
@@ -140,7 +140,7 @@ TEST_F(TreeCommands, NewDoesNothingForAnObjectNoSelectionOrAFullBranch) {
     AddRectifier(static_cast<std::uint16_t>(number));
   frame.selected = form.RectifiersNode;
   calls.clear();
-  form.New2Click();
+  form.NewObjectClick();
   EXPECT_EQ(form.RectifiersNode->Count(), 256);
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(frame.selected, form.RectifiersNode);
@@ -241,13 +241,13 @@ TEST_F(TreeCommands, DisconnectMarksTheRectifierWithoutAWord) {
 TEST_F(TreeCommands, ARightButtonOpensThePopupOfTheNodesKindAtTheClick) {
   TRectifier& rectifier = AddRectifier(4);
   frame.selected = form.DevicesNode;
-  form.TreeView1MouseUp(true, 10, 20);
+  form.TreeMouseUp(true, 10, 20);
   Select(rectifier);
-  form.TreeView1MouseUp(true, 30, 40);
-  form.TreeView1MouseUp(false, 50, 60);
+  form.TreeMouseUp(true, 30, 40);
+  form.TreeMouseUp(false, 50, 60);
   frame.selected = nullptr;
-  form.TreeView1MouseUp(true, 70, 80);
-  EXPECT_EQ(calls, (Lines{"PopupMenu1 at 10,20", "TreeChildPopupMenu at 30,40"}));
+  form.TreeMouseUp(true, 70, 80);
+  EXPECT_EQ(calls, (Lines{"RootPopupMenu at 10,20", "TreeChildPopupMenu at 30,40"}));
 }
 
 TEST_F(TreeCommands, TheObjectPopupShowsWhatFitsTheObject) {
@@ -413,7 +413,7 @@ TEST_F(TreeCommands, TheDebugItemsOpenTheirWindowsAndToggleSaysHej) {
 // --- Idle enabling
 
 TEST_F(TreeCommands, TheIdleUpdateEnablesTheRunActionsByTheActiveWindow) {
-  form.ActionList1Update();
+  form.ActionsUpdate();
   for (TCriticalAction action :
        {TCriticalAction::PauseCmd, TCriticalAction::StopCmd, TCriticalAction::RunCmd,
         TCriticalAction::AntiBurnCmd, TCriticalAction::DownloadCmd})
@@ -423,14 +423,14 @@ TEST_F(TreeCommands, TheIdleUpdateEnablesTheRunActionsByTheActiveWindow) {
   rectifier.FlashData.HasVin = true;
   TMDIChild& window = Window(4);
   Connect(rectifier);
-  form.ActionList1Update();
+  form.ActionsUpdate();
   EXPECT_TRUE(frame.ActionEnabled(TCriticalAction::DownloadCmd));
   EXPECT_FALSE(frame.ActionEnabled(TCriticalAction::RunCmd));
   EXPECT_TRUE(frame.MenuItemEnabled(TMainMenuItem::OpenExcellink1));
 
   window.SetOnline(true);
   rectifier.SetRunState(Paused);
-  form.ActionList1Update();
+  form.ActionsUpdate();
   EXPECT_TRUE(frame.ActionEnabled(TCriticalAction::RunCmd));
   EXPECT_EQ(frame.ActionHint(TCriticalAction::RunCmd), "Resume");
   EXPECT_TRUE(frame.ActionEnabled(TCriticalAction::StopCmd));
@@ -438,7 +438,7 @@ TEST_F(TreeCommands, TheIdleUpdateEnablesTheRunActionsByTheActiveWindow) {
 
   // The rectifier drops its connection: the window goes off-line at the next update.
   rectifier.SetConnected(false);
-  form.ActionList1Update();
+  form.ActionsUpdate();
   EXPECT_FALSE(window.Online);
   EXPECT_FALSE(frame.ActionEnabled(TCriticalAction::RunCmd));
   EXPECT_FALSE(frame.ActionEnabled(TCriticalAction::StopCmd));

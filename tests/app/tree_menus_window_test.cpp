@@ -88,7 +88,7 @@ class TreeMenusWindow : public testing::Test {
   }
 
   TKestrumForm& Form() { return window->Form(); }
-  ObjectsTreeView& Tree() { return *window->TreeView1(); }
+  ObjectsTreeView& Tree() { return *window->TreeView(); }
   TRectifier& AddRectifier(std::uint16_t number, const std::string& name = "") {
     auto item = std::make_unique<TRectifier>();
     item->Number = number;
@@ -107,7 +107,7 @@ class TreeMenusWindow : public testing::Test {
     const QPoint at = Tree().visualItemRect(item).center();
     QTest::mouseClick(Tree().viewport(), Qt::RightButton, Qt::NoModifier, at);
     QMenu* popup =
-        window->TreePopup(node->Parent() == nullptr ? TTreePopupMenu::PopupMenu1
+        window->TreePopup(node->Parent() == nullptr ? TTreePopupMenu::RootPopupMenu
                                                     : TTreePopupMenu::TreeChildPopupMenu);
     EXPECT_TRUE(RunUntil([popup] { return popup->isVisible(); }));
     return popup;
@@ -153,9 +153,9 @@ class TreeMenusWindow : public testing::Test {
 TEST_F(TreeMenusWindow, RightClickOnTheRectifiersRootThenNewAddsRectifierOneSelected) {
   QMenu* popup = RightClick(Form().Tree().RectifiersNode());
   Snapshot(*popup, "root-popup");
-  EXPECT_EQ(Shown(popup), (QStringList{"New2", "Properties2", "Help2"}));
+  EXPECT_EQ(Shown(popup), (QStringList{"RootNew", "Properties2", "Help2"}));
   EXPECT_FALSE(popup->actions().at(2)->isEnabled()) << "Help";
-  Choose(popup, "New2");
+  Choose(popup, "RootNew");
 
   ASSERT_EQ(Labels(), (QStringList{"1: New"}));
   EXPECT_EQ(Tree().SelectedNode(), Form().Tree().RectifiersNode()->Item(0));
@@ -174,7 +174,7 @@ TEST_F(TreeMenusWindow, RightClickOnTheRectifiersRootThenNewAddsRectifierOneSele
 TEST_F(TreeMenusWindow, WithEveryNumberTakenNewAddsNothing) {
   for (int number = 1; number <= 256; ++number)
     AddRectifier(static_cast<std::uint16_t>(number));
-  Choose(RightClick(Form().Tree().RectifiersNode()), "New2");
+  Choose(RightClick(Form().Tree().RectifiersNode()), "RootNew");
   EXPECT_EQ(Form().Tree().RectifiersNode()->Count(), 256);
   EXPECT_TRUE(rectifierDialog.opened.empty());
 }

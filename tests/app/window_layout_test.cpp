@@ -112,7 +112,7 @@ class WindowLayout : public testing::TestWithParam<double> {
       Chain().LinkAt(static_cast<std::uint16_t>(position))->SetSelected(true);
   }
   void SelectNode(const TTreeNode* node) {
-    program.main->TreeView1()->setCurrentItem(program.main->TreeView1()->ItemOf(node));
+    program.main->TreeView()->setCurrentItem(program.main->TreeView()->ItemOf(node));
   }
 
  private:
@@ -187,12 +187,12 @@ TEST_P(WindowLayout, EveryWindowLiesOnTheScreenWithNothingCutOverlappingOrOffIts
   WhileOpen("DesignForm", [&](QWidget&) {
     TDesignForm& designer = program.designer.Window().Form();
     designer.Function1Click();
-    designer.Grid1Click();
+    designer.GridClick();
     designer.Other1Click();
     designer.VertexEditor1Click();
   });
   WhileOpen("RectifierParamsDlg", [&](QWidget& window) {
-    if (auto* files = window.findChild<QPushButton*>("SpeedButton1"))
+    if (auto* files = window.findChild<QPushButton*>("FlashDirectoryButton"))
       files->click();
   });
 
@@ -202,17 +202,17 @@ TEST_P(WindowLayout, EveryWindowLiesOnTheScreenWithNothingCutOverlappingOrOffIts
       {"designer",
        [&] {
          SelectElements({1});
-         form.Edit2Click();
+         form.EditElementClick();
        }},
       {"serial device element",
        [&] {
          SelectElements({2});
-         form.Edit2Click();
+         form.EditElementClick();
        }},
       {"immediate output element",
        [&] {
          SelectElements({3});
-         form.Edit2Click();
+         form.EditElementClick();
        }},
       {"element description",
        [&] {
@@ -261,12 +261,12 @@ TEST_P(WindowLayout, EveryWindowLiesOnTheScreenWithNothingCutOverlappingOrOffIts
       {"new device",
        [&] {
          SelectNode(form.DevicesNode);
-         form.New2Click();
+         form.NewObjectClick();
        }},
       {"new electrolyte",
        [&] {
          SelectNode(form.ElectrolytesNode);
-         form.New2Click();
+         form.NewObjectClick();
        }},
       {"rectifier files", [&] { form.PopUpFilesClick(); }},
       {"flash data", [&] { main.Dialogs().FlashDataDialog(*program.rectifier); }},

@@ -201,10 +201,10 @@ TEST_F(DesignerTest, TheUpDownStretchesTheTimeAxisWithinItsRange) {
   Edit([&] {
     EXPECT_EQ(form.Working->XScale, 65500);
     const int repaints = view.repaints;
-    form.UpDown1ChangingEx(true);  // above 65500: unchanged, repainted all the same
+    form.TimeAxisUpDownChanging(true);  // above 65500: unchanged, repainted all the same
     EXPECT_EQ(form.Working->XScale, 65500);
     EXPECT_EQ(view.repaints, repaints + 1);
-    form.UpDown1ChangingEx(false);
+    form.TimeAxisUpDownChanging(false);
     EXPECT_EQ(form.Working->XScale, 65400);
     EXPECT_EQ(form.Frame().XMax, 65400);
     form.Zoom1SpeedButtonClick();
@@ -212,10 +212,10 @@ TEST_F(DesignerTest, TheUpDownStretchesTheTimeAxisWithinItsRange) {
   });
   SetTrack(link->Waveform, apCurrent, {{0, 0}});
   Edit([&] {
-    form.UpDown1ChangingEx(false);  // below 100: unchanged
+    form.TimeAxisUpDownChanging(false);  // below 100: unchanged
     EXPECT_EQ(form.Working->XScale, 100);
-    form.UpDown1ChangingEx(true);
-    form.UpDown1ChangingEx(true);
+    form.TimeAxisUpDownChanging(true);
+    form.TimeAxisUpDownChanging(true);
     EXPECT_EQ(form.Working->XScale, 300);
     EXPECT_EQ(form.Frame().XMax, 300);
     EXPECT_EQ(form.Modified, 0);

@@ -271,7 +271,7 @@ TEST_F(DesignerTest, TheFunctionMarksTheCopyBeforeItsDialogAndTheAxesFollow) {
 
 TEST_F(DesignerTest, TheGridDialogMarksTheCopyAndAppliesTheStyleOnOk) {
   Edit([&] {
-    form.Grid1Click();
+    form.GridClick();
     EXPECT_EQ(gridView.showings, 1);
     EXPECT_EQ(form.Modified, 1);
     EXPECT_EQ(form.Working->GridStyle, gsLarge);
@@ -284,7 +284,7 @@ TEST_F(DesignerTest, TheGridDialogMarksTheCopyAndAppliesTheStyleOnOk) {
       return true;
     };
     int repaints = view.repaints;
-    form.Grid1Click();
+    form.GridClick();
     EXPECT_EQ(form.Working->GridStyle, gsSmall);
     EXPECT_EQ(form.Shown.GridButton, gsSmall);
     EXPECT_EQ(form.XDiv, 100);
@@ -296,7 +296,7 @@ TEST_F(DesignerTest, TheGridDialogMarksTheCopyAndAppliesTheStyleOnOk) {
       return true;
     };
     repaints = view.repaints;
-    form.Grid1Click();
+    form.GridClick();
     EXPECT_FALSE(form.Working->GridEnable);
     EXPECT_FALSE(form.Shown.ShowGridChecked);
     EXPECT_GT(view.repaints, repaints);
@@ -332,7 +332,7 @@ TEST_F(DesignerTest, ThePointsListShowsTheRawPointsInThePointListEditor) {
     vertexView.script = [&] {
       EXPECT_EQ(vertex.Shown.Items, (std::vector<std::string>{"0 ; -7", "10 ; 333", "10 ; -1000"}));
       // Each row is its point: the edge's lower point goes, not what "-1000" would mean.
-      vertex.ListBox1Click(2);
+      vertex.PointListClick(2);
       EXPECT_TRUE(vertex.Shown.DeleteEnabled);
       vertex.DeleteButtonClick();
       return true;
@@ -345,18 +345,18 @@ TEST_F(DesignerTest, ThePointsListShowsTheRawPointsInThePointListEditor) {
 TEST_F(DesignerTest, TheHiddenHandleIsDraggedOverThePlotAndGoesWithTheWindow) {
   Edit([&] {
     const TWaveform before = *form.Working;
-    form.SpeedButton1Click();
+    form.TestHandleClick();
     ASSERT_NE(form.VertexObject, nullptr);
     EXPECT_EQ(form.Shown.VertexObject, (TCanvasRect{100, 100, 120, 120}));
     // Not pressed yet: the plot does not take it.
-    EXPECT_FALSE(form.PaintBox1DragOver(form.VertexObject.get(), {200, 150}));
+    EXPECT_FALSE(form.PlotDragOver(form.VertexObject.get(), {200, 150}));
     // Pressed: the cursor goes to its centre and it follows the mouse over the plot.
     EXPECT_EQ(form.VertexObjectMouseDown(), (TCanvasPoint{110, 110}));
-    EXPECT_FALSE(form.PaintBox1DragOver(nullptr, {200, 150}));
-    EXPECT_TRUE(form.PaintBox1DragOver(form.VertexObject.get(), {200, 150}));
+    EXPECT_FALSE(form.PlotDragOver(nullptr, {200, 150}));
+    EXPECT_TRUE(form.PlotDragOver(form.VertexObject.get(), {200, 150}));
     EXPECT_EQ(form.Shown.VertexObject, (TCanvasRect{190, 140, 210, 160}));
     form.VertexObjectMouseUp();
-    EXPECT_FALSE(form.PaintBox1DragOver(form.VertexObject.get(), {300, 150}));
+    EXPECT_FALSE(form.PlotDragOver(form.VertexObject.get(), {300, 150}));
     EXPECT_TRUE(SameWaveform(*form.Working, before));
     EXPECT_EQ(form.Modified, 0);
     form.FormClose();

@@ -131,7 +131,7 @@ TEST_F(DesignerWindowTest, ControlsAndMenuAsTheDesignerHasThem) {
       {"XYLabel", "Actual location"},
       {"Zoom1SpeedButton", "No zoom"},
       {"ZoomSpeedButton", "Zoom"},
-      {"UpDown1", "Expand/compress X-axis"},
+      {"TimeAxisUpDown", "Expand/compress X-axis"},
       {"VoltageSpeedButton", "Select voltage parameter"},
       {"CurrentSpeedButton", "Select current parameter"},
       {"ShowVocCheckBox", "Show Vref open circuit voltage"},
@@ -147,30 +147,30 @@ TEST_F(DesignerWindowTest, ControlsAndMenuAsTheDesignerHasThem) {
                                                           {"CurrentSpeedButton", "I"},
                                                           {"ApplyVocSpeedButton", "Apply"},
                                                           {"Help1SpeedButton", "Help"},
-                                                          {"SpeedButton1", "O"}};
+                                                          {"TestHandleButton", "O"}};
   for (const auto& [name, caption] : captions)
     EXPECT_EQ(Control<QToolButton>(name)->text(), caption) << name;
   EXPECT_EQ(Control<QCheckBox>("ShowGridCheckBox")->text(), "Show");
   EXPECT_EQ(Control<QCheckBox>("ShowVocCheckBox")->text(), "Show");
   EXPECT_TRUE(Control<QCheckBox>("ShowVocCheckBox")->isChecked());
-  EXPECT_EQ(Control<QLabel>("Label1")->text(), "Voc");
+  EXPECT_EQ(Control<QLabel>("VocCaption")->text(), "Voc");
   EXPECT_TRUE(Control<QToolButton>("LargeGridSpeedButton")->isChecked());
   EXPECT_TRUE(Control<QToolButton>("ZoomSpeedButton")->isCheckable());
   EXPECT_TRUE(Control<QToolButton>("Print1SpeedButton")->isHidden());
-  EXPECT_TRUE(Control<QToolButton>("SpeedButton1")->isHidden());
+  EXPECT_TRUE(Control<QToolButton>("TestHandleButton")->isHidden());
   EXPECT_EQ(Control<QLabel>("ModifyPanel")->text(), "");
   EXPECT_NE(Control<QLabel>("StatusLine"), nullptr);
   EXPECT_TRUE(Control<QToolButton>("VoltageSpeedButton")->font().bold());
 
   // The menu in order, with its captions and shortcuts; every item enabled.
-  QMenuBar* bar = Control<QMenuBar>("MainMenu1");
+  QMenuBar* bar = Control<QMenuBar>("MainMenu");
   QStringList top;
   for (QAction* action : bar->actions())
     top << action->text() + (action->isVisible() ? "" : " (hidden)");
   EXPECT_EQ(top, QStringList({"&File", "&Function", "&Scale Amplitude", "&Guides", "&Help",
                               "Debug (hidden)"}));
   QStringList file;
-  for (QAction* action : Control<QMenu>("File1")->actions())
+  for (QAction* action : Control<QMenu>("FileMenu")->actions())
     file << action->text() + (action->isVisible() ? "" : " (hidden)");
   EXPECT_EQ(file, QStringList({"&Update Chain", "Create &Special", "&Abandon changes", "&Clear",
                                "&Print (hidden)", "Copy to C&lipboard", "E&xit (abandon)"}));
@@ -193,7 +193,7 @@ TEST_F(DesignerWindowTest, ControlsAndMenuAsTheDesignerHasThem) {
                            "Function1",    "Amp10",          "Amp25",
                            "Amp50",        "Amp75",          "Amp110",
                            "Amp125",       "Amp150",         "Amp200",
-                           "Other1",       "VertexEditor1",  "Grid1",
+                           "Other1",       "VertexEditor1",  "Grid",
                            "ShowPoints1"})
     EXPECT_TRUE(window.MenuItem(name)->isEnabled()) << name;
 }

@@ -219,7 +219,7 @@ TEST_F(DesignerToolsPath, TheToolsFromTheDesignersMenusAndMouseReachTheElement) 
     EXPECT_EQ(shown.Form().Frame().XUnit, "s");
 
     // Grid: the small one.
-    Use(shown, *shown.GridDlg(), "Grid1", [&] {
+    Use(shown, *shown.GridDlg(), "Grid", [&] {
       ClickButton(shown.GridDlg()->findChild<QRadioButton*>("SmallRadioButton"));
       Click(*shown.GridDlg(), "OKBtn");
     });
@@ -270,7 +270,7 @@ TEST_F(DesignerToolsPath, TheCommitRuleWithTheTools) {
       AddPoint(*shown.VertexDlg(), "20", "10");
       AddPoint(*shown.VertexDlg(), "40", "20");
       EXPECT_EQ(shown.Form().Working->CurrentHigh, 3);
-      Click(*shown.VertexDlg(), "Button2");
+      Click(*shown.VertexDlg(), "CancelButton");
     });
     EXPECT_EQ(shown.Form().Modified, 1);
     shown.close();

@@ -85,14 +85,14 @@ class VertexDialogTest : public DesignerRecipeTest {
   }
   // Clicks the list's row and "&Delete".
   void Delete(VertexDialog& dialog, int row) {
-    QListWidget* list = Control<QListWidget>(dialog, "ListBox1");
+    QListWidget* list = Control<QListWidget>(dialog, "PointList");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(row)).center());
     QTest::mouseClick(Control<QPushButton>(dialog, "DeleteButton"), Qt::LeftButton);
   }
   QStringList Rows(VertexDialog& dialog) {
     QStringList rows;
-    QListWidget* list = Control<QListWidget>(dialog, "ListBox1");
+    QListWidget* list = Control<QListWidget>(dialog, "PointList");
     for (int i = 0; i < list->count(); ++i)
       rows << list->item(i)->text();
     return rows;
@@ -110,7 +110,7 @@ TEST_F(VertexDialogTest, AddsAndDeletesByTypedValuesAndSavesThem) {
     const std::pair<const char*, const char*> buttons[] = {{"AddButton", "&Add"},
                                                            {"DeleteButton", "&Delete"},
                                                            {"OkButton", "&Save"},
-                                                           {"Button2", "&Cancel"}};
+                                                           {"CancelButton", "&Cancel"}};
     for (const auto& [name, caption] : buttons)
       EXPECT_EQ(Control<QPushButton>(dialog, name)->text(), caption);
     QStringList captions;
@@ -232,7 +232,7 @@ TEST_F(VertexDialogTest, TheHiddenHandleIsDraggedOverThePlotAndGoesWithTheWindow
   QPointer<QWidget> handle;
   QTimer::singleShot(0, [&] {
     QWidget* paintBox = window.FrameWindow()->PaintBox();
-    window.findChild<QToolButton*>("SpeedButton1")->click();
+    window.findChild<QToolButton*>("TestHandleButton")->click();
     handle = paintBox->findChild<QWidget*>("VertexObject");
     if (handle == nullptr) {
       ADD_FAILURE() << "no handle";
@@ -432,7 +432,7 @@ TEST(ScaleAmpDialog, HoldsABadPercentageAndKeepsTheTextBetweenShowings) {
   std::uint16_t percent = 0;
   WhenActive(dialog, [&] {
     EXPECT_EQ(dialog.windowTitle(), "Scale Amplitude");
-    EXPECT_EQ(Control<QLabel>(dialog, "Label1")->text(), "%");
+    EXPECT_EQ(Control<QLabel>(dialog, "PercentLabel")->text(), "%");
     EXPECT_EQ(dialog.focusWidget(), dialog.ScaleEdit());
     EXPECT_EQ(dialog.ScaleEdit()->text(), "");
     QTest::keyClicks(dialog.ScaleEdit(), "70000");

@@ -241,14 +241,14 @@ TEST_F(VertexDlgTest, ListsTheTrackInTheUnitsOfThePlotAndOpensWithNothingToDo) {
     EXPECT_NE(vertex.Backup, nullptr);
 
     // A row: its point marked, its texts in the edits, Delete as the point rules allow.
-    vertex.ListBox1Click(1);
+    vertex.PointListClick(1);
     EXPECT_EQ(form.Highlight, 1);
     EXPECT_EQ(vertex.Shown.XText, "10");
     EXPECT_EQ(vertex.Shown.YText, "2.50");
     EXPECT_TRUE(vertex.Shown.DeleteEnabled);
     EXPECT_FALSE(vertex.Shown.AddEnabled);
     // The lone point at time 0 stays.
-    vertex.ListBox1Click(0);
+    vertex.PointListClick(0);
     EXPECT_FALSE(vertex.Shown.DeleteEnabled);
     // Typing: no row, no Delete, Add is the default button.
     vertex.YEditKeyDown();
@@ -266,7 +266,7 @@ TEST_F(VertexDlgTest, ListsTheTrackInTheUnitsOfThePlotAndOpensWithNothingToDo) {
 TEST_F(VertexDlgTest, DeleteRemovesTheRowsPointAndEmptiesTheEdits) {
   SetTrack(link->Waveform, apCurrent, {{0, 0}, {10, 250}, {20, 500}});
   EditPoints([&]() -> bool {
-    vertex.ListBox1Click(1);
+    vertex.PointListClick(1);
     vertex.DeleteButtonClick();
     EXPECT_EQ(Track(*form.Working), "(0,0)(20,500)");
     EXPECT_EQ(vertex.Shown.Items, (std::vector<std::string>{"0 ; 0.00", "20 ; 5.00"}));
@@ -278,7 +278,7 @@ TEST_F(VertexDlgTest, DeleteRemovesTheRowsPointAndEmptiesTheEdits) {
     EXPECT_EQ(form.Modified, 1);
     // Nothing selected, or a point the rules keep: nothing happens.
     vertex.DeleteButtonClick();
-    vertex.ListBox1Click(0);
+    vertex.PointListClick(0);
     vertex.DeleteButtonClick();
     EXPECT_EQ(Track(*form.Working), "(0,0)(20,500)");
     return true;
@@ -294,12 +294,12 @@ TEST_F(VertexDlgTest, OnASmallScaleDeleteTakesTheListedPointNotItsTextsNeighbour
   EditPoints([&]() -> bool {
     EXPECT_EQ(vertex.Shown.Items,
               (std::vector<std::string>{"0 ; 0.00", "10 ; 0.67", "10 ; 0.67", "20 ; 1.42"}));
-    vertex.ListBox1Click(3);
+    vertex.PointListClick(3);
     EXPECT_TRUE(vertex.Shown.DeleteEnabled);
     vertex.DeleteButtonClick();
     EXPECT_EQ(Track(*form.Working), "(0,0)(10,333)(10,334)");
     // The edge's upper point goes, the lower one stays.
-    vertex.ListBox1Click(2);
+    vertex.PointListClick(2);
     vertex.DeleteButtonClick();
     EXPECT_EQ(Track(*form.Working), "(0,0)(10,333)");
     return true;
@@ -317,7 +317,7 @@ TEST_F(VertexDlgTest, CancelRestoresTheWaveformAndRepaintsButLeavesModified) {
         Type(x, "1");
         vertex.AddButtonClick();
       }
-      vertex.ListBox1Click(3);
+      vertex.PointListClick(3);
       vertex.DeleteButtonClick();
       EXPECT_EQ(Track(*form.Working), "(0,0)(10,100)(20,100)");
       repaints = view.repaints;

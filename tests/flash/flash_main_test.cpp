@@ -200,7 +200,7 @@ TEST_F(HexFileTest, OpenAsksForAHexFileAndEnablesUpdateOnlyAfterALoad) {
   form.FormActivate();
   const std::filesystem::path file = Write("Nickel.HEX", File({"Version: 3.21", Data(0, 8, 1)}));
   prompter.AnswerOpenFileName(file);
-  form.Open1Click();
+  form.OpenFirmwareClick();
   ASSERT_EQ(prompter.openQuestions.size(), 1u);
   const OpenFileRequest& asked = prompter.openQuestions[0];
   EXPECT_EQ(asked.filter, "Intel Hex files (.hex)|*.hex|All files (*.*)|*.*");
@@ -212,20 +212,20 @@ TEST_F(HexFileTest, OpenAsksForAHexFileAndEnablesUpdateOnlyAfterALoad) {
   EXPECT_TRUE(form.Shown.NewDateLabel.Enabled);
   EXPECT_EQ(form.Shown.NewDateLabel.Caption,
             FlashMain::DateLabelText(*FileDate::LastWriteTime(file)));
-  EXPECT_FALSE(form.Shown.Gauge1Visible);
+  EXPECT_FALSE(form.Shown.ProgressGaugeVisible);
   EXPECT_FALSE(form.Shown.FinishedLabelVisible);
   EXPECT_TRUE(prompter.shown.empty());
 
   // Cancelled: nothing changes.
   const TFlashShown before = form.Shown;
-  form.Open1Click();
+  form.OpenFirmwareClick();
   EXPECT_EQ(form.Shown.NewProductLabel, before.NewProductLabel);
   EXPECT_TRUE(form.Shown.UpdateButtonEnabled);
 
   // A file that cannot be read: "File error" with the system's reason; Update stays disabled.
   const std::filesystem::path missing = folder / "gone.hex";
   prompter.AnswerOpenFileName(missing);
-  form.Open1Click();
+  form.OpenFirmwareClick();
   EXPECT_FALSE(form.Shown.UpdateButtonEnabled);
   EXPECT_EQ(form.Shown.NewProductLabel.Caption, "gone.hex");
   ASSERT_EQ(prompter.shown.size(), 1u);

@@ -41,7 +41,7 @@ class ScriptedView final : public IFlashFormView {
   }
   void CloseWindow() override { ++closes; }
   void Repaint() override {
-    progress.push_back(form->Shown.Gauge1Progress);
+    progress.push_back(form->Shown.ProgressGaugePosition);
     if (repainted)
       repainted();
     if (!form->CanClose())
@@ -93,7 +93,7 @@ class FlashProcedure : public testing::Test {
     std::ofstream(file, std::ios::binary) << File(lines);
     view.user = [this, file] {
       prompter.AnswerOpenFileName(file);
-      form.Open1Click();
+      form.OpenFirmwareClick();
       ASSERT_TRUE(form.Shown.UpdateButtonEnabled);
       form.UpdateButtonClick();
       afterUpdate = form.Shown;
@@ -177,8 +177,8 @@ TEST_F(FlashProcedure, Loader3SendsCheckedLinesAndTheImageArrivesWhole) {
   EXPECT_TRUE(afterUpdate.FinishedLabelVisible);
   EXPECT_EQ(afterUpdate.FinishedLabelCaption, "Finished");
   EXPECT_FALSE(afterUpdate.UpdateButtonEnabled) << "a second transfer needs the file again";
-  EXPECT_TRUE(afterUpdate.ExitButtonEnabled && afterUpdate.File1Enabled &&
-              afterUpdate.Help1Enabled);
+  EXPECT_TRUE(afterUpdate.ExitButtonEnabled && afterUpdate.FileMenuEnabled &&
+              afterUpdate.HelpMenuEnabled);
   EXPECT_EQ(prompter.beeps, 1);
   EXPECT_TRUE(prompter.shown.empty());
   EXPECT_EQ(clock.sleeps, (std::vector<std::int64_t>{1000})) << "the loader's start";

@@ -91,11 +91,11 @@ TEST_F(FlashWindow, HasItsPartsAndNoTitleBarButtons) {
   EXPECT_EQ(window.windowTitle(), "Flash Programmer");
   EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);
   EXPECT_FALSE(window.windowFlags() & Qt::WindowMinMaxButtonsHint);
-  EXPECT_EQ(window.File1()->title(), "&File");
-  EXPECT_EQ(window.Open1()->text(), "&Open");
-  EXPECT_EQ(window.Exit1()->text(), "E&xit");
-  ASSERT_EQ(window.Help1()->actions().size(), 1);
-  QAction* help = window.Help1()->actions()[0];
+  EXPECT_EQ(window.FileMenu()->title(), "&File");
+  EXPECT_EQ(window.OpenItem()->text(), "&Open");
+  EXPECT_EQ(window.ExitItem()->text(), "E&xit");
+  ASSERT_EQ(window.HelpMenu()->actions().size(), 1);
+  QAction* help = window.HelpMenu()->actions()[0];
   EXPECT_EQ(help->text(), "&Help");
   EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
   EXPECT_FALSE(help->isEnabled());
@@ -103,18 +103,18 @@ TEST_F(FlashWindow, HasItsPartsAndNoTitleBarButtons) {
   EXPECT_TRUE(window.UpdateButton()->isDefault());
   EXPECT_FALSE(window.UpdateButton()->isEnabled());
   EXPECT_EQ(window.ExitButton()->text(), "&Exit");
-  EXPECT_TRUE(window.Gauge1()->isHidden());
+  EXPECT_TRUE(window.ProgressGauge()->isHidden());
   EXPECT_TRUE(window.Label("FinishedLabel")->isHidden());
   EXPECT_TRUE(window.Label("FinishedLabel")->font().bold());
   for (const char* name :
        {"FirmwareNameLabel", "FirmwareTypeLabel", "FirmwareVersionLabel", "FirmwareDateLabel",
         "OnChipNameLabel", "OnChipVersionLabel", "OnChipDateLabel", "FlashCycleLabel",
-        "NewProductLabel", "NewVersionLabel", "NewDateLabel", "Label4", "Label5", "Label6",
-        "StatusLabel"})
+        "NewProductLabel", "NewVersionLabel", "NewDateLabel", "NewDateCaption", "NewProductCaption",
+        "NewVersionCaption", "StatusLabel"})
     EXPECT_NE(window.Label(name), nullptr) << name;
-  EXPECT_EQ(Text(window, "Label5"), "Product:");
-  EXPECT_EQ(Text(window, "Label6"), "Version:");
-  EXPECT_EQ(Text(window, "Label4"), "Date:");
+  EXPECT_EQ(Text(window, "NewProductCaption"), "Product:");
+  EXPECT_EQ(Text(window, "NewVersionCaption"), "Version:");
+  EXPECT_EQ(Text(window, "NewDateCaption"), "Date:");
   EXPECT_TRUE(std::all_of(window.Form().FlashImage.begin(), window.Form().FlashImage.end(),
                           [](std::uint8_t byte) { return byte == 0xFF; }))
       << "the image is all FF when the window is made";
@@ -147,8 +147,8 @@ TEST_F(FlashWindow, ShowsTheRectifierAndItsLoaderAndStaysWhileTheLoaderIsWritten
   EXPECT_EQ(Text(window, "NewProductLabel"), "Not loaded");
   EXPECT_EQ(Text(window, "NewVersionLabel"), "Unknown");
   EXPECT_EQ(Text(window, "NewDateLabel"), "Unknown");
-  for (const char* name :
-       {"NewProductLabel", "NewVersionLabel", "NewDateLabel", "Label4", "Label5", "Label6"})
+  for (const char* name : {"NewProductLabel", "NewVersionLabel", "NewDateLabel", "NewDateCaption",
+                           "NewProductCaption", "NewVersionCaption"})
     EXPECT_FALSE(window.Label(name)->isEnabled()) << name;
   EXPECT_FALSE(window.UpdateButton()->isEnabled()) << "a file must be loaded in this showing";
 
@@ -156,7 +156,7 @@ TEST_F(FlashWindow, ShowsTheRectifierAndItsLoaderAndStaysWhileTheLoaderIsWritten
   form.Transferring = true;
   QTest::keyClick(&window, Qt::Key_Escape);
   window.close();
-  window.Exit1()->trigger();
+  window.ExitItem()->trigger();
   QTest::mouseClick(window.ExitButton(), Qt::LeftButton);
   EXPECT_TRUE(window.isVisible());
   form.Transferring = false;
@@ -182,10 +182,10 @@ TEST_F(FlashWindow, FlashFirmwareFromTheRectifierMenuEndToEnd) {
       form.Tree().AddChild(form.Tree().RectifiersNode(), "1: Bath line", std::move(item));
   rectifier.UpdateNode(3, nullptr);
   main.show();
-  form.ActionList1Update();  // the deferred start-up
+  form.ActionsUpdate();  // the deferred start-up
   form.Execute(TCriticalAction::ConnectAllAction);
   ASSERT_TRUE(rectifier.Connected);
-  main.TreeView1()->setCurrentItem(main.TreeView1()->ItemOf(node));
+  main.TreeView()->setCurrentItem(main.TreeView()->ItemOf(node));
   QAction* flashAction = main.Action(TCriticalAction::FlashAction);
   ASSERT_TRUE(main.Menu("Rectifier1")->actions().contains(flashAction));
   EXPECT_EQ(flashAction->text(), "Flash firmware");
@@ -206,21 +206,21 @@ TEST_F(FlashWindow, FlashFirmwareFromTheRectifierMenuEndToEnd) {
   WhenShown(flash, [&] {
     activated << Text(flash, "OnChipNameLabel") << Text(flash, "OnChipVersionLabel")
               << Text(flash, "FlashCycleLabel") << Text(flash, "FirmwareVersionLabel");
-    flash.Open1()->trigger();
+    flash.OpenItem()->trigger();
     loaded << Text(flash, "NewProductLabel") << Text(flash, "NewVersionLabel")
            << flash.Label("StatusLabel")->text()
            << QString::number(flash.UpdateButton()->isEnabled());
     QTest::mouseClick(flash.UpdateButton(), Qt::LeftButton);
     updated << flash.Label("FinishedLabel")->text()
             << QString::number(flash.Label("FinishedLabel")->isVisible())
-            << QString::number(flash.Gauge1()->value())
+            << QString::number(flash.ProgressGauge()->value())
             << QString::number(flash.UpdateButton()->isEnabled())
             << flash.Label("StatusLabel")->text();
     repaints = flash.Repaints();
 
     // Again, and the loader refuses the first block: Cancel.
     emulator.Say("fault error LoadSectorHex 1");
-    flash.Open1()->trigger();
+    flash.OpenItem()->trigger();
     QTest::mouseClick(flash.UpdateButton(), Qt::LeftButton);
     again << flash.Label("FinishedLabel")->text();
     QTest::mouseClick(flash.ExitButton(), Qt::LeftButton);

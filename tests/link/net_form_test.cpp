@@ -243,9 +243,9 @@ TEST_F(NetFormTest, AChunkIsJudgedWholeWhateverElseListensToThePort) {
     other.OnRxBuf = [&](TCustomComPort&, const char*, int) { ++chunks; };
     form.ComPort().Close();
     if (before) {
-      form.ComDataPacket1().SetComPort(nullptr);
+      form.LineCutter().SetComPort(nullptr);
       form.ComPort().RegisterLink(&other);
-      form.ComDataPacket1().SetComPort(&form.ComPort());
+      form.LineCutter().SetComPort(&form.ComPort());
     } else {
       form.ComPort().RegisterLink(&other);
     }
@@ -569,8 +569,8 @@ TEST(NetFormLife, LoadsThePortsSettingsAtCreationAndStoresThemAndTheLogAtTheEnd)
     EXPECT_EQ(form.ComPort().Port(), "COM4");
     EXPECT_EQ(form.ComPort().BaudRate(), br2400);
     EXPECT_EQ(form.ComPort().StopBits(), sbTwoStopBits);
-    EXPECT_EQ(form.ComDataPacket1().StopString(), "\r");
-    EXPECT_EQ(form.ComDataPacket1().MaxBufferSize(), 2048);
+    EXPECT_EQ(form.LineCutter().StopString(), "\r");
+    EXPECT_EQ(form.LineCutter().MaxBufferSize(), 2048);
     EXPECT_FALSE(form.ComPort().Connected());
     form.ComPort().SetBaudRate(br57600);
     form.Monitor().AddReply("last words");

@@ -74,16 +74,16 @@ TEST_F(NetFormWindowTest, ShowsTheMonitorAndCopiesAndClearsIt) {
   ASSERT_TRUE(form.WaitForLines(1, 5000));
   form.SendCommand("", "SetChainName", "\r");
   form.SendCommand("", "Bath 1", "\r");
-  auto* monitor = Child<QTextEdit>(window, "RichEdit1");
+  auto* monitor = Child<QTextEdit>(window, "MonitorText");
   EXPECT_EQ(monitor->toPlainText(), "*31 (Ping)\nOk\n*21 (SetChainName)\nBath 1");
   QTextCursor first(monitor->document()->firstBlock());
   first.movePosition(QTextCursor::NextCharacter);
   EXPECT_EQ(first.charFormat().foreground().color(), QColor(Qt::red));
   Snapshot(window, "comdde");
 
-  Child<QPushButton>(window, "Button2")->click();
+  Child<QPushButton>(window, "CopyButton")->click();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "*31 (Ping)\nOk\n*21 (SetChainName)\nBath 1");
-  Child<QPushButton>(window, "Button1")->click();
+  Child<QPushButton>(window, "ClearMemoButton")->click();
   EXPECT_EQ(form.Monitor().LineCount(), 0u);
   EXPECT_TRUE(monitor->toPlainText().isEmpty());
 }
@@ -102,7 +102,7 @@ TEST_F(NetFormWindowTest, TheMonitorShowsTheStartOfLongLinesUnlessTheUserScrolle
   NetFormWindow window(form);
   window.show();
   LetEventsRun();
-  auto* edit = Child<QTextEdit>(window, "RichEdit1");
+  auto* edit = Child<QTextEdit>(window, "MonitorText");
   QScrollBar& across = *edit->horizontalScrollBar();
   QScrollBar& down = *edit->verticalScrollBar();
   ASSERT_GT(across.maximum(), 0);

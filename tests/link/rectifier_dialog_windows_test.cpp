@@ -114,7 +114,7 @@ TEST_F(RectifierDialogWindows, ClicksFreeTheControlsTheModesAllow) {
     EXPECT_FALSE(window.Edit("MaxIaEdit")->isEnabled());
     EXPECT_FALSE(window.FlashDataGroup()->isVisibleTo(&window));
     EXPECT_EQ(window.ConnectButton()->text(), "Connect");
-    EXPECT_TRUE(window.Shape1()->styleSheet().contains("red"));
+    EXPECT_TRUE(window.ConnectedLamp()->styleSheet().contains("red"));
     EXPECT_FALSE(window.ReportedLabel("TypeLabel")->isEnabled());
 
     Click(window.RadioButton("BipolarRadioButton"));
@@ -348,12 +348,12 @@ TEST(LineTestWindow, ClosingStopsTheTimer) {
   TermResistDlgWindow dialog(net);
   EXPECT_EQ(dialog.PCPortComboBox()->count(), 4);
   WhenShown(dialog, [&] {
-    dialog.Timer1()->start();
+    dialog.BurstTimer()->start();
     dialog.close();
   });
   dialog.Logic().Execute();
-  EXPECT_FALSE(dialog.Timer1()->isActive());
-  EXPECT_EQ(dialog.Timer1()->interval(), 100);
+  EXPECT_FALSE(dialog.BurstTimer()->isActive());
+  EXPECT_EQ(dialog.BurstTimer()->interval(), 100);
 }
 
 // Records the help requests the windows make.
@@ -387,9 +387,9 @@ TEST_F(RectifierDialogWindows, HelpButtonsAskForTheirContexts) {
 
 TEST(RectFilesWindow, ShowsItsPlaceholderFiles) {
   RectFilesDlgWindow files;
-  ASSERT_EQ(files.ListBox1()->count(), 3);
-  EXPECT_EQ(files.ListBox1()->item(2)->text(), "File 3");
-  EXPECT_TRUE(files.ListBox1()->acceptDrops());
+  ASSERT_EQ(files.FlashFilesList()->count(), 3);
+  EXPECT_EQ(files.FlashFilesList()->item(2)->text(), "File 3");
+  EXPECT_TRUE(files.FlashFilesList()->acceptDrops());
   Snapshot(files, "rectifier-files");
 }
 
@@ -397,7 +397,7 @@ TEST(RectFilesWindow, ShowsItsPlaceholderFiles) {
 // or some text leaves the three fixed entries as they were.
 TEST(RectFilesWindow, ADropOnTheListChangesNothing) {
   RectFilesDlgWindow files;
-  QListWidget& list = *files.ListBox1();
+  QListWidget& list = *files.FlashFilesList();
   files.show();
   QWidget* viewport = list.viewport();
   const QPoint onFirst = list.visualItemRect(list.item(0)).center();

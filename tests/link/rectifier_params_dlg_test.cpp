@@ -545,7 +545,7 @@ TEST_F(ParamsDialog, ReadDataReadsTheBlockAndShowsIt) {
   rectifier->SetConnected(true);
   Options.AlwaysUseFlashParams = true;
   TRectifierParamsDlg::TControls& c = Open(*rectifier);
-  dialog->Button2Click();
+  dialog->ReadDataClick();
   EXPECT_EQ(actions.calls, Lines{"UploadFlashData"});
   EXPECT_EQ(emulator->Received(), Lines{"GetRectifierInfo"});
   EXPECT_EQ(c.MaxIcEdit.Text, "33");

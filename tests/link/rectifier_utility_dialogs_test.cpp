@@ -253,14 +253,14 @@ TEST_F(UtilityDialogs, TheLineTestSendsBurstsOf22UOnlyWhileThePortIsOpen) {
   EXPECT_EQ(dialog.Ports(), (Lines{"COM1", "COM2", "COM3", "COM4"}));
   view.script = [&] {
     dialog.PortText = "COM5";
-    dialog.Button1Click();
+    dialog.StartClick();
     EXPECT_TRUE(dialog.TimerEnabled());
-    dialog.Timer1Timer();
-    dialog.Timer1Timer();
+    dialog.BurstTimerTick();
+    dialog.BurstTimerTick();
     // A second Start is refused by the hold; the test goes on.
-    dialog.Button1Click();
+    dialog.StartClick();
     EXPECT_TRUE(dialog.TimerEnabled());
-    dialog.Timer1Timer();
+    dialog.BurstTimerTick();
     EXPECT_TRUE(Eventually([&] { return bytes().size() >= 66; }));
   };
   dialog.Execute();
@@ -288,8 +288,8 @@ TEST_F(UtilityDialogs, TheLineTestStartsNoTimerOnAPortThatDoesNotOpen) {
   TTermResistDlg dialog(net, view);
   view.script = [&] {
     dialog.PortText = "COM4";  // not in ports/
-    dialog.Button1Click();
-    dialog.Timer1Timer();
+    dialog.StartClick();
+    dialog.BurstTimerTick();
   };
   dialog.Execute();
   EXPECT_EQ(view.timer, std::vector<bool>{false});
@@ -304,10 +304,10 @@ TEST_F(UtilityDialogs, AFailingWriteStopsTheLineTestWithOneMessage) {
   TTermResistDlg dialog(net, view);
   view.script = [&] {
     dialog.PortText = "COM5";
-    dialog.Button1Click();
+    dialog.StartClick();
     line.reset();  // the device goes away
     for (int tick = 0; tick < 3 && dialog.TimerEnabled(); ++tick)
-      dialog.Timer1Timer();
+      dialog.BurstTimerTick();
     EXPECT_FALSE(dialog.TimerEnabled());
   };
   dialog.Execute();

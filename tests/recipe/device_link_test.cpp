@@ -52,7 +52,7 @@ TEST_F(DeviceLink, CreationValuesTakeTheDefaultDevice) {
   TDeviceLink link(&owner);
   EXPECT_EQ(link.Art, "StdLink");  // the creating code names it
   EXPECT_EQ(link.Description, "Do nothing");
-  EXPECT_EQ(link.Memo2, "Do nothing");
+  EXPECT_EQ(link.DescriptionMemo, "Do nothing");
   EXPECT_EQ(link.Hint, "Do nothing");
   EXPECT_TRUE(link.HasDuration);
   EXPECT_EQ(link.Duration, 0);
@@ -89,7 +89,7 @@ TEST_F(DeviceLink, TheLabelNamesOnlyADeviceThatExists) {
 TEST_F(DeviceLink, TheDescriptionShowsInTheMemo) {
   TDeviceLink link(&owner);
   link.SetDescription("Start pump");
-  EXPECT_EQ(link.Memo2, "Start pump");
+  EXPECT_EQ(link.DescriptionMemo, "Start pump");
   EXPECT_EQ(link.Hint, "Do nothing");
 }
 
@@ -126,7 +126,7 @@ TEST_F(DeviceLink, BinaryRecord) {
   EXPECT_EQ(link.DeviceNumber, 2);  // the low 16 bits
   EXPECT_EQ(link.DeviceNumberLabel, "Device no: 2");
   EXPECT_EQ(link.Description, "Pump on");
-  EXPECT_EQ(link.Memo2, "Pump on");
+  EXPECT_EQ(link.DescriptionMemo, "Pump on");
   EXPECT_EQ(link.Hint, "Pump on");
   EXPECT_EQ(link.CommandMemo, (Lines{"Start", "Flow 3"}));
   char next[4];
@@ -207,7 +207,7 @@ TEST_F(DeviceLink, CopyDownloadAndHint) {
   EXPECT_EQ(copy.DeviceNumber, 7);
   EXPECT_EQ(copy.DeviceNumberLabel, "Device no: 7");
   EXPECT_EQ(copy.CommandMemo, source.CommandMemo);
-  EXPECT_EQ(copy.Memo2, "Dose");
+  EXPECT_EQ(copy.DescriptionMemo, "Dose");
 
   // Another type gives only the common data.
   TOutputLink output(&owner);

@@ -79,11 +79,13 @@ TEST(DeviceDlg, LooksAsItShould) {
   EXPECT_EQ(dialog.size().expandedTo(QSize(322, 170)), dialog.size());
   EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
   dialog.show();
-  EXPECT_EQ(dialog.Memo1()->size().expandedTo(QSize(185, 89)), dialog.Memo1()->size());
-  EXPECT_EQ(dialog.Memo2()->size().expandedTo(QSize(113, 89)), dialog.Memo2()->size());
-  EXPECT_FALSE(dialog.Memo1()->isReadOnly());
-  EXPECT_TRUE(dialog.Memo2()->isReadOnly());
-  EXPECT_EQ(dialog.Memo2()->palette().color(QPalette::Base),
+  EXPECT_EQ(dialog.CommandsMemo()->size().expandedTo(QSize(185, 89)),
+            dialog.CommandsMemo()->size());
+  EXPECT_EQ(dialog.ResponseMemo()->size().expandedTo(QSize(113, 89)),
+            dialog.ResponseMemo()->size());
+  EXPECT_FALSE(dialog.CommandsMemo()->isReadOnly());
+  EXPECT_TRUE(dialog.ResponseMemo()->isReadOnly());
+  EXPECT_EQ(dialog.ResponseMemo()->palette().color(QPalette::Base),
             dialog.palette().color(QPalette::Button));
   QStringList labels;
   for (QLabel* label : dialog.findChildren<QLabel*>())
@@ -101,9 +103,9 @@ TEST(DeviceDlg, OkTakesTheEditedLinesCancelChangesNothing) {
   const Lines replies = {"Ack:Start", "Ack:Flow 2.5"};
   QString shownCommands, shownReplies;
   WhenShown([&] {
-    shownCommands = dialog.Memo1()->toPlainText();
-    shownReplies = dialog.Memo2()->toPlainText();
-    dialog.Memo1()->setPlainText("Stop");
+    shownCommands = dialog.CommandsMemo()->toPlainText();
+    shownReplies = dialog.ResponseMemo()->toPlainText();
+    dialog.CommandsMemo()->setPlainText("Stop");
     dialog.CancelButton()->click();
   });
   EXPECT_FALSE(dialog.Execute(commands, replies));
@@ -112,14 +114,15 @@ TEST(DeviceDlg, OkTakesTheEditedLinesCancelChangesNothing) {
   EXPECT_EQ(commands, (Lines{"Start", "Flow 2.5"}));
 
   WhenShown([&] {
-    dialog.Memo1()->setPlainText("Stop\n\nDose \xC2\xB5l\n");  // a last line break adds no line
+    dialog.CommandsMemo()->setPlainText(
+        "Stop\n\nDose \xC2\xB5l\n");  // a last line break adds no line
     dialog.OkButton()->click();
   });
   EXPECT_TRUE(dialog.Execute(commands, replies));
   EXPECT_EQ(commands, (Lines{"Stop", "", "Dose \xB5l"}));
 
   WhenShown([&] {
-    dialog.Memo1()->clear();
+    dialog.CommandsMemo()->clear();
     dialog.OkButton()->click();
   });
   EXPECT_TRUE(dialog.Execute(commands, replies));
@@ -152,14 +155,14 @@ TEST(RecipeDialogWindows, ElementsEditInTheirWindowsDialogs) {
 
     TDeviceLink device(&owner);
     WhenShown([&] {
-      editors.DeviceDlg().Memo1()->setPlainText("Go");
+      editors.DeviceDlg().CommandsMemo()->setPlainText("Go");
       editors.DeviceDlg().reject();
     });
     device.Edit();
     EXPECT_TRUE(device.CommandMemo.empty());
     EXPECT_EQ(owner.modified.size(), 1u);
     WhenShown([&] {
-      editors.DeviceDlg().Memo1()->setPlainText("Go");
+      editors.DeviceDlg().CommandsMemo()->setPlainText("Go");
       editors.DeviceDlg().accept();
     });
     device.Edit();

@@ -72,8 +72,8 @@ TEST_F(LinkForm, TheBaseFrameShowsNumberHintAndTitleColour) {
   EXPECT_EQ(form->TopPanel()->height(), 15);
   EXPECT_TRUE(form->TopLabel()->font().bold());
   EXPECT_EQ(form->font().pointSize(), 8);
-  EXPECT_EQ(form->Panel1()->frameShape(), QFrame::Box);
-  EXPECT_EQ(form->Panel1()->frameShadow(), QFrame::Plain);
+  EXPECT_EQ(form->BorderPanel()->frameShape(), QFrame::Box);
+  EXPECT_EQ(form->BorderPanel()->frameShadow(), QFrame::Plain);
 
   link.SetNumber(4);
   link.SetDescription("Rinse");
@@ -164,7 +164,7 @@ TEST_F(LinkForm, PressesOnTheTitleStripReachTheWindowWithTheirKind) {
 
   // A press on the body is not a click on the element.
   owner.clicks.clear();
-  QTest::mousePress(form->Panel1(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 100));
+  QTest::mousePress(form->BorderPanel(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 100));
   EXPECT_TRUE(owner.clicks.empty());
 }
 
@@ -216,7 +216,7 @@ TEST_F(LinkForm, TheWaveformFrameShowsDurationRemainingTimeAndPreview) {
   EXPECT_EQ(form->size(), QSize(130, 139));
   EXPECT_EQ(form->DurationLabel()->text(), "00:00:00");
   EXPECT_EQ(form->DurationLabel()->toolTip(), "Duration");
-  EXPECT_EQ(form->Panel2()->height(), 18);
+  EXPECT_EQ(form->DurationStrip()->height(), 18);
   EXPECT_EQ(form->RemainsLabel()->text(), "");
 
   link.Waveform.SetTrackHigh(apCurrent, 1);
@@ -232,7 +232,7 @@ TEST_F(LinkForm, TheWaveformFrameShowsDurationRemainingTimeAndPreview) {
 
   // A flat line at zero across the middle of the preview, in green.
   area.resize(200, 200);
-  const QImage image = form->PaintBox1()->grab().toImage();
+  const QImage image = form->PreviewArea()->grab().toImage();
   const int mid = image.height() / 2;
   EXPECT_EQ(image.pixelColor(image.width() / 2, mid), QColor(0x00, 0x80, 0x00));
   EXPECT_NE(image.pixelColor(image.width() / 2, mid - 10), QColor(0x00, 0x80, 0x00));
@@ -263,7 +263,7 @@ TEST_F(LinkForm, ANewRemainingTimeDrawsItsBandWhereTheWholeAreaWouldShowIt) {
   QCoreApplication::processEvents();
   QLabel* remains = form->RemainsLabel();
   PaintedArea preview;
-  form->PaintBox1()->installEventFilter(&preview);
+  form->PreviewArea()->installEventFilter(&preview);
   auto screen = [&] {
     return QGuiApplication::primaryScreen()
         ->grabWindow(area.winId())
@@ -288,7 +288,7 @@ TEST_F(LinkForm, ANewRemainingTimeDrawsItsBandWhereTheWholeAreaWouldShowIt) {
     remains->setContentsMargins(band);
     QCoreApplication::processEvents();
     if (elapsed == 6) {
-      EXPECT_LT(drawn.height(), form->PaintBox1()->height() / 2)
+      EXPECT_LT(drawn.height(), form->PreviewArea()->height() / 2)
           << "a time of the same width draws its band alone";
     }
   }
@@ -303,16 +303,16 @@ TEST_F(LinkForm, TheDeviceFrameShowsItsLabelsAndTakesDropsEverywhere) {
   EXPECT_EQ(form->DeviceNumberLabel()->text(), "No device");
   EXPECT_TRUE(form->DeviceNumberLabel()->font().bold());
   EXPECT_EQ(form->DeviceNumberLabel()->palette().color(QPalette::WindowText), QColor(Qt::blue));
-  EXPECT_EQ(form->Panel2()->height(), 15);
-  EXPECT_EQ(form->Panel3()->height(), 18);
-  EXPECT_EQ(form->Panel3()->palette().color(QPalette::WindowText), QColor(0x80, 0x00, 0x00));
+  EXPECT_EQ(form->DeviceStrip()->height(), 15);
+  EXPECT_EQ(form->TxRxStrip()->height(), 18);
+  EXPECT_EQ(form->TxRxStrip()->palette().color(QPalette::WindowText), QColor(0x80, 0x00, 0x00));
   EXPECT_EQ(form->TxLabel()->text(), "Tx");
   EXPECT_EQ(form->RxLabel()->text(), "Rx");
-  EXPECT_EQ(form->Memo2()->toPlainText(), "Do nothing");
-  EXPECT_TRUE(form->Memo2()->isReadOnly());
+  EXPECT_EQ(form->DescriptionMemo()->toPlainText(), "Do nothing");
+  EXPECT_TRUE(form->DescriptionMemo()->isReadOnly());
 
   link.SetDescription("Dose acid");
-  EXPECT_EQ(form->Memo2()->toPlainText(), "Dose acid");
+  EXPECT_EQ(form->DescriptionMemo()->toPlainText(), "Dose acid");
 
   QEvent enter(QEvent::Enter);
   QCoreApplication::sendEvent(form->TxLabel(), &enter);
@@ -327,7 +327,7 @@ TEST_F(LinkForm, TheDeviceFrameShowsItsLabelsAndTakesDropsEverywhere) {
   auto drag = [&](const TTreeNode& node) {
     QMimeData data;
     data.setData(TreeDrag::MimeType, QByteArray::fromStdString(TreeDrag::Encode(node)));
-    const QPoint onMemo = form->Memo2()->mapTo(form, QPoint(5, 5));
+    const QPoint onMemo = form->DescriptionMemo()->mapTo(form, QPoint(5, 5));
     QDragEnterEvent enter(onMemo, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(form, &enter);
     if (!enter.isAccepted())
@@ -354,14 +354,14 @@ TEST_F(LinkForm, TheOutputFrameShowsTheEightOutputsOnADisabledPanel) {
   TOutputLink link(&owner);
   link.SetStates({true, false, false, false, false, false, false, true});
   auto* form = static_cast<TOutputLinkForm*>(LinkForms::CreateForm(link, &area));
-  EXPECT_FALSE(form->Panel2()->isEnabled());
+  EXPECT_FALSE(form->OutputsPanel()->isEnabled());
   const int x[] = {4, 4, 4, 4, 68, 68, 68, 68};
   const int y[] = {8, 21, 34, 48, 8, 21, 34, 48};
   for (int i = 0; i < 8; ++i) {
     QCheckBox* box = form->OutBox(i);
     EXPECT_EQ(box->objectName(), QString("Out%1CheckBox").arg(i + 1));
     EXPECT_EQ(box->text(), QString::fromStdString(Options.OutBit[i]));
-    EXPECT_EQ(box->isEnabledTo(form->Panel2()), Options.OutBit[i] != "n/a");
+    EXPECT_EQ(box->isEnabledTo(form->OutputsPanel()), Options.OutBit[i] != "n/a");
     EXPECT_EQ(box->isChecked(), i == 0 || i == 7);
     EXPECT_EQ(box->geometry().topLeft(), QPoint(x[i], y[i]));
     EXPECT_EQ(box->width(), i < 4 ? 61 : 57);

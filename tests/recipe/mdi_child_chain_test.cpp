@@ -226,7 +226,7 @@ TEST_F(ChainTest, ClicksSelectOnlyInTheEditableStates) {
   // Right click and double click select too, then ask the main window.
   a->TopPanelMouseDown(TMouseButton::Right, false, false);
   b->TopPanelMouseDown(TMouseButton::Left, false, true);
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"Description2Click", "Edit2Click"}));
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"Description2Click", "EditElementClick"}));
   EXPECT_TRUE(b->Selected && !a->Selected);
 
   // On-line and running: nothing happens; the selected element's strip is red.
@@ -236,14 +236,14 @@ TEST_F(ChainTest, ClicksSelectOnlyInTheEditableStates) {
     w.ClearDragCandidate();
     a->TopPanelMouseDown(TMouseButton::Left, false, false);
     a->TopPanelMouseDown(TMouseButton::Left, true, false);
-    w.PaintBox1Click();
+    w.ChainAreaClick();
     EXPECT_TRUE(b->Selected && !a->Selected);
     EXPECT_EQ(w.DragCandidate(), nullptr);
     b->UpdateTopPanel();
     EXPECT_EQ(b->TopPanelColour, TTitleColour::Red);
   }
   rectifier.SetRunState(Ended);
-  w.PaintBox1Click();  // the empty area deselects all
+  w.ChainAreaClick();  // the empty area deselects all
   EXPECT_EQ(w.SelectedLinkCount(), 0);
 }
 
@@ -277,8 +277,8 @@ TEST_F(ChainTest, DropsMoveToTheEndTheFrontOrBeforeTheNextFrameAndTurnLoopsRound
     for (int i = 0; i < 4; ++i)
       AddStep(1);
     const TChainDragSource source{w.LinkAt(c.dragged), nullptr};
-    ASSERT_TRUE(w.PaintBox1DragOver(source, c.x, 20));
-    w.PaintBox1DragDrop(source, c.x, 20);
+    ASSERT_TRUE(w.ChainAreaDragOver(source, c.x, 20));
+    w.ChainAreaDragDrop(source, c.x, 20);
     EXPECT_EQ(Numbers(w), c.order);
     ExpectWellLinked(w);
     EXPECT_EQ(w.LinkAt(2)->Left, 159);  // laid out again
@@ -291,7 +291,7 @@ TEST_F(ChainTest, DropsMoveToTheEndTheFrontOrBeforeTheNextFrameAndTurnLoopsRound
   SetLoop(w, 3, 2, 7);
   TStdLink* oldStart = w.LinkAt(2);
   TStdLink* oldEnd = w.LinkAt(3);
-  w.PaintBox1DragDrop({oldEnd, nullptr}, 5, 20);
+  w.ChainAreaDragDrop({oldEnd, nullptr}, 5, 20);
   EXPECT_EQ(Numbers(w), (std::vector<std::int32_t>{3, 1, 2}));
   EXPECT_EQ(oldStart->LoopTarget, oldEnd);
   EXPECT_EQ(oldStart->LoopCount, 7);
@@ -304,17 +304,17 @@ TEST_F(ChainTest, DragOverAcceptsOwnElementsAtFrameHeightOnly) {
   TMDIChild& w = NewWindow();
   TStdLink* a = &AddStep(1);
   AddStep(1);
-  EXPECT_FALSE(w.PaintBox1DragOver({a, nullptr}, 50, 9));
-  EXPECT_TRUE(w.PaintBox1DragOver({a, nullptr}, 50, 10));
-  EXPECT_TRUE(w.PaintBox1DragOver({a, nullptr}, 50, 160));
-  EXPECT_FALSE(w.PaintBox1DragOver({a, nullptr}, 50, 161));
+  EXPECT_FALSE(w.ChainAreaDragOver({a, nullptr}, 50, 9));
+  EXPECT_TRUE(w.ChainAreaDragOver({a, nullptr}, 50, 10));
+  EXPECT_TRUE(w.ChainAreaDragOver({a, nullptr}, 50, 160));
+  EXPECT_FALSE(w.ChainAreaDragOver({a, nullptr}, 50, 161));
 
   // An element of another window never moves into this chain.
   TMDIChild other({host, tree, nullptr, dialogs});
   other.FormCreate();
   TStdLink* stranger = other.Recipe().AddLink("Test step", nullptr);
-  EXPECT_FALSE(w.PaintBox1DragOver({stranger, nullptr}, 50, 20));
-  w.PaintBox1DragDrop({stranger, nullptr}, 50, 20);
+  EXPECT_FALSE(w.ChainAreaDragOver({stranger, nullptr}, 50, 20));
+  w.ChainAreaDragDrop({stranger, nullptr}, 50, 20);
   EXPECT_EQ(w.Recipe().LinkCount(), 2);
   EXPECT_EQ(other.Recipe().LinkCount(), 1);
 
@@ -323,8 +323,8 @@ TEST_F(ChainTest, DragOverAcceptsOwnElementsAtFrameHeightOnly) {
   w.Recipe().BindRectifier(2);
   w.Online = true;
   rectifier.SetRunState(Running);
-  EXPECT_FALSE(w.PaintBox1DragOver({a, nullptr}, 50, 20));
-  w.PaintBox1DragDrop({a, nullptr}, 500, 20);
+  EXPECT_FALSE(w.ChainAreaDragOver({a, nullptr}, 50, 20));
+  w.ChainAreaDragDrop({a, nullptr}, 500, 20);
   EXPECT_EQ(w.Recipe().FirstLink(), a);
 }
 

@@ -141,7 +141,7 @@ TEST_F(SamplesTest, ClicksMarkTheRecipeModifiedKeepTheWindowOnLineAndQueueScopeS
     c.click(w);
     EXPECT_TRUE(w.Recipe().Modified);
     EXPECT_TRUE(w.Online);
-    EXPECT_EQ(w.Shown.StatusBar1[0], "");  // no status text
+    EXPECT_EQ(w.Shown.StatusTexts[0], "");  // no status text
     EXPECT_EQ(w.PostList, c.postList);
   }
 }

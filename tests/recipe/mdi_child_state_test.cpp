@@ -38,7 +38,7 @@ TEST_F(StateTest, ANewWindowHoldsANewRecipe) {
   EXPECT_EQ(w.Recipe().RefElectrodeName, "(None)");
   EXPECT_EQ(w.Recipe().RectifierNumber, 4);
   EXPECT_EQ(w.Shown.RectifierLabel, "#4");
-  EXPECT_EQ(w.Shown.Image1Index, 0);
+  EXPECT_EQ(w.Shown.BindingImageIndex, 0);
   EXPECT_EQ(w.Recipe().ElectrolyteNumber, 2);
   EXPECT_EQ(w.Shown.ElectrolyteLabel, " Copper");
   EXPECT_EQ(w.Recipe().ProcessParams.RecipeName, "Unknown");
@@ -61,7 +61,7 @@ TEST_F(StateTest, ANewWindowHoldsANewRecipe) {
   // binding unchecks and disables it with the others.
   EXPECT_FALSE(w.Shown.ChannelControls[0].ScopeButton.Checked);
   EXPECT_FALSE(w.Shown.ChannelControls[0].ScopeButton.Enabled);
-  EXPECT_EQ(w.Shown.StatusBar1[0], "");
+  EXPECT_EQ(w.Shown.StatusTexts[0], "");
 
   // Without defaults, and with a default area of 0: nothing bound, area 0.
   tree.DeleteChildren(tree.RectifiersNode());
@@ -87,12 +87,12 @@ TEST_F(StateTest, ModifiedTakesTheWindowOffLineAndClearsItsOnLineValues) {
   w.SetVoc(222);  // modified, still on-line
   EXPECT_TRUE(w.Recipe().Modified);
   EXPECT_TRUE(w.Online);
-  EXPECT_EQ(w.Shown.StatusBar1[0], "");
+  EXPECT_EQ(w.Shown.StatusTexts[0], "");
   EXPECT_EQ(view.calls, (std::vector<std::string>{"Repaint"}));
 
   w.Recipe().DesignDuration.Valid = false;
   w.SetModified(true);
-  EXPECT_EQ(w.Shown.StatusBar1[0], "Modified");
+  EXPECT_EQ(w.Shown.StatusTexts[0], "Modified");
   EXPECT_FALSE(w.Online);
   EXPECT_FALSE(w.Shown.OnlineTabSheetEnabled);
   EXPECT_EQ(w.Shown.VinStringGrid[3], (std::array<std::string, 3>{"Bath", "", "V"}));
@@ -100,14 +100,14 @@ TEST_F(StateTest, ModifiedTakesTheWindowOffLineAndClearsItsOnLineValues) {
   EXPECT_FALSE(w.OnlineCharge().Valid);
   EXPECT_TRUE(w.Recipe().DesignDuration.Valid);  // the totals follow every change
   w.SetModified(false);
-  EXPECT_EQ(w.Shown.StatusBar1[0], "");
+  EXPECT_EQ(w.Shown.StatusTexts[0], "");
 
   Options.UseVoc = true;
   w.FormPaint();
-  EXPECT_EQ(w.Shown.StatusBar1[1], "Preset Voc: 222 mV");
+  EXPECT_EQ(w.Shown.StatusTexts[1], "Preset Voc: 222 mV");
   Options.UseVoc = false;
   w.FormPaint();
-  EXPECT_EQ(w.Shown.StatusBar1[1], "");
+  EXPECT_EQ(w.Shown.StatusTexts[1], "");
 }
 
 TEST_F(StateTest, RunStateFollowsTheRectifierOnlyWhileOnLine) {
@@ -137,13 +137,13 @@ TEST_F(StateTest, BindingsShowTheirNumbersAndStates) {
   w.Recipe().BindRectifier(3);
   EXPECT_EQ(w.Recipe().Rectifier, &rectifier);
   EXPECT_EQ(w.Shown.RectifierLabel, "#3: Disconnected");
-  EXPECT_EQ(w.Shown.Image1Index, 8);
+  EXPECT_EQ(w.Shown.BindingImageIndex, 8);
   EXPECT_FALSE(w.Online);
 
   rectifier.SetConnected(true);
   w.Recipe().RefreshRectifierBinding();
   EXPECT_EQ(w.Shown.RectifierLabel, "#3");
-  EXPECT_EQ(w.Shown.Image1Index, 0);
+  EXPECT_EQ(w.Shown.BindingImageIndex, 0);
   w.Online = true;
   rectifier.SetRunState(Running);
   w.Recipe().RefreshRectifierBinding();
@@ -241,7 +241,7 @@ TEST_F(StateTest, TreeDropsBindRectifiersAndElectrolytesInEditableStates) {
   w.Online = true;
   first.SetRunState(Running);
   EXPECT_FALSE(w.FormDragOver(rectifierNode));
-  w.PaintBox1DragDrop({nullptr, rectifierNode}, 50, 20);
+  w.ChainAreaDragDrop({nullptr, rectifierNode}, 50, 20);
   EXPECT_EQ(w.Recipe().RectifierNumber, 1);
 }
 

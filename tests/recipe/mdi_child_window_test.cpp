@@ -34,7 +34,7 @@ class WindowTest : public RecipeWindowTest {
   ~WindowTest() override { form.reset(); }
 
   TMDIChild& Child() { return form->Child(); }
-  QWidget* Viewport() { return form->ScrollBox1()->viewport(); }
+  QWidget* Viewport() { return form->ChainBox()->viewport(); }
   QWidget* Strip(std::uint16_t position) {
     return form->FrameOf(Child().LinkAt(position))->TopPanel();
   }
@@ -88,10 +88,10 @@ TEST_F(WindowTest, FramesStandWhereTheChainPutsThemAndLoopsArePainted) {
   EXPECT_EQ(form->FrameOf(Child().LinkAt(1))->pos(), QPoint(10, 10));
   EXPECT_EQ(form->FrameOf(Child().LinkAt(3))->pos(), QPoint(10 + 2 * (12 + 130), 10));
   EXPECT_EQ(form->minimumSize(), QSize(340, 310));
-  EXPECT_EQ(form->ScrollBox1()->PaintBox1()->height(), Child().Shown.PaintBoxHeight);
+  EXPECT_EQ(form->ChainBox()->ChainArea()->height(), Child().Shown.PaintBoxHeight);
 
   // The level line of the loop, blue, half way between the frames' middles.
-  const QImage painted = form->ScrollBox1()->PaintBox1()->grab().toImage();
+  const QImage painted = form->ChainBox()->ChainArea()->grab().toImage();
   const int levelY = 10 + 150 + 1024 / 16;
   const int middle = (10 + 12 + 130 + 65 + 10 + 2 * (12 + 130) + 65) / 2;
   EXPECT_EQ(painted.pixelColor(middle, levelY), QColor(Qt::blue));
@@ -100,12 +100,12 @@ TEST_F(WindowTest, FramesStandWhereTheChainPutsThemAndLoopsArePainted) {
   // Scrolled, the frames move with the chain.
   form->resize(400, 400);
   QApplication::processEvents();
-  QScrollBar* bar = form->ScrollBox1()->horizontalScrollBar();
+  QScrollBar* bar = form->ChainBox()->horizontalScrollBar();
   ASSERT_GT(bar->maximum(), 0);
   bar->setValue(30);
   EXPECT_EQ(Child().LinkAt(1)->Left, 10 - 30);
   EXPECT_EQ(form->FrameOf(Child().LinkAt(1))->pos(), QPoint(10 - 30, 10));
-  EXPECT_EQ(form->ScrollBox1()->PaintBox1()->pos(), QPoint(-30, 0));
+  EXPECT_EQ(form->ChainBox()->ChainArea()->pos(), QPoint(-30, 0));
 }
 
 TEST_F(WindowTest, ClicksSelectAndColourTheTitleStrips) {
@@ -226,7 +226,7 @@ TEST_F(WindowTest, TreeDropsBindOnlyRectifiersAndElectrolytes) {
   EXPECT_EQ(Child().Recipe().RectifierNumber, 4);
   LetEventsRun();
   EXPECT_EQ(form->Label("RectifierLabel")->text(), "#4");
-  EXPECT_EQ(form->StatusBar1()->findChild<QLabel*>("StatusPanel0")->text(), "Modified");
+  EXPECT_EQ(form->StatusBar()->findChild<QLabel*>("StatusPanel0")->text(), "Modified");
 
   EXPECT_TRUE(DropOnChainArea(*TreeData(*electrolyte), QPoint(300, 250)));
   EXPECT_EQ(Child().Recipe().ElectrolyteNumber, 5);

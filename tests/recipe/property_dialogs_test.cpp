@@ -127,7 +127,7 @@ TEST_F(PropertyDialogsTest, LoopCountZeroRemovesAndCancelKeepsWhatWasThere) {
     LoopDlgWindow& dialog = windows.LoopDlg();
     bool stayedOpen = false, focused = false;
     if (c.typed != nullptr)
-      TypeAndOk(dialog, dialog.Edit1(), c.typed, stayedOpen, focused);
+      TypeAndOk(dialog, dialog.CountEdit(), c.typed, stayedOpen, focused);
     else
       WhenShown([&dialog] { dialog.CancelBtn()->click(); });
     std::int32_t count = c.count;
@@ -141,7 +141,7 @@ TEST_F(PropertyDialogsTest, LoopCountZeroRemovesAndCancelKeepsWhatWasThere) {
   EXPECT_EQ(windows.LoopDlg().windowTitle(), "Define loop cycle");
   EXPECT_EQ(windows.LoopDlg().OKBtn()->text(), "Ok");
   EXPECT_FALSE(windows.LoopDlg().HelpBtn()->isEnabled());
-  EXPECT_EQ(TypedLength(windows.LoopDlg().Edit1()), 10);
+  EXPECT_EQ(TypedLength(windows.LoopDlg().CountEdit()), 10);
 }
 
 TEST_F(PropertyDialogsTest, ProcessParametersChangeAllAtOnceOrNotAtAll) {
@@ -286,10 +286,10 @@ TEST_F(PropertyDialogsTest, DescriptionTextsComeBackCutToTheirMaximum) {
 
 TEST_F(PropertyDialogsTest, DualAnodeShowsThePositionAndEachDialogIsMadeOnce) {
   DualAnodeDialog& dialog = windows.DualAnode();
-  dialog.TrackBar1()->setValue(30);
+  dialog.PercentageSlider()->setValue(30);
   EXPECT_EQ(dialog.PercentageLabel()->text(), "30");
-  EXPECT_EQ(dialog.TrackBar1()->maximum(), 50);
-  EXPECT_EQ(dialog.TrackBar1()->tickInterval(), 10);
+  EXPECT_EQ(dialog.PercentageSlider()->maximum(), 50);
+  EXPECT_EQ(dialog.PercentageSlider()->tickInterval(), 10);
   EXPECT_EQ(dialog.windowTitle(), "Dual anode settings");
   EXPECT_EQ(&windows.DualAnode(), &dialog);
   EXPECT_EQ(&windows.LoopDlg(), &windows.LoopDlg());

@@ -68,7 +68,7 @@ class FakeRecipeHost final : public IRecipeHost {
     return stopSent;
   }
   void Description2Click() override { calls.push_back("Description2Click"); }
-  void Edit2Click(TMDIChild&) override { calls.push_back("Edit2Click"); }
+  void EditElementClick(TMDIChild&) override { calls.push_back("EditElementClick"); }
   void Properties1Click() override { calls.push_back("Properties1Click"); }
   void ShowMessageText(const std::string& text) override { messages.push_back(text); }
   IWorkbook* OpenExcelLink() override { return workbook; }

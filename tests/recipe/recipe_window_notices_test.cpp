@@ -79,7 +79,7 @@ TEST_F(RecipeWindowNotices, TheWindowsBoundToTheRectifierShowItsStateLastOpenedF
   EXPECT_EQ(log, (Log{"3", "1"}));
   EXPECT_FALSE(last.Online);
   EXPECT_EQ(last.Shown.RectifierLabel, "#3: Disconnected");
-  EXPECT_EQ(last.Shown.Image1Index, 8);
+  EXPECT_EQ(last.Shown.BindingImageIndex, 8);
 
   // A window that went hears nothing more.
   windows.pop_back();
@@ -174,7 +174,7 @@ TEST_F(RecipeWindowNotices, ARecipeChangedDirectlyShowsInItsWindowOnce) {
   w.Recipe().AddLink("Test step", nullptr);
   w.Recipe().SetModified(true);
   EXPECT_EQ(view.shows, 2);
-  EXPECT_EQ(w.Shown.StatusBar1[0], "Modified");
+  EXPECT_EQ(w.Shown.StatusTexts[0], "Modified");
   EXPECT_EQ(w.Shown.ChainDurationLabel, "0\xB5s");
 }
 

@@ -46,8 +46,8 @@ TEST_F(RefElectrodesTest, FirstUseWithoutFilesOffersTheRecipesElectrodeAndWrites
                                                         TRefElectrodes::RefFile().string() + "."}));
   EXPECT_EQ(dialog.List.Names, (std::vector<std::string>{"(None)"}));
   EXPECT_EQ(dialog.List.Potentials, (std::vector<std::string>{"0"}));
-  EXPECT_EQ(dialog.ComboBox1, "(None)");
-  EXPECT_EQ(dialog.Edit1, "0");
+  EXPECT_EQ(dialog.NameBox, "(None)");
+  EXPECT_EQ(dialog.PotentialEdit, "0");
   EXPECT_FALSE(dialog.RemoveBtnEnabled);
   ASSERT_TRUE(Accept(dialog));
   EXPECT_FALSE(std::filesystem::exists(TRefElectrodes::RefFile()));
@@ -56,12 +56,12 @@ TEST_F(RefElectrodesTest, FirstUseWithoutFilesOffersTheRecipesElectrodeAndWrites
 
 TEST_F(RefElectrodesTest, ANewNameIsWrittenWithThePreviousElectrodeAndBecomesThePresetVoc) {
   dialog.FormActivate(Recipe());
-  dialog.ComboBox1KeyDown();
+  dialog.NameBoxKeyDown();
   EXPECT_FALSE(dialog.RemoveBtnEnabled);
-  dialog.ComboBox1 = "Ag/AgCl";
-  dialog.ComboBox1Change();
-  dialog.Edit1Enter();
-  dialog.Edit1 = "197";
+  dialog.NameBox = "Ag/AgCl";
+  dialog.NameBoxChange();
+  dialog.PotentialEditEnter();
+  dialog.PotentialEdit = "197";
   ASSERT_TRUE(Accept(dialog));
   EXPECT_EQ(RefBytes(), "(None)\r\nAg/AgCl\r\n");
   EXPECT_EQ(PotBytes(), "0\r\n197\r\n");
@@ -74,17 +74,17 @@ TEST_F(RefElectrodesTest, ANewNameIsWrittenWithThePreviousElectrodeAndBecomesThe
 TEST_F(RefElectrodesTest, PickingFromTheListShowsItsPotentialAndWritesOnlyAnEnteredOne) {
   WriteLists("SCE\r\nAg/AgCl\r\n", "241\r\n197\r\n");
   dialog.FormActivate(Recipe());
-  dialog.ComboBox1Click(1);
-  EXPECT_EQ(dialog.ComboBox1, "Ag/AgCl");
-  EXPECT_EQ(dialog.Edit1, "197");
+  dialog.NameBoxClick(1);
+  EXPECT_EQ(dialog.NameBox, "Ag/AgCl");
+  EXPECT_EQ(dialog.PotentialEdit, "197");
   EXPECT_TRUE(dialog.RemoveBtnEnabled);
   ASSERT_TRUE(Accept(dialog));
   EXPECT_EQ(PotBytes(), "241\r\n197\r\n");
   EXPECT_EQ(Recipe().Voc, 197);
 
   dialog.FormActivate(Recipe());
-  dialog.Edit1Enter();
-  dialog.Edit1 = "199";
+  dialog.PotentialEditEnter();
+  dialog.PotentialEdit = "199";
   ASSERT_TRUE(Accept(dialog));
   EXPECT_EQ(RefBytes(), "SCE\r\nAg/AgCl\r\n");
   EXPECT_EQ(PotBytes(), "241\r\n199\r\n");
@@ -95,23 +95,23 @@ TEST_F(RefElectrodesTest, TheWindowsPotentialIsShownButTheListKeepsTheFilesValue
   Recipe().RefElectrodeName = "SCE";
   Recipe().RefElectrodePotential = 250;
   dialog.FormActivate(Recipe());
-  EXPECT_EQ(dialog.Edit1, "250");
+  EXPECT_EQ(dialog.PotentialEdit, "250");
   EXPECT_EQ(dialog.List.Potentials[0], "241");
   // Removing another electrode writes the files' value for SCE.
-  dialog.ComboBox1Click(1);
+  dialog.NameBoxClick(1);
   dialog.RemoveBtnClick();
   EXPECT_EQ(RefBytes(), "SCE\r\n");
   EXPECT_EQ(PotBytes(), "241\r\n");
-  EXPECT_EQ(dialog.ComboBox1, "SCE");
-  EXPECT_EQ(dialog.Edit1, "241");
+  EXPECT_EQ(dialog.NameBox, "SCE");
+  EXPECT_EQ(dialog.PotentialEdit, "241");
 }
 
 TEST_F(RefElectrodesTest, ListsOfDifferentLengthsStayParallel) {
   WriteLists("A\r\nB\r\nC\r\n", "1\r\n");
   dialog.FormActivate(Recipe());
   EXPECT_EQ(dialog.List.Potentials, (std::vector<std::string>{"1", "0", "0", "0"}));
-  dialog.ComboBox1Click(2);
-  EXPECT_EQ(dialog.Edit1, "0");
+  dialog.NameBoxClick(2);
+  EXPECT_EQ(dialog.PotentialEdit, "0");
 
   WriteLists("A\r\n", "1\r\n2\r\n3\r\n");
   dialog.FormActivate(Recipe());
@@ -144,9 +144,9 @@ TEST_F(RefElectrodesTest, ListsSavedReadBackAsTheyWereReadWhateverTheFilesHeld) 
   // recipe, and the two files stay parallel.
   WriteLists("SCE\r\n", "241\r\n");
   dialog.FormActivate(Recipe());
-  dialog.ComboBox1KeyDown();
-  dialog.ComboBox1 = "Cu\nCuSO4";
-  dialog.Edit1 = "316";
+  dialog.NameBoxKeyDown();
+  dialog.NameBox = "Cu\nCuSO4";
+  dialog.PotentialEdit = "316";
   ASSERT_TRUE(Accept(dialog));
   EXPECT_EQ(Recipe().RefElectrodeName, "Cu CuSO4");
   EXPECT_EQ(RefBytes(), "SCE\r\n(None)\r\nCu CuSO4\r\n");
@@ -161,8 +161,8 @@ TEST_F(RefElectrodesTest, AFileReadOnlyInPartIsKeptAsABackupBeforeTheNextSave) {
   }
   EXPECT_EQ(prompter.Texts().size(), 1u);
   EXPECT_EQ(dialog.List.Names, (std::vector<std::string>{"A", "(None)"}));
-  dialog.ComboBox1 = "New";
-  dialog.Edit1 = "5";
+  dialog.NameBox = "New";
+  dialog.PotentialEdit = "5";
   ASSERT_TRUE(Accept(dialog));
   EXPECT_EQ(ReadFileBytes(folder / "kestrum.ref.bak"), "A\r\nB\r\nC\r\n");
   EXPECT_EQ(ReadFileBytes(folder / "kestrum.pot.bak"), "1\r\n2\r\n3\r\n");
@@ -174,7 +174,7 @@ TEST_F(RefElectrodesTest, RemoveWritesAtOnceAndNeverRemovesNone) {
   dialog.FormActivate(Recipe());
   dialog.RemoveBtnClick();  // "(None)"
   EXPECT_EQ(RefBytes(), "(None)\r\nSCE\r\n");
-  dialog.ComboBox1Click(1);
+  dialog.NameBoxClick(1);
   dialog.RemoveBtnClick();
   dialog.FormClose();  // then cancelled
   EXPECT_EQ(RefBytes(), "(None)\r\n");
@@ -190,7 +190,7 @@ TEST_F(RefElectrodesTest, ThePotentialMustBeWithinThreeThousandMillivolts) {
                         Case{"-3001", false}, Case{"12.5", false}, Case{"", false}}) {
     SCOPED_TRACE(c.typed);
     prompter.shown.clear();
-    dialog.Edit1 = c.typed;
+    dialog.PotentialEdit = c.typed;
     EXPECT_EQ(dialog.FormCloseQuery(), c.closes);
     EXPECT_EQ(prompter.Texts(), c.closes ? std::vector<std::string>{}
                                          : std::vector<std::string>{"Valid potential range is "
@@ -206,13 +206,13 @@ TEST_F(RefElectrodesTest, TheWindowHoldsEvenCancelUntilThePotentialIsValid) {
   RefElectrodeDlgWindow& dialog = windows.RefElectrodeDlg();
   bool stayed = false, removeEnabledWhileTyping = true;
   QTimer::singleShot(0, [&] {
-    dialog.Edit1()->setText("5000");
+    dialog.PotentialEdit()->setText("5000");
     dialog.CancelBtn()->click();
     stayed = dialog.isVisible();
-    QTest::keyClicks(dialog.ComboBox1()->lineEdit(), "Hg");
+    QTest::keyClicks(dialog.NameBox()->lineEdit(), "Hg");
     removeEnabledWhileTyping = dialog.RemoveBtn()->isEnabled();
-    dialog.Edit1()->setFocus();
-    dialog.Edit1()->setText("-120");
+    dialog.PotentialEdit()->setFocus();
+    dialog.PotentialEdit()->setText("-120");
     dialog.OKBtn()->click();
   });
   EXPECT_TRUE(windows.EditReferenceElectrode(*window));
@@ -222,7 +222,7 @@ TEST_F(RefElectrodesTest, TheWindowHoldsEvenCancelUntilThePotentialIsValid) {
   EXPECT_EQ(Recipe().Voc, -120);
   EXPECT_EQ(RefBytes(), "SCE\r\n(None)\r\n(None)Hg\r\n");
   EXPECT_EQ(dialog.windowTitle(), "Select reference electrode");
-  EXPECT_EQ(TypedLength(dialog.ComboBox1()->lineEdit()), 10);
+  EXPECT_EQ(TypedLength(dialog.NameBox()->lineEdit()), 10);
 }
 
 TEST_F(RefElectrodesTest, ANameLongerThanTheBoxSurvivesAnUntouchedOkAndAPickFromTheList) {
@@ -235,7 +235,7 @@ TEST_F(RefElectrodesTest, ANameLongerThanTheBoxSurvivesAnUntouchedOkAndAPickFrom
   RefElectrodeDlgWindow& dialog = windows.RefElectrodeDlg();
   QString shown;
   QTimer::singleShot(0, [&] {
-    shown = dialog.ComboBox1()->currentText();
+    shown = dialog.NameBox()->currentText();
     dialog.OKBtn()->click();
   });
   EXPECT_TRUE(windows.EditReferenceElectrode(*window));
@@ -247,9 +247,9 @@ TEST_F(RefElectrodesTest, ANameLongerThanTheBoxSurvivesAnUntouchedOkAndAPickFrom
 
   // Picked from the list: whole too, and nothing is written.
   QTimer::singleShot(0, [&] {
-    dialog.ComboBox1()->setCurrentIndex(2);
-    emit dialog.ComboBox1()->activated(2);
-    shown = dialog.ComboBox1()->currentText();
+    dialog.NameBox()->setCurrentIndex(2);
+    emit dialog.NameBox()->activated(2);
+    shown = dialog.NameBox()->currentText();
     dialog.OKBtn()->click();
   });
   EXPECT_TRUE(windows.EditReferenceElectrode(*window));

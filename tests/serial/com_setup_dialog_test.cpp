@@ -72,8 +72,9 @@ TEST_F(SetupDialogTest, CaptionsAndControlsInTheirOrder) {
   auto* group = dialog.findChild<QGroupBox*>();
   ASSERT_TRUE(group);
   EXPECT_EQ(group->title(), " Settings ");
-  const TComComboBox* combos[] = {dialog.Combo1, dialog.Combo2, dialog.Combo3,
-                                  dialog.Combo4, dialog.Combo5, dialog.Combo6};
+  const TComComboBox* combos[] = {dialog.PortCombo,     dialog.BaudRateCombo,
+                                  dialog.DataBitsCombo, dialog.StopBitsCombo,
+                                  dialog.ParityCombo,   dialog.FlowControlCombo};
   const std::pair<const char*, TComProperty> rows[] = {
       {"Port", cpPort},          {"Baud rate", cpBaudRate}, {"Data bits", cpDataBits},
       {"Stop bits", cpStopBits}, {"Parity", cpParity},      {"Flow control", cpFlowControl}};
@@ -112,13 +113,13 @@ TEST_F(SetupDialogTest, ShowsThePortAndOkAppliesTheChoiceOnceAtTheEnd) {
     EXPECT_TRUE(dialog.isModal());
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE((dialog.geometry().center() - screen.center()).manhattanLength(), 2);
-    EXPECT_EQ(dialog.Combo1->Text(), "COM2");
-    EXPECT_EQ(dialog.Combo2->Text(), "19200");
-    EXPECT_EQ(dialog.Combo3->Text(), "7");
-    EXPECT_EQ(dialog.Combo4->Text(), "2");
-    EXPECT_EQ(dialog.Combo5->Text(), "Odd");
-    EXPECT_EQ(dialog.Combo6->Text(), "Hardware");
-    Choose(*dialog.Combo2, "9600");
+    EXPECT_EQ(dialog.PortCombo->Text(), "COM2");
+    EXPECT_EQ(dialog.BaudRateCombo->Text(), "19200");
+    EXPECT_EQ(dialog.DataBitsCombo->Text(), "7");
+    EXPECT_EQ(dialog.StopBitsCombo->Text(), "2");
+    EXPECT_EQ(dialog.ParityCombo->Text(), "Odd");
+    EXPECT_EQ(dialog.FlowControlCombo->Text(), "Hardware");
+    Choose(*dialog.BaudRateCombo, "9600");
     EXPECT_EQ(port->BaudRate(), br19200) << "nothing is written before OK";
     QTest::mouseClick(dialog.OkButton, Qt::LeftButton);
   });
@@ -139,12 +140,12 @@ TEST_F(SetupDialogTest, ShowsThePortAndOkAppliesTheChoiceOnceAtTheEnd) {
 TEST_F(SetupDialogTest, CancelWritesNothingWhateverWasChosen) {
   OpenPort();
   WhenShown([&](ComSetupFrmWindow& dialog) {
-    Choose(*dialog.Combo1, "COM1");
-    Choose(*dialog.Combo2, "110");
-    Choose(*dialog.Combo3, "8");
-    Choose(*dialog.Combo4, "1");
-    Choose(*dialog.Combo5, "None");
-    Choose(*dialog.Combo6, "None");
+    Choose(*dialog.PortCombo, "COM1");
+    Choose(*dialog.BaudRateCombo, "110");
+    Choose(*dialog.DataBitsCombo, "8");
+    Choose(*dialog.StopBitsCombo, "1");
+    Choose(*dialog.ParityCombo, "None");
+    Choose(*dialog.FlowControlCombo, "None");
     QTest::mouseClick(dialog.CancelButton, Qt::LeftButton);
   });
   SerialPortSetup::EditComPort(*port);
@@ -167,8 +168,8 @@ TEST_F(SetupDialogTest, OkKeepsANameThatIsNotInTheList) {
     port->SetPort("COM9");
     OpenPort();
     WhenShown([&](ComSetupFrmWindow& dialog) {
-      EXPECT_EQ(dialog.Combo1->count(), anyInstalled ? 2 : 0);
-      EXPECT_EQ(dialog.Combo1->Text(), "");
+      EXPECT_EQ(dialog.PortCombo->count(), anyInstalled ? 2 : 0);
+      EXPECT_EQ(dialog.PortCombo->Text(), "");
       QTest::mouseClick(dialog.OkButton, Qt::LeftButton);
     });
     SerialPortSetup::EditComPort(*port);
@@ -184,8 +185,8 @@ TEST_F(SetupDialogTest, AFailedWriteEndsTheBatchAndPassesOn) {
   OpenPort();
   fake->Fail("Open", ENOENT);
   WhenShown([&](ComSetupFrmWindow& dialog) {
-    Choose(*dialog.Combo1, "COM1");
-    Choose(*dialog.Combo2, "9600");
+    Choose(*dialog.PortCombo, "COM1");
+    Choose(*dialog.BaudRateCombo, "9600");
     QTest::mouseClick(dialog.OkButton, Qt::LeftButton);
   });
   EComPort error = Raised([&] { port->ShowSetupDialog(); });
