@@ -111,15 +111,15 @@ void TKestrumForm::FormCreate() {
   LoadConfigFile();
 
   // The sibling programs are not started automatically.
-  frame_.SetMenuItemEnabled(TMainMenuItem::AutoStartQPT1, false);
-  frame_.SetMenuItemEnabled(TMainMenuItem::AutoStartSampler1, false);
+  frame_.SetMenuItemEnabled(TMainMenuItem::AutoStartQPT, false);
+  frame_.SetMenuItemEnabled(TMainMenuItem::AutoStartSampler, false);
 
   // One Add item per element type, in registry order.
   const auto& types = SharedUtils::LinkTypeList.Entries();
   for (std::size_t i = 0; i < types.size(); ++i)
     frame_.AddLinkTypeItem(static_cast<int>(i), types[i].name);
 
-  frame_.SetMenuItemCaption(TMainMenuItem::Web1, std::string(ProductName) + " on the &web");
+  frame_.SetMenuItemCaption(TMainMenuItem::WebPage, std::string(ProductName) + " on the &web");
 
   // Nothing can be used before the deferred start-up.
   EnableMainUI(false);
@@ -152,8 +152,8 @@ void TKestrumForm::StartUp() {
   const TTaskTimerOnAtEnd enableTimer(frame_);
   if (Options.ConnectAtStartup)
     Execute(TCriticalAction::ConnectAllAction);
-  if (frame_.MenuItemChecked(TMainMenuItem::AutoStartQPT1) &&
-      frame_.MenuItemEnabled(TMainMenuItem::AutoStartQPT1))
+  if (frame_.MenuItemChecked(TMainMenuItem::AutoStartQPT) &&
+      frame_.MenuItemEnabled(TMainMenuItem::AutoStartQPT))
     parts_.StartQPT();
   if (CommandLineFile)
     OpenDocument(*CommandLineFile);
@@ -289,21 +289,21 @@ void TKestrumForm::ResetAlarmSettings() {
   ConfigFile::ResetAlarmSettings(Options);
 }
 
-void TKestrumForm::Exit1Click() {
+void TKestrumForm::ExitClick() {
   frame_.Close();
 }
 
-void TKestrumForm::View1Click() {
-  frame_.SetMenuItemChecked(TMainMenuItem::Objects1, frame_.DevicesPanelVisible());
+void TKestrumForm::UpdateViewMenu() {
+  frame_.SetMenuItemChecked(TMainMenuItem::ViewObjects, frame_.DevicesPanelVisible());
 }
 
-void TKestrumForm::Objects1Click() {
+void TKestrumForm::ViewObjectsClick() {
   frame_.SetDevicesPanelVisible(!frame_.DevicesPanelVisible());
 }
 
-void TKestrumForm::Log1Click() {
+void TKestrumForm::ViewLogClick() {
   // The item has toggled its own check.
-  if (frame_.MenuItemChecked(TMainMenuItem::Log1)) {
+  if (frame_.MenuItemChecked(TMainMenuItem::ViewLog)) {
     frame_.SetLogLines(SharedUtils::LogList);
     frame_.SetLogVisible(true);
   } else {

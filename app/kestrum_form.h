@@ -134,10 +134,10 @@ class TKestrumForm : public IRecipeHost,
   void ResetAlarmSettings();
 
   // Menu commands.
-  void Exit1Click();
-  void View1Click();
-  void Objects1Click();
-  void Log1Click();
+  void ExitClick();
+  void UpdateViewMenu();
+  void ViewObjectsClick();
+  void ViewLogClick();
 
   // The critical action list: its execute event sets Handled while an operation holds the port.
   void CriticalActionListExecute(TCriticalAction action, bool& Handled);
@@ -233,20 +233,20 @@ class TKestrumForm : public IRecipeHost,
   // before any, the program folder (never the folder the program was started from).
   std::filesystem::path RecipeFolder() const;
   void SaveCmdExecute();
-  void Saveas1Click();
-  void Close1Click();
+  void SaveAsClick();
+  void CloseRecipeClick();
   // Every recipe window is asked to close, each through its own close handling.
-  void CloseAll1Click();
-  void PMFProcessSetup1Click();
+  void CloseAllRecipesClick();
+  void PMFProcessSetupClick();
   // The File menu opens: its items enabled by the active window and its run state.
   void FileMenuClick();
   // Every recipe window is painted again.
   void RefreshAllChildren() override;
   void TileClick();
   void CascadeClick();
-  void ArrangeIcons1Click();
+  void ArrangeIconsClick();
   // Shows or hides the speed-button panel; the item's check mark follows.
-  void Toolbar1Click();
+  void ShowToolbarClick();
   // The recipe windows from the least recently activated to the active one.
   const std::vector<TMDIChild*>& ActivationOrder() const { return activation_; }
 
@@ -268,9 +268,9 @@ class TKestrumForm : public IRecipeHost,
 
   // What the recipe windows ask of the main window.
   bool StopRecipe(TMDIChild& window) override;
-  void Description2Click() override;
+  void ElementDescriptionClick() override;
   void EditElementClick(TMDIChild& window) override;
-  void Properties1Click() override;
+  void FilePropertiesClick() override;
   void ShowMessageText(const std::string& text) override;
 
   // The objects tree's order: two whole numbers by value, otherwise the texts ordinally.
@@ -296,54 +296,54 @@ class TKestrumForm : public IRecipeHost,
 
   // --- The Rectifier, Options and Debug menus and the idle enabling (kestrum_form_menus.cpp).
   // The Rectifier menu opens: its items by the selected rectifier.
-  void Rectifier1Click();
+  void UpdateRectifierMenu();
   void IRCompActionExecute();
   void DualAnodeClick();
-  void Settings1Click();
-  void Communication1Click();
+  void SettingsClick();
+  void CommunicationClick();
   // Options|Extensions: loads plugin.so from the program folder once per run and adds its
   // element type to the registry and to Edit|Add. The item is shown when the file is there.
-  void Extensions1Click();
+  void ExtensionsClick();
   bool PluginPresent() const;
   // --- The Help menu, the small windows and the sibling programs (kestrum_form_help.cpp).
   // Help|Help (F1): the help file's contents.
-  void Help2Click();
+  void HelpContentsClick();
   // Help|Kestrum on the web: the project's page in the default browser.
-  void BrowseURL1Execute();
-  void About2Click();
+  void WebPageClick();
+  void AboutClick();
   // Window|Information (F11), also the information window's close box: closes the window when
   // the item is checked, else shows it; the check follows.
-  void Information1Click();
+  void InformationWindowClick();
   // Opening a recipe file empties the information window.
   void ClearInformation();
   // Options|AutoStart Sampler and AutoStart QPT: each flips its own check.
-  void AutoStartSampler1Click();
-  void AutoStartQPT1Click();
+  void AutoStartSamplerClick();
+  void AutoStartQPTClick();
   // Find or start the sibling programs.
   void StartSampler() { parts_.StartSampler(); }
   void StartQPT() { parts_.StartQPT(); }
 
   // File|Print: the active recipe window at a size the user chooses, on the printer chosen in
   // File|Printer Setup or into a PDF file; an error aborts the job and is shown.
-  void Print1Click();
-  void PrinterSetup1Click();
+  void PrintClick();
+  void PrinterSetupClick();
   // Options|Open Excel link: re-arms the spreadsheet link, tries it, and opens a sample sheet in
   // every recipe window whatever the outcome.
-  void OpenExcellink1Click();
+  void ExcelLinkClick();
   // Attaches to the spreadsheet application as LinkMethod allows and finds or adds the workbook
   // whose name holds "Kestrum": that workbook while the link is open, else nullptr. Any failure
   // closes the link for the run, silently, until Options|Open Excel link.
   IWorkbook* OpenExcelLink() override;
   // Ctrl+A: the service password turns the debug view on; shown, it goes off.
-  void ShowDebug1Click();
+  void ShowDebugClick();
   // The debug view: the Debug menu, Flash data and the dialogs' service controls.
   bool DebugView() const { return debugView_; }
   void SetDebugView(bool on);
-  void ShowNetForm1Click();
-  void Wizard1Click();
-  void RS485Fox1Click();
-  void CreateFileFromRectifier1Click();
-  void Toggle1Click();
+  void ShowNetFormClick();
+  void WizardClick();
+  void RS485FoxClick();
+  void CreateFileFromRectifierClick();
+  void ToggleClick();
   // The edit actions by the active window, on or off (off: all disabled).
   void EnableEditActions(bool On);
 
@@ -351,31 +351,31 @@ class TKestrumForm : public IRecipeHost,
   // acts on the active recipe window and does nothing without one, nor while its recipe runs in
   // its rectifier (the edit actions are off then).
   // Edit|Add: an element of the registry's entry at typeIndex, added by its name.
-  void Link1Click(int typeIndex);
+  void AddLinkTypeClick(int typeIndex);
   // An element of the named type (cut to 255 characters); an unregistered name adds nothing.
   void AddLinkNamed(const std::string& name);
   // The Edit menu opens: its items by the selection.
   void UpdateEditMenu();
   // The first selected element's own editor, for the active window.
   void EditElementClick();
-  void Bitmap1Click();
-  void Enumerate1Click();
-  void Loop1Click();
+  void ElementBitmapClick();
+  void EnumerateClick();
+  void LoopClick();
   void DeleteCmdExecute();
   void CutCmdExecute();
   void CopyCmdExecute();
   void PasteCmdExecute();
   void DuplicateCmdExecute();
   // Edit|Copy to Clipboard: disabled, does nothing.
-  void CopyToClipboard1Click() {}
+  void CopyToClipboardClick() {}
   // The Reference menu opens: Electrode and Voc by the bound rectifier, which is asked for its
   // open-circuit voltage.
-  void Reference1Click();
-  void Electrode1Click();
-  void OhmicDropCompensation1Click();
-  void Voc1Click();
+  void UpdateReferenceMenu();
+  void ReferenceElectrodeClick();
+  void OhmicDropCompensationClick();
+  void ReferenceVocClick();
   // Run|Simulate: the walk through the active window's chain, with its dialog shown modally.
-  void Simulate1Click();
+  void SimulateClick();
   // One step of the walk, on the active window.
   void SimulatorTimerTimer();
   // The walk stops: its timer off, its dialog closed.

@@ -63,7 +63,7 @@ void TKestrumForm::EnableEditActions(bool On) {
   frame_.SetEditItemEnabled(TEditItem::DeleteCmd, actions.Delete);
   frame_.SetEditItemEnabled(TEditItem::PasteCmd, actions.Paste);
   frame_.SetEditItemEnabled(TEditItem::AddWaveformCmd, actions.AddWaveform);
-  frame_.SetEditItemEnabled(TEditItem::Enumerate1, actions.Enumerate);
+  frame_.SetEditItemEnabled(TEditItem::Enumerate, actions.Enumerate);
 }
 
 void TKestrumForm::UpdateEditMenu() {
@@ -72,14 +72,14 @@ void TKestrumForm::UpdateEditMenu() {
   const EditRules::TEditMenu menu = EditRules::EditMenu(
       window != nullptr ? &window->Recipe() : nullptr, window != nullptr && EditActionsOn(*window));
   frame_.SetEditItemEnabled(TEditItem::EditElement, menu.Edit);
-  frame_.SetEditItemEnabled(TEditItem::Add1, menu.Add);
-  frame_.SetEditItemEnabled(TEditItem::Description2, menu.Description);
-  frame_.SetEditItemEnabled(TEditItem::Loop1, menu.Loop);
+  frame_.SetEditItemEnabled(TEditItem::AddMenu, menu.Add);
+  frame_.SetEditItemEnabled(TEditItem::ElementDescription, menu.Description);
+  frame_.SetEditItemEnabled(TEditItem::Loop, menu.Loop);
 }
 
 // --- Adding and element properties
 
-void TKestrumForm::Link1Click(int typeIndex) {
+void TKestrumForm::AddLinkTypeClick(int typeIndex) {
   // By name: a plug-in type named like a built-in one adds the built-in one, as a recipe file
   // naming that type reads.
   const auto& types = SharedUtils::LinkTypeList.Entries();
@@ -109,7 +109,7 @@ void TKestrumForm::EditElementClick(TMDIChild& window) {
     link->Edit();
 }
 
-void TKestrumForm::Description2Click() {
+void TKestrumForm::ElementDescriptionClick() {
   TMDIChild* window = nullptr;
   TStdLink* link = nullptr;
   if (!EditableChild(window) || !window->Recipe().FirstSelectedLink(link))
@@ -124,7 +124,7 @@ void TKestrumForm::Description2Click() {
   window->SetModified(true);
 }
 
-void TKestrumForm::Bitmap1Click() {
+void TKestrumForm::ElementBitmapClick() {
   TMDIChild* window = nullptr;
   if (!EditableChild(window))
     return;
@@ -142,7 +142,7 @@ void TKestrumForm::Bitmap1Click() {
   window->LayoutLinks();
 }
 
-void TKestrumForm::Enumerate1Click() {
+void TKestrumForm::EnumerateClick() {
   TMDIChild* window = nullptr;
   if (!EditableChild(window))
     return;
@@ -150,7 +150,7 @@ void TKestrumForm::Enumerate1Click() {
   window->LayoutLinks();
 }
 
-void TKestrumForm::Loop1Click() {
+void TKestrumForm::LoopClick() {
   TMDIChild* window = nullptr;
   if (!EditableChild(window))
     return;
@@ -240,7 +240,7 @@ void TKestrumForm::DuplicateCmdExecute() {
 
 // --- The Reference menu
 
-void TKestrumForm::Reference1Click() {
+void TKestrumForm::UpdateReferenceMenu() {
   TMDIChild* window = nullptr;
   TRectifier* rectifier = nullptr;
   bool ready = false;
@@ -249,10 +249,10 @@ void TKestrumForm::Reference1Click() {
     const TRunState state = rectifier->RunState;
     ready = state == Stopped || state == Ended || state == Passive;
   }
-  frame_.SetEditItemEnabled(TEditItem::OhmicDropCompensation1, true);
-  frame_.SetEditItemEnabled(TEditItem::Electrode1, ready);
+  frame_.SetEditItemEnabled(TEditItem::OhmicDropCompensation, true);
+  frame_.SetEditItemEnabled(TEditItem::ReferenceElectrode, ready);
   if (!ready) {
-    frame_.SetEditItemEnabled(TEditItem::Voc1, false);
+    frame_.SetEditItemEnabled(TEditItem::ReferenceVoc, false);
     return;
   }
   // A failed reading offers no voltage rather than 0 mV, and LastVoc keeps the last good one.
@@ -260,11 +260,12 @@ void TKestrumForm::Reference1Click() {
   if (voc)
     LastVoc = *voc;
   frame_.SetEditItemCaption(
-      TEditItem::Voc1, "Use actual Voc (" + (voc ? Rounded(*voc) + " mV" : "not available") + ")");
-  frame_.SetEditItemEnabled(TEditItem::Voc1, voc.has_value());
+      TEditItem::ReferenceVoc,
+      "Use actual Voc (" + (voc ? Rounded(*voc) + " mV" : "not available") + ")");
+  frame_.SetEditItemEnabled(TEditItem::ReferenceVoc, voc.has_value());
 }
 
-void TKestrumForm::Electrode1Click() {
+void TKestrumForm::ReferenceElectrodeClick() {
   TMDIChild* window = nullptr;
   if (!GetActiveChild(window) || !recipeDialogs_.EditReferenceElectrode(*window))
     return;
@@ -274,7 +275,7 @@ void TKestrumForm::Electrode1Click() {
                        std::to_string(recipe.RefElectrodePotential) + " mV is selected");
 }
 
-void TKestrumForm::OhmicDropCompensation1Click() {
+void TKestrumForm::OhmicDropCompensationClick() {
   TMDIChild* window = nullptr;
   if (!GetActiveChild(window) || !recipeDialogs_.EditOhmicDrop(*window))
     return;
@@ -287,7 +288,7 @@ void TKestrumForm::OhmicDropCompensation1Click() {
   window->SetModified(true);
 }
 
-void TKestrumForm::Voc1Click() {
+void TKestrumForm::ReferenceVocClick() {
   TMDIChild* window = nullptr;
   if (GetActiveChild(window))
     window->SetVoc(LastVoc);
@@ -295,7 +296,7 @@ void TKestrumForm::Voc1Click() {
 
 // --- The simulator
 
-void TKestrumForm::Simulate1Click() {
+void TKestrumForm::SimulateClick() {
   // Nothing runs in a window whose recipe the rectifier runs: the walk moves its selection.
   TMDIChild* window = nullptr;
   if (!EditableChild(window))
@@ -308,7 +309,7 @@ void TKestrumForm::Simulate1Click() {
     collector = collector || link->Art == DataCollectorType;
   }
   recipe.SimulationLink = recipe.FirstLink();
-  if (collector && frame_.MenuItemChecked(TMainMenuItem::AutoStartSampler1))
+  if (collector && frame_.MenuItemChecked(TMainMenuItem::AutoStartSampler))
     parts_.StartSampler();
   frame_.ExecuteSimuDlg();
 }

@@ -63,7 +63,7 @@ IWorkbook* TKestrumForm::OpenExcelLink() {
   }
 }
 
-void TKestrumForm::OpenExcellink1Click() {
+void TKestrumForm::ExcelLinkClick() {
   ExcelLinkEnabled = true;
   ExcelLinkOpen = false;
   // The user asked for the link: a store started now is the running one.

@@ -173,16 +173,16 @@ void TKestrumForm::SaveCmdExecute() {
   SaveChild(false);
 }
 
-void TKestrumForm::Saveas1Click() {
+void TKestrumForm::SaveAsClick() {
   SaveChildAs();
 }
 
-void TKestrumForm::Close1Click() {
+void TKestrumForm::CloseRecipeClick() {
   if (TMDIChild* window = nullptr; GetActiveChild(window))
     frame_.CloseRecipeWindow(*window);
 }
 
-void TKestrumForm::CloseAll1Click() {
+void TKestrumForm::CloseAllRecipesClick() {
   const std::vector<TMDIChild*> windows = children_;
   for (TMDIChild* window : windows)
     // A close question may let events through, and a window may go meanwhile.
@@ -190,7 +190,7 @@ void TKestrumForm::CloseAll1Click() {
       frame_.CloseRecipeWindow(*window);
 }
 
-void TKestrumForm::PMFProcessSetup1Click() {
+void TKestrumForm::PMFProcessSetupClick() {
   TMDIChild* window = nullptr;
   if (!GetActiveChild(window))
     return;
@@ -203,10 +203,10 @@ void TKestrumForm::FileMenuClick() {
   TMDIChild* window = nullptr;
   const bool active = GetActiveChild(window);
   // A recipe the rectifier runs keeps its name until it has stopped.
-  frame_.SetMenuItemEnabled(TMainMenuItem::Saveas1,
+  frame_.SetMenuItemEnabled(TMainMenuItem::SaveAs,
                             active && !RunningState(window->WindowRunState()));
-  frame_.SetMenuItemEnabled(TMainMenuItem::Close1, active);
-  frame_.SetMenuItemEnabled(TMainMenuItem::Properties1, active);
+  frame_.SetMenuItemEnabled(TMainMenuItem::CloseRecipe, active);
+  frame_.SetMenuItemEnabled(TMainMenuItem::FileProperties, active);
 }
 
 void TKestrumForm::RefreshAllChildren() {
@@ -222,12 +222,12 @@ void TKestrumForm::CascadeClick() {
   frame_.CascadeRecipeWindows();
 }
 
-void TKestrumForm::ArrangeIcons1Click() {
+void TKestrumForm::ArrangeIconsClick() {
   frame_.ArrangeRecipeIcons();
 }
 
-void TKestrumForm::Toolbar1Click() {
+void TKestrumForm::ShowToolbarClick() {
   const bool visible = !frame_.SpeedPanelVisible();
   frame_.SetSpeedPanelVisible(visible);
-  frame_.SetMenuItemChecked(TMainMenuItem::Toolbar1, visible);
+  frame_.SetMenuItemChecked(TMainMenuItem::ShowToolbar, visible);
 }

@@ -10,22 +10,22 @@ constexpr char WebAddress[] = "https://kestrum.example.org/";
 
 }  // namespace
 
-void TKestrumForm::Help2Click() {
+void TKestrumForm::HelpContentsClick() {
   Help::Request(HelpFile, Help::Contents, 0);
 }
 
-void TKestrumForm::BrowseURL1Execute() {
+void TKestrumForm::WebPageClick() {
   SharedUtils::ShellOpen(WebAddress, "", "", 1);
 }
 
-void TKestrumForm::About2Click() {
+void TKestrumForm::AboutClick() {
   mainDialogs_.ExecuteAboutBox();
 }
 
-void TKestrumForm::Information1Click() {
-  const bool shown = frame_.MenuItemChecked(TMainMenuItem::Information1);
+void TKestrumForm::InformationWindowClick() {
+  const bool shown = frame_.MenuItemChecked(TMainMenuItem::InformationWindow);
   mainDialogs_.ShowInformationWindow(!shown);
-  frame_.SetMenuItemChecked(TMainMenuItem::Information1, !shown);
+  frame_.SetMenuItemChecked(TMainMenuItem::InformationWindow, !shown);
 }
 
 void TKestrumForm::ClearInformation() {
@@ -33,12 +33,12 @@ void TKestrumForm::ClearInformation() {
   mainDialogs_.ClearInformationWindow();
 }
 
-void TKestrumForm::AutoStartSampler1Click() {
-  frame_.SetMenuItemChecked(TMainMenuItem::AutoStartSampler1,
-                            !frame_.MenuItemChecked(TMainMenuItem::AutoStartSampler1));
+void TKestrumForm::AutoStartSamplerClick() {
+  frame_.SetMenuItemChecked(TMainMenuItem::AutoStartSampler,
+                            !frame_.MenuItemChecked(TMainMenuItem::AutoStartSampler));
 }
 
-void TKestrumForm::AutoStartQPT1Click() {
-  frame_.SetMenuItemChecked(TMainMenuItem::AutoStartQPT1,
-                            !frame_.MenuItemChecked(TMainMenuItem::AutoStartQPT1));
+void TKestrumForm::AutoStartQPTClick() {
+  frame_.SetMenuItemChecked(TMainMenuItem::AutoStartQPT,
+                            !frame_.MenuItemChecked(TMainMenuItem::AutoStartQPT));
 }

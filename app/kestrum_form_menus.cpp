@@ -18,7 +18,7 @@ constexpr std::uint16_t DualAnodeTimeoutMs = 3000;
 
 // --- Rectifier menu
 
-void TKestrumForm::Rectifier1Click() {
+void TKestrumForm::UpdateRectifierMenu() {
   TRectifier* selected = nullptr;
   GetSelectedRectifier(selected);
   const MenuRules::TRectifierMenu menu = MenuRules::RectifierMenu(selected, RectifierCount());
@@ -30,7 +30,7 @@ void TKestrumForm::Rectifier1Click() {
   frame_.SetActionEnabled(TCriticalAction::ZeroOutputAction, menu.ZeroOutput);
   frame_.SetActionEnabled(TCriticalAction::SoftResetAction, menu.SoftReset);
   frame_.SetActionEnabled(TCriticalAction::FlashAction, menu.Flash);
-  frame_.SetMenuItemEnabled(TMainMenuItem::DualAnode1, menu.DualAnode);
+  frame_.SetMenuItemEnabled(TMainMenuItem::DualAnode, menu.DualAnode);
   frame_.SetActionEnabled(TCriticalAction::ConnectAllAction, menu.ConnectAll);
 }
 
@@ -72,13 +72,13 @@ void TKestrumForm::DualAnodeClick() {
 
 // --- Options menu
 
-void TKestrumForm::Settings1Click() {
+void TKestrumForm::SettingsClick() {
   TMDIChild* window = nullptr;
   GetActiveChild(window);
   mainDialogs_.ExecuteOptionsDialog(window, *this);
 }
 
-void TKestrumForm::Communication1Click() {
+void TKestrumForm::CommunicationClick() {
   mainDialogs_.ExecuteComSetup();
 }
 
@@ -88,7 +88,7 @@ void TKestrumForm::SetTaskTimerInterval(int ms) {
 
 // --- Debug menu
 
-void TKestrumForm::ShowDebug1Click() {
+void TKestrumForm::ShowDebugClick() {
   if (debugView_) {
     SetDebugView(false);
     return;
@@ -99,33 +99,33 @@ void TKestrumForm::ShowDebug1Click() {
 
 void TKestrumForm::SetDebugView(bool on) {
   debugView_ = on;
-  frame_.SetMenuItemVisible(TMainMenuItem::Debug1, on);
+  frame_.SetMenuItemVisible(TMainMenuItem::DebugMenu, on);
   frame_.SetActionVisible(TCriticalAction::FlashDataAction, on);
   mainDialogs_.SetOptionsServiceView(on);
   mainDialogs_.SetRectifierParamsServiceView(on);
 }
 
-void TKestrumForm::ShowNetForm1Click() {
+void TKestrumForm::ShowNetFormClick() {
   mainDialogs_.ShowNetForm();
 }
 
-void TKestrumForm::Wizard1Click() {
+void TKestrumForm::WizardClick() {
   mainDialogs_.ExecutePagesDlg();
 }
 
-void TKestrumForm::RS485Fox1Click() {
+void TKestrumForm::RS485FoxClick() {
   // The line test owns the line while it runs; polling starts again afterwards in any case.
   frame_.SetTaskTimerEnabled(false);
   const TTaskTimerOnAtEnd enableTimer(frame_);
   mainDialogs_.ExecuteTermResistDlg();
 }
 
-void TKestrumForm::CreateFileFromRectifier1Click() {
+void TKestrumForm::CreateFileFromRectifierClick() {
   if (TRectifier* rectifier = nullptr; GetSelectedRectifier(rectifier))
     CreateMDIFromRectifier(*rectifier);
 }
 
-void TKestrumForm::Toggle1Click() {
+void TKestrumForm::ToggleClick() {
   MessageRequest request;
   request.caption = "Warning";
   request.text = "Hej";
@@ -167,7 +167,7 @@ void TKestrumForm::UpdateRunActions() {
   frame_.SetActionEnabled(TCriticalAction::AntiBurnCmd, actions.AntiBurn);
   frame_.SetActionEnabled(TCriticalAction::DownloadCmd, actions.Download);
   if (actions.OpenExcelLink)
-    frame_.SetMenuItemEnabled(TMainMenuItem::OpenExcellink1, *actions.OpenExcelLink);
+    frame_.SetMenuItemEnabled(TMainMenuItem::ExcelLink, *actions.OpenExcelLink);
   if (actions.TakeOffline)
     window->SetOnline(false);
 }

@@ -20,7 +20,7 @@ bool TKestrumForm::PluginPresent() const {
   }
 }
 
-void TKestrumForm::Extensions1Click() {
+void TKestrumForm::ExtensionsClick() {
   // One library per run: a second load would register its type again.
   if (PluginHandle != nullptr)
     return;

@@ -6,7 +6,7 @@
 #include "app/recipe_print.h"
 #include "recipe/mdi_child.h"
 
-void TKestrumForm::Print1Click() {
+void TKestrumForm::PrintClick() {
   TMDIChild* window = nullptr;
   if (!GetActiveChild(window))
     return;
@@ -27,6 +27,6 @@ void TKestrumForm::Print1Click() {
   });
 }
 
-void TKestrumForm::PrinterSetup1Click() {
+void TKestrumForm::PrinterSetupClick() {
   mainDialogs_.ExecutePrinterSetup();
 }

@@ -150,7 +150,7 @@ bool TKestrumForm::StopRecipe(TMDIChild& window) {
   return StopCmd(window);
 }
 
-void TKestrumForm::Properties1Click() {
+void TKestrumForm::FilePropertiesClick() {
   TMDIChild* window = nullptr;
   if (!GetActiveChild(window))
     return;

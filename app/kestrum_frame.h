@@ -10,47 +10,47 @@ class TTreeNode;
 
 // Menu items of the main window that the logic reads or sets one by one.
 enum class TMainMenuItem {
-  AutoStartSampler1,  // Options|AutoStart Sampler (hidden)
-  AutoStartQPT1,      // Options|AutoStart QPT (hidden)
-  Web1,               // Help|Kestrum on the web
-  Objects1,           // View|Objects
-  Log1,               // View|Log
+  AutoStartSampler,  // Options|AutoStart Sampler (hidden)
+  AutoStartQPT,      // Options|AutoStart QPT (hidden)
+  WebPage,           // Help|Kestrum on the web
+  ViewObjects,       // View|Objects
+  ViewLog,           // View|Log
   // The file and window commands.
-  SaveCmd,           // File|Save
-  Saveas1,           // File|Save as
-  Close1,            // File|Close
-  Properties1,       // File|Properties
-  PMFProcessSetup1,  // File|PMF process setup
-  Information1,      // Window|Information (hidden)
-  Toolbar1,          // Window|Toolbar (hidden)
+  SaveCmd,            // File|Save
+  SaveAs,             // File|Save as
+  CloseRecipe,        // File|Close
+  FileProperties,     // File|Properties
+  PMFProcessSetup,    // File|PMF process setup
+  InformationWindow,  // Window|Information (hidden)
+  ShowToolbar,        // Window|Toolbar (hidden)
   // The objects tree's object popup (TreeChildPopupMenu).
   PopUpDisconnect,
   PopUpDefault,
   PopUpRenumber,
   PopUpFiles,
-  DualAnode1,      // Rectifier|Dual anode...
-  OpenExcellink1,  // Options|Open Excel link
-  Debug1,          // the Debug menu
+  DualAnode,  // Rectifier|Dual anode...
+  ExcelLink,  // Options|Open Excel link
+  DebugMenu,  // the Debug menu
 };
 
 // The Edit and Reference menus' items and the edit actions (bound to the tool bar's buttons
 // too), which the logic enables as the active recipe window allows.
 enum class TEditItem {
-  Add1,          // Edit|Add
-  EditElement,   // Edit|Edit
-  Description2,  // Edit|Description
-  Bitmap1,       // Edit|Bitmap (hidden)
-  Enumerate1,    // Edit|Enumerate
-  Loop1,         // Edit|Loop
+  AddMenu,             // Edit|Add
+  EditElement,         // Edit|Edit
+  ElementDescription,  // Edit|Description
+  ElementBitmap,       // Edit|Bitmap (hidden)
+  Enumerate,           // Edit|Enumerate
+  Loop,                // Edit|Loop
   DeleteCmd,
   CutCmd,
   CopyCmd,
   PasteCmd,
   DuplicateCmd,
   AddWaveformCmd,
-  Electrode1,  // Reference|Electrode
-  Voc1,        // Reference|Voc
-  OhmicDropCompensation1,
+  ReferenceElectrode,  // Reference|Electrode
+  ReferenceVoc,        // Reference|Voc
+  OhmicDropCompensation,
 };
 
 // The objects tree's popup menus.

@@ -85,7 +85,7 @@ void BM_PollTick(benchmark::State& state) {
     state.counters["tick_cpu_us"] = tick / iterations * 1e6;
     state.counters["events_cpu_us"] = events / iterations * 1e6;
     state.counters["shows_per_tick"] = (recipe->ShowCount() - showsBefore) / iterations;
-    main.Form().Exit1Click();
+    main.Form().ExitClick();
   }
 }
 

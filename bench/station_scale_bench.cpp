@@ -482,7 +482,7 @@ void BM_StationScale(benchmark::State& state) {
     if (boxes > 0 || RunningCount(rectifiers) != Rectifiers ||
         wholeCycles * TicksPerCycle != static_cast<int>(samples.size()))
       state.SkipWithError("the station did not poll every rectifier in every cycle");
-    main.Form().Exit1Click();
+    main.Form().ExitClick();
   }
 }
 

@@ -112,11 +112,11 @@ void TDesignForm::FormClose() {
 
 // --- Commands
 
-void TDesignForm::UpdateChain1Click() {
+void TDesignForm::UpdateChainClick() {
   view_.Close();
 }
 
-void TDesignForm::ExitAbandon1Click() {
+void TDesignForm::ExitAbandonClick() {
   Modified = 2;
   view_.Close();
 }
@@ -136,11 +136,11 @@ void TDesignForm::AbandonChangesClick() {
   view_.RepaintPlot();
 }
 
-void TDesignForm::CopyToClipboard1Click() {
+void TDesignForm::CopyToClipboardClick() {
   view_.CopyPlotToClipboard();
 }
 
-void TDesignForm::Help1Click() {
+void TDesignForm::HelpClick() {
   Help::Request(Help::ApplicationHelpFile(), Help::Context, DesignerHelpTopic);
 }
 

@@ -101,11 +101,11 @@ class TDesignForm final : public IWaveformDesigner {
   void FormClose();
 
   // --- Commands
-  void UpdateChain1Click();
+  void UpdateChainClick();
   void AbandonChangesClick();
-  void CopyToClipboard1Click();
-  void ExitAbandon1Click();
-  void Help1Click();
+  void CopyToClipboardClick();
+  void ExitAbandonClick();
+  void HelpClick();
   void SmallGridSpeedButtonClick() { GridSpeedButtonClick(gsSmall); }
   void MediumGridSpeedButtonClick() { GridSpeedButtonClick(gsMedium); }
   void LargeGridSpeedButtonClick() { GridSpeedButtonClick(gsLarge); }
@@ -120,14 +120,14 @@ class TDesignForm final : public IWaveformDesigner {
   void ApplyVocSpeedButtonMouseDown();
   void ApplyVocSpeedButtonMouseUp();
   // "&Vertex Editor", also a right click on the plot: the point list editor.
-  void VertexEditor1Click();
+  void VertexEditorClick();
 
   // --- The designer tools: each works on the active track of the working copy.
   // Special shapes and Clear replace the track without the point rules.
-  void Sine1Click();
-  void Square1Click();
-  void Sawtooth1Click();
-  void Clear1Click();
+  void CreateSineClick();
+  void CreateSquareClick();
+  void CreateSawtoothClick();
+  void ClearWaveformClick();
   void Amp10Click() { ScaleAmplitude(10); }
   void Amp25Click() { ScaleAmplitude(25); }
   void Amp50Click() { ScaleAmplitude(50); }
@@ -140,13 +140,13 @@ class TDesignForm final : public IWaveformDesigner {
   // within full scale; repeated points go where the point rules allow.
   void ScaleAmplitude(std::uint16_t percent);
   // "&Other %": the percentage asked for; nothing on Cancel.
-  void Other1Click();
+  void OtherAmplitudeClick();
   // "&Function": the function dialog, then the axes follow.
-  void Function1Click();
+  void WaveformFunctionClick();
   // "&Grid": the grid dialog.
   void GridClick();
   // The hidden "Debug" menu's "ShowPoints": the raw points in the point list editor.
-  void ShowPoints1Click();
+  void ShowPointsClick();
   // The hidden "O" button: the test handle at its place on the plot.
   void TestHandleClick();
   // The handle pressed: it drags from now on; the mouse cursor goes to the centre it returns.

@@ -361,7 +361,7 @@ void TDesignForm::DeletePointAt(const TWaveformPoint& point) {
 
 void TDesignForm::PlotMouseDown(TMouseButton button, TCanvasPoint point) {
   if (button == TMouseButton::Right) {
-    VertexEditor1Click();
+    VertexEditorClick();
     return;
   }
   if (button != TMouseButton::Left || !Frame_.LeftDown(point) || Shown.ZoomDown)

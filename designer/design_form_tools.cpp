@@ -36,7 +36,7 @@ void TDesignForm::Refresh() {
 
 // --- Special shapes and Clear
 
-void TDesignForm::Sine1Click() {
+void TDesignForm::CreateSineClick() {
   if (Working == nullptr)
     return;
   TWaveformPoints& s = Working->GetPoints();
@@ -55,7 +55,7 @@ void TDesignForm::Sine1Click() {
   TrackEdited();
 }
 
-void TDesignForm::Square1Click() {
+void TDesignForm::CreateSquareClick() {
   if (Working == nullptr)
     return;
   TWaveformPoints& s = Working->GetPoints();
@@ -69,7 +69,7 @@ void TDesignForm::Square1Click() {
   TrackEdited();
 }
 
-void TDesignForm::Sawtooth1Click() {
+void TDesignForm::CreateSawtoothClick() {
   if (Working == nullptr)
     return;
   TWaveformPoints& s = Working->GetPoints();
@@ -82,7 +82,7 @@ void TDesignForm::Sawtooth1Click() {
   TrackEdited();
 }
 
-void TDesignForm::Clear1Click() {
+void TDesignForm::ClearWaveformClick() {
   if (Working == nullptr)
     return;
   // -1000 is zero output on a unipolar rectifier, 0 on a bipolar one.
@@ -112,7 +112,7 @@ void TDesignForm::ScaleAmplitude(std::uint16_t percent) {
   TrackEdited();
 }
 
-void TDesignForm::Other1Click() {
+void TDesignForm::OtherAmplitudeClick() {
   if (Working == nullptr)
     return;
   std::uint16_t percent = 0;
@@ -122,19 +122,19 @@ void TDesignForm::Other1Click() {
 
 // --- The dialogs
 
-void TDesignForm::VertexEditor1Click() {
+void TDesignForm::VertexEditorClick() {
   if (Working == nullptr)
     return;
   dialogs_.Vertex.Execute(*this);
 }
 
-void TDesignForm::ShowPoints1Click() {
+void TDesignForm::ShowPointsClick() {
   if (Working == nullptr)
     return;
   dialogs_.Vertex.ShowPoints(*this);
 }
 
-void TDesignForm::Function1Click() {
+void TDesignForm::WaveformFunctionClick() {
   if (Working == nullptr || Rectifier == nullptr)
     return;
   // Marked before the dialog: a cancelled dialog hands the copy back all the same.

@@ -16,7 +16,7 @@ struct ChainElement {
 // Reads the lines that follow "LoadLink", one element's worth:
 // - "Waveform", function, cycles high and low, amplitude scale, precision, time unit, XScale div
 //   100 and the last index N, then two lines (X, Y) per point for firmware up to 3.080001, or
-//   three lines (Code1, Code2, Ticks) per step above it;
+//   three lines (VoltageCode, CurrentCode, Ticks) per step above it;
 // - "OutputControl" and the output mask;
 // - "NoLink" alone, for a serial-device element;
 // - any other first line: a plug-in element, whose lines end when 200 ms pass without one.

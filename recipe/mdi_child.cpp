@@ -206,7 +206,7 @@ bool TMDIChild::SaveToFile(const std::string& name) {
 
 // --- Bindings and settings
 
-void TMDIChild::Remove1Click() {
+void TMDIChild::RemoveElectrolyteClick() {
   recipe_.BindElectrolyte(0);
   recipe_.SetModified(true);
 }
@@ -220,7 +220,7 @@ void TMDIChild::RepeatForeverCheckBoxClick(bool checked) {
 }
 
 void TMDIChild::AreaLabelClick() {
-  host_.Properties1Click();
+  host_.FilePropertiesClick();
 }
 
 bool TMDIChild::FormDragOver(const TTreeNode* node) {

@@ -124,7 +124,7 @@ class TMDIChild : private IRecipeView, private IRecipeListener {
   bool SaveToFile(const std::string& name);
 
   // --- Bindings and settings
-  void Remove1Click();
+  void RemoveElectrolyteClick();
   void RepeatForeverCheckBoxClick(bool checked);
   void AreaLabelClick();
   // A drag of an objects-tree node over the window (drop only a rectifier or an electrolyte, in

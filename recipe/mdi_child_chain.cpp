@@ -132,7 +132,7 @@ void TMDIChild::WMLinkClick(int kind, TStdLink& link) {
     link.SetSelected(true);
   }
   if (kind == 2) {
-    host_.Description2Click();
+    host_.ElementDescriptionClick();
   } else if (kind == 3) {
     host_.EditElementClick(*this);
   } else if (recipe_.LinkCount() > 1) {

@@ -20,11 +20,11 @@ class IRecipeHost {
   // run state needs was sent.
   virtual bool StopRecipe(TMDIChild& window) = 0;
   // The element description command (the element's right click).
-  virtual void Description2Click() = 0;
+  virtual void ElementDescriptionClick() = 0;
   // The element edit command for window (a double click).
   virtual void EditElementClick(TMDIChild& window) = 0;
   // The file properties command (a click on the area).
-  virtual void Properties1Click() = 0;
+  virtual void FilePropertiesClick() = 0;
   // The text of the main status bar's message panel.
   virtual void ShowMessageText(const std::string& text) = 0;
   // Opens the spreadsheet link as the settings allow: the workbook samples go into, or nullptr

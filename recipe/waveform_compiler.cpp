@@ -305,8 +305,8 @@ TStepTable FillTable(const TWaveform& work) {
   table.N = work.GetHigh();
   for (std::int32_t i = 0; i <= table.N; ++i) {
     TDownloadStep& step = table.Steps[i];
-    step.Code1 = ToCode16(voltage[i].Y);
-    step.Code2 = ToCode16(current[i].Y);
+    step.VoltageCode = ToCode16(voltage[i].Y);
+    step.CurrentCode = ToCode16(current[i].Y);
     if (i < table.N) {
       const std::int64_t ticks = static_cast<std::int64_t>(voltage[i + 1].X) - voltage[i].X;
       step.Ticks = static_cast<std::uint16_t>(std::clamp<std::int64_t>(ticks, 0, MaxTicks));
@@ -331,8 +331,8 @@ void AddDownloadLines(const TWaveform& waveform, const TRectifier* rectifier, do
     const TStepTable table = CompileTable(waveform, ParamsFor(waveform, rectifier, voc, useVoc));
     lines.push_back(Decimal(table.N));
     for (std::int32_t i = 0; i <= table.N; ++i) {
-      lines.push_back(Decimal(table.Steps[i].Code1));
-      lines.push_back(Decimal(table.Steps[i].Code2));
+      lines.push_back(Decimal(table.Steps[i].VoltageCode));
+      lines.push_back(Decimal(table.Steps[i].CurrentCode));
       lines.push_back(Decimal(table.Steps[i].Ticks));
     }
     return;

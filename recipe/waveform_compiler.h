@@ -13,8 +13,8 @@ class TRectifier;
 // One step of the table newer firmware plays: the voltage and current converter codes and the
 // ticks (of the waveform's XUnit) until the next step, 0 on the last.
 struct TDownloadStep {
-  std::int16_t Code1 = 0;
-  std::int16_t Code2 = 0;
+  std::int16_t VoltageCode = 0;
+  std::int16_t CurrentCode = 0;
   std::uint16_t Ticks = 0;
 };
 

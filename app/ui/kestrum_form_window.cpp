@@ -145,7 +145,7 @@ void KestrumFormWindow::BuildMenus() {
   // Print while a recipe window is active; its size on screen is what gets scaled. Both go
   // before Exit with the file commands.
   print_ = new QAction(tr("&Print..."), file);
-  print_->setObjectName("Print1");
+  print_->setObjectName("Print");
   print_->setEnabled(false);
   connect(print_, &QAction::triggered, this, [this] {
     if (QMdiSubWindow* sub = mdiArea_->activeSubWindow())
@@ -153,44 +153,44 @@ void KestrumFormWindow::BuildMenus() {
         window->Child().Shown.Width = sub->width();
         window->Child().Shown.Height = sub->height();
       }
-    form_.Print1Click();
+    form_.PrintClick();
   });
   printerSetup_ = new QAction(tr("P&rinter Setup..."), file);
   QAction* printerSetup = printerSetup_;
-  printerSetup->setObjectName("PrinterSetup1");
-  connect(printerSetup, &QAction::triggered, this, [this] { form_.PrinterSetup1Click(); });
+  printerSetup->setObjectName("PrinterSetup");
+  connect(printerSetup, &QAction::triggered, this, [this] { form_.PrinterSetupClick(); });
   QAction* exit = file->addAction(tr("E&xit"));
-  exit->setObjectName("Exit1");
+  exit->setObjectName("Exit");
   exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
-  connect(exit, &QAction::triggered, this, [this] { form_.Exit1Click(); });
+  connect(exit, &QAction::triggered, this, [this] { form_.ExitClick(); });
 
   BuildEditMenu(topMenu("EditMenu", tr("&Edit")));
 
-  QMenu* view = topMenu("View1", tr("&View"));
-  connect(view, &QMenu::aboutToShow, this, [this] { form_.View1Click(); });
+  QMenu* view = topMenu("ViewMenu", tr("&View"));
+  connect(view, &QMenu::aboutToShow, this, [this] { form_.UpdateViewMenu(); });
   QAction* objects = view->addAction(tr("&Objects"));
-  objects->setObjectName("Objects1");
+  objects->setObjectName("ViewObjects");
   objects->setCheckable(true);
-  connect(objects, &QAction::triggered, this, [this] { form_.Objects1Click(); });
+  connect(objects, &QAction::triggered, this, [this] { form_.ViewObjectsClick(); });
   QAction* log = view->addAction(tr("&Log"));
-  log->setObjectName("Log1");
+  log->setObjectName("ViewLog");
   log->setCheckable(true);
-  connect(log, &QAction::triggered, this, [this] { form_.Log1Click(); });
+  connect(log, &QAction::triggered, this, [this] { form_.ViewLogClick(); });
 
-  BuildReferenceMenu(topMenu("Reference1", tr("Re&ference")));
-  topMenu("Rectifier1", tr("&Rectifier"));
+  BuildReferenceMenu(topMenu("ReferenceMenu", tr("Re&ference")));
+  topMenu("RectifierMenu", tr("&Rectifier"));
 
-  QMenu* run = topMenu("Run1", tr("R&un"));
+  QMenu* run = topMenu("RunMenu", tr("R&un"));
   for (TCriticalAction action : {TCriticalAction::DownloadCmd, TCriticalAction::RunCmd,
                                  TCriticalAction::PauseCmd, TCriticalAction::StopCmd})
     run->addAction(actions_.at(action));
   BuildSimulator(run);
 
-  QMenu* options = topMenu("Options1", tr("&Options"));
+  QMenu* options = topMenu("OptionsMenu", tr("&Options"));
   QAction* autoStartSampler = options->addAction(tr("AutoStart Sampler"));
   QAction* autoStartQPT = options->addAction(tr("AutoStart QPT"));
-  autoStartSampler->setObjectName("AutoStartSampler1");
-  autoStartQPT->setObjectName("AutoStartQPT1");
+  autoStartSampler->setObjectName("AutoStartSampler");
+  autoStartQPT->setObjectName("AutoStartQPT");
   for (QAction* item : {autoStartSampler, autoStartQPT}) {
     item->setCheckable(true);
     item->setChecked(true);
@@ -199,44 +199,44 @@ void KestrumFormWindow::BuildMenus() {
   // The commands flip the check marks; Qt's own flip on a click is undone first.
   connect(autoStartSampler, &QAction::triggered, this, [this, autoStartSampler] {
     autoStartSampler->setChecked(!autoStartSampler->isChecked());
-    form_.AutoStartSampler1Click();
+    form_.AutoStartSamplerClick();
   });
   connect(autoStartQPT, &QAction::triggered, this, [this, autoStartQPT] {
     autoStartQPT->setChecked(!autoStartQPT->isChecked());
-    form_.AutoStartQPT1Click();
+    form_.AutoStartQPTClick();
   });
 
-  topMenu("Window1", tr("&Window"));
+  topMenu("WindowMenu", tr("&Window"));
 
-  QMenu* help = topMenu("Help1", tr("&Help"));
+  QMenu* help = topMenu("HelpMenu", tr("&Help"));
   QAction* helpContents = help->addAction(tr("&Help"));
-  helpContents->setObjectName("HelpContents1");
+  helpContents->setObjectName("HelpContents");
   helpContents->setShortcut(QKeySequence(Qt::Key_F1));
-  connect(helpContents, &QAction::triggered, this, [this] { form_.Help2Click(); });
+  connect(helpContents, &QAction::triggered, this, [this] { form_.HelpContentsClick(); });
   QAction* web = help->addAction(QString());
-  web->setObjectName("Web1");
-  connect(web, &QAction::triggered, this, [this] { form_.BrowseURL1Execute(); });
+  web->setObjectName("WebPage");
+  connect(web, &QAction::triggered, this, [this] { form_.WebPageClick(); });
   QAction* newsgroup = help->addAction(tr("&Newsgroup"));
   newsgroup->setObjectName("NewsGroup");
   newsgroup->setEnabled(false);
   QAction* hotline = help->addAction(tr("&Customer Hotline"));
-  hotline->setObjectName("CustomerHotline1");
+  hotline->setObjectName("CustomerHotline");
   hotline->setVisible(false);
   hotline->setEnabled(false);
   help->addSeparator();
   QAction* about = help->addAction(tr("&About..."));
-  about->setObjectName("About2");
-  connect(about, &QAction::triggered, this, [this] { form_.About2Click(); });
+  about->setObjectName("About");
+  connect(about, &QAction::triggered, this, [this] { form_.AboutClick(); });
 
-  QMenu* debug = topMenu("Debug1", tr("&Debug"));
+  QMenu* debug = topMenu("DebugMenu", tr("&Debug"));
   debug->menuAction()->setVisible(false);
 
   items_ = {
-      {TMainMenuItem::AutoStartSampler1, autoStartSampler},
-      {TMainMenuItem::AutoStartQPT1, autoStartQPT},
-      {TMainMenuItem::Web1, web},
-      {TMainMenuItem::Objects1, objects},
-      {TMainMenuItem::Log1, log},
+      {TMainMenuItem::AutoStartSampler, autoStartSampler},
+      {TMainMenuItem::AutoStartQPT, autoStartQPT},
+      {TMainMenuItem::WebPage, web},
+      {TMainMenuItem::ViewObjects, objects},
+      {TMainMenuItem::ViewLog, log},
   };
   BuildRectifierMenu();
   BuildOptionsMenu();
@@ -283,7 +283,7 @@ void KestrumFormWindow::BuildActions() {
 
 void KestrumFormWindow::BuildToolBar() {
   toolBar_ = addToolBar(tr("Tools"));
-  toolBar_->setObjectName("CoolBar1");
+  toolBar_->setObjectName("CoolBar");
   toolBar_->setMovable(false);
 
   // The progress gauge shows a long operation and is hidden otherwise; the activity gauge ticks
@@ -331,7 +331,7 @@ void KestrumFormWindow::BuildObjectsPanel() {
   closeButton->setObjectName("DevicesCloseButton");
   closeButton->setText("X");
   closeButton->setAutoRaise(true);
-  connect(closeButton, &QToolButton::clicked, this, [this] { form_.Objects1Click(); });
+  connect(closeButton, &QToolButton::clicked, this, [this] { form_.ViewObjectsClick(); });
   captionLayout->addWidget(closeButton);
   panelLayout->addWidget(captionBar);
 
@@ -606,7 +606,7 @@ void KestrumFormWindow::SetMenuItemCaption(TMainMenuItem item, const std::string
 
 void KestrumFormWindow::AddLinkTypeItem(int index, const std::string& name) {
   QAction* item = addMenu_->addAction(MenuCaption(name));
-  connect(item, &QAction::triggered, this, [this, index] { form_.Link1Click(index); });
+  connect(item, &QAction::triggered, this, [this, index] { form_.AddLinkTypeClick(index); });
 }
 
 void KestrumFormWindow::EnableMainUI(bool enable) {

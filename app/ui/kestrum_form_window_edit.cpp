@@ -13,8 +13,8 @@
 void KestrumFormWindow::BuildEditMenu(QMenu* edit) {
   connect(edit, &QMenu::aboutToShow, this, [this] { form_.UpdateEditMenu(); });
   addMenu_ = edit->addMenu(tr("&Add"));
-  addMenu_->setObjectName("Add1");
-  editItems_[TEditItem::Add1] = addMenu_->menuAction();
+  addMenu_->setObjectName("AddMenu");
+  editItems_[TEditItem::AddMenu] = addMenu_->menuAction();
   // Types no registry entry carries: hidden and disabled, they would add nothing.
   const struct {
     const char* caption;
@@ -36,20 +36,21 @@ void KestrumFormWindow::BuildEditMenu(QMenu* edit) {
   editItem->setShortcut(QKeySequence(Qt::Key_PageUp));
   connect(editItem, &QAction::triggered, this, [this] { form_.EditElementClick(); });
   editItems_[TEditItem::EditElement] = editItem;
-  editItems_[TEditItem::Description2] =
-      AddMenuItem(edit, "Description2", tr("&Description"), &TKestrumForm::Description2Click);
-  QAction* bitmap = AddMenuItem(edit, "Bitmap1", tr("&Bitmap"), &TKestrumForm::Bitmap1Click);
+  editItems_[TEditItem::ElementDescription] = AddMenuItem(
+      edit, "ElementDescription", tr("&Description"), &TKestrumForm::ElementDescriptionClick);
+  QAction* bitmap =
+      AddMenuItem(edit, "ElementBitmap", tr("&Bitmap"), &TKestrumForm::ElementBitmapClick);
   bitmap->setVisible(false);
-  editItems_[TEditItem::Bitmap1] = bitmap;
+  editItems_[TEditItem::ElementBitmap] = bitmap;
   // A hidden item's shortcut does not fire; the window carries Bitmap's.
   auto* bitmapKey = new QAction(this);
-  bitmapKey->setObjectName("Bitmap1Shortcut");
+  bitmapKey->setObjectName("ElementBitmapShortcut");
   bitmapKey->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::ALT | Qt::Key_B));
-  connect(bitmapKey, &QAction::triggered, this, [this] { form_.Bitmap1Click(); });
+  connect(bitmapKey, &QAction::triggered, this, [this] { form_.ElementBitmapClick(); });
   addAction(bitmapKey);
-  editItems_[TEditItem::Enumerate1] =
-      AddMenuItem(edit, "Enumerate1", tr("E&numerate"), &TKestrumForm::Enumerate1Click);
-  editItems_[TEditItem::Loop1] = AddMenuItem(edit, "Loop1", tr("&Loop"), &TKestrumForm::Loop1Click);
+  editItems_[TEditItem::Enumerate] =
+      AddMenuItem(edit, "Enumerate", tr("E&numerate"), &TKestrumForm::EnumerateClick);
+  editItems_[TEditItem::Loop] = AddMenuItem(edit, "Loop", tr("&Loop"), &TKestrumForm::LoopClick);
   edit->addSeparator();
 
   const struct {
@@ -77,8 +78,8 @@ void KestrumFormWindow::BuildEditMenu(QMenu* edit) {
     editItems_[action.item] = item;
   }
   edit->addSeparator();
-  AddMenuItem(edit, "CopyToClipboard1", tr("Copy to C&lipboard"),
-              &TKestrumForm::CopyToClipboard1Click)
+  AddMenuItem(edit, "CopyToClipboard", tr("Copy to C&lipboard"),
+              &TKestrumForm::CopyToClipboardClick)
       ->setEnabled(false);
 
   // On the tool bar only.
@@ -92,18 +93,19 @@ void KestrumFormWindow::BuildEditMenu(QMenu* edit) {
 }
 
 void KestrumFormWindow::BuildReferenceMenu(QMenu* reference) {
-  connect(reference, &QMenu::aboutToShow, this, [this] { form_.Reference1Click(); });
-  editItems_[TEditItem::Electrode1] =
-      AddMenuItem(reference, "Electrode1", tr("Electrode"), &TKestrumForm::Electrode1Click);
-  editItems_[TEditItem::OhmicDropCompensation1] =
-      AddMenuItem(reference, "OhmicDropCompensation1", tr("Ohmic Drop Compensation"),
-                  &TKestrumForm::OhmicDropCompensation1Click);
-  editItems_[TEditItem::Voc1] = AddMenuItem(reference, "Voc1", tr("Voc"), &TKestrumForm::Voc1Click);
+  connect(reference, &QMenu::aboutToShow, this, [this] { form_.UpdateReferenceMenu(); });
+  editItems_[TEditItem::ReferenceElectrode] = AddMenuItem(
+      reference, "ReferenceElectrode", tr("Electrode"), &TKestrumForm::ReferenceElectrodeClick);
+  editItems_[TEditItem::OhmicDropCompensation] =
+      AddMenuItem(reference, "OhmicDropCompensation", tr("Ohmic Drop Compensation"),
+                  &TKestrumForm::OhmicDropCompensationClick);
+  editItems_[TEditItem::ReferenceVoc] =
+      AddMenuItem(reference, "ReferenceVoc", tr("Voc"), &TKestrumForm::ReferenceVocClick);
 }
 
 void KestrumFormWindow::BuildSimulator(QMenu* run) {
   run->addSeparator();
-  QAction* simulate = AddMenuItem(run, "Simulate1", tr("Si&mulate"), &TKestrumForm::Simulate1Click);
+  QAction* simulate = AddMenuItem(run, "Simulate", tr("Si&mulate"), &TKestrumForm::SimulateClick);
   simulate->setShortcut(QKeySequence(Qt::Key_F10));
 
   // Off until the dialog's Run; its interval is that of the speed the dialog starts with.

@@ -40,7 +40,7 @@ class AcceptDrags final : public QObject {
 void KestrumFormWindow::BuildFileAndWindowMenus() {
   // File: the commands go before Exit.
   QMenu* file = Menu("FileMenu");
-  QAction* exit = file->findChild<QAction*>("Exit1");
+  QAction* exit = file->findChild<QAction*>("Exit");
   AddMenuItem(file, "NewRecipe", tr("&New"), &TKestrumForm::NewRecipeClick, exit);
   QAction* open = AddMenuItem(file, "OpenCmd", tr("&Open..."), &TKestrumForm::OpenCmdExecute, exit);
   open->setShortcut(QKeySequence(Qt::Key_F3));
@@ -48,14 +48,15 @@ void KestrumFormWindow::BuildFileAndWindowMenus() {
   save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   save->setEnabled(false);  // no window has changes yet
   QAction* saveAs =
-      AddMenuItem(file, "Saveas1", tr("Save &as..."), &TKestrumForm::Saveas1Click, exit);
-  QAction* close = AddMenuItem(file, "Close1", tr("&Close"), &TKestrumForm::Close1Click, exit);
-  AddMenuItem(file, "CloseAll1", tr("Close A&ll"), &TKestrumForm::CloseAll1Click, exit);
+      AddMenuItem(file, "SaveAs", tr("Save &as..."), &TKestrumForm::SaveAsClick, exit);
+  QAction* close =
+      AddMenuItem(file, "CloseRecipe", tr("&Close"), &TKestrumForm::CloseRecipeClick, exit);
+  AddMenuItem(file, "CloseAllRecipes", tr("Close A&ll"), &TKestrumForm::CloseAllRecipesClick, exit);
   file->insertSeparator(exit);
-  QAction* properties =
-      AddMenuItem(file, "Properties1", tr("&Properties..."), &TKestrumForm::Properties1Click, exit);
-  QAction* processSetup = AddMenuItem(file, "PMFProcessSetup1", tr("PMF process setup..."),
-                                      &TKestrumForm::PMFProcessSetup1Click, exit);
+  QAction* properties = AddMenuItem(file, "FileProperties", tr("&Properties..."),
+                                    &TKestrumForm::FilePropertiesClick, exit);
+  QAction* processSetup = AddMenuItem(file, "PMFProcessSetup", tr("PMF process setup..."),
+                                      &TKestrumForm::PMFProcessSetupClick, exit);
   processSetup->setEnabled(false);  // nothing enables it
   file->insertSeparator(exit);
   file->insertAction(exit, print_);
@@ -64,20 +65,22 @@ void KestrumFormWindow::BuildFileAndWindowMenus() {
   connect(file, &QMenu::aboutToShow, this, [this] { form_.FileMenuClick(); });
 
   // Window.
-  QMenu* window = Menu("Window1");
+  QMenu* window = Menu("WindowMenu");
   AddMenuItem(window, "Tile", tr("&Tile"), &TKestrumForm::TileClick);
   AddMenuItem(window, "Cascade", tr("&Cascade"), &TKestrumForm::CascadeClick);
-  AddMenuItem(window, "ArrangeIcons1", tr("&Arrange Icons"), &TKestrumForm::ArrangeIcons1Click);
-  AddMenuItem(window, "WindowCloseAll1", tr("Close A&ll"), &TKestrumForm::CloseAll1Click);
-  QAction* information = AddMenuItem(window, "Information1", tr("&Information"), nullptr);
+  AddMenuItem(window, "ArrangeIcons", tr("&Arrange Icons"), &TKestrumForm::ArrangeIconsClick);
+  AddMenuItem(window, "WindowCloseAllRecipes", tr("Close A&ll"),
+              &TKestrumForm::CloseAllRecipesClick);
+  QAction* information = AddMenuItem(window, "InformationWindow", tr("&Information"), nullptr);
   information->setShortcut(QKeySequence(Qt::Key_F11));
   // The command flips the check mark; Qt's own flip on a click is undone first.
   information->setCheckable(true);
   connect(information, &QAction::triggered, this, [this, information] {
     information->setChecked(!information->isChecked());
-    form_.Information1Click();
+    form_.InformationWindowClick();
   });
-  QAction* toolbar = AddMenuItem(window, "Toolbar1", tr("T&oolbar"), &TKestrumForm::Toolbar1Click);
+  QAction* toolbar =
+      AddMenuItem(window, "ShowToolbar", tr("T&oolbar"), &TKestrumForm::ShowToolbarClick);
   toolbar->setShortcut(QKeySequence(Qt::Key_F12));
   toolbar->setCheckable(true);
   toolbar->setChecked(true);
@@ -102,12 +105,12 @@ void KestrumFormWindow::BuildFileAndWindowMenus() {
 
   items_.insert({
       {TMainMenuItem::SaveCmd, save},
-      {TMainMenuItem::Saveas1, saveAs},
-      {TMainMenuItem::Close1, close},
-      {TMainMenuItem::Properties1, properties},
-      {TMainMenuItem::PMFProcessSetup1, processSetup},
-      {TMainMenuItem::Information1, information},
-      {TMainMenuItem::Toolbar1, toolbar},
+      {TMainMenuItem::SaveAs, saveAs},
+      {TMainMenuItem::CloseRecipe, close},
+      {TMainMenuItem::FileProperties, properties},
+      {TMainMenuItem::PMFProcessSetup, processSetup},
+      {TMainMenuItem::InformationWindow, information},
+      {TMainMenuItem::ShowToolbar, toolbar},
   });
 }
 

@@ -19,8 +19,8 @@ QAction* KestrumFormWindow::AddMenuItem(QMenu* menu, const char* name, const QSt
 }
 
 void KestrumFormWindow::BuildRectifierMenu() {
-  QMenu* rectifier = Menu("Rectifier1");
-  connect(rectifier, &QMenu::aboutToShow, this, [this] { form_.Rectifier1Click(); });
+  QMenu* rectifier = Menu("RectifierMenu");
+  connect(rectifier, &QMenu::aboutToShow, this, [this] { form_.UpdateRectifierMenu(); });
   for (TCriticalAction action :
        {TCriticalAction::LocalOperationAction, TCriticalAction::SetIdleAction,
         TCriticalAction::ZeroOutputAction, TCriticalAction::SoftResetAction})
@@ -30,8 +30,8 @@ void KestrumFormWindow::BuildRectifierMenu() {
   rectifier->addAction(actions_.at(TCriticalAction::ConnectAllAction));
   rectifier->addAction(actions_.at(TCriticalAction::SetImmediateOutputAction));
   rectifier->addAction(actions_.at(TCriticalAction::IRCompAction));
-  items_[TMainMenuItem::DualAnode1] =
-      AddMenuItem(rectifier, "DualAnode1", tr("Dual anode..."), &TKestrumForm::DualAnodeClick);
+  items_[TMainMenuItem::DualAnode] =
+      AddMenuItem(rectifier, "DualAnode", tr("Dual anode..."), &TKestrumForm::DualAnodeClick);
   // The service commands come with the procedures they start.
   if (form_.Parts().FlashOffered()) {
     rectifier->addSeparator();
@@ -44,41 +44,40 @@ void KestrumFormWindow::BuildRectifierMenu() {
 }
 
 void KestrumFormWindow::BuildOptionsMenu() {
-  QMenu* options = Menu("Options1");
-  AddMenuItem(options, "Settings1", tr("&Settings..."), &TKestrumForm::Settings1Click);
-  AddMenuItem(options, "Communication1", tr("&Communication..."),
-              &TKestrumForm::Communication1Click);
+  QMenu* options = Menu("OptionsMenu");
+  AddMenuItem(options, "Settings", tr("&Settings..."), &TKestrumForm::SettingsClick);
+  AddMenuItem(options, "Communication", tr("&Communication..."), &TKestrumForm::CommunicationClick);
   // Shown only where a plug-in library is there to load.
-  AddMenuItem(options, "Extensions1", tr("Extensions"), &TKestrumForm::Extensions1Click)
+  AddMenuItem(options, "Extensions", tr("Extensions"), &TKestrumForm::ExtensionsClick)
       ->setVisible(form_.PluginPresent());
-  QAction* excelLink = AddMenuItem(options, "OpenExcellink1", tr("Open Excel link"),
-                                   &TKestrumForm::OpenExcellink1Click);
+  QAction* excelLink =
+      AddMenuItem(options, "ExcelLink", tr("Open Excel link"), &TKestrumForm::ExcelLinkClick);
   excelLink->setEnabled(false);
-  items_[TMainMenuItem::OpenExcellink1] = excelLink;
+  items_[TMainMenuItem::ExcelLink] = excelLink;
 }
 
 void KestrumFormWindow::BuildDebugMenu() {
-  QMenu* debug = Menu("Debug1");
-  items_[TMainMenuItem::Debug1] = debug->menuAction();
-  AddMenuItem(debug, "ShowNetForm1", tr("Show NetForm"), &TKestrumForm::ShowNetForm1Click);
-  AddMenuItem(debug, "Wizard1", tr("Wizard"), &TKestrumForm::Wizard1Click);
-  AddMenuItem(debug, "RS485Fox1", tr("RS485 Fox"), &TKestrumForm::RS485Fox1Click);
-  AddMenuItem(debug, "CreateFileFromRectifier1", tr("Create file from rectifier"),
-              &TKestrumForm::CreateFileFromRectifier1Click);
+  QMenu* debug = Menu("DebugMenu");
+  items_[TMainMenuItem::DebugMenu] = debug->menuAction();
+  AddMenuItem(debug, "ShowNetForm", tr("Show NetForm"), &TKestrumForm::ShowNetFormClick);
+  AddMenuItem(debug, "Wizard", tr("Wizard"), &TKestrumForm::WizardClick);
+  AddMenuItem(debug, "RS485Fox", tr("RS485 Fox"), &TKestrumForm::RS485FoxClick);
+  AddMenuItem(debug, "CreateFileFromRectifier", tr("Create file from rectifier"),
+              &TKestrumForm::CreateFileFromRectifierClick);
   QAction* showDebug =
-      AddMenuItem(debug, "ShowDebug1", tr("ShowDebug"), &TKestrumForm::ShowDebug1Click);
+      AddMenuItem(debug, "ShowDebug", tr("ShowDebug"), &TKestrumForm::ShowDebugClick);
   showDebug->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
   // On the window too: the shortcut works while the menu is hidden.
   addAction(showDebug);
-  AddMenuItem(debug, "Toggle1", tr("Toggle"), &TKestrumForm::Toggle1Click);
+  AddMenuItem(debug, "Toggle", tr("Toggle"), &TKestrumForm::ToggleClick);
 }
 
 void KestrumFormWindow::BuildTreePopups() {
   rootPopupMenu_ = new QMenu(this);
   rootPopupMenu_->setObjectName("RootPopupMenu");
   AddMenuItem(rootPopupMenu_, "RootNew", tr("&New"), &TKestrumForm::NewObjectClick);
-  AddMenuItem(rootPopupMenu_, "Properties2", tr("&Properties"), nullptr);
-  AddMenuItem(rootPopupMenu_, "Help2", tr("&Help"), nullptr)->setEnabled(false);
+  AddMenuItem(rootPopupMenu_, "RootProperties", tr("&Properties"), nullptr);
+  AddMenuItem(rootPopupMenu_, "RootHelp", tr("&Help"), nullptr)->setEnabled(false);
 
   treeChildPopupMenu_ = new QMenu(this);
   treeChildPopupMenu_->setObjectName("TreeChildPopupMenu");

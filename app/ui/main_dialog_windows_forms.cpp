@@ -18,7 +18,7 @@ InfoFormWindow* MainDialogWindows::InfoFormNow() {
                                [main] { return new InfoFormWindow(main->Form().InfoForm, main); });
     // Its close box runs Window|Information's command.
     QObject::connect(InfoForm, &InfoFormWindow::CloseRequested, main,
-                     [main] { main->Form().Information1Click(); });
+                     [main] { main->Form().InformationWindowClick(); });
   }
   return InfoForm;
 }

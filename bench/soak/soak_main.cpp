@@ -327,7 +327,7 @@ int Soak(const Settings& settings) {
       100.0 * static_cast<double>(last.rss - warm.rss) / static_cast<double>(warm.rss),
       grown([](const Point& point) { return point.rss; }), heapKiB, last.rows - warm.rows, rowBytes,
       rowsKiB, heapKiB - rowsKiB);
-  main->Form().Exit1Click();
+  main->Form().ExitClick();
   main.reset();
   SampleSaves::Save(store, true);
   return points.back().fds > settled.fds ? 1 : 0;

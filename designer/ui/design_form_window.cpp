@@ -125,28 +125,28 @@ QMenuBar* DesignFormWindow::BuildMenus() {
   };
 
   QMenu* file = topMenu("FileMenu", tr("&File"));
-  QAction* updateChain = item(file, "UpdateChain1", tr("&Update Chain"));
+  QAction* updateChain = item(file, "UpdateChain", tr("&Update Chain"));
   // The window manager may take Alt+F4 for its close request first: the same close either way.
   updateChain->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-  connect(updateChain, &QAction::triggered, this, [this] { form_.UpdateChain1Click(); });
+  connect(updateChain, &QAction::triggered, this, [this] { form_.UpdateChainClick(); });
   auto command = [this](QAction* action, void (TDesignForm::*handler)()) {
     connect(action, &QAction::triggered, this, [this, handler] { (form_.*handler)(); });
   };
-  QMenu* special = submenu(file, "CreateSpecial1", tr("Create &Special"));
-  command(item(special, "Sine1", tr("&Sine")), &TDesignForm::Sine1Click);
-  command(item(special, "Square1", tr("S&quare")), &TDesignForm::Square1Click);
-  command(item(special, "Sawtooth1", tr("Sa&wtooth")), &TDesignForm::Sawtooth1Click);
+  QMenu* special = submenu(file, "CreateSpecialMenu", tr("Create &Special"));
+  command(item(special, "CreateSine", tr("&Sine")), &TDesignForm::CreateSineClick);
+  command(item(special, "CreateSquare", tr("S&quare")), &TDesignForm::CreateSquareClick);
+  command(item(special, "CreateSawtooth", tr("Sa&wtooth")), &TDesignForm::CreateSawtoothClick);
   connect(item(file, "AbandonChanges", tr("&Abandon changes")), &QAction::triggered, this,
           [this] { form_.AbandonChangesClick(); });
-  command(item(file, "Clear1", tr("&Clear")), &TDesignForm::Clear1Click);
-  item(file, "Print1", tr("&Print"))->setVisible(false);
-  connect(item(file, "CopyToClipboard1", tr("Copy to C&lipboard")), &QAction::triggered, this,
-          [this] { form_.CopyToClipboard1Click(); });
-  connect(item(file, "ExitAbandon1", tr("E&xit (abandon)")), &QAction::triggered, this,
-          [this] { form_.ExitAbandon1Click(); });
+  command(item(file, "ClearWaveform", tr("&Clear")), &TDesignForm::ClearWaveformClick);
+  item(file, "Print", tr("&Print"))->setVisible(false);
+  connect(item(file, "CopyToClipboard", tr("Copy to C&lipboard")), &QAction::triggered, this,
+          [this] { form_.CopyToClipboardClick(); });
+  connect(item(file, "ExitAbandon", tr("E&xit (abandon)")), &QAction::triggered, this,
+          [this] { form_.ExitAbandonClick(); });
 
-  command(topItem("Function1", tr("&Function")), &TDesignForm::Function1Click);
-  QMenu* scale = topMenu("ScaleAmplitude1", tr("&Scale Amplitude"));
+  command(topItem("WaveformFunction", tr("&Function")), &TDesignForm::WaveformFunctionClick);
+  QMenu* scale = topMenu("ScaleAmplitudeMenu", tr("&Scale Amplitude"));
   using Handler = void (TDesignForm::*)();
   const std::tuple<const char*, const char*, Handler> amplitudes[] = {
       {"Amp10", "10 %", &TDesignForm::Amp10Click},
@@ -159,14 +159,14 @@ QMenuBar* DesignFormWindow::BuildMenus() {
       {"Amp200", "200 %", &TDesignForm::Amp200Click}};
   for (const auto& [name, caption, handler] : amplitudes)
     command(item(scale, name, caption), handler);
-  command(item(scale, "Other1", tr("&Other %")), &TDesignForm::Other1Click);
-  QMenu* guides = topMenu("Guides1", tr("&Guides"));
-  command(item(guides, "VertexEditor1", tr("&Vertex Editor")), &TDesignForm::VertexEditor1Click);
+  command(item(scale, "OtherAmplitude", tr("&Other %")), &TDesignForm::OtherAmplitudeClick);
+  QMenu* guides = topMenu("GuidesMenu", tr("&Guides"));
+  command(item(guides, "VertexEditor", tr("&Vertex Editor")), &TDesignForm::VertexEditorClick);
   command(item(guides, "Grid", tr("&Grid")), &TDesignForm::GridClick);
-  command(topItem("Help1", tr("&Help")), &TDesignForm::Help1Click);
-  QMenu* debug = topMenu("Debug1", "Debug");
+  command(topItem("Help", tr("&Help")), &TDesignForm::HelpClick);
+  QMenu* debug = topMenu("DebugMenu", "Debug");
   debug->menuAction()->setVisible(false);
-  command(item(debug, "ShowPoints1", "ShowPoints"), &TDesignForm::ShowPoints1Click);
+  command(item(debug, "ShowPoints", "ShowPoints"), &TDesignForm::ShowPointsClick);
   return bar;
 }
 
@@ -281,10 +281,10 @@ QWidget* DesignFormWindow::BuildSpeedPanel() {
   layout->addWidget(apply);
   row->addWidget(vocPanel_);
 
-  QToolButton* help = SpeedButton(speedPanel, "Help1SpeedButton", tr("Help"));
-  connect(help, &QToolButton::clicked, this, [this] { form_.Help1Click(); });
+  QToolButton* help = SpeedButton(speedPanel, "HelpSpeedButton", tr("Help"));
+  connect(help, &QToolButton::clicked, this, [this] { form_.HelpClick(); });
   row->addWidget(help);
-  SpeedButton(speedPanel, "Print1SpeedButton", tr("Print"))->hide();
+  SpeedButton(speedPanel, "PrintSpeedButton", tr("Print"))->hide();
   // The designer tools' test handle.
   QToolButton* handle = SpeedButton(speedPanel, "TestHandleButton", "O");
   connect(handle, &QToolButton::clicked, this, [this] { form_.TestHandleClick(); });

@@ -268,8 +268,8 @@ QWidget* MDIChildWindow::BuildRelations() {
   electrolyteMenu_ = new QMenu(this);
   electrolyteMenu_->setObjectName("ElectrolytePopupMenu");
   QAction* remove = electrolyteMenu_->addAction(tr("Remove"));
-  remove->setObjectName("Remove1");
-  connect(remove, &QAction::triggered, this, [this] { child_.Remove1Click(); });
+  remove->setObjectName("RemoveElectrolyte");
+  connect(remove, &QAction::triggered, this, [this] { child_.RemoveElectrolyteClick(); });
   for (QLabel* label : {electrolyteImage_, electrolyte}) {
     label->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(label, &QWidget::customContextMenuRequested, this,

@@ -233,11 +233,11 @@ TEST_F(EditCommands, DeleteRemovesEverySelectedElementAndTheLoopsTheyBound) {
 TEST_F(EditCommands, AddMakesARegisteredTypeByItsNameAndNothingElse) {
   TMDIChild& window = Window();
   form.AddLinkNamed("OutputControl");
-  form.Link1Click(99);
+  form.AddLinkTypeClick(99);
   EXPECT_EQ(window.Recipe().LinkCount(), 0);
   EXPECT_FALSE(window.Recipe().Modified);
 
-  form.Link1Click(SharedUtils::LinkTypeList.IndexOf("Immediate output"));
+  form.AddLinkTypeClick(SharedUtils::LinkTypeList.IndexOf("Immediate output"));
   ASSERT_EQ(window.Recipe().LinkCount(), 1);
   EXPECT_EQ(window.LinkAt(1)->Art, "Immediate output");
   EXPECT_EQ(window.LinkAt(1)->Number, 1);
@@ -248,7 +248,7 @@ TEST_F(EditCommands, AddByIndexTakesTheFirstTypeOfThatName) {
   // A later type named like a built-in one: its item adds the built-in type.
   SharedUtils::LinkTypeList.Add("Waveform", CreatePlain);
   TMDIChild& window = Window();
-  form.Link1Click(SharedUtils::LinkTypeList.Count() - 1);
+  form.AddLinkTypeClick(SharedUtils::LinkTypeList.Count() - 1);
   ASSERT_EQ(window.Recipe().LinkCount(), 1);
   EXPECT_NE(dynamic_cast<TWaveformLink*>(window.LinkAt(1)), nullptr);
 }
@@ -268,13 +268,13 @@ TEST_F(EditCommands, DescriptionTakesTheDialogsTextsOnOkOnly) {
     return ok;
   };
 
-  form.Description2Click();
+  form.ElementDescriptionClick();
   EXPECT_EQ(shown, (std::vector<std::string>{"old", "me"}));
   EXPECT_EQ(link->Description, "old");
   EXPECT_FALSE(window.Recipe().Modified);
 
   ok = true;
-  form.Description2Click();
+  form.ElementDescriptionClick();
   EXPECT_EQ(link->Description, "new");
   EXPECT_EQ(link->Hint, "new");
   EXPECT_EQ(link->Creator, std::string(255, 'c'));
@@ -286,7 +286,7 @@ TEST_F(EditCommands, BitmapStoresTheChosenFileAndCancelClearsIt) {
   TStdLink* link = window.LinkAt(1);
   Select(window, {1});
   prompter.AnswerOpenFileName(home.path() / "plate.bmp");
-  form.Bitmap1Click();
+  form.ElementBitmapClick();
   ASSERT_EQ(prompter.openQuestions.size(), 1u);
   EXPECT_EQ(prompter.openQuestions[0].defaultExt, "bmp");
   EXPECT_EQ(prompter.openQuestions[0].title, "Open file");
@@ -297,14 +297,14 @@ TEST_F(EditCommands, BitmapStoresTheChosenFileAndCancelClearsIt) {
 
   window.SetModified(false);
   prompter.AnswerOpenFileName(std::nullopt);
-  form.Bitmap1Click();
+  form.ElementBitmapClick();
   EXPECT_EQ(link->BitmapFileName, "");
   EXPECT_TRUE(window.Recipe().Modified);
 
   // With nothing selected the question is still asked and the window marked.
   window.SetModified(false);
   window.DeselectAll();
-  form.Bitmap1Click();
+  form.ElementBitmapClick();
   EXPECT_EQ(prompter.openQuestions.size(), 3u);
   EXPECT_TRUE(window.Recipe().Modified);
 }
@@ -316,7 +316,7 @@ TEST_F(EditCommands, EnumerateRenumbersInChainOrderWithoutMarkingTheWindow) {
   form.PasteCmdExecute();
   window.SetModified(false);
   ASSERT_EQ(NumbersOf(window), (Numbers{2, 3, 1}));
-  form.Enumerate1Click();
+  form.EnumerateClick();
   EXPECT_EQ(NumbersOf(window), (Numbers{1, 2, 3}));
   EXPECT_FALSE(window.Recipe().Modified);
 }
@@ -364,7 +364,7 @@ TEST_F(EditCommands, LoopCommandFollowsTheSelection) {
       return count > 0;
     };
 
-    form.Loop1Click();
+    form.LoopClick();
     EXPECT_EQ(shown, c.dialogShown);
     EXPECT_TRUE(window.Recipe().Modified) << "in every case";
     for (std::uint16_t i = 1; i <= 4; ++i) {
@@ -392,12 +392,12 @@ TEST_F(EditCommands, NoEditCommandTouchesARecipeTheRectifierRuns) {
     form.CopyCmdExecute();
     form.CutCmdExecute();
     form.DeleteCmdExecute();
-    form.Link1Click(0);
+    form.AddLinkTypeClick(0);
     form.AddLinkNamed("Waveform");
-    form.Loop1Click();
-    form.Bitmap1Click();
-    form.Enumerate1Click();
-    form.Simulate1Click();
+    form.LoopClick();
+    form.ElementBitmapClick();
+    form.EnumerateClick();
+    form.SimulateClick();
     EXPECT_EQ(window.Recipe().LinkCount(), 2);
     EXPECT_FALSE(window.Recipe().Modified);
     EXPECT_FALSE(form.Holders().Holding());
@@ -410,7 +410,7 @@ TEST_F(EditCommands, NoEditCommandTouchesARecipeTheRectifierRuns) {
 TEST_F(EditCommands, TheIdleUpdateAndTheOpeningEditMenuEnableByTheSelection) {
   const std::vector<TEditItem> actions = {
       TEditItem::CutCmd,   TEditItem::CopyCmd,        TEditItem::DuplicateCmd, TEditItem::DeleteCmd,
-      TEditItem::PasteCmd, TEditItem::AddWaveformCmd, TEditItem::Enumerate1};
+      TEditItem::PasteCmd, TEditItem::AddWaveformCmd, TEditItem::Enumerate};
   auto enabled = [&](std::initializer_list<TEditItem> items) {
     std::vector<bool> states;
     for (TEditItem item : items)
@@ -421,9 +421,9 @@ TEST_F(EditCommands, TheIdleUpdateAndTheOpeningEditMenuEnableByTheSelection) {
   form.UpdateEditMenu();
   for (TEditItem item : actions)
     EXPECT_FALSE(frame.EditItemEnabled(item)) << "no window";
-  EXPECT_EQ(
-      enabled({TEditItem::EditElement, TEditItem::Add1, TEditItem::Description2, TEditItem::Loop1}),
-      (std::vector<bool>{false, false, false, false}));
+  EXPECT_EQ(enabled({TEditItem::EditElement, TEditItem::AddMenu, TEditItem::ElementDescription,
+                     TEditItem::Loop}),
+            (std::vector<bool>{false, false, false, false}));
 
   TMDIChild& window = Window(3);
   Select(window, {1});
@@ -431,18 +431,18 @@ TEST_F(EditCommands, TheIdleUpdateAndTheOpeningEditMenuEnableByTheSelection) {
   form.UpdateEditMenu();
   EXPECT_EQ(enabled({TEditItem::CutCmd, TEditItem::PasteCmd, TEditItem::AddWaveformCmd}),
             (std::vector<bool>{true, false, true}));
-  EXPECT_EQ(
-      enabled({TEditItem::EditElement, TEditItem::Add1, TEditItem::Description2, TEditItem::Loop1}),
-      (std::vector<bool>{true, true, true, false}));
+  EXPECT_EQ(enabled({TEditItem::EditElement, TEditItem::AddMenu, TEditItem::ElementDescription,
+                     TEditItem::Loop}),
+            (std::vector<bool>{true, true, true, false}));
 
   form.CopyCmdExecute();
   Select(window, {1, 3});
   form.ActionsUpdate();
   form.UpdateEditMenu();
   EXPECT_EQ(enabled({TEditItem::CutCmd, TEditItem::PasteCmd}), (std::vector<bool>{false, true}));
-  EXPECT_EQ(
-      enabled({TEditItem::EditElement, TEditItem::Add1, TEditItem::Description2, TEditItem::Loop1}),
-      (std::vector<bool>{false, true, false, true}));
+  EXPECT_EQ(enabled({TEditItem::EditElement, TEditItem::AddMenu, TEditItem::ElementDescription,
+                     TEditItem::Loop}),
+            (std::vector<bool>{false, true, false, true}));
   Close(window);
 
   TMDIChild& running = RunningWindow(Running);
@@ -451,7 +451,7 @@ TEST_F(EditCommands, TheIdleUpdateAndTheOpeningEditMenuEnableByTheSelection) {
   form.UpdateEditMenu();
   for (TEditItem item : actions)
     EXPECT_FALSE(frame.EditItemEnabled(item)) << "running";
-  EXPECT_FALSE(frame.EditItemEnabled(TEditItem::Add1));
+  EXPECT_FALSE(frame.EditItemEnabled(TEditItem::AddMenu));
 }
 
 // --- The simulator
@@ -485,7 +485,7 @@ TEST_F(EditCommands, TheWalkRepeatsLoopsAsTheRectifierRunsThem) {
       link->LoopCounter = 0;
     calls.clear();
 
-    form.Simulate1Click();
+    form.SimulateClick();
     EXPECT_EQ(calls, (std::vector<std::string>{"ExecuteSimuDlg"}));
     EXPECT_EQ(Walk(window), c.order);
     EXPECT_FALSE(frame.simulatorEnabled) << "the walk has ended";
@@ -499,7 +499,7 @@ TEST_F(EditCommands, TheWalkRepeatsLoopsAsTheRectifierRunsThem) {
 TEST_F(EditCommands, AWalkWhoseElementLeavesTheChainEndsAtItsNextTick) {
   for (bool cut : {false, true}) {
     TMDIChild& window = Window(3);
-    form.Simulate1Click();
+    form.SimulateClick();
     form.SimuDlg().RunSpeedButtonClick();
     form.SimulatorTimerTimer();  // shows 1, goes on to 2
     Select(window, {2});
@@ -525,9 +525,9 @@ TEST_F(EditCommands, TheSamplerStartsOnlyForADataCollectorWithAutoStartChecked) 
     TMDIChild& window = Window(1);
     if (c.collector)
       window.Recipe().AddLink("DataCollector", nullptr);
-    frame.SetMenuItemChecked(TMainMenuItem::AutoStartSampler1, c.autoStart);
+    frame.SetMenuItemChecked(TMainMenuItem::AutoStartSampler, c.autoStart);
     calls.clear();
-    form.Simulate1Click();
+    form.SimulateClick();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "StartSampler"), c.started ? 1 : 0)
         << c.collector << c.autoStart;
     Close(window);
@@ -560,7 +560,7 @@ TEST_F(EditCommands, TheDialogSwitchesTheTimerAndSetsItsSpeedAtOnce) {
 
 TEST_F(EditCommands, ClosingTheMainWindowStopsTheWalkFirst) {
   TMDIChild& window = Window(2);
-  form.Simulate1Click();
+  form.SimulateClick();
   form.SimuDlg().RunSpeedButtonClick();
   calls.clear();
   form.FormClose();

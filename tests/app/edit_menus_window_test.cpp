@@ -94,7 +94,7 @@ class EditMenusWindow : public testing::Test {
 TEST_F(EditMenusWindow, AddCutAndPasteMoveAnElementIntoAnotherWindow) {
   MDIChildWindow& first = Recipe();
   QAction* waveform = nullptr;
-  for (QAction* item : window->Menu("Add1")->actions())
+  for (QAction* item : window->Menu("AddMenu")->actions())
     if (item->text() == "Waveform")
       waveform = item;
   ASSERT_NE(waveform, nullptr);
@@ -192,12 +192,12 @@ TEST_F(EditMenusWindow, SimulateWalksTheChainWithItsLoopsAndCloses) {
     window->SimulatorTimer()->setInterval(5);  // quicker than any speed, for the test
     checked = true;
   });
-  window->findChild<QAction*>("Simulate1")->trigger();  // returns when the walk closes it
+  window->findChild<QAction*>("Simulate")->trigger();  // returns when the walk closes it
   EXPECT_TRUE(checked);
   EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 1, 2, 3, 3}));
   EXPECT_FALSE(window->SimulatorTimer()->isActive());
   EXPECT_FALSE(dialog.isVisible());
-  EXPECT_EQ(window->findChild<QAction*>("Simulate1")->shortcut(), QKeySequence(Qt::Key_F10));
+  EXPECT_EQ(window->findChild<QAction*>("Simulate")->shortcut(), QKeySequence(Qt::Key_F10));
   EXPECT_FALSE(child.Recipe().Modified);
 }
 
@@ -211,7 +211,7 @@ TEST_F(EditMenusWindow, AfterTheCloseBoxDeletingTheCurrentElementEndsTheWalk) {
     dialog.RunSpeedButton()->click();
     dialog.close();  // the close box: the walk goes on
   });
-  window->findChild<QAction*>("Simulate1")->trigger();
+  window->findChild<QAction*>("Simulate")->trigger();
   ASSERT_TRUE(window->SimulatorTimer()->isActive());
 
   TStdLink* current = child.Recipe().SimulationLink;
@@ -237,14 +237,14 @@ TEST_F(EditMenusWindow, ExitDuringAWalkStopsItsTimerBeforeAnyWindowGoes) {
     dialog.RunSpeedButton()->click();
     dialog.close();
   });
-  window->findChild<QAction*>("Simulate1")->trigger();
+  window->findChild<QAction*>("Simulate")->trigger();
   ASSERT_TRUE(window->SimulatorTimer()->isActive());
 
   std::vector<bool> timerWhenWindowWent;
   QTimer* timer = window->SimulatorTimer();
   QObject::connect(&recipe, &MDIChildWindow::Destroying, window.get(),
                    [&] { timerWhenWindowWent.push_back(timer->isActive()); });
-  window->findChild<QAction*>("Exit1")->trigger();
+  window->findChild<QAction*>("Exit")->trigger();
   LetEventsRun();
   window.reset();
   EXPECT_EQ(timerWhenWindowWent, (std::vector<bool>{false}));
@@ -252,10 +252,10 @@ TEST_F(EditMenusWindow, ExitDuringAWalkStopsItsTimerBeforeAnyWindowGoes) {
 
 TEST_F(EditMenusWindow, TheReferenceMenuOffersOnlyOhmicDropWithoutARectifier) {
   Recipe();
-  OpenMenu("Reference1");
-  EXPECT_FALSE(Item(TEditItem::Electrode1)->isEnabled());
-  EXPECT_FALSE(Item(TEditItem::Voc1)->isEnabled());
-  EXPECT_TRUE(Item(TEditItem::OhmicDropCompensation1)->isEnabled());
+  OpenMenu("ReferenceMenu");
+  EXPECT_FALSE(Item(TEditItem::ReferenceElectrode)->isEnabled());
+  EXPECT_FALSE(Item(TEditItem::ReferenceVoc)->isEnabled());
+  EXPECT_TRUE(Item(TEditItem::OhmicDropCompensation)->isEnabled());
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ TEST_F(ExcelLink, AFailureAtAnyCallClosesTheLinkUntilTheCommandReArmsIt) {
     application.throwAtCall = 0;
     Options.LinkMethod = 1;
     application.isRunning = false;
-    form.OpenExcellink1Click();
+    form.ExcelLinkClick();
     EXPECT_TRUE(form.ExcelLinkOpen);
     EXPECT_EQ(application.calls.at(static_cast<std::size_t>(k)), "StartedByUser");
     Options.LinkMethod = 2;
@@ -152,7 +152,7 @@ TEST_F(ExcelLink, TheStoreWritesTheLinkWorkbookIntoSamples) {
 
   // Only when running: not started yet in this run.
   EXPECT_EQ(form.OpenExcelLink(), nullptr);
-  form.OpenExcellink1Click();
+  form.ExcelLinkClick();
   ASSERT_TRUE(form.ExcelLinkOpen);
   EXPECT_EQ(form.ExcelWorkbook->Name(), "Kestrum1");
   EXPECT_TRUE(fs::exists(folder / "Samples" / "Kestrum1.xlsx"));

@@ -16,30 +16,30 @@
 
 inline const char* ItemName(TMainMenuItem item) {
   switch (item) {
-    case TMainMenuItem::AutoStartSampler1:
-      return "AutoStartSampler1";
-    case TMainMenuItem::AutoStartQPT1:
-      return "AutoStartQPT1";
-    case TMainMenuItem::Web1:
-      return "Web1";
-    case TMainMenuItem::Objects1:
-      return "Objects1";
-    case TMainMenuItem::Log1:
-      return "Log1";
+    case TMainMenuItem::AutoStartSampler:
+      return "AutoStartSampler";
+    case TMainMenuItem::AutoStartQPT:
+      return "AutoStartQPT";
+    case TMainMenuItem::WebPage:
+      return "WebPage";
+    case TMainMenuItem::ViewObjects:
+      return "ViewObjects";
+    case TMainMenuItem::ViewLog:
+      return "ViewLog";
     case TMainMenuItem::SaveCmd:
       return "SaveCmd";
-    case TMainMenuItem::Saveas1:
-      return "Saveas1";
-    case TMainMenuItem::Close1:
-      return "Close1";
-    case TMainMenuItem::Properties1:
-      return "Properties1";
-    case TMainMenuItem::PMFProcessSetup1:
-      return "PMFProcessSetup1";
-    case TMainMenuItem::Information1:
-      return "Information1";
-    case TMainMenuItem::Toolbar1:
-      return "Toolbar1";
+    case TMainMenuItem::SaveAs:
+      return "SaveAs";
+    case TMainMenuItem::CloseRecipe:
+      return "CloseRecipe";
+    case TMainMenuItem::FileProperties:
+      return "FileProperties";
+    case TMainMenuItem::PMFProcessSetup:
+      return "PMFProcessSetup";
+    case TMainMenuItem::InformationWindow:
+      return "InformationWindow";
+    case TMainMenuItem::ShowToolbar:
+      return "ShowToolbar";
     case TMainMenuItem::PopUpDisconnect:
       return "PopUpDisconnect";
     case TMainMenuItem::PopUpDefault:
@@ -48,12 +48,12 @@ inline const char* ItemName(TMainMenuItem item) {
       return "PopUpRenumber";
     case TMainMenuItem::PopUpFiles:
       return "PopUpFiles";
-    case TMainMenuItem::DualAnode1:
-      return "DualAnode1";
-    case TMainMenuItem::OpenExcellink1:
-      return "OpenExcellink1";
-    case TMainMenuItem::Debug1:
-      return "Debug1";
+    case TMainMenuItem::DualAnode:
+      return "DualAnode";
+    case TMainMenuItem::ExcelLink:
+      return "ExcelLink";
+    case TMainMenuItem::DebugMenu:
+      return "DebugMenu";
   }
   return "?";
 }
@@ -288,15 +288,15 @@ class FakeFrame final : public IKestrumFrame {
   int timerInterval = 0;
   // As the window starts: Save waits for changes, PMF process setup is never enabled, the
   // hidden Window items are disabled, the Debug menu is hidden.
-  std::set<TMainMenuItem> disabled = {TMainMenuItem::SaveCmd, TMainMenuItem::PMFProcessSetup1,
-                                      TMainMenuItem::Information1, TMainMenuItem::Toolbar1};
-  std::set<TMainMenuItem> hidden = {TMainMenuItem::Debug1, TMainMenuItem::Information1,
-                                    TMainMenuItem::Toolbar1};
+  std::set<TMainMenuItem> disabled = {TMainMenuItem::SaveCmd, TMainMenuItem::PMFProcessSetup,
+                                      TMainMenuItem::InformationWindow, TMainMenuItem::ShowToolbar};
+  std::set<TMainMenuItem> hidden = {TMainMenuItem::DebugMenu, TMainMenuItem::InformationWindow,
+                                    TMainMenuItem::ShowToolbar};
   std::set<TCriticalAction> disabledActions;
   std::set<TCriticalAction> hiddenActions;
   std::map<TCriticalAction, std::string> hints;
-  std::set<TMainMenuItem> checked = {TMainMenuItem::AutoStartQPT1, TMainMenuItem::AutoStartSampler1,
-                                     TMainMenuItem::Toolbar1};
+  std::set<TMainMenuItem> checked = {TMainMenuItem::AutoStartQPT, TMainMenuItem::AutoStartSampler,
+                                     TMainMenuItem::ShowToolbar};
   bool mainUIEnabled = true;
   int activity = 0;
   bool progressVisible = false;

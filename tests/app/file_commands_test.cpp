@@ -191,10 +191,10 @@ TEST_F(FileCommandsTest, TheFileMenuFollowsTheActiveWindowAndItsRunState) {
       rectifier.SetRunState(row.state);
     }
     form.FileMenuClick();
-    EXPECT_EQ(frame.MenuItemEnabled(TMainMenuItem::Saveas1), row.saveAs);
-    EXPECT_EQ(frame.MenuItemEnabled(TMainMenuItem::Close1), row.others);
-    EXPECT_EQ(frame.MenuItemEnabled(TMainMenuItem::Properties1), row.others);
-    EXPECT_FALSE(frame.MenuItemEnabled(TMainMenuItem::PMFProcessSetup1));
+    EXPECT_EQ(frame.MenuItemEnabled(TMainMenuItem::SaveAs), row.saveAs);
+    EXPECT_EQ(frame.MenuItemEnabled(TMainMenuItem::CloseRecipe), row.others);
+    EXPECT_EQ(frame.MenuItemEnabled(TMainMenuItem::FileProperties), row.others);
+    EXPECT_FALSE(frame.MenuItemEnabled(TMainMenuItem::PMFProcessSetup));
   }
 }
 
@@ -220,14 +220,14 @@ TEST_F(FileCommandsTest, CloseAndCloseAllGoThroughEachWindowsOwnCloseHandling) {
   calls.clear();
 
   // The active window: noname3, unmodified.
-  form.Close1Click();
+  form.CloseRecipeClick();
   EXPECT_EQ(Captions(), (Lines{"noname1.vorn", "noname2.vorn"}));
 
   // Close All asks each in turn; the modified one is kept by Cancel.
   form.NewRecipeClick();
   calls.clear();
   prompter.Answer(mbCancel);
-  form.CloseAll1Click();
+  form.CloseAllRecipesClick();
   EXPECT_EQ(calls, (Lines{"CloseRecipeWindow noname1.vorn", "CloseRecipeWindow noname2.vorn",
                           "CloseRecipeWindow noname3.vorn"}));
   EXPECT_EQ(prompter.Texts(), Lines{"Save file before closing?"});
@@ -235,7 +235,7 @@ TEST_F(FileCommandsTest, CloseAndCloseAllGoThroughEachWindowsOwnCloseHandling) {
 }
 
 TEST_F(FileCommandsTest, ProcessSetupMarksTheWindowModifiedOnlyOnOk) {
-  form.PMFProcessSetup1Click();  // no window: nothing
+  form.PMFProcessSetupClick();  // no window: nothing
   TMDIChild& window = AddWindow("Bath.vorn", 0);
   std::string shownFor;
   bool ok = false;
@@ -244,17 +244,17 @@ TEST_F(FileCommandsTest, ProcessSetupMarksTheWindowModifiedOnlyOnOk) {
     params.Title = "Edited";
     return ok;
   };
-  form.PMFProcessSetup1Click();
+  form.PMFProcessSetupClick();
   EXPECT_EQ(shownFor, window.Recipe().FileName);
   EXPECT_FALSE(window.Recipe().Modified);
   ok = true;
-  form.PMFProcessSetup1Click();
+  form.PMFProcessSetupClick();
   EXPECT_TRUE(window.Recipe().Modified);
   EXPECT_EQ(window.Recipe().ProcessParams.Title, "Edited");
 }
 
 TEST_F(FileCommandsTest, PropertiesOpenOnTheActiveWindowAndMarkItModifiedOnlyOnOk) {
-  form.Properties1Click();  // no window: nothing
+  form.FilePropertiesClick();  // no window: nothing
   AddWindow("Bath.vorn", 0);
   TMDIChild& active = AddWindow("Strike.vorn", 0);
   TMDIChild* shownFor = nullptr;
@@ -265,11 +265,11 @@ TEST_F(FileCommandsTest, PropertiesOpenOnTheActiveWindowAndMarkItModifiedOnlyOnO
     return ok;
   };
   ASSERT_EQ(Active(), &active);
-  form.Properties1Click();
+  form.FilePropertiesClick();
   EXPECT_EQ(shownFor, &active);
   EXPECT_FALSE(active.Recipe().Modified);
   ok = true;
-  form.Properties1Click();
+  form.FilePropertiesClick();
   EXPECT_TRUE(active.Recipe().Modified);
   EXPECT_FALSE(form.MDIChildren().front()->Recipe().Modified);
 }
@@ -277,11 +277,11 @@ TEST_F(FileCommandsTest, PropertiesOpenOnTheActiveWindowAndMarkItModifiedOnlyOnO
 TEST_F(FileCommandsTest, WindowCommandsArrangeTheAreaAndToggleTheSpeedButtons) {
   form.TileClick();
   form.CascadeClick();
-  form.ArrangeIcons1Click();
-  form.Toolbar1Click();
-  EXPECT_FALSE(frame.MenuItemChecked(TMainMenuItem::Toolbar1));
-  form.Toolbar1Click();
-  EXPECT_TRUE(frame.MenuItemChecked(TMainMenuItem::Toolbar1));
+  form.ArrangeIconsClick();
+  form.ShowToolbarClick();
+  EXPECT_FALSE(frame.MenuItemChecked(TMainMenuItem::ShowToolbar));
+  form.ShowToolbarClick();
+  EXPECT_TRUE(frame.MenuItemChecked(TMainMenuItem::ShowToolbar));
   EXPECT_EQ(calls, (Lines{"TileRecipeWindows", "CascadeRecipeWindows", "ArrangeRecipeIcons",
                           "SetSpeedPanelVisible 0", "SetSpeedPanelVisible 1"}));
 }

@@ -92,7 +92,7 @@ TEST_F(FileMenuWindow, NewOpenSaveAsCloseAllAndTile) {
 
   // Save as: the active window (the converted one) under a new name.
   prompter.AnswerFileName(home / "Kept.vorn");
-  Click("Saveas1");
+  Click("SaveAs");
   EXPECT_TRUE(fs::exists(home / "Kept.vorn"));
   EXPECT_EQ(Titles().back(), "Kept.vorn");
 
@@ -107,7 +107,7 @@ TEST_F(FileMenuWindow, NewOpenSaveAsCloseAllAndTile) {
     top = sub->geometry().top();
   }
 
-  Click("CloseAll1");
+  Click("CloseAllRecipes");
   EXPECT_TRUE(Titles().isEmpty());
   EXPECT_TRUE(main->Form().MDIChildren().empty());
 }
@@ -133,7 +133,7 @@ TEST_F(FileMenuWindow, OpenStartsInTheProgramFolderThenWhereTheLastRecipeWas) {
   // Saved elsewhere: there.
   fs::create_directories(home / "Kept");
   prompter.AnswerFileName(home / "Kept" / "Pulse 2.vorn");
-  Click("Saveas1");
+  Click("SaveAs");
   prompter.AnswerOpenFileName(std::nullopt);
   Click("OpenCmd");
   ASSERT_EQ(prompter.openQuestions.size(), 4u);
@@ -161,28 +161,28 @@ TEST_F(FileMenuWindow, TheFileMenuEnablesItsItemsWhenItOpens) {
   QMenu* file = main->Menu("FileMenu");
   auto enabled = [&](const char* name) { return main->findChild<QAction*>(name)->isEnabled(); };
   emit file->aboutToShow();
-  EXPECT_FALSE(enabled("Saveas1"));
-  EXPECT_FALSE(enabled("Close1"));
+  EXPECT_FALSE(enabled("SaveAs"));
+  EXPECT_FALSE(enabled("CloseRecipe"));
   EXPECT_FALSE(enabled("SaveCmd"));
-  EXPECT_FALSE(enabled("PMFProcessSetup1"));
+  EXPECT_FALSE(enabled("PMFProcessSetup"));
   Click("NewRecipe");
   // Opened as the user opens it.
   file->popup(main->mapToGlobal(QPoint(10, 25)));
   ASSERT_TRUE(RunUntil([file] { return file->isVisible(); }));
   Snapshot(*file, "file-menu");
-  EXPECT_TRUE(enabled("Saveas1"));
-  EXPECT_TRUE(enabled("Close1"));
-  EXPECT_TRUE(enabled("Properties1"));
-  EXPECT_FALSE(enabled("PMFProcessSetup1"));
+  EXPECT_TRUE(enabled("SaveAs"));
+  EXPECT_TRUE(enabled("CloseRecipe"));
+  EXPECT_TRUE(enabled("FileProperties"));
+  EXPECT_FALSE(enabled("PMFProcessSetup"));
   file->hide();
-  QMenu* window = main->Menu("Window1");
+  QMenu* window = main->Menu("WindowMenu");
   window->popup(main->mapToGlobal(QPoint(200, 25)));
   ASSERT_TRUE(RunUntil([window] { return window->isVisible(); }));
   Snapshot(*window, "window-menu");
   window->hide();
 
   // The hidden Window items, and the speed buttons on the cool bar, which takes any drag.
-  for (const char* name : {"Information1", "Toolbar1"}) {
+  for (const char* name : {"InformationWindow", "ShowToolbar"}) {
     EXPECT_FALSE(main->findChild<QAction*>(name)->isVisible()) << name;
     EXPECT_FALSE(main->findChild<QAction*>(name)->isEnabled()) << name;
   }
@@ -211,7 +211,7 @@ TEST_F(FileMenuWindow, ConnectAllBringsBackTheWindowOfTheRecipeARectifierRuns) {
   main->Form().ActionsUpdate();  // the idle update enables Download for the active window
   Click("DownloadCmd");
   ASSERT_TRUE(Recipe(0)->Child().Online);
-  Click("Close1");
+  Click("CloseRecipe");
   ASSERT_TRUE(Titles().isEmpty());
   emulator.Say("state Running");
   rectifier.Disconnect();

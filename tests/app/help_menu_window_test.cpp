@@ -90,7 +90,7 @@ TEST_F(HelpMenuWindow, HelpAndTheAboutPictureAreFoundBesideTheProgramNotInItsFol
   ASSERT_FALSE(fs::exists(home / "Kestrum.html"));
 
   // Help|Help (F1): the contents in the browser.
-  Click("HelpContents1");
+  Click("HelpContents");
   // A what's-this pop-up reads its topic from the same file.
   Help::Request(Help::ApplicationHelpFile(), Help::ContextPopup, 84);
   ASSERT_EQ(help.shown.size(), 2u);
@@ -106,7 +106,7 @@ TEST_F(HelpMenuWindow, HelpAndTheAboutPictureAreFoundBesideTheProgramNotInItsFol
     Snapshot(*about, "about-box");
     QTest::mouseClick(about->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
   });
-  Click("About2");
+  Click("About");
   EXPECT_TRUE(shownWithPicture);
   EXPECT_FALSE(about->isVisible());
 }

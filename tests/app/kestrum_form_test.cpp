@@ -165,11 +165,11 @@ TEST_F(KestrumFormLogic, FormCreateRunsItsStepsInOrderAndLeavesEverythingOff) {
       "SetDevicesPanelWidth 200",
       "SetDevicesPanelVisible 1",
       "SetTaskTimerInterval 1000",
-      "SetMenuItemEnabled AutoStartQPT1 0",
-      "SetMenuItemEnabled AutoStartSampler1 0",
+      "SetMenuItemEnabled AutoStartQPT 0",
+      "SetMenuItemEnabled AutoStartSampler 0",
       "AddLinkTypeItem 0 Waveform",
       "AddLinkTypeItem 1 R&D",
-      "SetMenuItemCaption Web1 Kestrum on the &web",
+      "SetMenuItemCaption WebPage Kestrum on the &web",
       "EnableMainUI 0",
   };
   EXPECT_EQ(calls, expected);
@@ -232,7 +232,7 @@ TEST_F(KestrumFormLogic, StartUpConnectsQptAndOpensOnlyWhenAsked) {
     SCOPED_TRACE(c.expected.front());
     TKestrumForm& form = CreatedForm();
     Options.ConnectAtStartup = c.connectAtStartup;
-    frame.SetMenuItemEnabled(TMainMenuItem::AutoStartQPT1, c.qptEnabled);
+    frame.SetMenuItemEnabled(TMainMenuItem::AutoStartQPT, c.qptEnabled);
     form.CommandLineFile = c.file;
     calls.clear();
 
@@ -419,19 +419,19 @@ TEST_F(KestrumFormLogic, AFailedSaveSaysSoAndLeavesTheOldFile) {
 
 TEST_F(KestrumFormLogic, ViewMenuFollowsAndTogglesThePanelAndTheLog) {
   TKestrumForm& form = CreatedForm();
-  form.View1Click();
-  EXPECT_TRUE(frame.MenuItemChecked(TMainMenuItem::Objects1));
-  form.Objects1Click();
+  form.UpdateViewMenu();
+  EXPECT_TRUE(frame.MenuItemChecked(TMainMenuItem::ViewObjects));
+  form.ViewObjectsClick();
   EXPECT_FALSE(frame.panelVisible);
-  form.View1Click();
-  EXPECT_FALSE(frame.MenuItemChecked(TMainMenuItem::Objects1));
+  form.UpdateViewMenu();
+  EXPECT_FALSE(frame.MenuItemChecked(TMainMenuItem::ViewObjects));
 
-  frame.SetMenuItemChecked(TMainMenuItem::Log1, true);  // the item checks itself
-  form.Log1Click();
+  frame.SetMenuItemChecked(TMainMenuItem::ViewLog, true);  // the item checks itself
+  form.ViewLogClick();
   EXPECT_TRUE(frame.logVisible);
   EXPECT_EQ(frame.logLines, SharedUtils::LogList);
-  frame.SetMenuItemChecked(TMainMenuItem::Log1, false);
-  form.Log1Click();
+  frame.SetMenuItemChecked(TMainMenuItem::ViewLog, false);
+  form.ViewLogClick();
   EXPECT_FALSE(frame.logVisible);
 }
 

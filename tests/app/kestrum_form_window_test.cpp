@@ -85,10 +85,10 @@ class MainWindow : public testing::Test {
 TEST_F(MainWindow, MenusToolBarsAndTreeStayOffUntilTheDeferredStartUp) {
   KestrumFormWindow window(net);
   EXPECT_EQ(window.menuBar()->actions().size(), 10);
-  for (const char* name : {"FileMenu", "EditMenu", "View1", "Reference1", "Rectifier1", "Run1",
-                           "Options1", "Window1", "Help1", "Debug1"})
+  for (const char* name : {"FileMenu", "EditMenu", "ViewMenu", "ReferenceMenu", "RectifierMenu",
+                           "RunMenu", "OptionsMenu", "WindowMenu", "HelpMenu", "DebugMenu"})
     EXPECT_NE(window.Menu(name), nullptr) << name;
-  EXPECT_FALSE(window.Menu("Debug1")->menuAction()->isVisible());
+  EXPECT_FALSE(window.Menu("DebugMenu")->menuAction()->isVisible());
   EXPECT_EQ(MainUIEnabled(window), std::optional<bool>(false));
   EXPECT_FALSE(window.TaskTimer()->isActive());
 
@@ -97,7 +97,7 @@ TEST_F(MainWindow, MenusToolBarsAndTreeStayOffUntilTheDeferredStartUp) {
   EXPECT_EQ(MainUIEnabled(window), std::optional<bool>(true));
   EXPECT_TRUE(window.TaskTimer()->isActive());
   EXPECT_EQ(window.TaskTimer()->interval(), 1000);
-  EXPECT_FALSE(window.Menu("Debug1")->menuAction()->isVisible());
+  EXPECT_FALSE(window.Menu("DebugMenu")->menuAction()->isVisible());
   EXPECT_EQ(window.windowTitle(), "Kestrum");
 }
 
@@ -174,7 +174,7 @@ TEST_F(MainWindow, AddMenuCaptionsAreTheTypeNamesWordForWord) {
   for (const char* name : {"Waveform", "Serial device", "Immediate output", "R&D"})
     SharedUtils::LinkTypeList.Add(name, nullptr);
   KestrumFormWindow window(net);
-  QMenu* add = window.Menu("Add1");
+  QMenu* add = window.Menu("AddMenu");
   ASSERT_NE(add, nullptr);
   QStringList shown;
   QList<QAction*> items;
@@ -186,8 +186,8 @@ TEST_F(MainWindow, AddMenuCaptionsAreTheTypeNamesWordForWord) {
   EXPECT_EQ(shown, (QStringList{"Waveform", "Serial device", "Immediate output", "R&D"}));
   EXPECT_EQ(items.at(3)->text(), "R&&D");
 
-  EXPECT_EQ(window.MenuItem(TMainMenuItem::Web1)->text(), "Kestrum on the &web");
-  for (TMainMenuItem item : {TMainMenuItem::AutoStartQPT1, TMainMenuItem::AutoStartSampler1}) {
+  EXPECT_EQ(window.MenuItem(TMainMenuItem::WebPage)->text(), "Kestrum on the &web");
+  for (TMainMenuItem item : {TMainMenuItem::AutoStartQPT, TMainMenuItem::AutoStartSampler}) {
     QAction* action = window.MenuItem(item);
     EXPECT_FALSE(action->isVisible());
     EXPECT_TRUE(action->isChecked());
@@ -195,7 +195,7 @@ TEST_F(MainWindow, AddMenuCaptionsAreTheTypeNamesWordForWord) {
   }
   QAction* exit = nullptr;
   for (QAction* item : window.Menu("FileMenu")->actions())
-    if (item->objectName() == "Exit1")
+    if (item->objectName() == "Exit")
       exit = item;
   ASSERT_NE(exit, nullptr);
   EXPECT_EQ(exit->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
@@ -220,7 +220,7 @@ TEST_F(MainWindow, PanelTakesItsWidthAndVisibilityFromTheSettings) {
   ShowAndStart(window);
   EXPECT_FALSE(window.DevicesPanel()->isVisible());
   EXPECT_FALSE(window.DevicesSplitter()->handle(1)->isVisible());
-  window.Form().Objects1Click();
+  window.Form().ViewObjectsClick();
   QCoreApplication::processEvents();
   EXPECT_TRUE(window.DevicesPanel()->isVisible());
   EXPECT_TRUE(window.DevicesSplitter()->handle(1)->isVisible());
@@ -243,7 +243,7 @@ TEST_F(MainWindow, OnlyADragOfTheSplitterChangesTheWidthThatIsSaved) {
   EXPECT_EQ(window.DevicesPanel()->width(), 255);
 
   // Hidden by View|Objects, the panel keeps the width for the file.
-  window.findChild<QAction*>("Objects1")->trigger();
+  window.findChild<QAction*>("ViewObjects")->trigger();
   EXPECT_FALSE(window.DevicesPanel()->isVisible());
   window.resize(600, 500);
   window.close();
@@ -256,7 +256,7 @@ TEST_F(MainWindow, OnlyADragOfTheSplitterChangesTheWidthThatIsSaved) {
 TEST_F(MainWindow, LogItemShowsTheStartLogBelowTheTree) {
   KestrumFormWindow window(net);
   ShowAndStart(window);
-  QAction* log = window.MenuItem(TMainMenuItem::Log1);
+  QAction* log = window.MenuItem(TMainMenuItem::ViewLog);
   log->trigger();
   EXPECT_TRUE(window.LogMemo()->isVisible());
   EXPECT_EQ(window.LogMemo()->toPlainText(), "LoadConfigFile......Failed");
@@ -307,9 +307,9 @@ TEST_F(MainWindow, TheRunAndRectifierMenusOfferTheOperatingCommands) {
     TKestrumFormContext bare;
     bare.RectifierDialogs = &none;
     KestrumFormWindow window(net, bare);
-    EXPECT_EQ(captions(window.Menu("Run1")),
+    EXPECT_EQ(captions(window.Menu("RunMenu")),
               (QStringList{"Download", "&Run", "&Pause", "&Stop", "-", "Si&mulate"}));
-    EXPECT_EQ(captions(window.Menu("Rectifier1")),
+    EXPECT_EQ(captions(window.Menu("RectifierMenu")),
               (QStringList{"&Local operation", "&Set idle", "&Zero output", "Soft reset", "-",
                            "&New", "&Connect all", "Set immediate output", "IR drop compensation",
                            "Dual anode..."}));
@@ -329,8 +329,8 @@ TEST_F(MainWindow, TheRunAndRectifierMenusOfferTheOperatingCommands) {
   context.Parts = &parts;
   context.RectifierDialogs = &rectifierDialogs;
   KestrumFormWindow window(net, context);
-  EXPECT_EQ(captions(window.Menu("Rectifier1")).mid(10), (QStringList{"-", "Flash firmware"}));
-  EXPECT_TRUE(window.Menu("Rectifier1")
+  EXPECT_EQ(captions(window.Menu("RectifierMenu")).mid(10), (QStringList{"-", "Flash firmware"}));
+  EXPECT_TRUE(window.Menu("RectifierMenu")
                   ->actions()
                   .contains(window.Action(TCriticalAction::FlashDataAction)));
   EXPECT_FALSE(window.Action(TCriticalAction::FlashDataAction)->isVisible());

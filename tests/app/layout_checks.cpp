@@ -95,12 +95,12 @@ bool TooNarrowForItsText(const QWidget* child) {
 }
 
 // The vertical centre, doubled to stay in whole pixels.
-int Centre2(const QRect& rect) {
+int DoubledCentre(const QRect& rect) {
   return 2 * rect.top() + rect.height();
 }
 
 bool SharesCentre(const QRect& a, const QRect& b) {
-  return std::abs(Centre2(a) - Centre2(b)) <= 2 * RowCentreTolerance;
+  return std::abs(DoubledCentre(a) - DoubledCentre(b)) <= 2 * RowCentreTolerance;
 }
 
 // The rows of a grid or form layout: widgets in one row (spanning no further row, with no

@@ -52,9 +52,9 @@ class RecipeHost final : public IRecipeHost {
  public:
   bool SaveChild(bool, TMDIChild*) override { return false; }
   bool StopRecipe(TMDIChild&) override { return false; }
-  void Description2Click() override {}
+  void ElementDescriptionClick() override {}
   void EditElementClick(TMDIChild&) override {}
-  void Properties1Click() override {}
+  void FilePropertiesClick() override {}
   void ShowMessageText(const std::string&) override {}
 };
 

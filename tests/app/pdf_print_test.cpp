@@ -90,7 +90,7 @@ TEST_F(PdfPrint, WithNoPrinterTheRecipeGoesIntoTheNamedPdf) {
   AddElements(3);
   const fs::path pdf = folder / "recipe.pdf";
   prompter.AnswerFileName(pdf);
-  form->Print1Click();
+  form->PrintClick();
   ASSERT_TRUE(fs::exists(pdf));
   ASSERT_EQ(prompter.fileQuestions.size(), 1U);
   EXPECT_EQ(prompter.fileQuestions[0].defaultExt, ".pdf");
@@ -114,7 +114,7 @@ TEST_F(PdfPrint, ALongChainGoesOnToASecondPage) {
   AddElements(60);
   const fs::path pdf = folder / "long.pdf";
   prompter.AnswerFileName(pdf);
-  form->Print1Click();
+  form->PrintClick();
   const std::string text = PdfText(pdf);
   const std::size_t pageBreak = text.find('\f');
   ASSERT_NE(pageBreak, std::string::npos);
@@ -151,7 +151,7 @@ TEST_F(PdfPrint, NothingPlantedAtANameTheJobMayUseIsWrittenThrough) {
   std::sort(planted.begin(), planted.end());
 
   prompter.AnswerFileName(pdf);
-  form->Print1Click();
+  form->PrintClick();
   EXPECT_TRUE(prompter.shown.empty());
   std::ifstream in(victim);
   std::string kept;
@@ -190,10 +190,10 @@ TEST_F(PdfPrint, CancelAtTheFileOrTheDialogPrintsNothingAndAnEarlierPdfStays) {
   const fs::path pdf = folder / "kept.pdf";
   std::ofstream(pdf) << "earlier";
   prompter.AnswerFileName(std::nullopt);
-  form->Print1Click();
+  form->PrintClick();
   dialogs.ok = false;
   prompter.AnswerFileName(pdf);
-  form->Print1Click();
+  form->PrintClick();
   std::ifstream in(pdf);
   std::string kept;
   std::getline(in, kept);

@@ -83,7 +83,7 @@ TEST_F(PluginCommand, AGoodPlugInRegistersItsTypeOnceAndItsFactoryMakesElements)
   Install("good");
   EXPECT_TRUE(form.PluginPresent());
 
-  form.Extensions1Click();
+  form.ExtensionsClick();
   ASSERT_NE(form.PluginHandle, nullptr);
   const std::string name = "Pl\xE4ting & Co";
   EXPECT_EQ(Names(), (std::vector<std::string>{"Waveform", name}));
@@ -91,7 +91,7 @@ TEST_F(PluginCommand, AGoodPlugInRegistersItsTypeOnceAndItsFactoryMakesElements)
 
   // A second time adds nothing.
   void* handle = form.PluginHandle;
-  form.Extensions1Click();
+  form.ExtensionsClick();
   EXPECT_EQ(form.PluginHandle, handle);
   EXPECT_EQ(SharedUtils::LinkTypeList.Count(), 2);
   EXPECT_EQ(AddItems().size(), 1U);
@@ -107,12 +107,12 @@ TEST_F(PluginCommand, AGoodPlugInRegistersItsTypeOnceAndItsFactoryMakesElements)
 
 TEST_F(PluginCommand, ItsAddItemMakesItsElementAndAHeldOneGoesBeforeTheLibrary) {
   Install("good");
-  form.Extensions1Click();
+  form.ExtensionsClick();
   window = std::make_unique<TMDIChild>(form.RecipeWindowContext());
   form.AddMDIChild(*window);
   form.SetActiveChild(window.get());
 
-  form.Link1Click(1);  // the new Add item
+  form.AddLinkTypeClick(1);  // the new Add item
   ASSERT_EQ(window->Recipe().LinkCount(), 1);
   TStdLink* link = window->Recipe().FirstLink();
   EXPECT_EQ(link->Creator, "Plug-in element");
@@ -129,18 +129,18 @@ TEST_F(PluginCommand, ItsAddItemMakesItsElementAndAHeldOneGoesBeforeTheLibrary) 
 }
 
 TEST_F(PluginCommand, MissingOrRefusedLibrariesDoNothingAndMayBeRetried) {
-  form.Extensions1Click();  // none there
+  form.ExtensionsClick();  // none there
   EXPECT_EQ(form.PluginHandle, nullptr);
   EXPECT_FALSE(form.PluginPresent());
 
   std::ofstream(folder / "plugin.so") << "not a library";
   EXPECT_TRUE(form.PluginPresent());
-  form.Extensions1Click();
+  form.ExtensionsClick();
   EXPECT_EQ(form.PluginHandle, nullptr);
   EXPECT_FALSE(DynamicLibrary::LastError().empty());
 
   Install("good");
-  form.Extensions1Click();
+  form.ExtensionsClick();
   EXPECT_NE(form.PluginHandle, nullptr);
   EXPECT_EQ(SharedUtils::LinkTypeList.Count(), 2);
   EXPECT_TRUE(prompter.shown.empty());
@@ -171,7 +171,7 @@ class RefusedPlugin : public PluginCommand {
       prompter.shown.clear();
       fs::remove(plugin);
       c.plant();
-      form.Extensions1Click();
+      form.ExtensionsClick();
       EXPECT_EQ(form.PluginHandle, nullptr);
       EXPECT_EQ(SharedUtils::LinkTypeList.Count(), 1);
       ASSERT_EQ(prompter.shown.size(), 1u);
@@ -187,7 +187,7 @@ class RefusedPlugin : public PluginCommand {
     prompter.shown.clear();
     fs::remove(plugin);
     fs::create_symlink(own / "lib.so", plugin);
-    form.Extensions1Click();
+    form.ExtensionsClick();
     EXPECT_NE(form.PluginHandle, nullptr);
     EXPECT_EQ(SharedUtils::LinkTypeList.Count(), 2);
     EXPECT_TRUE(prompter.shown.empty());
@@ -261,12 +261,12 @@ TEST_F(RefusedPlugin, AnotherUsersLibraryOrFolderIsRefusedSayingWhy) {
 
 TEST_F(PluginCommand, WithoutTheExportTheLibraryStaysLoadedAndBlocksLaterLoads) {
   Install("noexport");
-  form.Extensions1Click();
+  form.ExtensionsClick();
   ASSERT_NE(form.PluginHandle, nullptr);
   EXPECT_EQ(SharedUtils::LinkTypeList.Count(), 1);
 
   Install("good");
-  form.Extensions1Click();
+  form.ExtensionsClick();
   EXPECT_EQ(SharedUtils::LinkTypeList.Count(), 1);
   EXPECT_TRUE(AddItems().empty());
   EXPECT_TRUE(prompter.shown.empty());
@@ -293,7 +293,7 @@ TEST_F(PluginCommand, TheNameAndFactoryDecideWhatIsRegistered) {
     calls.clear();
     TKestrumForm fresh(frame, net);
 
-    fresh.Extensions1Click();
+    fresh.ExtensionsClick();
     EXPECT_NE(fresh.PluginHandle, nullptr);  // loaded, and kept
     EXPECT_EQ(Names(), c.names);
     EXPECT_EQ(AddItems(), c.items);
@@ -323,11 +323,11 @@ TEST_F(PluginCommand, APlugInThatThrowsIsShownAndTheProgramGoesOn) {
     prompter.shown.clear();
     TKestrumForm fresh(frame, net);
 
-    fresh.Extensions1Click();
+    fresh.ExtensionsClick();
     EXPECT_NE(fresh.PluginHandle, nullptr);
     EXPECT_EQ(prompter.Texts(), std::vector<std::string>{c.text});
     EXPECT_EQ(SharedUtils::LinkTypeList.Count(), 1);
-    fresh.Extensions1Click();  // loaded already: nothing again
+    fresh.ExtensionsClick();  // loaded already: nothing again
     EXPECT_EQ(prompter.shown.size(), 1U);
     fresh.FormDestroy();
   }
@@ -354,14 +354,14 @@ class PluginMenuWindow : public testing::Test {
 };
 
 TEST_F(PluginMenuWindow, ExtensionsAddsTheTypeToTheAddMenuAndItsItemMakesAnElement) {
-  QAction* extensions = main->findChild<QAction*>("Extensions1");
+  QAction* extensions = main->findChild<QAction*>("Extensions");
   ASSERT_NE(extensions, nullptr);
   ASSERT_TRUE(extensions->isVisible()) << "plugin.so is beside the program";
-  QMenu* add = main->findChild<QMenu*>("Add1");
+  QMenu* add = main->findChild<QMenu*>("AddMenu");
   ASSERT_NE(add, nullptr);
   const qsizetype items = add->actions().size();
 
-  ASSERT_TRUE(ClickMenuItem(*main, *main->Menu("Options1"), *extensions));
+  ASSERT_TRUE(ClickMenuItem(*main, *main->Menu("OptionsMenu"), *extensions));
   ASSERT_EQ(add->actions().size(), items + 1);
   QAction* item = add->actions().back();
   EXPECT_EQ(item->text(), QString::fromUtf8("Pl\u00e4ting && Co"));

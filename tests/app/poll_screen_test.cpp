@@ -82,7 +82,7 @@ class PollScreenTest : public testing::Test {
  public:
   ~PollScreenTest() override {
     if (main)
-      main->Form().Exit1Click();
+      main->Form().ExitClick();
     main.reset();
   }
 

@@ -123,7 +123,7 @@ TEST_F(PrintWindow, TheSizeIsAskedBeforeThePdfAndThePageShowsTheRecipeAsItsWindo
     printDialog->findChild<QCheckBox*>("Information")->setChecked(true);
     QTest::mouseClick(printDialog->findChild<QPushButton*>("PrintButton"), Qt::LeftButton);
   });
-  Click("Print1");
+  Click("Print");
   EXPECT_EQ(fileQuestionsAtDialog, 0u);
   ASSERT_EQ(prompter.fileQuestions.size(), 1u);
   EXPECT_EQ(prompter.fileQuestions[0].defaultExt, ".pdf");
@@ -192,7 +192,7 @@ TEST_F(PrintWindow, PrinterSetupConfirmsWithAButtonThatSaysWhatItDoes) {
       okText = buttons->button(QDialogButtonBox::Ok)->text();
     dialog.reject();
   });
-  Click("PrinterSetup1");
+  Click("PrinterSetup");
   EXPECT_EQ(okText, "&Use this printer");
 }
 

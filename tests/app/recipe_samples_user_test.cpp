@@ -217,9 +217,9 @@ void RecipeSamplesUser::StartSampledRun(MDIChildWindow& recipe, const std::strin
   // Options|Open Excel link: the store starts, its workbook is written at once and the open
   // recipe window gets its sheet.
   form.ActionsUpdate();
-  QAction* openLink = main->findChild<QAction*>("OpenExcellink1");
+  QAction* openLink = main->findChild<QAction*>("ExcelLink");
   ASSERT_TRUE(openLink->isEnabled());
-  ASSERT_TRUE(ClickMenuItem(*main, *main->Menu("Options1"), *openLink));
+  ASSERT_TRUE(ClickMenuItem(*main, *main->Menu("OptionsMenu"), *openLink));
   LetEventsRun();
   ASSERT_TRUE(form.ExcelLinkOpen);
   EXPECT_TRUE(std::filesystem::exists(home / "Samples" / workbook));

@@ -48,18 +48,19 @@ class ReferenceMenu : public MainWindowRig {
 TEST_F(ReferenceMenu, EachOpeningAsksTheReadyRectifierForItsVoc) {
   StartEmulator({"--vref", "512.5"});
   Ready();
-  form.Reference1Click();
+  form.UpdateReferenceMenu();
   EXPECT_EQ(emulator->Received(), (Lines{"SetIdle", "GetVref"}));
-  EXPECT_EQ(frame.editCaptions[TEditItem::Voc1], "Use actual Voc (512 mV)") << "halves to even";
-  EXPECT_TRUE(Enabled(TEditItem::Voc1));
-  EXPECT_TRUE(Enabled(TEditItem::Electrode1));
-  EXPECT_TRUE(Enabled(TEditItem::OhmicDropCompensation1));
+  EXPECT_EQ(frame.editCaptions[TEditItem::ReferenceVoc], "Use actual Voc (512 mV)")
+      << "halves to even";
+  EXPECT_TRUE(Enabled(TEditItem::ReferenceVoc));
+  EXPECT_TRUE(Enabled(TEditItem::ReferenceElectrode));
+  EXPECT_TRUE(Enabled(TEditItem::OhmicDropCompensation));
   EXPECT_EQ(form.LastVoc, 512.5);
 
-  form.Reference1Click();
+  form.UpdateReferenceMenu();
   EXPECT_EQ(emulator->Received(), (Lines{"SetIdle", "GetVref", "SetIdle", "GetVref"}));
 
-  form.Voc1Click();
+  form.ReferenceVocClick();
   EXPECT_EQ(window->Recipe().Voc, 512.5);
   EXPECT_TRUE(window->Recipe().Modified);
   EXPECT_TRUE(prompter.shown.empty());
@@ -87,10 +88,10 @@ TEST_F(ReferenceMenu, WithoutAReadyRectifierNothingIsSentAndBothItemsAreOff) {
     SCOPED_TRACE(c.name);
     frame.disabledEditItems.clear();
     c.set();
-    form.Reference1Click();
-    EXPECT_FALSE(Enabled(TEditItem::Voc1));
-    EXPECT_FALSE(Enabled(TEditItem::Electrode1));
-    EXPECT_TRUE(Enabled(TEditItem::OhmicDropCompensation1));
+    form.UpdateReferenceMenu();
+    EXPECT_FALSE(Enabled(TEditItem::ReferenceVoc));
+    EXPECT_FALSE(Enabled(TEditItem::ReferenceElectrode));
+    EXPECT_TRUE(Enabled(TEditItem::OhmicDropCompensation));
     c.undo();
   }
   EXPECT_TRUE(emulator->Received().empty());
@@ -99,18 +100,18 @@ TEST_F(ReferenceMenu, WithoutAReadyRectifierNothingIsSentAndBothItemsAreOff) {
 TEST_F(ReferenceMenu, ASilentRectifierLeavesVocUnavailableAndTheLastReadingKept) {
   StartEmulator({"--vref", "250"});
   Ready();
-  form.Reference1Click();
+  form.UpdateReferenceMenu();
   ASSERT_EQ(form.LastVoc, 250);
 
   emulator->Say("fault silent GetVref");
   emulator->ClearTranscript();
   const auto start = std::chrono::steady_clock::now();
-  form.Reference1Click();
+  form.UpdateReferenceMenu();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(6000));
   EXPECT_EQ(emulator->Received(), (Lines{"SetIdle", "GetVref"}));
-  EXPECT_EQ(frame.editCaptions[TEditItem::Voc1], "Use actual Voc (not available)");
-  EXPECT_FALSE(Enabled(TEditItem::Voc1));
-  EXPECT_TRUE(Enabled(TEditItem::Electrode1));
+  EXPECT_EQ(frame.editCaptions[TEditItem::ReferenceVoc], "Use actual Voc (not available)");
+  EXPECT_FALSE(Enabled(TEditItem::ReferenceVoc));
+  EXPECT_TRUE(Enabled(TEditItem::ReferenceElectrode));
   EXPECT_EQ(form.LastVoc, 250);
   EXPECT_TRUE(prompter.shown.empty()) << "no communication-lost box";
 }
@@ -129,29 +130,29 @@ TEST_F(ReferenceMenu, ElectrodeAndOhmicDropTellTheirChoiceOnOkOnly) {
     edited.Recipe().Ohms = ohms;
     return ok;
   };
-  form.Electrode1Click();
-  form.OhmicDropCompensation1Click();
+  form.ReferenceElectrodeClick();
+  form.OhmicDropCompensationClick();
   EXPECT_EQ(frame.status[0], "");
   EXPECT_FALSE(window->Recipe().Modified);
 
   ok = true;
-  form.Electrode1Click();
+  form.ReferenceElectrodeClick();
   EXPECT_EQ(frame.status[0], "Ag/AgCl -197 mV is selected");
   EXPECT_TRUE(window->Recipe().Modified);
   window->SetModified(false);
-  form.OhmicDropCompensation1Click();
+  form.OhmicDropCompensationClick();
   EXPECT_EQ(frame.status[0], "IR-compensation code 1638");
   EXPECT_TRUE(window->Recipe().Modified);
   ohms = 0.01;
-  form.OhmicDropCompensation1Click();
+  form.OhmicDropCompensationClick();
   EXPECT_EQ(frame.status[0], "IR-compensation code 4095");
   // Exact halves of the code, which 0.009 / 0.01 × 4095 in floating point misses: 3685.5 and
   // 1228.5 go to their even neighbours.
   ohms = 0.009;
-  form.OhmicDropCompensation1Click();
+  form.OhmicDropCompensationClick();
   EXPECT_EQ(frame.status[0], "IR-compensation code 3686");
   ohms = 0.003;
-  form.OhmicDropCompensation1Click();
+  form.OhmicDropCompensationClick();
   EXPECT_EQ(frame.status[0], "IR-compensation code 1228");
   EXPECT_TRUE(emulator->Received().empty());
 }
@@ -163,7 +164,7 @@ TEST_F(ReferenceMenu, ASimulationSendsNothing) {
     window->Recipe().AddLink("Immediate output", nullptr);
   window->LinkAt(3)->LoopTarget = window->LinkAt(1);
   window->LinkAt(3)->LoopCount = 1;
-  form.Simulate1Click();
+  form.SimulateClick();
   form.SimuDlg().RunSpeedButtonClick();
   for (int i = 0; i < 10; ++i)
     form.SimulatorTimerTimer();

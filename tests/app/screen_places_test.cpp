@@ -111,7 +111,7 @@ TEST_F(ScreenPlaces, RunningAndTiledRecipeWindowsKeepTheirStatusLines) {
   EXPECT_EQ(tiled[0]->geometry().bottom() + 1, tiled[1]->geometry().top());
   main.Form().CascadeClick();
   ExpectWholeStatusLines("cascaded");
-  main.Form().ArrangeIcons1Click();
+  main.Form().ArrangeIconsClick();
   ExpectWholeStatusLines("arranged");
 }
 

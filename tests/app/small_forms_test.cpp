@@ -111,21 +111,21 @@ TEST_F(SmallForms, HelpOpensTheContentsOfTheProgramsHelpFile) {
   // The help file ships beside the executable, whatever the program folder is.
   const std::filesystem::path shipped = ProgramFolder::ExecutableFolder() / "Kestrum.html";
   EXPECT_EQ(form->HelpFile, shipped);
-  form->Help2Click();
+  form->HelpContentsClick();
   EXPECT_EQ(help.calls, Calls{shipped.string() + " context 0"});
 }
 
 TEST_F(SmallForms, InformationTogglesItsWindowAndCheckAndTheCloseBoxRunsTheSame) {
-  form->Information1Click();
-  EXPECT_TRUE(frame.MenuItemChecked(TMainMenuItem::Information1));
-  form->Information1Click();  // also what the window's close box runs
-  EXPECT_FALSE(frame.MenuItemChecked(TMainMenuItem::Information1));
+  form->InformationWindowClick();
+  EXPECT_TRUE(frame.MenuItemChecked(TMainMenuItem::InformationWindow));
+  form->InformationWindowClick();  // also what the window's close box runs
+  EXPECT_FALSE(frame.MenuItemChecked(TMainMenuItem::InformationWindow));
   form->InfoForm.SetText("Bath 3");
   form->InfoForm.SetCaption("Other");
   form->ClearInformation();  // as opening a recipe file does
   EXPECT_TRUE(form->InfoForm.Text().empty());
   EXPECT_EQ(form->InfoForm.Caption(), "Information");
-  form->About2Click();
+  form->AboutClick();
   Calls noted;
   for (const std::string& call : calls)
     if (call.rfind("Information", 0) == 0 || call == "About")
@@ -135,15 +135,15 @@ TEST_F(SmallForms, InformationTogglesItsWindowAndCheckAndTheCloseBoxRunsTheSame)
 }
 
 TEST_F(SmallForms, EachAutoStartClickFlipsItsOwnMarkOnce) {
-  frame.SetMenuItemChecked(TMainMenuItem::AutoStartSampler1, true);
-  frame.SetMenuItemChecked(TMainMenuItem::AutoStartQPT1, true);
-  form->AutoStartQPT1Click();
-  EXPECT_FALSE(frame.MenuItemChecked(TMainMenuItem::AutoStartQPT1));
-  EXPECT_TRUE(frame.MenuItemChecked(TMainMenuItem::AutoStartSampler1));
-  form->AutoStartSampler1Click();
-  form->AutoStartQPT1Click();
-  EXPECT_FALSE(frame.MenuItemChecked(TMainMenuItem::AutoStartSampler1));
-  EXPECT_TRUE(frame.MenuItemChecked(TMainMenuItem::AutoStartQPT1));
+  frame.SetMenuItemChecked(TMainMenuItem::AutoStartSampler, true);
+  frame.SetMenuItemChecked(TMainMenuItem::AutoStartQPT, true);
+  form->AutoStartQPTClick();
+  EXPECT_FALSE(frame.MenuItemChecked(TMainMenuItem::AutoStartQPT));
+  EXPECT_TRUE(frame.MenuItemChecked(TMainMenuItem::AutoStartSampler));
+  form->AutoStartSamplerClick();
+  form->AutoStartQPTClick();
+  EXPECT_FALSE(frame.MenuItemChecked(TMainMenuItem::AutoStartSampler));
+  EXPECT_TRUE(frame.MenuItemChecked(TMainMenuItem::AutoStartQPT));
 }
 
 }  // namespace

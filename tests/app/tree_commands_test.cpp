@@ -292,24 +292,24 @@ TEST_F(TreeCommands, TheRectifierMenuFollowsTheSelectedRectifier) {
   Connect(rectifier);
   rectifier.FlashData.ControlModeOptions = 4;
   Select(rectifier);
-  form.Rectifier1Click();
+  form.UpdateRectifierMenu();
   for (TCriticalAction action :
        {TCriticalAction::SetImmediateOutputAction, TCriticalAction::IRCompAction,
         TCriticalAction::LocalOperationAction, TCriticalAction::SetIdleAction,
         TCriticalAction::ZeroOutputAction, TCriticalAction::SoftResetAction,
         TCriticalAction::FlashAction, TCriticalAction::ConnectAllAction})
     EXPECT_TRUE(frame.ActionEnabled(action)) << int(action);
-  EXPECT_TRUE(frame.MenuItemEnabled(TMainMenuItem::DualAnode1));
+  EXPECT_TRUE(frame.MenuItemEnabled(TMainMenuItem::DualAnode));
 
   // A device selected: everything off but Connect all; IR compensation as it was.
   frame.selected = form.DevicesNode;
-  form.Rectifier1Click();
+  form.UpdateRectifierMenu();
   for (TCriticalAction action :
        {TCriticalAction::SetImmediateOutputAction, TCriticalAction::LocalOperationAction,
         TCriticalAction::SetIdleAction, TCriticalAction::ZeroOutputAction,
         TCriticalAction::SoftResetAction, TCriticalAction::FlashAction})
     EXPECT_FALSE(frame.ActionEnabled(action)) << int(action);
-  EXPECT_FALSE(frame.MenuItemEnabled(TMainMenuItem::DualAnode1));
+  EXPECT_FALSE(frame.MenuItemEnabled(TMainMenuItem::DualAnode));
   EXPECT_TRUE(frame.ActionEnabled(TCriticalAction::IRCompAction));
   EXPECT_TRUE(frame.ActionEnabled(TCriticalAction::ConnectAllAction));
 }
@@ -335,15 +335,15 @@ TEST_F(TreeCommands, IRCompensationOpensOnlyForASelectedRectifierAndOutlivesItsD
 // --- Options and Debug menus
 
 TEST_F(TreeCommands, SettingsAreOpenedForTheActiveWindowAndApplyTheIntervalAtOnce) {
-  form.Settings1Click();
+  form.SettingsClick();
   TMDIChild& window = Window(0);
   mainDialogs.optionsDialog = [&](TMDIChild* shown, IOptionsDialogHost& host) {
     EXPECT_EQ(shown, &window);
     host.SetTaskTimerInterval(2500);
     host.RefreshAllChildren();
   };
-  form.Settings1Click();
-  form.Communication1Click();
+  form.SettingsClick();
+  form.CommunicationClick();
   EXPECT_EQ(calls, (Lines{"OptionsDialog none", "OptionsDialog window", "SetTaskTimerInterval 2500",
                           "ComSetup"}));
   EXPECT_EQ(frame.timerInterval, 2500);
@@ -357,9 +357,9 @@ TEST_F(TreeCommands, TheServicePasswordTurnsTheDebugViewOnAndCtrlAAgainTurnsItOf
        {std::optional<std::string>("1234"), std::optional<std::string>("9371 "),
         std::optional<std::string>()}) {
     prompter.AnswerText(typed);
-    form.ShowDebug1Click();
+    form.ShowDebugClick();
     EXPECT_FALSE(form.DebugView());
-    EXPECT_FALSE(frame.MenuItemVisible(TMainMenuItem::Debug1));
+    EXPECT_FALSE(frame.MenuItemVisible(TMainMenuItem::DebugMenu));
   }
   EXPECT_TRUE(prompter.shown.empty());
   ASSERT_EQ(prompter.textsAsked.size(), 3u);
@@ -368,17 +368,17 @@ TEST_F(TreeCommands, TheServicePasswordTurnsTheDebugViewOnAndCtrlAAgainTurnsItOf
 
   calls.clear();
   prompter.AnswerText("9371");
-  form.ShowDebug1Click();
+  form.ShowDebugClick();
   EXPECT_TRUE(form.DebugView());
-  EXPECT_TRUE(frame.MenuItemVisible(TMainMenuItem::Debug1));
+  EXPECT_TRUE(frame.MenuItemVisible(TMainMenuItem::DebugMenu));
   EXPECT_TRUE(frame.ActionVisible(TCriticalAction::FlashDataAction));
   EXPECT_EQ(calls, (Lines{"OptionsServiceView 1", "RectifierParamsServiceView 1"}));
 
   calls.clear();
-  form.ShowDebug1Click();
+  form.ShowDebugClick();
   EXPECT_EQ(prompter.textsAsked.size(), 4u) << "no question to turn it off";
   EXPECT_FALSE(form.DebugView());
-  EXPECT_FALSE(frame.MenuItemVisible(TMainMenuItem::Debug1));
+  EXPECT_FALSE(frame.MenuItemVisible(TMainMenuItem::DebugMenu));
   EXPECT_FALSE(frame.ActionVisible(TCriticalAction::FlashDataAction));
   EXPECT_EQ(calls, (Lines{"OptionsServiceView 0", "RectifierParamsServiceView 0"}));
 }
@@ -388,22 +388,22 @@ TEST_F(TreeCommands, TheLineTestLeavesTheTimerOnWhateverItWasAlsoAfterAFailure) 
   mainDialogs.during = [&] { timerDuring = frame.timerEnabled; };
   for (bool before : {false, true}) {
     frame.timerEnabled = before;
-    form.RS485Fox1Click();
+    form.RS485FoxClick();
     EXPECT_FALSE(timerDuring);
     EXPECT_TRUE(frame.timerEnabled) << before;
   }
   frame.timerEnabled = false;
   mainDialogs.during = [] { throw std::runtime_error("no port"); };
-  EXPECT_THROW(form.RS485Fox1Click(), std::runtime_error);
+  EXPECT_THROW(form.RS485FoxClick(), std::runtime_error);
   EXPECT_TRUE(frame.timerEnabled);
 }
 
 TEST_F(TreeCommands, TheDebugItemsOpenTheirWindowsAndToggleSaysHej) {
-  form.ShowNetForm1Click();
-  form.Wizard1Click();
-  form.CreateFileFromRectifier1Click();  // no rectifier selected: nothing
+  form.ShowNetFormClick();
+  form.WizardClick();
+  form.CreateFileFromRectifierClick();  // no rectifier selected: nothing
   EXPECT_EQ(calls, (Lines{"NetForm", "PagesDlg"}));
-  form.Toggle1Click();
+  form.ToggleClick();
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0].text, "Hej");
   EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Exclamation);
@@ -426,7 +426,7 @@ TEST_F(TreeCommands, TheIdleUpdateEnablesTheRunActionsByTheActiveWindow) {
   form.ActionsUpdate();
   EXPECT_TRUE(frame.ActionEnabled(TCriticalAction::DownloadCmd));
   EXPECT_FALSE(frame.ActionEnabled(TCriticalAction::RunCmd));
-  EXPECT_TRUE(frame.MenuItemEnabled(TMainMenuItem::OpenExcellink1));
+  EXPECT_TRUE(frame.MenuItemEnabled(TMainMenuItem::ExcelLink));
 
   window.SetOnline(true);
   rectifier.SetRunState(Paused);

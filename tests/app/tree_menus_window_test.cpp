@@ -153,7 +153,7 @@ class TreeMenusWindow : public testing::Test {
 TEST_F(TreeMenusWindow, RightClickOnTheRectifiersRootThenNewAddsRectifierOneSelected) {
   QMenu* popup = RightClick(Form().Tree().RectifiersNode());
   Snapshot(*popup, "root-popup");
-  EXPECT_EQ(Shown(popup), (QStringList{"RootNew", "Properties2", "Help2"}));
+  EXPECT_EQ(Shown(popup), (QStringList{"RootNew", "RootProperties", "RootHelp"}));
   EXPECT_FALSE(popup->actions().at(2)->isEnabled()) << "Help";
   Choose(popup, "RootNew");
 
@@ -220,7 +220,7 @@ TEST_F(TreeMenusWindow, PopupRenumberSortsTheRectifiersAgain) {
 }
 
 TEST_F(TreeMenusWindow, CtrlATurnsTheDebugViewOnWithThePasswordAndOffWithout) {
-  QMenu* debug = window->Menu("Debug1");
+  QMenu* debug = window->Menu("DebugMenu");
   auto* quickCommands = options->findChild<QCheckBox*>("UseQuickCommandsCheckBox");
   QAction* flashData = window->Action(TCriticalAction::FlashDataAction);
   flashData->setVisible(false);
@@ -258,7 +258,7 @@ TEST_F(TreeMenusWindow, TheDebugMenuOpensTheCommunicationWindowAndTheWizard) {
   PagesDialog wizard(window.get());
   dialogs.NetForm = &netForm;
   dialogs.PagesDlg = &wizard;
-  window->findChild<QAction*>("ShowNetForm1")->trigger();
+  window->findChild<QAction*>("ShowNetForm")->trigger();
   EXPECT_TRUE(netForm.isVisible());
 
   QStringList pages;
@@ -267,7 +267,7 @@ TEST_F(TreeMenusWindow, TheDebugMenuOpensTheCommunicationWindowAndTheWizard) {
       pages << wizard.PageControl()->tabText(i);
     wizard.reject();
   });
-  window->findChild<QAction*>("Wizard1")->trigger();
+  window->findChild<QAction*>("Wizard")->trigger();
   EXPECT_EQ(pages.size(), 3);
   dialogs.NetForm = nullptr;
   dialogs.PagesDlg = nullptr;
@@ -278,12 +278,12 @@ TEST_F(TreeMenusWindow, TheRectifierMenuOffersWhatFitsTheSelectedRectifierWhenIt
   rectifier.SetConnected(true);
   rectifier.SetRunState(Running);
   Tree().setCurrentItem(Tree().ItemOf(rectifier.Node()));
-  QMenu* menu = window->Menu("Rectifier1");
+  QMenu* menu = window->Menu("RectifierMenu");
   menu->popup(window->mapToGlobal(QPoint(200, 30)));
   ASSERT_TRUE(RunUntil([menu] { return menu->isVisible(); }));
   Snapshot(*menu, "rectifier-menu-running");
   EXPECT_FALSE(window->Action(TCriticalAction::SoftResetAction)->isEnabled());
-  EXPECT_FALSE(window->findChild<QAction*>("DualAnode1")->isEnabled());
+  EXPECT_FALSE(window->findChild<QAction*>("DualAnode")->isEnabled());
   EXPECT_TRUE(window->Action(TCriticalAction::SetImmediateOutputAction)->isEnabled());
   EXPECT_TRUE(window->Action(TCriticalAction::ConnectAllAction)->isEnabled());
   menu->hide();
@@ -293,13 +293,13 @@ TEST_F(TreeMenusWindow, TheRectifierMenuOffersWhatFitsTheSelectedRectifierWhenIt
   ASSERT_TRUE(RunUntil([menu] { return menu->isVisible(); }));
   Snapshot(*menu, "rectifier-menu-stopped");
   EXPECT_TRUE(window->Action(TCriticalAction::SoftResetAction)->isEnabled());
-  EXPECT_TRUE(window->findChild<QAction*>("DualAnode1")->isEnabled());
+  EXPECT_TRUE(window->findChild<QAction*>("DualAnode")->isEnabled());
   menu->hide();
 }
 
 TEST_F(TreeMenusWindow, RS485FoxLeavesThePollRunning) {
   window->TaskTimer()->stop();
-  window->findChild<QAction*>("RS485Fox1")->trigger();
+  window->findChild<QAction*>("RS485Fox")->trigger();
   EXPECT_TRUE(window->TaskTimer()->isActive());
 }
 
@@ -309,19 +309,19 @@ TEST_F(TreeMenusWindow, OptionsCommunicationOpensCommunicationSetup) {
     title = comSetup->windowTitle();
     comSetup->CancelButton->click();
   });
-  window->findChild<QAction*>("Communication1")->trigger();
+  window->findChild<QAction*>("Communication")->trigger();
   EXPECT_EQ(title, "Communication setup");
 }
 
 TEST_F(TreeMenusWindow, OptionsSettingsAppliesANewIntervalAtOnce) {
-  QMenu* menu = window->Menu("Options1");
+  QMenu* menu = window->Menu("OptionsMenu");
   QStringList items;
   for (QAction* item : menu->actions())
     if (item->isVisible())
       items << item->text();
   EXPECT_EQ(items, (QStringList{"&Settings...", "&Communication...", "Open Excel link"}));
-  EXPECT_FALSE(window->findChild<QAction*>("OpenExcellink1")->isEnabled());
-  EXPECT_TRUE(window->findChild<QAction*>("Extensions1")->shortcut().isEmpty());
+  EXPECT_FALSE(window->findChild<QAction*>("ExcelLink")->isEnabled());
+  EXPECT_TRUE(window->findChild<QAction*>("Extensions")->shortcut().isEmpty());
   menu->popup(window->mapToGlobal(QPoint(300, 30)));
   ASSERT_TRUE(RunUntil([menu] { return menu->isVisible(); }));
   Snapshot(*menu, "options-menu");
@@ -334,7 +334,7 @@ TEST_F(TreeMenusWindow, OptionsSettingsAppliesANewIntervalAtOnce) {
     EXPECT_EQ(options->findChild<QLabel*>("IntervalLabel")->text(), "500 ms");
     options->findChild<QPushButton*>("OKBtn")->click();
   });
-  window->findChild<QAction*>("Settings1")->trigger();
+  window->findChild<QAction*>("Settings")->trigger();
   EXPECT_EQ(window->TaskTimer()->interval(), 500);
   EXPECT_EQ(Options.TaskTimerInterval, 500);
 }

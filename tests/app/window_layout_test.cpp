@@ -186,10 +186,10 @@ TEST_P(WindowLayout, EveryWindowLiesOnTheScreenWithNothingCutOverlappingOrOffIts
   // The tools of the designer, and the dialogs other dialogs open, open from their dialog.
   WhileOpen("DesignForm", [&](QWidget&) {
     TDesignForm& designer = program.designer.Window().Form();
-    designer.Function1Click();
+    designer.WaveformFunctionClick();
     designer.GridClick();
-    designer.Other1Click();
-    designer.VertexEditor1Click();
+    designer.OtherAmplitudeClick();
+    designer.VertexEditorClick();
   });
   WhileOpen("RectifierParamsDlg", [&](QWidget& window) {
     if (auto* files = window.findChild<QPushButton*>("FlashDirectoryButton"))
@@ -217,20 +217,20 @@ TEST_P(WindowLayout, EveryWindowLiesOnTheScreenWithNothingCutOverlappingOrOffIts
       {"element description",
        [&] {
          SelectElements({1});
-         form.Description2Click();
+         form.ElementDescriptionClick();
        }},
       {"loop count",
        [&] {
          SelectElements({1, 3});
-         form.Loop1Click();
+         form.LoopClick();
        }},
-      {"file properties", [&] { form.Properties1Click(); }},
-      {"process parameters", [&] { form.PMFProcessSetup1Click(); }},
-      {"reference electrode", [&] { form.Electrode1Click(); }},
-      {"ohmic drop", [&] { form.OhmicDropCompensation1Click(); }},
+      {"file properties", [&] { form.FilePropertiesClick(); }},
+      {"process parameters", [&] { form.PMFProcessSetupClick(); }},
+      {"reference electrode", [&] { form.ReferenceElectrodeClick(); }},
+      {"ohmic drop", [&] { form.OhmicDropCompensationClick(); }},
       {"Update Voc", [&] { main.RecipeDialogs().ShowVocDlg(TVocDlg()); }},
       {"Rectifier action", [&] { main.RecipeDialogs().AskStopRect("Rectifier 1 is running."); }},
-      {"Run Simulate", [&] { form.Simulate1Click(); }},
+      {"Run Simulate", [&] { form.SimulateClick(); }},
       {"print",
        [&] {
          TPrintChoice choice{10, 5};
@@ -249,7 +249,7 @@ TEST_P(WindowLayout, EveryWindowLiesOnTheScreenWithNothingCutOverlappingOrOffIts
          program.mainDialogs.SetOptionsServiceView(true);
          SelectNode(rectifierNode);
          form.PopUpPropertiesClick();
-         form.Settings1Click();
+         form.SettingsClick();
          program.mainDialogs.SetRectifierParamsServiceView(false);
          program.mainDialogs.SetOptionsServiceView(false);
        }},
@@ -278,18 +278,18 @@ TEST_P(WindowLayout, EveryWindowLiesOnTheScreenWithNothingCutOverlappingOrOffIts
       {"dual anode", [&] { program.mainDialogs.ExecuteDualAnodeDialog(); }},
       {"firmware flash", [&] { program.mainDialogs.Flash()->exec(); }},
       // The Options, Window, Help and Debug menus.
-      {"settings", [&] { form.Settings1Click(); }},
-      {"communication setup", [&] { form.Communication1Click(); }},
-      {"information", [&] { form.Information1Click(); }},
-      {"about", [&] { form.About2Click(); }},
-      {"service password", [&] { form.ShowDebug1Click(); }},
+      {"settings", [&] { form.SettingsClick(); }},
+      {"communication setup", [&] { form.CommunicationClick(); }},
+      {"information", [&] { form.InformationWindowClick(); }},
+      {"about", [&] { form.AboutClick(); }},
+      {"service password", [&] { form.ShowDebugClick(); }},
       {"ComDDE and its port setup",
        [&] {
-         form.ShowNetForm1Click();
+         form.ShowNetFormClick();
          net.Button_SettingsClick();
        }},
-      {"wizard", [&] { form.Wizard1Click(); }},
-      {"RS485 line test", [&] { form.RS485Fox1Click(); }},
+      {"wizard", [&] { form.WizardClick(); }},
+      {"RS485 line test", [&] { form.RS485FoxClick(); }},
   };
   for (const auto& [name, open] : opened) {
     Open(name, open);

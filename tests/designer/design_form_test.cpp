@@ -818,13 +818,13 @@ TEST_F(DesignerTest, CommandsThatCloseCopyAndShowHelp) {
   RecordingHelp help;
   Help::SetViewer(&help);
   Edit([&] {
-    form.Help1Click();
-    form.CopyToClipboard1Click();
+    form.HelpClick();
+    form.CopyToClipboardClick();
     EXPECT_EQ(view.copies, 1);
-    form.UpdateChain1Click();
+    form.UpdateChainClick();
     EXPECT_EQ(view.closes, 1);
     EXPECT_EQ(form.Modified, 0);
-    form.ExitAbandon1Click();
+    form.ExitAbandonClick();
     EXPECT_EQ(view.closes, 2);
     EXPECT_EQ(form.Modified, 2);
     // A right click opens the point list editor and adds no point.

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The sine's values are those a y unit of 10 A shows with two decimals: every per-mille.
         ShapeCase{
             "SineOn100",
-            &TDesignForm::Sine1Click,
+            &TDesignForm::CreateSineClick,
             polBipolar,
             10,
             100,
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 7.5 and 22.5 go to the even neighbour; with 2 A two decimals hold only every second
         // per-mille, so 309 shows as 0.62 A and comes back as 310.
         ShapeCase{"SineOn150With2A",
-                  &TDesignForm::Sine1Click,
+                  &TDesignForm::CreateSineClick,
                   polBipolar,
                   2,
                   150,
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 6.545 A, written 6.54 (the double lies just below), and comes back as 308.
         ShapeCase{
             "SineUnipolarIgnoresThePolarity",
-            &TDesignForm::Sine1Click,
+            &TDesignForm::CreateSineClick,
             polUnipolar,
             10,
             100,
@@ -92,26 +92,27 @@ INSTANTIATE_TEST_SUITE_P(
              {35, 808},  {40, 588},   {45, 308},  {50, 0},    {55, -308}, {60, -588}, {65, -810},
              {70, -952}, {75, -1000}, {80, -952}, {85, -810}, {90, -588}, {95, -308}, {100, 0}}},
         ShapeCase{"SquareOnAnOddScale",
-                  &TDesignForm::Square1Click,
+                  &TDesignForm::CreateSquareClick,
                   polBipolar,
                   10,
                   101,
                   {{0, 1000}, {50, 1000}, {50, -1000}, {101, -1000}}},
         ShapeCase{"Sawtooth",
-                  &TDesignForm::Sawtooth1Click,
+                  &TDesignForm::CreateSawtoothClick,
                   polBipolar,
                   10,
                   100,
                   {{0, 0}, {25, 1000}, {75, -1000}, {100, 0}}},
         // Three quarters of the longest axis the 1:1 button makes do not overflow.
         ShapeCase{"SawtoothOnTheLongestAxis",
-                  &TDesignForm::Sawtooth1Click,
+                  &TDesignForm::CreateSawtoothClick,
                   polBipolar,
                   10,
                   2147483600,
                   {{0, 0}, {536870900, 1000}, {1610612700, -1000}, {2147483600, 0}}},
-        ShapeCase{"ClearBipolar", &TDesignForm::Clear1Click, polBipolar, 10, 100, {{0, 0}}},
-        ShapeCase{"ClearUnipolar", &TDesignForm::Clear1Click, polUnipolar, 10, 100, {{0, -1000}}}),
+        ShapeCase{"ClearBipolar", &TDesignForm::ClearWaveformClick, polBipolar, 10, 100, {{0, 0}}},
+        ShapeCase{
+            "ClearUnipolar", &TDesignForm::ClearWaveformClick, polUnipolar, 10, 100, {{0, -1000}}}),
     [](const testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
 
 namespace {
@@ -203,18 +204,18 @@ TEST_F(DesignerTest, OtherPercentScalesOnlyOnOkAndLeavesModifiedAsItWasOnCancel)
   Edit([&] {
     // Cancel: nothing changes, Modified stays 0.
     scaleAmpView.text = "50";
-    form.Other1Click();
+    form.OtherAmplitudeClick();
     EXPECT_EQ(scaleAmpView.showings, 1);
     EXPECT_EQ(form.Working->GetPoints()[1].Y, 400);
     EXPECT_EQ(form.Modified, 0);
     // OK with the typed percentage.
     scaleAmpView.script = [&] { return scaleAmp.FormCloseQuery(scaleAmpView.text); };
-    form.Other1Click();
+    form.OtherAmplitudeClick();
     EXPECT_EQ(form.Working->GetPoints()[1].Y, 200);
     EXPECT_EQ(form.Modified, 1);
     // Cancel again: Modified stays 1.
     scaleAmpView.script = nullptr;
-    form.Other1Click();
+    form.OtherAmplitudeClick();
     EXPECT_EQ(form.Modified, 1);
   });
   EXPECT_TRUE(prompter.shown.empty());
@@ -233,7 +234,7 @@ TEST_F(DesignerTest, TheMenuAndOtherPercentMeetExactHalves) {
   Edit([&] {
     scaleAmpView.text = "115";
     scaleAmpView.script = [&] { return scaleAmp.FormCloseQuery(scaleAmpView.text); };
-    form.Other1Click();
+    form.OtherAmplitudeClick();
     EXPECT_EQ(form.Working->GetPoints()[1].Y, -840);
   });
 }
@@ -247,7 +248,7 @@ TEST_F(DesignerTest, TheFunctionMarksTheCopyBeforeItsDialogAndTheAxesFollow) {
       EXPECT_EQ(setup.Rectifier, rectifier);
       return false;
     };
-    form.Function1Click();
+    form.WaveformFunctionClick();
     EXPECT_EQ(setupView.showings, 1);
     EXPECT_TRUE(SameWaveform(*form.Working, before));
     // OK with seconds and the voltage function: the axes follow.
@@ -257,7 +258,7 @@ TEST_F(DesignerTest, TheFunctionMarksTheCopyBeforeItsDialogAndTheAxesFollow) {
       return setup.FormCloseQuery();
     };
     const int repaints = view.repaints;
-    form.Function1Click();
+    form.WaveformFunctionClick();
     EXPECT_EQ(form.Working->XUnit, tuSeconds);
     EXPECT_EQ(form.Working->FuncType, ftVoltage);
     EXPECT_EQ(form.Frame().XUnit, "s");
@@ -318,7 +319,7 @@ TEST_F(DesignerTest, TheMenuAndTheRightClickOpenThePointListEditor) {
     EXPECT_EQ(form.Modified, 1);
     // Nothing typed and Save: nothing changes.
     vertexView.script = [] { return true; };
-    form.VertexEditor1Click();
+    form.VertexEditorClick();
     EXPECT_EQ(vertexView.showings, 2);
     EXPECT_EQ(Text(Track(*form.Working)), "(0,0)(30,400)");
   });
@@ -337,7 +338,7 @@ TEST_F(DesignerTest, ThePointsListShowsTheRawPointsInThePointListEditor) {
       vertex.DeleteButtonClick();
       return true;
     };
-    form.ShowPoints1Click();
+    form.ShowPointsClick();
     EXPECT_EQ(Text(Track(*form.Working)), "(0,-7)(10,333)");
   });
 }

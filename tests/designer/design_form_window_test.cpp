@@ -146,7 +146,7 @@ TEST_F(DesignerWindowTest, ControlsAndMenuAsTheDesignerHasThem) {
                                                           {"VoltageSpeedButton", "U"},
                                                           {"CurrentSpeedButton", "I"},
                                                           {"ApplyVocSpeedButton", "Apply"},
-                                                          {"Help1SpeedButton", "Help"},
+                                                          {"HelpSpeedButton", "Help"},
                                                           {"TestHandleButton", "O"}};
   for (const auto& [name, caption] : captions)
     EXPECT_EQ(Control<QToolButton>(name)->text(), caption) << name;
@@ -156,7 +156,7 @@ TEST_F(DesignerWindowTest, ControlsAndMenuAsTheDesignerHasThem) {
   EXPECT_EQ(Control<QLabel>("VocCaption")->text(), "Voc");
   EXPECT_TRUE(Control<QToolButton>("LargeGridSpeedButton")->isChecked());
   EXPECT_TRUE(Control<QToolButton>("ZoomSpeedButton")->isCheckable());
-  EXPECT_TRUE(Control<QToolButton>("Print1SpeedButton")->isHidden());
+  EXPECT_TRUE(Control<QToolButton>("PrintSpeedButton")->isHidden());
   EXPECT_TRUE(Control<QToolButton>("TestHandleButton")->isHidden());
   EXPECT_EQ(Control<QLabel>("ModifyPanel")->text(), "");
   EXPECT_NE(Control<QLabel>("StatusLine"), nullptr);
@@ -174,27 +174,25 @@ TEST_F(DesignerWindowTest, ControlsAndMenuAsTheDesignerHasThem) {
     file << action->text() + (action->isVisible() ? "" : " (hidden)");
   EXPECT_EQ(file, QStringList({"&Update Chain", "Create &Special", "&Abandon changes", "&Clear",
                                "&Print (hidden)", "Copy to C&lipboard", "E&xit (abandon)"}));
-  EXPECT_EQ(window.MenuItem("UpdateChain1")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+  EXPECT_EQ(window.MenuItem("UpdateChain")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
   QStringList special, scale, guides;
-  for (QAction* action : Control<QMenu>("CreateSpecial1")->actions())
+  for (QAction* action : Control<QMenu>("CreateSpecialMenu")->actions())
     special << action->text();
-  for (QAction* action : Control<QMenu>("ScaleAmplitude1")->actions())
+  for (QAction* action : Control<QMenu>("ScaleAmplitudeMenu")->actions())
     scale << action->text();
-  for (QAction* action : Control<QMenu>("Guides1")->actions())
+  for (QAction* action : Control<QMenu>("GuidesMenu")->actions())
     guides << action->text();
   EXPECT_EQ(special, QStringList({"&Sine", "S&quare", "Sa&wtooth"}));
   EXPECT_EQ(scale, QStringList({"10 %", "25 %", "50 %", "75 %", "110 %", "125 %", "150 %", "200 %",
                                 "&Other %"}));
   EXPECT_EQ(guides, QStringList({"&Vertex Editor", "&Grid"}));
-  EXPECT_EQ(window.MenuItem("ShowPoints1")->text(), "ShowPoints");
-  for (const char* name : {"UpdateChain1", "AbandonChanges", "CopyToClipboard1",
-                           "ExitAbandon1", "Help1",          "Sine1",
-                           "Square1",      "Sawtooth1",      "Clear1",
-                           "Function1",    "Amp10",          "Amp25",
-                           "Amp50",        "Amp75",          "Amp110",
-                           "Amp125",       "Amp150",         "Amp200",
-                           "Other1",       "VertexEditor1",  "Grid",
-                           "ShowPoints1"})
+  EXPECT_EQ(window.MenuItem("ShowPoints")->text(), "ShowPoints");
+  for (const char* name :
+       {"UpdateChain", "AbandonChanges", "CopyToClipboard", "ExitAbandon",    "Help",
+        "CreateSine",  "CreateSquare",   "CreateSawtooth",  "ClearWaveform",  "WaveformFunction",
+        "Amp10",       "Amp25",          "Amp50",           "Amp75",          "Amp110",
+        "Amp125",      "Amp150",         "Amp200",          "OtherAmplitude", "VertexEditor",
+        "Grid",        "ShowPoints"})
     EXPECT_TRUE(window.MenuItem(name)->isEnabled()) << name;
 }
 
@@ -207,7 +205,7 @@ TEST_F(DesignerWindowTest, TheCommitRuleForEveryWayOfClosing) {
   link->Waveform.FuncType = ftCurrentVoltage;
   original = link->Waveform;
   const Case table[] = {
-      {"update chain at once", [&] { Trigger("UpdateChain1"); }, false},
+      {"update chain at once", [&] { Trigger("UpdateChain"); }, false},
       {"U, I and a grid style, then the close box",
        [&] {
          Control<QToolButton>("VoltageSpeedButton")->click();
@@ -220,7 +218,7 @@ TEST_F(DesignerWindowTest, TheCommitRuleForEveryWayOfClosing) {
       {"a point, then exit (abandon)",
        [&] {
          Click({30, 400});
-         Trigger("ExitAbandon1");
+         Trigger("ExitAbandon");
        },
        false},
       {"a point, abandon changes with OK, then update chain",
@@ -228,7 +226,7 @@ TEST_F(DesignerWindowTest, TheCommitRuleForEveryWayOfClosing) {
          Click({30, 400});
          prompter.Answer(mbOk);
          Trigger("AbandonChanges");
-         Trigger("UpdateChain1");
+         Trigger("UpdateChain");
        },
        false},
       {"a point, abandon changes with Cancel, then update chain",
@@ -236,13 +234,13 @@ TEST_F(DesignerWindowTest, TheCommitRuleForEveryWayOfClosing) {
          Click({30, 400});
          prompter.Answer(mbCancel);
          Trigger("AbandonChanges");
-         Trigger("UpdateChain1");
+         Trigger("UpdateChain");
        },
        true},
       {"a point, then update chain",
        [&] {
          Click({30, 400});
-         Trigger("UpdateChain1");
+         Trigger("UpdateChain");
        },
        true},
       {"a point, then the close box",
@@ -341,12 +339,12 @@ TEST_F(DesignerWindowTest, PaintsTheTraceAndGridAtZoomOneAndFifty) {
 TEST_F(DesignerWindowTest, TheClipboardTakesTheVisiblePlotAtZoomOneAndFifty) {
   Edit([&] {
     QGuiApplication::clipboard()->clear();
-    Trigger("CopyToClipboard1");
+    Trigger("CopyToClipboard");
     const QImage one = QGuiApplication::clipboard()->image();
     EXPECT_EQ(one.size(), PaintBox()->size());
     EXPECT_GT(CountColour(one, qRgb(0, 128, 0)), 0);
     ZoomToTheMost();
-    Trigger("CopyToClipboard1");
+    Trigger("CopyToClipboard");
     const QImage fifty = QGuiApplication::clipboard()->image();
     EXPECT_EQ(fifty.size(), window.FrameWindow()->viewport()->size());
     EXPECT_LT(fifty.width(), PaintBox()->width());
@@ -370,7 +368,7 @@ TEST_F(DesignerWindowTest, AVoltageElementFromAFileSwitchedToBothTakesACurrentPo
     Control<QToolButton>("Zoom1SpeedButton")->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(window.Form().Working->XScale, 200);
-    Trigger("UpdateChain1");
+    Trigger("UpdateChain");
   });
   EXPECT_EQ(link->Waveform.TrackHigh(apCurrent), 0);
   EXPECT_EQ(link->Waveform.TrackHigh(apVoltage), 2);

@@ -108,7 +108,7 @@ TEST_F(DesignerPath, AnElementsEditOpensTheDesignerAndTheEditShowsInTheRecipeWin
     QTest::mouseClick(shown.FrameWindow()->PaintBox(), Qt::LeftButton, {},
                       QPoint(pixel.X, pixel.Y));
     statusLine = shown.findChild<QLabel*>("StatusLine")->text().toStdString();
-    shown.MenuItem("UpdateChain1")->trigger();
+    shown.MenuItem("UpdateChain")->trigger();
   });
   element.Edit();
   ASSERT_EQ(element.Waveform.CurrentHigh, 1);
@@ -125,7 +125,7 @@ TEST_F(DesignerPath, AnElementsEditOpensTheDesignerAndTheEditShowsInTheRecipeWin
     QTest::mouseClick(shown.FrameWindow()->PaintBox(), Qt::LeftButton, {},
                       QPoint(pixel.X, pixel.Y));
     EXPECT_EQ(shown.Form().Working->GetHigh(), 2);
-    shown.MenuItem("ExitAbandon1")->trigger();
+    shown.MenuItem("ExitAbandon")->trigger();
   });
   element.Edit();
   EXPECT_TRUE(SameWaveform(element.Waveform, edited));
@@ -182,20 +182,20 @@ TEST_F(DesignerToolsPath, TheToolsFromTheDesignersMenusAndMouseReachTheElement) 
   WhenTheDesignerShows([&](DesignFormWindow& shown) {
     const TWaveform& working = *shown.Form().Working;
     // A sine on the axis of 300 ms: 15 ms a step, full scale at 75 ms.
-    shown.MenuItem("Sine1")->trigger();
+    shown.MenuItem("CreateSine")->trigger();
     ASSERT_EQ(working.CurrentHigh, 20);
     EXPECT_EQ(working.CurrentPoints[5].X, 75);
     EXPECT_EQ(working.CurrentPoints[5].Y, 1000);
 
     // Scaled by a typed 50 %.
-    Use(shown, *shown.ScaleAmpDlg(), "Other1", [&] {
+    Use(shown, *shown.ScaleAmpDlg(), "OtherAmplitude", [&] {
       QTest::keyClicks(shown.ScaleAmpDlg()->ScaleEdit(), "50");
       QTest::mouseClick(shown.ScaleAmpDlg()->OkButton(), Qt::LeftButton);
     });
     EXPECT_EQ(working.CurrentPoints[5].Y, 500);
 
     // A point from the point list editor, another from a right click on the plot.
-    Use(shown, *shown.VertexDlg(), "VertexEditor1", [&] {
+    Use(shown, *shown.VertexDlg(), "VertexEditor", [&] {
       AddPoint(*shown.VertexDlg(), "5", "10");
       Click(*shown.VertexDlg(), "OkButton");
     });
@@ -211,7 +211,7 @@ TEST_F(DesignerToolsPath, TheToolsFromTheDesignersMenusAndMouseReachTheElement) 
     EXPECT_EQ(working.CurrentPoints[2].Y, -200);
 
     // Function: seconds; the axes follow.
-    Use(shown, *shown.SetupDlg(), "Function1", [&] {
+    Use(shown, *shown.SetupDlg(), "WaveformFunction", [&] {
       ClickButton(shown.SetupDlg()->findChild<QRadioButton*>("SecondsRadioButton"));
       Click(*shown.SetupDlg(), "OKBtn");
     });
@@ -227,7 +227,7 @@ TEST_F(DesignerToolsPath, TheToolsFromTheDesignersMenusAndMouseReachTheElement) 
     EXPECT_TRUE(shown.findChild<QToolButton*>("SmallGridSpeedButton")->isChecked());
 
     edited = std::make_unique<TWaveform>(working);
-    shown.MenuItem("UpdateChain1")->trigger();
+    shown.MenuItem("UpdateChain")->trigger();
   });
   element->Edit();
   ASSERT_NE(edited, nullptr);
@@ -240,7 +240,7 @@ TEST_F(DesignerToolsPath, TheCommitRuleWithTheTools) {
   const TWaveform before = element->Waveform;
   // "&Other %" cancelled: nothing to hand back.
   WhenTheDesignerShows([&](DesignFormWindow& shown) {
-    Use(shown, *shown.ScaleAmpDlg(), "Other1", [&] {
+    Use(shown, *shown.ScaleAmpDlg(), "OtherAmplitude", [&] {
       QTest::keyClicks(shown.ScaleAmpDlg()->ScaleEdit(), "50");
       Click(*shown.ScaleAmpDlg(), "CancelBtn");
     });
@@ -252,7 +252,7 @@ TEST_F(DesignerToolsPath, TheCommitRuleWithTheTools) {
 
   // Function, then Cancel, then the close box: the copy goes back, with its shortened axis.
   WhenTheDesignerShows([&](DesignFormWindow& shown) {
-    Use(shown, *shown.SetupDlg(), "Function1", [&] {
+    Use(shown, *shown.SetupDlg(), "WaveformFunction", [&] {
       ClickButton(shown.SetupDlg()->findChild<QRadioButton*>("SecondsRadioButton"));
       Click(*shown.SetupDlg(), "CancelBtn");
     });
@@ -266,7 +266,7 @@ TEST_F(DesignerToolsPath, TheCommitRuleWithTheTools) {
   const TWaveform handedBack = element->Waveform;
   element->Waveform.XScale = 5000;
   WhenTheDesignerShows([&](DesignFormWindow& shown) {
-    Use(shown, *shown.VertexDlg(), "VertexEditor1", [&] {
+    Use(shown, *shown.VertexDlg(), "VertexEditor", [&] {
       AddPoint(*shown.VertexDlg(), "20", "10");
       AddPoint(*shown.VertexDlg(), "40", "20");
       EXPECT_EQ(shown.Form().Working->CurrentHigh, 3);

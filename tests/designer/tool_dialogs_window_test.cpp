@@ -68,7 +68,7 @@ class VertexDialogTest : public DesignerRecipeTest {
         ran = true;
         act(*window.VertexDlg());
       });
-      window.MenuItem("VertexEditor1")->trigger();
+      window.MenuItem("VertexEditor")->trigger();
       if (after)
         after();
       window.close();

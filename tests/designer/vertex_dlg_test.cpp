@@ -75,7 +75,7 @@ class VertexDlgTest : public DesignerTest {
     Edit([&] {
       form.Working->XScale = 100;
       vertexView.script = script;
-      form.VertexEditor1Click();
+      form.VertexEditorClick();
     });
   }
   void Type(const char* x, const char* y) {
@@ -323,7 +323,7 @@ TEST_F(VertexDlgTest, CancelRestoresTheWaveformAndRepaintsButLeavesModified) {
       repaints = view.repaints;
       return false;
     };
-    form.VertexEditor1Click();
+    form.VertexEditorClick();
     EXPECT_TRUE(SameWaveform(*form.Working, *opened));
     EXPECT_GT(view.repaints, repaints);
     EXPECT_EQ(form.Modified, 1);

@@ -17,7 +17,7 @@ Lines Concat(Lines a, const Lines& b) {
 }
 
 const Lines TwoPoints = {"0", "500", "10", "500"};                // X, Y per point
-const Lines TwoSteps = {"4095", "3072", "10", "0", "1024", "0"};  // Code1, Code2, Ticks
+const Lines TwoSteps = {"4095", "3072", "10", "0", "1024", "0"};  // VoltageCode, CurrentCode, Ticks
 
 struct Case {
   const char* what;

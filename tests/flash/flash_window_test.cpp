@@ -187,7 +187,7 @@ TEST_F(FlashWindow, FlashFirmwareFromTheRectifierMenuEndToEnd) {
   ASSERT_TRUE(rectifier.Connected);
   main.TreeView()->setCurrentItem(main.TreeView()->ItemOf(node));
   QAction* flashAction = main.Action(TCriticalAction::FlashAction);
-  ASSERT_TRUE(main.Menu("Rectifier1")->actions().contains(flashAction));
+  ASSERT_TRUE(main.Menu("RectifierMenu")->actions().contains(flashAction));
   EXPECT_EQ(flashAction->text(), "Flash firmware");
 
   const std::vector<std::string> lines = {"Product: PP 100 firmware", "Version: 3.31",

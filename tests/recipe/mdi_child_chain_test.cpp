@@ -226,7 +226,7 @@ TEST_F(ChainTest, ClicksSelectOnlyInTheEditableStates) {
   // Right click and double click select too, then ask the main window.
   a->TopPanelMouseDown(TMouseButton::Right, false, false);
   b->TopPanelMouseDown(TMouseButton::Left, false, true);
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"Description2Click", "EditElementClick"}));
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"ElementDescriptionClick", "EditElementClick"}));
   EXPECT_TRUE(b->Selected && !a->Selected);
 
   // On-line and running: nothing happens; the selected element's strip is red.

@@ -166,7 +166,7 @@ TEST_F(StateTest, BindingsShowTheirNumbersAndStates) {
   EXPECT_EQ(w.Shown.ElectrolyteLabel, "  None");
   w.Recipe().BindElectrolyte(7);
   w.SetModified(false);
-  w.Remove1Click();
+  w.RemoveElectrolyteClick();
   EXPECT_EQ(w.Recipe().ElectrolyteNumber, 0);
   EXPECT_TRUE(w.Recipe().Modified);
 }
@@ -197,7 +197,7 @@ TEST_F(StateTest, SettingsOfTheWindow) {
   w.FormActivate();
   w.AreaLabelClick();
   EXPECT_EQ(host.messages, (std::vector<std::string>{"Bright nickel"}));
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"Properties1Click"}));
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"FilePropertiesClick"}));
 }
 
 TEST_F(StateTest, TreeDropsBindRectifiersAndElectrolytesInEditableStates) {

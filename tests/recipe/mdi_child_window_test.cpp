@@ -271,7 +271,7 @@ TEST_F(WindowTest, ControlsShowTheLogic) {
 
   // The area and its caption open the file properties; the pop-up removes the electrolyte.
   QTest::mouseClick(form->Label("AreaLabel"), Qt::LeftButton);
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"Properties1Click"}));
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"FilePropertiesClick"}));
   AddElectrolyte(2, "Tin");
   Child().Recipe().BindElectrolyte(2);
   form->ElectrolytePopupMenu()->actions().front()->trigger();

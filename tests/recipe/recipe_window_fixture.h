@@ -67,9 +67,9 @@ class FakeRecipeHost final : public IRecipeHost {
     calls.push_back("StopRecipe");
     return stopSent;
   }
-  void Description2Click() override { calls.push_back("Description2Click"); }
+  void ElementDescriptionClick() override { calls.push_back("ElementDescriptionClick"); }
   void EditElementClick(TMDIChild&) override { calls.push_back("EditElementClick"); }
-  void Properties1Click() override { calls.push_back("Properties1Click"); }
+  void FilePropertiesClick() override { calls.push_back("FilePropertiesClick"); }
   void ShowMessageText(const std::string& text) override { messages.push_back(text); }
   IWorkbook* OpenExcelLink() override { return workbook; }
 

@@ -125,10 +125,10 @@ TEST(WaveformCompilerRandom, HoldsForManyOddWaveforms) {
     const auto [low, high] = CodeRange(params.Chip, params.Polarity);
     std::int64_t ticks = 0;
     for (std::int32_t i = 0; i <= table.N; ++i) {
-      ASSERT_GE(table.Steps[i].Code1, low);
-      ASSERT_LE(table.Steps[i].Code1, high);
-      ASSERT_GE(table.Steps[i].Code2, low);
-      ASSERT_LE(table.Steps[i].Code2, high);
+      ASSERT_GE(table.Steps[i].VoltageCode, low);
+      ASSERT_LE(table.Steps[i].VoltageCode, high);
+      ASSERT_GE(table.Steps[i].CurrentCode, low);
+      ASSERT_LE(table.Steps[i].CurrentCode, high);
       ticks += table.Steps[i].Ticks;
     }
     if (table.N >= 0) {

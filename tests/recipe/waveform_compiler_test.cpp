@@ -51,7 +51,8 @@ using Step = std::tuple<int, int, int>;
 std::vector<Step> Steps(const TStepTable& table) {
   std::vector<Step> steps;
   for (std::int32_t i = 0; i <= table.N; ++i)
-    steps.emplace_back(table.Steps[i].Code1, table.Steps[i].Code2, table.Steps[i].Ticks);
+    steps.emplace_back(table.Steps[i].VoltageCode, table.Steps[i].CurrentCode,
+                       table.Steps[i].Ticks);
   return steps;
 }
 
@@ -398,7 +399,7 @@ TEST(WaveformCompiler, FillTableTicksAndTheirCeiling) {
   EXPECT_EQ(Steps(table),
             (std::vector<Step>{{1, 6, 10}, {2, 7, 65535}, {3, 8, 0}, {4, 9, 65535}, {5, 10, 0}}));
   EXPECT_EQ(table.Steps[5].Ticks, 0);
-  EXPECT_EQ(table.Steps[5].Code1, 0);
+  EXPECT_EQ(table.Steps[5].VoltageCode, 0);
 }
 
 TEST(WaveformCompiler, CompileTableExamples) {
