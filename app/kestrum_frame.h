@@ -30,7 +30,7 @@ enum class TMainMenuItem {
   PopUpFiles,
   DualAnode,  // Rectifier|Dual anode...
   ExcelLink,  // Options|Open Excel link
-  DebugMenu,  // the Debug menu
+  DebugMenu,
 };
 
 // The Edit and Reference menus' items and the edit actions (bound to the tool bar's buttons
