@@ -536,7 +536,7 @@ void TNetForm::ShowPortError(const std::exception& error) {
   ComPortHooks::ShowError(error);
 }
 
-void TNetForm::Button_SendClick(const std::string& text, bool newLine) {
+void TNetForm::SendButtonClick(const std::string& text, bool newLine) {
   try {
     comPort_.WriteStr(newLine ? text + "\r" : text);
   } catch (const std::exception& error) {
@@ -544,7 +544,7 @@ void TNetForm::Button_SendClick(const std::string& text, bool newLine) {
   }
 }
 
-void TNetForm::Button_OpenClick() {
+void TNetForm::OpenButtonClick() {
   try {
     if (comPort_.Connected())
       comPort_.Close();
@@ -555,7 +555,7 @@ void TNetForm::Button_OpenClick() {
   }
 }
 
-void TNetForm::Button_SettingsClick() {
+void TNetForm::SettingsButtonClick() {
   try {
     comPort_.ShowSetupDialog();
   } catch (const std::exception& error) {
@@ -563,7 +563,7 @@ void TNetForm::Button_SettingsClick() {
   }
 }
 
-void TNetForm::Bt_StoreClick() {
+void TNetForm::StoreButtonClick() {
   try {
     comPort_.StoreSettings(ssRegistry, ManualSettingsKey);
   } catch (const std::exception& error) {
@@ -571,7 +571,7 @@ void TNetForm::Bt_StoreClick() {
   }
 }
 
-void TNetForm::Bt_LoadClick() {
+void TNetForm::LoadButtonClick() {
   try {
     comPort_.LoadSettings(ssRegistry, ManualSettingsKey);
   } catch (const std::exception& error) {

@@ -145,14 +145,14 @@ class TNetForm {
   // --- The window's controls
   // "Send": the text as it is, then a carriage return when `newLine` is set (no prefix, no
   // quick command, no log).
-  void Button_SendClick(const std::string& text, bool newLine);
+  void SendButtonClick(const std::string& text, bool newLine);
   // "Open": opens a closed port, closes an open one.
-  void Button_OpenClick();
+  void OpenButtonClick();
   // "Settings": the port's own setup dialog.
-  void Button_SettingsClick();
+  void SettingsButtonClick();
   // "Store" and "Load": the port's settings under ManualSettingsKey.
-  void Bt_StoreClick();
-  void Bt_LoadClick();
+  void StoreButtonClick();
+  void LoadButtonClick();
   // "Clear Memo".
   void ClearMemoClick();
 

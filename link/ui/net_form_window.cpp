@@ -42,27 +42,27 @@ NetFormWindow::NetFormWindow(TNetForm& form, QWidget* parent) : QWidget(parent),
   MonitorText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   label->setBuddy(MonitorText);
 
-  Edit_Data = new QLineEdit(this);
-  Edit_Data->setObjectName("Edit_Data");
-  Button_Send = Button(this, "Button_Send", "Send");
-  Button_Send->setDefault(true);
-  NewLine_CB = new QCheckBox("Send new line", this);
-  NewLine_CB->setObjectName("NewLine_CB");
-  NewLine_CB->setChecked(true);
-  Button_Open = Button(this, "Button_Open", "Open");
-  Button_Settings = Button(this, "Button_Settings", "Settings");
-  Bt_Store = Button(this, "Bt_Store", "Store");
-  Bt_Load = Button(this, "Bt_Load", "Load");
+  DataEdit = new QLineEdit(this);
+  DataEdit->setObjectName("DataEdit");
+  SendButton = Button(this, "SendButton", "Send");
+  SendButton->setDefault(true);
+  NewLineCheckBox = new QCheckBox("Send new line", this);
+  NewLineCheckBox->setObjectName("NewLineCheckBox");
+  NewLineCheckBox->setChecked(true);
+  OpenButton = Button(this, "OpenButton", "Open");
+  SettingsButton = Button(this, "SettingsButton", "Settings");
+  StoreButton = Button(this, "StoreButton", "Store");
+  LoadButton = Button(this, "LoadButton", "Load");
   ClearMemoButton = Button(this, "ClearMemoButton", "Clear Memo");
   CopyButton = Button(this, "CopyButton", "Copy");
 
   auto* sendRow = new QHBoxLayout;
-  sendRow->addWidget(Edit_Data, 1);
-  sendRow->addWidget(Button_Send);
-  sendRow->addWidget(NewLine_CB);
+  sendRow->addWidget(DataEdit, 1);
+  sendRow->addWidget(SendButton);
+  sendRow->addWidget(NewLineCheckBox);
   auto* buttons = new QHBoxLayout;
   for (QPushButton* button :
-       {Button_Open, Button_Settings, Bt_Store, Bt_Load, ClearMemoButton, CopyButton})
+       {OpenButton, SettingsButton, StoreButton, LoadButton, ClearMemoButton, CopyButton})
     buttons->addWidget(button);
   buttons->addStretch(1);
   auto* layout = new QVBoxLayout(this);
@@ -71,13 +71,13 @@ NetFormWindow::NetFormWindow(TNetForm& form, QWidget* parent) : QWidget(parent),
   layout->addLayout(sendRow);
   layout->addLayout(buttons);
 
-  connect(Button_Send, &QPushButton::clicked, this, [this] { Button_SendClick(); });
+  connect(SendButton, &QPushButton::clicked, this, [this] { SendButtonClick(); });
   // The window is no dialog: Return in the edit stands for the default button.
-  connect(Edit_Data, &QLineEdit::returnPressed, Button_Send, &QPushButton::click);
-  connect(Button_Open, &QPushButton::clicked, this, [this] { form_.Button_OpenClick(); });
-  connect(Button_Settings, &QPushButton::clicked, this, [this] { form_.Button_SettingsClick(); });
-  connect(Bt_Store, &QPushButton::clicked, this, [this] { form_.Bt_StoreClick(); });
-  connect(Bt_Load, &QPushButton::clicked, this, [this] { form_.Bt_LoadClick(); });
+  connect(DataEdit, &QLineEdit::returnPressed, SendButton, &QPushButton::click);
+  connect(OpenButton, &QPushButton::clicked, this, [this] { form_.OpenButtonClick(); });
+  connect(SettingsButton, &QPushButton::clicked, this, [this] { form_.SettingsButtonClick(); });
+  connect(StoreButton, &QPushButton::clicked, this, [this] { form_.StoreButtonClick(); });
+  connect(LoadButton, &QPushButton::clicked, this, [this] { form_.LoadButtonClick(); });
   connect(ClearMemoButton, &QPushButton::clicked, this, [this] { form_.ClearMemoClick(); });
   connect(CopyButton, &QPushButton::clicked, this, [this] { CopyClick(); });
 
@@ -118,8 +118,8 @@ void NetFormWindow::AppendLine(const TMonitorLine& line) {
   across->setValue(left);
 }
 
-void NetFormWindow::Button_SendClick() {
-  form_.Button_SendClick(QtText::FromQString(Edit_Data->text()), NewLine_CB->isChecked());
+void NetFormWindow::SendButtonClick() {
+  form_.SendButtonClick(QtText::FromQString(DataEdit->text()), NewLineCheckBox->isChecked());
 }
 
 void NetFormWindow::CopyClick() {

@@ -30,18 +30,18 @@ class NetFormWindow : public QWidget, private INetMonitorListener {
   void Cleared() override;
 
   void AppendLine(const TMonitorLine& line);
-  void Button_SendClick();
+  void SendButtonClick();
   void CopyClick();
 
   TNetForm& form_;
   QTextEdit* MonitorText;
-  QLineEdit* Edit_Data;
-  QPushButton* Button_Send;
-  QCheckBox* NewLine_CB;
-  QPushButton* Button_Open;
-  QPushButton* Button_Settings;
-  QPushButton* Bt_Store;
-  QPushButton* Bt_Load;
+  QLineEdit* DataEdit;
+  QPushButton* SendButton;
+  QCheckBox* NewLineCheckBox;
+  QPushButton* OpenButton;
+  QPushButton* SettingsButton;
+  QPushButton* StoreButton;
+  QPushButton* LoadButton;
   QPushButton* ClearMemoButton;
   QPushButton* CopyButton;
 };

@@ -286,7 +286,7 @@ TEST_P(WindowLayout, EveryWindowLiesOnTheScreenWithNothingCutOverlappingOrOffIts
       {"ComDDE and its port setup",
        [&] {
          form.ShowNetFormClick();
-         net.Button_SettingsClick();
+         net.SettingsButtonClick();
        }},
       {"wizard", [&] { form.WizardClick(); }},
       {"RS485 line test", [&] { form.RS485FoxClick(); }},

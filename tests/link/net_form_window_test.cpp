@@ -48,12 +48,12 @@ TEST_F(NetFormWindowTest, SendWritesTheTextRawWithOrWithoutANewLine) {
   window.show();
   EXPECT_EQ(window.windowTitle(), "ComDDE");
   EXPECT_EQ(window.pos(), QPoint(10, 10));
-  auto* edit = Child<QLineEdit>(window, "Edit_Data");
-  auto* newLine = Child<QCheckBox>(window, "NewLine_CB");
+  auto* edit = Child<QLineEdit>(window, "DataEdit");
+  auto* newLine = Child<QCheckBox>(window, "NewLineCheckBox");
   EXPECT_TRUE(newLine->isChecked());
 
   edit->setText("Run");
-  Child<QPushButton>(window, "Button_Send")->click();
+  Child<QPushButton>(window, "SendButton")->click();
   newLine->setChecked(false);
   edit->setText("Caf\u00e9");
   QTest::keyClick(edit, Qt::Key_Return);
@@ -128,11 +128,11 @@ TEST_F(NetFormWindowTest, OpenTogglesThePortAndSettingsShowsItsDialog) {
   form.ComPort().SetPort("COM7");
   TCustomComPort* shownFor = nullptr;
   ComPortHooks::SetSetupDialog([&](TCustomComPort& port) { shownFor = &port; });
-  Child<QPushButton>(window, "Button_Settings")->click();
+  Child<QPushButton>(window, "SettingsButton")->click();
   ComPortHooks::SetSetupDialog(nullptr);
   EXPECT_EQ(shownFor, &form.ComPort());
 
-  auto* open = Child<QPushButton>(window, "Button_Open");
+  auto* open = Child<QPushButton>(window, "OpenButton");
   open->click();
   EXPECT_TRUE(form.ComPort().Connected());
   open->click();
@@ -149,9 +149,9 @@ TEST_F(NetFormWindowTest, StoreAndLoadUseTheirOwnKey) {
   NetFormWindow window(form);
   form.ComPort().SetPort("COM7");
   form.ComPort().SetBaudRate(br2400);
-  Child<QPushButton>(window, "Bt_Store")->click();
+  Child<QPushButton>(window, "StoreButton")->click();
   form.ComPort().SetBaudRate(br110);
-  Child<QPushButton>(window, "Bt_Load")->click();
+  Child<QPushButton>(window, "LoadButton")->click();
   EXPECT_EQ(form.ComPort().BaudRate(), br2400);
   KeyStore store;
   std::string baud;
