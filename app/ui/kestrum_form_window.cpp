@@ -338,12 +338,7 @@ void KestrumFormWindow::BuildObjectsPanel() {
   treeView_ = new ObjectsTreeView(images_, devicesPanel_);
   panelLayout->addWidget(treeView_, 1);
 
-  memo_ = new QPlainTextEdit(devicesPanel_);
-  memo_->setObjectName("LogMemo");
-  memo_->setReadOnly(true);
-  memo_->setMaximumHeight(160);
-  memo_->setVisible(false);
-  panelLayout->addWidget(memo_);
+  // The log below the tree is made the first time it shows (see LogMemo).
 
   mdiArea_ = new QMdiArea(devicesSplitter_);
   mdiArea_->setObjectName("MDIArea");
@@ -475,24 +470,51 @@ std::string KestrumFormWindow::StatusText(int panel) const {
                                  : std::string();
 }
 
+QPlainTextEdit* KestrumFormWindow::LogMemo() {
+  if (memo_ == nullptr) {
+    // Most runs never show the log: it is made, hidden, holding the lines kept meanwhile, the
+    // first time it is asked for.
+    memo_ = new QPlainTextEdit(devicesPanel_);
+    memo_->setObjectName("LogMemo");
+    memo_->setReadOnly(true);
+    memo_->setMaximumHeight(160);
+    memo_->setVisible(false);
+    devicesPanel_->layout()->addWidget(memo_);
+    if (!logLines_.isEmpty())
+      memo_->setPlainText(logLines_.join('\n'));
+    logLines_.clear();
+  }
+  return memo_;
+}
+
 void KestrumFormWindow::SetLogLines(const std::vector<std::string>& lines) {
   QStringList texts;
   for (const std::string& line : lines)
     texts << QtText::ToQString(line);
-  memo_->setPlainText(texts.join('\n'));
+  if (memo_ != nullptr)
+    memo_->setPlainText(texts.join('\n'));
+  else
+    logLines_ = std::move(texts);
 }
 
 void KestrumFormWindow::SetLogVisible(bool visible) {
-  memo_->setVisible(visible);
+  if (visible || memo_ != nullptr)
+    LogMemo()->setVisible(visible);
 }
 
 void KestrumFormWindow::AddMemoLine(const std::string& line) {
   // A request line keeps its CR; the memo's line needs none.
-  memo_->appendPlainText(QtText::ToQString(TNetMonitor::Shown(line)));
+  const QString shown = QtText::ToQString(TNetMonitor::Shown(line));
+  if (memo_ != nullptr)
+    memo_->appendPlainText(shown);
+  else
+    logLines_ << shown;
 }
 
 void KestrumFormWindow::ClearMemo() {
-  memo_->clear();
+  if (memo_ != nullptr)
+    memo_->clear();
+  logLines_.clear();
 }
 
 bool KestrumFormWindow::DevicesPanelVisible() const {

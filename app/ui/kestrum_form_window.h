@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <map>
 #include <optional>
 #include <string>
@@ -70,7 +71,8 @@ class KestrumFormWindow final : public QMainWindow,
   QWidget* DevicesPanel() const { return devicesPanel_; }
   QSplitter* DevicesSplitter() const { return devicesSplitter_; }
   ObjectsTreeView* TreeView() const { return treeView_; }
-  QPlainTextEdit* LogMemo() const { return memo_; }
+  // The log below the tree, made when first asked for.
+  QPlainTextEdit* LogMemo();
   QMdiArea* MdiArea() const { return mdiArea_; }
   QTimer* TaskTimer() const { return taskTimer_; }
   QTimer* SimulatorTimer() const { return simulatorTimer_; }
@@ -207,6 +209,8 @@ class KestrumFormWindow final : public QMainWindow,
   QWidget* devicesPanel_ = nullptr;
   ObjectsTreeView* treeView_ = nullptr;
   QPlainTextEdit* memo_ = nullptr;
+  // The log's lines while it is not made yet.
+  QStringList logLines_;
   QMdiArea* mdiArea_ = nullptr;
   QLabel* statusPanels_[2] = {nullptr, nullptr};
   QTimer* taskTimer_ = nullptr;

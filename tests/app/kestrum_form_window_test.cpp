@@ -256,6 +256,8 @@ TEST_F(MainWindow, OnlyADragOfTheSplitterChangesTheWidthThatIsSaved) {
 TEST_F(MainWindow, LogItemShowsTheStartLogBelowTheTree) {
   KestrumFormWindow window(net);
   ShowAndStart(window);
+  // Made the first time it shows.
+  EXPECT_EQ(window.findChild<QPlainTextEdit*>("LogMemo"), nullptr);
   QAction* log = window.MenuItem(TMainMenuItem::ViewLog);
   log->trigger();
   EXPECT_TRUE(window.LogMemo()->isVisible());
