@@ -40,9 +40,8 @@ void TKestrumForm::ExtensionsClick() {
   if (PluginHandle == nullptr)
     return;
   // Without the export the library stays loaded and blocks later attempts.
-  const auto addLinkType =
-      reinterpret_cast<TAddLinkTypeProc>(DynamicLibrary::Symbol(PluginHandle, AddLinkTypeExport));
-  if (addLinkType == nullptr)
+  TAddLinkTypeProc addLinkType = nullptr;
+  if (!DynamicLibrary::Function(PluginHandle, AddLinkTypeExport, addLinkType))
     return;
 
   // The plug-in's own code runs here: whatever it throws is shown, and the program goes on.

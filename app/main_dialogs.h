@@ -10,8 +10,8 @@ class IOptionsDialogHost;
 class TMDIChild;
 class TRectifier;
 
-// The program's windows and dialogs that the main window's menus open: made once by the main
-// block (the communication window, "Communication setup", the settings dialog, the wizard) or by
+// The program's windows and dialogs that the main window's menus open: made the first time they
+// are needed (the communication window, "Communication setup", the settings dialog, the wizard) or by
 // the rectifier-dialog and recipe-property work (the IR compensation window, the line test, the
 // rectifier files dialog, the dual-anode dialog, the parameters dialog's service view). The main
 // window's logic is handed one at construction; each default does nothing, as the program does

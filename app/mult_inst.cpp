@@ -39,8 +39,6 @@ void Initialization() {
   switch (guard->LockProgramFolder()) {
     case InstanceGuard::FolderLocked::Taken:
       role = guarded ? TInstanceRole::First : TInstanceRole::Unguarded;
-      if (!guarded)
-        guard->Release();
       break;
     case InstanceGuard::FolderLocked::Held:
       role = TInstanceRole::Refused;

@@ -3,8 +3,8 @@
 #include <string>
 
 // The About box (TAboutBox): its texts. Its window (AboutBoxWindow) shows them with the
-// project's picture, with a dialog border, centred on the screen, OK active. Made once at
-// start-up. Main thread only.
+// project's picture, with a dialog border, centred on the screen, OK active. Made the
+// first time it shows. Main thread only.
 struct TAboutBox {
   std::string Caption;
   std::string VersionLabel;
@@ -14,7 +14,7 @@ struct TAboutBox {
   void FormCreate();
 };
 
-// The splash window (TSplashForm): made before every other window and never shown; no border,
+// The splash window (TSplashForm): never made by the program (it was never shown); no border,
 // stays on top, a sky-blue panel with "Kestrum", "Loading......" and the version. Main thread
 // only.
 struct TSplashForm {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "designer/plot_math.h"
+#include "link/quantity_texts.h"
 
 using PlotMath::RoundPixel;
 
@@ -33,15 +33,6 @@ int Decimals(double step) {
   return step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
 }
 
-std::string Label(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  const std::string label = text;
-  // No "-0" for a value that rounds to zero.
-  return label.find_first_not_of("-0.") == std::string::npos ? label.substr(label[0] == '-')
-                                                             : label;
-}
-
 // The ticks of values low..high (in units) that stand between the pixels from and to, where a
 // value v stands at origin + v * pixelsPerUnit, at least minSpacing pixels apart.
 std::vector<PlotScales::TTick> Ticks(double origin, double pixelsPerUnit, double low, double high,
@@ -66,7 +57,7 @@ std::vector<PlotScales::TTick> Ticks(double origin, double pixelsPerUnit, double
   const int decimals = Decimals(step);
   for (std::int64_t k = kFirst; k <= kLast; ++k) {
     const double value = static_cast<double>(k) * step;
-    ticks.push_back({RoundPixel(origin + value * pixelsPerUnit), Label(value, decimals)});
+    ticks.push_back({RoundPixel(origin + value * pixelsPerUnit), SharedUtils::FixedText(value, decimals)});
   }
   if (pixelsPerUnit < 0)
     std::reverse(ticks.begin(), ticks.end());

@@ -150,7 +150,7 @@ void TXYFrame::DrawAxes(IPlotCanvas& canvas) const {
     const std::int32_t major = ox + RoundPixelQuotient(i * std::int64_t{plotW}, 10);
     canvas.Line({major, oy}, {major, oy + MajorTick});
     const std::string text = std::to_string(Rounding::Quotient(i * std::int64_t{XMax}, 10));
-    label(major - canvas.TextWidth(text) / 2, oy + TXYFrame::XLabelGap, text);
+    label(major - canvas.TextWidth(text) / 2, oy + XLabelGap, text);
   }
 
   // 3. The time unit beyond the arrow.

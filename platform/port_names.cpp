@@ -190,14 +190,6 @@ int Resolve(const std::string& name, fs::path& entry, const Roots& roots) {
   return ENOENT;
 }
 
-int Resolve(const std::string& name, fs::path& entry) {
-  try {
-    return Resolve(name, entry, SystemRoots());
-  } catch (const std::exception&) {
-    return ENOENT;
-  }
-}
-
 Listing ListInstalled(const Roots& roots) {
   Listing listing;
   std::error_code error;

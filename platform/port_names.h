@@ -29,7 +29,6 @@ bool IsValidName(const std::string& name);
 // the case of a to z (files written elsewhere may say "com1"). Returns 0 and the entry's path,
 // or ENOENT for a bad name or no entry. The entry may still dangle; opening it then fails.
 int Resolve(const std::string& name, std::filesystem::path& entry, const Roots& roots);
-int Resolve(const std::string& name, std::filesystem::path& entry);
 
 // The installed ports: the names of entries that resolve to a character device, leaving out
 // names that start with "." (lock files and other helpers), in the order the folder lists them.

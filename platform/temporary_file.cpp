@@ -70,6 +70,9 @@ int TemporaryFile::RenameOver(const std::filesystem::path& target) {
     return errno;
   if (held.st_dev != named.st_dev || held.st_ino != named.st_ino)
     return EEXIST;
+  // A file whose closing fails may not hold all that was written: it takes no one's place.
+  if (const int failure = fd_.Close(); failure != 0)
+    return failure;
   if (::rename(path_.c_str(), target.c_str()) != 0)
     return errno;
   path_.clear();

@@ -8,7 +8,7 @@
 // The temporary file of a save: made beside its target as "." + the target's name + "." + six
 // letters or digits no one can foresee, exclusively and never through a symbolic link
 // (mkostemp), so nothing another user plants in the folder is ever opened or written, and a
-// killed save's leftover can be told by its name. It stays open while it lives; a library that
+// killed save's leftover can be told by its name. It stays open until it takes its target's place, its closing checked then; a library that
 // writes by file name is given OpenName(), which reaches exactly this file whatever is at its name
 // meanwhile. It takes the target's place by a rename or a link; otherwise it is removed when it
 // goes. Main thread.
@@ -30,8 +30,9 @@ class TemporaryFile {
   // "/proc/self/fd/N": this very file, for a library that opens files by name.
   std::filesystem::path OpenName() const;
 
-  // Renames it over `target` (a file, or a symbolic link that is replaced itself); 0 or the
-  // system's error. Refused (EEXIST) when its name no longer names this file.
+  // Closes it and renames it over `target` (a file, or a symbolic link that is replaced itself);
+  // 0 or the system's error (of the closing too). Refused (EEXIST) when its name no longer names
+  // this file.
   int RenameOver(const std::filesystem::path& target);
   // Gives this very file the name `target` only when nothing is there yet; 0 or the system's
   // error (EEXIST when something is). Its own name goes when it goes.

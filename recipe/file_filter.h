@@ -44,14 +44,14 @@ class TFileFilter {
   // Reads the whole binary file into the recipe, whose chain it adds to: error box 0 when the
   // file cannot be opened or reading fails otherwise than short, else the messages below.
   bool ReadBinaryFile();
-  // The header block and the version: a version outside the limits shows its "File error" box.
+  // The header block and the version: a version outside the limits shows its "File error" box;
+  // a file too short for them, or with no believable version bytes, shows "... is not a recipe
+  // file.".
   bool CheckVersion(TBinaryRecordReader& file);
   // Everything after the version. A short read in the names, the two counts or an element
   // block ends the load with False; one in the loops, the electrode or the ohmic-drop block
   // keeps what was read before it.
   bool ReadBinaryBody(TBinaryRecordReader& file, TFileRepairs& repairs);
-  // Up to size bytes; a block read short shows the short-read message, once per load.
-  std::size_t ReadBlock(TBinaryRecordReader& file, void* buffer, std::size_t size);
 
   // How a loop of a file joins two of its elements, the slots being the file's elements in
   // order (nullptr for one that was left out).

@@ -73,13 +73,6 @@ bool TFileFilter::ReadBinaryFile() {
   }
 }
 
-std::size_t TFileFilter::ReadBlock(TBinaryRecordReader& file, void* buffer, std::size_t size) {
-  const std::size_t got = file.ReadBlock(buffer, size);
-  if (got < size)
-    ShowShortRead();
-  return got;
-}
-
 void TFileFilter::ShowShortRead() {
   // A cut file would otherwise give one box for every block that follows.
   if (shortReadShown_)

@@ -6,7 +6,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
-# The tests read workbooks back with openpyxl and printed PDFs with pdftotext; the
+# The tests read workbooks back with openpyxl and printed PDFs with pdftotext and pdftoppm; the
 # ThreadSanitizer and fuzz builds use clang.
 kestrum_install_packages python3-openpyxl poppler-utils clang libclang-rt-14-dev
 fuzz_seconds="${KESTRUM_FUZZ_SECONDS:-15}"

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
 
 #include "platform/prompter.h"
 #include "platform/ui/qt_text.h"

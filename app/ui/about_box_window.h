@@ -8,7 +8,7 @@
 class QLabel;
 
 // The About box: TAboutBox's texts and the project's picture (decoded with libjpeg; a damaged or
-// missing one shows no picture). Made once by the main block; Help|About... shows it modally.
+// missing one shows no picture). Made the first time Help|About... shows it, modally, and kept.
 // Main thread only.
 class AboutBoxWindow final : public QDialog {
   Q_OBJECT

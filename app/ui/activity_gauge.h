@@ -3,11 +3,8 @@
 #include <QImage>
 #include <QMap>
 #include <QPaintDevice>
-#include <QPalette>
 #include <QProgressBar>
 #include <memory>
-
-class QPaintEngine;
 
 // The activity gauge of the main window's tool bar, the poll's sign of activity: a progress bar
 // whose new position is drawn with the next pass of the event loop rather than at once. It is drawn

@@ -9,7 +9,8 @@ class QPlainTextEdit;
 // The information window: the main window's TInfoForm in a read-only memo filling the window;
 // stays on top, centred. Its
 // close box is not carried out: it asks for Window|Information's command instead
-// (CloseRequested), which closes it and clears the item's check. Made once by the main block.
+// (CloseRequested), which closes it and clears the item's check. Made the first time it is
+// needed and kept until exit.
 // Main thread only.
 class InfoFormWindow final : public QWidget {
   Q_OBJECT

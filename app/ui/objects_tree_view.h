@@ -6,7 +6,7 @@
 #include "app/ui/tree_images.h"
 #include "link/objects_tree.h"
 
-// The objects tree view ("ObjectsTree"): shows the main window's objects tree (TObjectsTree) and
+// The objects tree view ("TreeView"): shows the main window's objects tree (TObjectsTree) and
 // follows its changes, one widget item per node. The tree stays the model; this view holds nothing
 // but the items. A node's change sets its item at once and Qt paints it with the next paint; only a
 // repaint asked for now (before the handshake blocks the main thread) paints at once. A node can be

@@ -17,7 +17,8 @@ class TMDIChild;
 // The settings dialog ("Settings..."): its pages on a page control (the disabled "Editor" and
 // "Alarms" pages greyed), the controls of each page with their help contexts, "Ok" and
 // "Cancel". Holds the TOptionsDialog logic: shows the controls the logic sets and hands each
-// change of the user to it. Made once by the main block; main thread only.
+// change of the user to it. Made the first time it is needed and kept until exit; main thread
+// only.
 class OptionsDialogWindow final : public QDialog, private TOptionsDialog::IView {
   Q_OBJECT
 

@@ -5,7 +5,7 @@
 class QTabWidget;
 
 // The Debug menu's wizard (TPagesDlg): a tabbed dialog with empty pages, OK and Cancel, shown
-// modally; it changes nothing. Made once by the main block; main thread only.
+// modally; it changes nothing. Made the first time it is needed; main thread only.
 class PagesDialog final : public QDialog {
   Q_OBJECT
 

@@ -10,7 +10,7 @@ class QPushButton;
 class QRadioButton;
 
 // The print dialog ("Print"): shows TPrintDialog, which it owns, and forwards the edits' focus
-// and typing to it. Made once by the main block. Main thread only.
+// and typing to it. Made the first time it is needed and kept until exit. Main thread only.
 class PrintDialogWindow final : public QDialog {
   Q_OBJECT
 

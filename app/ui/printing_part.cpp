@@ -24,8 +24,7 @@ TEntry LoadedEntry() {
   void* library = DynamicLibrary::Open(module);
   if (library == nullptr)
     throw std::runtime_error("Printing is not available: " + DynamicLibrary::LastError());
-  entry = reinterpret_cast<TEntry>(DynamicLibrary::Symbol(library, "KestrumPrinting"));
-  if (entry == nullptr) {
+  if (!DynamicLibrary::Function(library, "KestrumPrinting", entry)) {
     const std::string error = DynamicLibrary::LastError();
     DynamicLibrary::Release(library);
     throw std::runtime_error("Printing is not available: " + error);

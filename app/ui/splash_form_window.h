@@ -5,8 +5,8 @@
 #include "app/small_forms.h"
 
 // The splash window: no border, stays on top, a sky-blue panel with "Kestrum", "Loading......"
-// and the version; made first of all windows and placed by TSplashForm, never shown. Main thread
-// only.
+// and the version; placed by TSplashForm. The program does not make it (it was never shown).
+// Main thread only.
 class SplashFormWindow final : public QWidget {
   Q_OBJECT
 

@@ -9,7 +9,8 @@ class QPushButton;
 
 // The "Rectifier action" box as a window: the question in a read-only memo and the buttons
 // "Stop" (default), "Keep active", "Cancel" and "&Help", each with its hint and help pop-up. It
-// holds the box's logic (TStopRectDialog). Created once; main thread only.
+// holds a logic of its own (TStopRectDialog) or serves as the view of one held elsewhere (the
+// program's, in StopRectBoxWhenNeeded). Main thread only.
 class StopRectDialogWindow final : public QDialog, private TStopRectDialog::IView {
   Q_OBJECT
 

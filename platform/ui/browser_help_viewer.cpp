@@ -15,18 +15,23 @@ std::string Anchor(std::uint32_t context) {
   return "context-" + std::to_string(context);
 }
 
+// The help file could not be shown: says why in a box of its own.
+bool HelpError(const std::string& text) {
+  MessageRequest request;
+  request.caption = "Help";
+  request.text = text;
+  request.icon = MessageIcon::Error;
+  Prompter::Current().Message(request);
+  return false;
+}
+
 }  // namespace
 
 bool BrowserHelpViewer::Present(const std::filesystem::path& helpFile) const {
   std::error_code error;
   if (std::filesystem::is_regular_file(helpFile, error))
     return true;
-  MessageRequest request;
-  request.caption = "Help";
-  request.text = "Cannot find the help file " + helpFile.string();
-  request.icon = MessageIcon::Error;
-  Prompter::Current().Message(request);
-  return false;
+  return HelpError("Cannot find the help file " + helpFile.string());
 }
 
 bool BrowserHelpViewer::ShowContext(const std::filesystem::path& helpFile, std::uint32_t context) {
@@ -38,13 +43,8 @@ bool BrowserHelpViewer::ShowContext(const std::filesystem::path& helpFile, std::
   if (OpenUrl(url))
     return true;
   // Without a browser the system can start, the request would otherwise come to nothing.
-  MessageRequest request;
-  request.caption = "Help";
-  request.text =
-      "Cannot open the help file " + helpFile.string() + ": no web browser is set up to show it.";
-  request.icon = MessageIcon::Error;
-  Prompter::Current().Message(request);
-  return false;
+  return HelpError("Cannot open the help file " + helpFile.string() +
+                   ": no web browser is set up to show it.");
 }
 
 bool BrowserHelpViewer::ShowPopup(const std::filesystem::path& helpFile, std::uint32_t context,

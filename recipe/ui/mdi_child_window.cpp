@@ -121,7 +121,6 @@ MDIChildWindow::MDIChildWindow(const TRecipeWindowContext& context, TImageSource
 
   child_.FormCreate();
   pages_->setCurrentIndex(child_.Shown.ActivePage);
-  pageShown_ = pages_->currentIndex();
   ShowFields();
 }
 
@@ -214,7 +213,7 @@ void MDIChildWindow::ShowFields() {
     onlineQPanel_->setVisible(shown.OnlineQPanelVisible);
   }
   // The page shown follows the logic's unless its tab is disabled.
-  if (pageShown_ != shown.ActivePage && shown.ActivePage >= 0 && shown.ActivePage < 4 &&
+  if (pages_->currentIndex() != shown.ActivePage && shown.ActivePage >= 0 && shown.ActivePage < 4 &&
       (*tabsShown_)[shown.ActivePage])
     pages_->setCurrentIndex(shown.ActivePage);
   for (int row = 0; row < 8; ++row)

@@ -163,10 +163,8 @@ class MDIChildWindow final : public QWidget, private IMDIChildView {
     bool operator==(const TShownChecks&) const = default;
   };
   std::optional<TShownChecks> checksShown_;
-  // The page tabs' enabling as last set (only the window sets it), the page the page control
-  // shows (it tells of every change) and the caption as last set.
+  // The page tabs' enabling as last set (only the window sets it) and the caption as last set.
   std::optional<std::array<bool, 4>> tabsShown_;
-  int pageShown_ = -1;
   std::string captionShown_;
   std::optional<TCheckState> repeatShown_;
   std::optional<bool> chargesShown_;

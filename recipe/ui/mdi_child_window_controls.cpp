@@ -100,10 +100,8 @@ QWidget* MDIChildWindow::BuildSidePanel() {
   pages_->addTab(BuildOnlinePage(), tr("On-line"));
   pages_->addTab(BuildSamplesPage(), tr("Samples"));
   pages_->addTab(BuildScopePage(), tr("Scope"));
-  connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
-    child_.Shown.ActivePage = index;
-    pageShown_ = index;
-  });
+  connect(pages_, &QTabWidget::currentChanged, this,
+          [this](int index) { child_.Shown.ActivePage = index; });
   layout->addWidget(pages_, 1);
 
   layout->addWidget(BuildRelations());
