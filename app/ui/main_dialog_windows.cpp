@@ -16,21 +16,21 @@
 #include "recipe/ui/dual_anode_dialog.h"
 
 void MainDialogWindows::MakeForMainWindow(KestrumFormWindow& mainWindow, TNetForm& net) {
-  mainWindow_ = &mainWindow;
-  net_ = &net;
+  made_.mainWindow = &mainWindow;
+  made_.net = &net;
   if (RectifierDialogs == nullptr)
     RectifierDialogs = &mainWindow.Dialogs();
 }
 
 void MainDialogWindows::FreeWindows() {
-  FreeMade(madeFlash_);
-  FreeMade(madeInfoForm_);
-  FreeMade(madeAboutBox_);
-  FreeMade(madePrintDialog_);
-  FreeMade(madePagesDlg_);
-  FreeMade(madeOptionsDialog_);
-  FreeMade(madeComSetup_);
-  FreeMade(madeNetForm_);
+  FreeMade(made_.flash);
+  FreeMade(made_.infoForm);
+  FreeMade(made_.aboutBox);
+  FreeMade(made_.printDialog);
+  FreeMade(made_.pagesDlg);
+  FreeMade(made_.optionsDialog);
+  FreeMade(made_.comSetup);
+  FreeMade(made_.netForm);
   ForgetWindows();
 }
 
@@ -44,59 +44,52 @@ void MainDialogWindows::ForgetWindows() {
   InfoForm = nullptr;
   RectifierDialogs = nullptr;
   DualAnode = nullptr;
-  mainWindow_ = nullptr;
-  net_ = nullptr;
-  madeNetForm_.clear();
-  madeComSetup_.clear();
-  madeOptionsDialog_.clear();
-  madePagesDlg_.clear();
-  madePrintDialog_.clear();
-  madeAboutBox_.clear();
-  madeInfoForm_.clear();
-  madeFlash_.clear();
-  optionsServiceView_.reset();
+  made_ = {};
 }
 
 // --- The windows, made when first needed
 
 NetFormWindow* MainDialogWindows::NetFormWindowNow() {
   // The communication window is a window of its own, not over the main window.
-  if (NetForm == nullptr && net_ != nullptr)
-    NetForm = &MadeWhenNeeded(madeNetForm_, [this] { return new NetFormWindow(*net_); });
-  return NetForm;
+  if (NetForm != nullptr || made_.net == nullptr)
+    return NetForm;
+  return &MadeWhenNeeded(made_.netForm, [this] { return new NetFormWindow(*made_.net); });
 }
 
 ComSetupFormWindow* MainDialogWindows::ComSetupNow() {
-  if (ComSetup == nullptr && mainWindow_ != nullptr)
-    ComSetup = &MadeWhenNeeded<ComSetupFormWindow>(madeComSetup_, mainWindow_);
-  return ComSetup;
+  if (ComSetup != nullptr || made_.mainWindow == nullptr)
+    return ComSetup;
+  return &MadeWhenNeeded<ComSetupFormWindow>(made_.comSetup, made_.mainWindow);
 }
 
 OptionsDialogWindow* MainDialogWindows::OptionsDialogNow() {
-  if (OptionsDialog == nullptr && mainWindow_ != nullptr) {
-    OptionsDialog = &MadeWhenNeeded<OptionsDialogWindow>(madeOptionsDialog_, mainWindow_);
-    if (optionsServiceView_)
-      OptionsDialog->SetServiceView(*optionsServiceView_);
-  }
-  return OptionsDialog;
+  if (OptionsDialog != nullptr || made_.mainWindow == nullptr)
+    return OptionsDialog;
+  return &MadeWhenNeeded(made_.optionsDialog, [this] {
+    auto* dialog = new OptionsDialogWindow(made_.mainWindow);
+    if (made_.optionsServiceView)
+      dialog->SetServiceView(*made_.optionsServiceView);
+    return dialog;
+  });
 }
 
 PagesDialog* MainDialogWindows::PagesDlgNow() {
-  if (PagesDlg == nullptr && mainWindow_ != nullptr)
-    PagesDlg = &MadeWhenNeeded<PagesDialog>(madePagesDlg_, mainWindow_);
-  return PagesDlg;
+  if (PagesDlg != nullptr || made_.mainWindow == nullptr)
+    return PagesDlg;
+  return &MadeWhenNeeded<PagesDialog>(made_.pagesDlg, made_.mainWindow);
 }
 
 DualAnodeDialog* MainDialogWindows::DualAnodeNow() const {
-  if (DualAnode == nullptr && mainWindow_ != nullptr)
-    return &mainWindow_->RecipeDialogs().DualAnode();
+  if (DualAnode == nullptr && made_.mainWindow != nullptr)
+    return &made_.mainWindow->RecipeDialogs().DualAnode();
   return DualAnode;
 }
 
 FlashFormWindow* MainDialogWindows::Flash() {
-  if (net_ == nullptr)
+  if (made_.net == nullptr)
     return nullptr;
-  return &MadeWhenNeeded(madeFlash_, [this] { return new FlashFormWindow(*net_, mainWindow_); });
+  return &MadeWhenNeeded(made_.flash,
+                         [this] { return new FlashFormWindow(*made_.net, made_.mainWindow); });
 }
 
 // --- What the menus open
@@ -126,10 +119,10 @@ void MainDialogWindows::ExecutePagesDlg() {
 }
 
 void MainDialogWindows::SetOptionsServiceView(bool on) {
-  if (OptionsDialog != nullptr)
-    OptionsDialog->SetServiceView(on);
+  if (OptionsDialogWindow* dialog = InUse(OptionsDialog, made_.optionsDialog))
+    dialog->SetServiceView(on);
   else
-    optionsServiceView_ = on;
+    made_.optionsServiceView = on;
 }
 
 void MainDialogWindows::SetRectifierParamsServiceView(bool on) {

@@ -30,8 +30,8 @@ class TNetForm;
 // it exist. Main thread only.
 class MainDialogWindows : public IMainDialogs {
  public:
-  // Handed windows, not owned; each must outlive its use here. A window made here is put here
-  // too once it is made.
+  // Handed windows, not owned; each must outlive its use here. A window handed is used in place
+  // of the one that would be made.
   NetFormWindow* NetForm = nullptr;
   ComSetupFormWindow* ComSetup = nullptr;
   OptionsDialogWindow* OptionsDialog = nullptr;
@@ -92,24 +92,33 @@ class MainDialogWindows : public IMainDialogs {
   AboutBoxWindow* AboutBoxNow();
   InfoFormWindow* InfoFormNow();
   DualAnodeDialog* DualAnodeNow() const;
+  // The window in use without making one: the one handed, else the one made; nullptr when
+  // neither.
+  template <class Window>
+  static Window* InUse(Window* handed, const QPointer<Window>& made) {
+    return handed != nullptr ? handed : made.data();
+  }
   // Lets go of every window without freeing one.
   void ForgetWindows();
   // The printing part, loaded now when it was not yet (throws when it cannot be).
   IPrinting& Printing();
 
-  KestrumFormWindow* mainWindow_ = nullptr;
-  TNetForm* net_ = nullptr;
-  // The windows made here.
-  QPointer<NetFormWindow> madeNetForm_;
-  QPointer<ComSetupFormWindow> madeComSetup_;
-  QPointer<OptionsDialogWindow> madeOptionsDialog_;
-  QPointer<PagesDialog> madePagesDlg_;
-  QPointer<PrintDialogWindow> madePrintDialog_;
-  QPointer<AboutBoxWindow> madeAboutBox_;
-  QPointer<InfoFormWindow> madeInfoForm_;
-  QPointer<FlashFormWindow> madeFlash_;
-  // The settings dialog's service view asked for before the dialog was there (none: never).
-  std::optional<bool> optionsServiceView_;
+  // What the windows are made over, and the windows made here.
+  struct TMade {
+    KestrumFormWindow* mainWindow = nullptr;
+    TNetForm* net = nullptr;
+    QPointer<NetFormWindow> netForm;
+    QPointer<ComSetupFormWindow> comSetup;
+    QPointer<OptionsDialogWindow> optionsDialog;
+    QPointer<PagesDialog> pagesDlg;
+    QPointer<PrintDialogWindow> printDialog;
+    QPointer<AboutBoxWindow> aboutBox;
+    QPointer<InfoFormWindow> infoForm;
+    QPointer<FlashFormWindow> flash;
+    // The settings dialog's service view asked for before the dialog was there (none: never).
+    std::optional<bool> optionsServiceView;
+  };
+  TMade made_;
   // The printing part, loaded when the program first prints.
   std::unique_ptr<IPrinting> printing_;
 };

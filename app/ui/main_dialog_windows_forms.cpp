@@ -6,21 +6,22 @@
 #include "platform/ui/made_when_needed.h"
 
 AboutBoxWindow* MainDialogWindows::AboutBoxNow() {
-  if (AboutBox == nullptr && mainWindow_ != nullptr)
-    AboutBox = &MadeWhenNeeded<AboutBoxWindow>(madeAboutBox_, mainWindow_);
-  return AboutBox;
+  if (AboutBox != nullptr || made_.mainWindow == nullptr)
+    return AboutBox;
+  return &MadeWhenNeeded<AboutBoxWindow>(made_.aboutBox, made_.mainWindow);
 }
 
 InfoFormWindow* MainDialogWindows::InfoFormNow() {
-  if (InfoForm == nullptr && mainWindow_ != nullptr) {
-    KestrumFormWindow* main = mainWindow_;
-    InfoForm = &MadeWhenNeeded(madeInfoForm_,
-                               [main] { return new InfoFormWindow(main->Form().InfoForm, main); });
+  if (InfoForm != nullptr || made_.mainWindow == nullptr)
+    return InfoForm;
+  KestrumFormWindow* main = made_.mainWindow;
+  return &MadeWhenNeeded(made_.infoForm, [main] {
+    auto* window = new InfoFormWindow(main->Form().InfoForm, main);
     // Its close box runs Window|Information's command.
-    QObject::connect(InfoForm, &InfoFormWindow::CloseRequested, main,
+    QObject::connect(window, &InfoFormWindow::CloseRequested, main,
                      [main] { main->Form().InformationWindowClick(); });
-  }
-  return InfoForm;
+    return window;
+  });
 }
 
 void MainDialogWindows::ExecuteAboutBox() {
@@ -30,7 +31,7 @@ void MainDialogWindows::ExecuteAboutBox() {
 
 void MainDialogWindows::ShowInformationWindow(bool show) {
   // A window never made has nothing on the screen to close.
-  if (!show && InfoForm == nullptr)
+  if (!show && InUse(InfoForm, made_.infoForm) == nullptr)
     return;
   InfoFormWindow* window = InfoFormNow();
   if (window == nullptr)
@@ -44,6 +45,6 @@ void MainDialogWindows::ShowInformationWindow(bool show) {
 
 void MainDialogWindows::ClearInformationWindow() {
   // A window made later shows its logic's text then.
-  if (InfoForm != nullptr)
-    InfoForm->Refresh();
+  if (InfoFormWindow* window = InUse(InfoForm, made_.infoForm))
+    window->Refresh();
 }

@@ -31,26 +31,16 @@ MainDialogWindows& MainDialogWindows::operator=(MainDialogWindows&& other) noexc
   InfoForm = other.InfoForm;
   RectifierDialogs = other.RectifierDialogs;
   DualAnode = other.DualAnode;
-  mainWindow_ = other.mainWindow_;
-  net_ = other.net_;
-  madeNetForm_ = other.madeNetForm_;
-  madeComSetup_ = other.madeComSetup_;
-  madeOptionsDialog_ = other.madeOptionsDialog_;
-  madePagesDlg_ = other.madePagesDlg_;
-  madePrintDialog_ = other.madePrintDialog_;
-  madeAboutBox_ = other.madeAboutBox_;
-  madeInfoForm_ = other.madeInfoForm_;
-  madeFlash_ = other.madeFlash_;
-  optionsServiceView_ = other.optionsServiceView_;
+  made_ = other.made_;
   printing_ = std::move(other.printing_);
   other.ForgetWindows();
   return *this;
 }
 
 PrintDialogWindow* MainDialogWindows::PrintDialogNow() {
-  if (PrintDialog == nullptr && mainWindow_ != nullptr)
-    PrintDialog = &MadeWhenNeeded<PrintDialogWindow>(madePrintDialog_, mainWindow_);
-  return PrintDialog;
+  if (PrintDialog != nullptr || made_.mainWindow == nullptr)
+    return PrintDialog;
+  return &MadeWhenNeeded<PrintDialogWindow>(made_.printDialog, made_.mainWindow);
 }
 
 IPrinting& MainDialogWindows::Printing() {
