@@ -32,6 +32,7 @@
 #include "bench/child_process.h"
 #include "bench/emulator_child.h"
 #include "bench/emulator_on_pty.h"
+#include "bench/sample_stats.h"
 #include "link/com_setup.h"
 #include "link/exchange.h"
 #include "link/net_form.h"
@@ -90,16 +91,7 @@ class EchoChild {
 };
 
 double MicrosecondsNow() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
-
-double Percentile(std::vector<double> samples, double fraction) {
-  if (samples.empty())
-    return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1))];
+  return SampleStats::Seconds(CLOCK_MONOTONIC) * 1e6;
 }
 
 // One way of making the round trip, and its samples.
@@ -159,8 +151,8 @@ void BM_NetExchangeProcess(benchmark::State& state) {
         engine->Monitor().Clear();
   }
 
-  auto median = [&](std::size_t k) { return Percentile(kinds[k].samples, 0.5); };
-  auto p99 = [&](std::size_t k) { return Percentile(kinds[k].samples, 0.99); };
+  auto median = [&](std::size_t k) { return SampleStats::Percentile(kinds[k].samples, 0.5); };
+  auto p99 = [&](std::size_t k) { return SampleStats::Percentile(kinds[k].samples, 0.99); };
   for (std::size_t k = 0; k < kinds.size(); ++k) {
     state.counters[std::string(kinds[k].name) + "_median_us"] = median(k);
     state.counters[std::string(kinds[k].name) + "_p99_us"] = p99(k);

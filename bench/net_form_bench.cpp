@@ -15,6 +15,7 @@
 
 #include "bench/bench_folder.h"
 #include "bench/emulator_on_pty.h"
+#include "bench/sample_stats.h"
 #include "link/com_setup.h"
 #include "link/exchange.h"
 #include "link/net_form.h"
@@ -58,20 +59,11 @@ class BareEcho {
   int fd_ = -1;
 };
 
-double Seconds(clockid_t clock) {
-  timespec now;
-  clock_gettime(clock, &now);
-  return now.tv_sec + now.tv_nsec / 1e9;
-}
+using SampleStats::Median;
+using SampleStats::Seconds;
 
-double Median(std::vector<double> samples) {
-  std::sort(samples.begin(), samples.end());
-  return samples[samples.size() / 2];
-}
-
-double Percentile99(std::vector<double> samples) {
-  std::sort(samples.begin(), samples.end());
-  return samples[static_cast<std::size_t>(0.99 * static_cast<double>(samples.size() - 1))];
+double Percentile99(const std::vector<double>& samples) {
+  return SampleStats::Percentile(samples, 0.99);
 }
 
 // One exchange (a request, the wait for its one-line answer, taking it) beside the bare echo of

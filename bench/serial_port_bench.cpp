@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/bench_folder.h"
+#include "bench/sample_stats.h"
 #include "platform/program_folder.h"
 #include "platform/pty_pair.h"
 #include "serial/com_data_packet.h"
@@ -71,20 +72,12 @@ class Station {
   long packets_ = 0;
 };
 
-void ReportPercentiles(benchmark::State& state, std::vector<double>& microseconds) {
-  std::sort(microseconds.begin(), microseconds.end());
-  auto at = [&](double fraction) {
-    return microseconds[static_cast<std::size_t>(fraction * (microseconds.size() - 1))];
-  };
-  state.counters["median_us"] = at(0.5);
-  state.counters["p99_us"] = at(0.99);
+void ReportPercentiles(benchmark::State& state, const std::vector<double>& microseconds) {
+  state.counters["median_us"] = SampleStats::Percentile(microseconds, 0.5);
+  state.counters["p99_us"] = SampleStats::Percentile(microseconds, 0.99);
 }
 
-double Seconds(clockid_t clock) {
-  timespec now;
-  clock_gettime(clock, &now);
-  return now.tv_sec + now.tv_nsec / 1e9;
-}
+using SampleStats::Seconds;
 
 void BM_SerialRoundTrip(benchmark::State& state) {
   EchoLine line;

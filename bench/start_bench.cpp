@@ -26,6 +26,7 @@
 
 #include "bench/bench_folder.h"
 #include "bench/child_process.h"
+#include "bench/sample_stats.h"
 #include "platform/pty_pair.h"
 
 namespace {
@@ -33,9 +34,7 @@ namespace {
 constexpr int RoundsPerRun = 10;
 
 double MillisecondsNow() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+  return SampleStats::Seconds(CLOCK_MONOTONIC) * 1e3;
 }
 
 // COM1 of the program folder, noting when the first CR arrives.
@@ -94,10 +93,7 @@ std::optional<double> BareWindowToEventLoop() {
   return up - start;
 }
 
-double Median(std::vector<double> samples) {
-  std::sort(samples.begin(), samples.end());
-  return samples[samples.size() / 2];
-}
+using SampleStats::Median;
 
 void BM_ProgramStart(benchmark::State& state) {
   BenchFolder folder;

@@ -43,6 +43,7 @@
 #include "bench/bench_folder.h"
 #include "bench/emulator_child.h"
 #include "bench/offscreen_program.h"
+#include "bench/sample_stats.h"
 #include "link/exchange.h"
 #include "link/net_form.h"
 #include "link/net_listener.h"
@@ -213,17 +214,10 @@ MemoryReading ReadMemory() {
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-double Mean(const std::vector<double>& samples) {
-  return samples.empty() ? 0
-                         : std::accumulate(samples.begin(), samples.end(), 0.0) /
-                               static_cast<double>(samples.size());
-}
+using SampleStats::Mean;
 
-double Percentile99(std::vector<double> samples) {
-  if (samples.empty())
-    return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[static_cast<std::size_t>(0.99 * static_cast<double>(samples.size() - 1))];
+double Percentile99(const std::vector<double>& samples) {
+  return SampleStats::Percentile(samples, 0.99);
 }
 
 // One measured tick.

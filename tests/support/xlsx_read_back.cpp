@@ -1,8 +1,8 @@
 #include "tests/support/xlsx_read_back.h"
 
-#include <array>
-#include <cstdio>
 #include <fstream>
+
+#include "tests/support/command_output.h"
 
 std::string ReadXlsxBack(const std::filesystem::path& file) {
   const std::string script =
@@ -20,13 +20,5 @@ std::string ReadXlsxBack(const std::filesystem::path& file) {
   // The Debian interpreter, which has the Debian python3-openpyxl.
   const std::string command =
       "/usr/bin/python3 '" + scriptFile.string() + "' '" + file.string() + "'";
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr)
-    return "popen failed";
-  std::array<char, 256> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe) != nullptr)
-    out += buffer.data();
-  pclose(pipe);
-  return out;
+  return CommandOutput(command);
 }
