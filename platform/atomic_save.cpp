@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -81,16 +79,9 @@ IoStatus Save(const std::filesystem::path& target, std::string_view contents) {
 
 int RemoveLeftovers(const std::filesystem::path& folder,
                     const std::function<bool(std::string_view target)>& isOurs) {
-  constexpr std::size_t SuffixLength = 7;  // "." and mkstemp's six letters or digits
   return RemoveFilesNamed(folder, [&](std::string_view name) {
-    if (name.size() < 1 + 1 + SuffixLength || name.front() != '.')
-      return false;
-    const std::string_view suffix = name.substr(name.size() - SuffixLength);
-    if (suffix.front() != '.' || !std::all_of(suffix.begin() + 1, suffix.end(), [](char c) {
-          return std::isalnum(static_cast<unsigned char>(c)) != 0;
-        }))
-      return false;
-    return isOurs(name.substr(1, name.size() - 1 - SuffixLength));
+    const std::optional<std::string_view> target = TemporaryFile::TargetOf(name);
+    return target && isOurs(*target);
   });
 }
 

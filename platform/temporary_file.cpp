@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -23,6 +25,26 @@ std::optional<TemporaryFile> TemporaryFile::Beside(const std::filesystem::path& 
   }
   error = 0;
   return TemporaryFile(std::move(fd), std::move(name));
+}
+
+std::optional<std::string_view> TemporaryFile::TargetOf(std::string_view name) {
+  constexpr std::size_t SuffixLength = 7;  // "." and mkostemp's six letters or digits
+  if (name.size() < 1 + 1 + SuffixLength || name.front() != '.')
+    return std::nullopt;
+  const std::string_view suffix = name.substr(name.size() - SuffixLength);
+  if (suffix.front() != '.' || !std::all_of(suffix.begin() + 1, suffix.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0;
+      }))
+    return std::nullopt;
+  return name.substr(1, name.size() - 1 - SuffixLength);
+}
+
+std::optional<TemporaryFile> TemporaryFile::ForNewFile(const std::filesystem::path& target) {
+  int error = 0;
+  std::optional<TemporaryFile> file = Beside(target, error);
+  if (file && ::fchmod(file->Fd(), UsualMode()) != 0)
+    file.reset();
+  return file;
 }
 
 TemporaryFile::~TemporaryFile() {

@@ -1,7 +1,5 @@
 #include "platform/xlsx_store.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -331,10 +329,8 @@ bool XlsxStore::Book::Save() {
   }
   // The library writes the file by name: it is given the temporary file made for it, never a
   // name something could be planted at.
-  int failure = 0;
-  std::optional<TemporaryFile> temporary = TemporaryFile::Beside(file_, failure);
-  bool saved = temporary && ::fchmod(temporary->Fd(), TemporaryFile::UsualMode()) == 0 &&
-               WriteTo(temporary->OpenName());
+  std::optional<TemporaryFile> temporary = TemporaryFile::ForNewFile(file_);
+  bool saved = temporary && WriteTo(temporary->OpenName());
   if (saved) {
     // The first save must not replace a file that appeared meanwhile; later ones replace ours.
     saved = (saved_ ? temporary->RenameOver(file_) : temporary->LinkAs(file_)) == 0;

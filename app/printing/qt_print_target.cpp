@@ -1,7 +1,5 @@
 #include "app/printing/qt_print_target.h"
 
-#include <sys/stat.h>
-
 #include <QFontMetrics>
 #include <QImage>
 #include <QPageLayout>
@@ -90,9 +88,8 @@ void QtPrintTarget::BeginDoc() {
   if (!pdfFile_.empty()) {
     // The PDF goes to a temporary file made for it beside the one named, which Qt is given by
     // a name that reaches that very file.
-    int error = 0;
-    temporary_ = TemporaryFile::Beside(pdfFile_, error);
-    if (!temporary_ || ::fchmod(temporary_->Fd(), TemporaryFile::UsualMode()) != 0)
+    temporary_ = TemporaryFile::ForNewFile(pdfFile_);
+    if (!temporary_)
       throw std::runtime_error("Cannot save " + pdfFile_.string());
     printer_->setOutputFileName(QString::fromStdString(temporary_->OpenName().string()));
   }
