@@ -100,16 +100,19 @@ long ResidentKiB() {
   return -1;
 }
 
-// The heap in use and the free memory the allocator keeps, in KiB (every arena; blocks mapped
-// on their own count as in use).
+// The heap in use, in bytes (every arena; blocks mapped on their own count as in use).
+long HeapInUseBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long>(info.uordblks + info.hblkhd);
+}
+
+// The heap in use and the free memory the allocator keeps, in KiB.
 struct Heap {
   long usedKiB;
   long freeKiB;
 };
 Heap HeapNow() {
-  const struct mallinfo2 info = mallinfo2();
-  return {static_cast<long>((info.uordblks + info.hblkhd) / 1024),
-          static_cast<long>(info.fordblks / 1024)};
+  return {HeapInUseBytes() / 1024, static_cast<long>(mallinfo2().fordblks / 1024)};
 }
 
 long FilesIn(const fs::path& folder) {
@@ -127,11 +130,6 @@ class StandingClock final : public IClock {
   std::chrono::system_clock::time_point Now() override { return {}; }
   void SleepMs(std::int64_t) override {}
 };
-
-long HeapInUseBytes() {
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<long>(info.uordblks + info.hblkhd);
-}
 
 // What one sample row takes on the heap of a workbook store: an hour of rows written as a recipe
 // window writes them (the time as text, the seconds, eight readings) into a store of its own,
@@ -156,8 +154,7 @@ double HeapBytesPerRow(const fs::path& folder) {
 }
 
 long OpenDescriptors() {
-  return static_cast<long>(
-      std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+  return FilesIn("/proc/self/fd");
 }
 
 // The requests the emulator received, from its transcript.
