@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "link/key_value_readers.h"
+#include "link/list_file.h"
 #include "link/quantity_texts.h"
+#include "platform/ascii_text.h"
 #include "platform/line_reader.h"
 
 namespace ConfigFile {
@@ -117,13 +119,28 @@ void ReadOptions(const NextLine& next, TOptions& options) {
 }
 
 bool Load(const std::filesystem::path& file, TOptions& options) {
+  bool whole = false;
   try {
     LineReader reader(file);
-    ReadOptions([&reader](std::string& line) { return reader.Next(line); }, options);
-    return reader.status().ok;
+    bool damaged = false;
+    ReadOptions(
+        [&](std::string& line) {
+          if (!reader.Next(line))
+            return false;
+          damaged = damaged || AsciiText::HasControlByte(line);
+          return true;
+        },
+        options);
+    whole = reader.status().ok && !damaged;
+    ListFile::ReadFinished(file, whole);
   } catch (const std::exception&) {
-    return false;
+    whole = false;
   }
+  return whole;
+}
+
+bool Save(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+  return ListFile::Save(file, lines);
 }
 
 std::string AreaText(float area) {

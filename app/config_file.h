@@ -25,8 +25,14 @@ using NextLine = std::function<bool(std::string& line)>;
 void ReadOptions(const NextLine& next, TOptions& options);
 
 // Reads the file into options. True when the whole file was read; a missing file or a read error
-// gives false and keeps whatever was read before it.
+// gives false and keeps whatever was read before it. A damaged file (a line holding a control byte)
+// is read to its end but gives false too. A file that exists and was not read whole is kept as
+// "configs.cfg.bak" before Save next replaces it.
 bool Load(const std::filesystem::path& file, TOptions& options);
+
+// Saves lines to file (atomically, CR LF). A file Load did not read whole is first copied to
+// "<name>.bak"; when that copy fails nothing is saved. True when the file was saved.
+bool Save(const std::filesystem::path& file, const std::vector<std::string>& lines);
 
 // The eight general sections in the file's order, each closed by an empty line.
 std::vector<std::string> GeneralSectionLines(const TOptions& options);

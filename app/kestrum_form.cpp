@@ -275,7 +275,7 @@ bool TKestrumForm::SaveConfigFile() {
     const std::vector<std::string> ports = lists_.PortSectionLines();
     lines.insert(lines.end(), ports.begin(), ports.end());
     lines.emplace_back();
-    saved = LineWriter::WriteAll(ProgramFolder::Get() / ConfigFile::FileName, lines).ok;
+    saved = ConfigFile::Save(ProgramFolder::Get() / ConfigFile::FileName, lines);
   } catch (const std::exception&) {
     saved = false;
   }

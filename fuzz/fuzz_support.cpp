@@ -1,6 +1,7 @@
 #include "fuzz/fuzz_support.h"
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -37,6 +38,11 @@ class Folder {
 const std::filesystem::path& ProgramFolder() {
   static Folder folder;
   return folder.path();
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::filesystem::path WriteFile(const std::string& name, std::string_view bytes) {

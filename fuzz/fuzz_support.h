@@ -22,6 +22,9 @@ const std::filesystem::path& ProgramFolder();
 // Writes the bytes to the file in the program folder and returns its path.
 std::filesystem::path WriteFile(const std::string& name, std::string_view bytes);
 
+// The bytes of a file; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& file);
+
 // Answers every box with its default, quietly: a fuzz run shows thousands.
 class QuietPrompter final : public IPrompter {
  public:

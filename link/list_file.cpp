@@ -4,6 +4,7 @@
 
 #include "link/key_value_readers.h"
 #include "link/log_list.h"
+#include "platform/ascii_text.h"
 #include "platform/atomic_save.h"
 #include "platform/file_io.h"
 #include "platform/line_reader.h"
@@ -20,14 +21,18 @@ class FileLines final : public IListLines {
   bool Next(std::string& line) override {
     if (!reader_.Next(line))
       return false;
+    // The whole line is looked at: a damaged tail is damage too.
+    damaged_ = damaged_ || AsciiText::HasControlByte(line);
     if (line.size() > SharedUtils::MaxKeyValueLength)
       line.resize(SharedUtils::MaxKeyValueLength);
     return true;
   }
   bool Ok() const override { return reader_.status().ok; }
+  bool Damaged() const override { return damaged_; }
 
  private:
   LineReader reader_;
+  bool damaged_ = false;
 };
 
 TOpener& Opener() {
@@ -92,7 +97,8 @@ bool LoadList(TTreeNode& root, const char* fileName, const char* logName,
   bool loaded = false;
   try {
     const std::filesystem::path file = ProgramFolder::Get() / fileName;
-    loaded = read(root, *Open(file));
+    const std::unique_ptr<IListLines> lines = Open(file);
+    loaded = read(root, *lines) && !lines->Damaged();
     ReadFinished(file, loaded);
   } catch (const std::exception&) {
     loaded = false;

@@ -17,13 +17,17 @@ class IListLines {
   virtual bool Next(std::string& line) = 0;
   // False once opening or reading has failed.
   virtual bool Ok() const = 0;
+  // True once a line held a control byte (AsciiText::HasControlByte): the file is damaged, and
+  // what its lines gave is only part of what it held. The lines are delivered all the same.
+  virtual bool Damaged() const = 0;
 };
 
 // The files that keep the objects tree's lists between runs (rectifiers.cfg, devices.cfg,
-// electrolytes.cfg): read line by line (CR LF or LF, a byte order mark skipped), saved whole and
-// atomically with CR LF. A file that exists but could not be read whole is backed up to
-// "<name>.bak" before it is next saved, so that a partly loaded list never silently replaces a
-// good file. Main thread only.
+// electrolytes.cfg), the reference electrodes' and configs.cfg: read line by line (CR LF or LF, a
+// byte order mark skipped), saved whole and atomically with CR LF. A file that exists but could not
+// be read whole is backed up to "<name>.bak" before it is next saved, so that a partly loaded file
+// never silently replaces a good one; the lists and configs.cfg count a damaged file (a control
+// byte in a line) as read in part. Main thread only.
 namespace ListFile {
 
 // The lines of file; a missing file gives a source that failed at once.
@@ -43,7 +47,8 @@ bool Save(const std::filesystem::path& file, const std::vector<std::string>& lin
 // Loads the list kept in fileName in the program folder into root's branch, which is emptied
 // first: read takes the file's lines and adds the items it reads. A file not read to its end
 // keeps the items read before the failure and is marked for the backup. The start log gets
-// logName with the result.
+// logName with the result. A damaged file is read to its end as any other, but counts as read
+// in part: the result is false and the file is marked for the backup.
 bool LoadList(TTreeNode& root, const char* fileName, const char* logName,
               bool (*read)(TTreeNode& root, IListLines& lines));
 

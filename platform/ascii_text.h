@@ -38,6 +38,18 @@ constexpr bool HasLineBreak(std::string_view text) {
   return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
+// A line of a text file that holds a control byte (NUL to 0x1F but TAB, and DEL) comes from a
+// damaged file: no editor writes one. The CR of a CR LF line end is gone before a line is looked
+// at; bytes 0x80 and above are Windows-1252 text.
+constexpr bool HasControlByte(std::string_view line) {
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F)
+      return true;
+  }
+  return false;
+}
+
 // The text on one line of a file: each CR and each LF becomes a blank.
 inline std::string OneLine(std::string text) {
   for (char& c : text)

@@ -23,6 +23,7 @@
 #include "platform/file_lock.h"
 #include "platform/instance_guard.h"
 #include "serial/port_list.h"
+#include "tests/app/user_files.h"
 #include "tests/support/emulator_rig.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/sanitizers.h"
@@ -427,6 +428,40 @@ TEST_F(Station, KilledDuringTheExitSaveEveryFileIsTheOldOrTheNewWhole) {
     EXPECT_FALSE(name.size() > 8 && name.front() == '.' && name.find(".cfg.") != std::string::npos)
         << name;
   }
+}
+
+TEST_F(Station, DamagedFilesSayFailedAndAreKeptAsBackupsBeforeTheExitReplacesThem) {
+  // Rectifiers 1 and 2 answer on COM1; the third is the one the damage costs.
+  EmulatorRig emulator(KESTRUM_RECTIFIER_PATH, folder.path(), "COM1",
+                       {"--address", "01", "--unit", "--address", "02"});
+  const auto run = [&] {
+    emulator.ClearTranscript();
+    auto program = StartFirst();
+    EXPECT_TRUE(Polled(emulator));
+    EXPECT_EQ(Terminate(*program), 0);
+  };
+  for (const UserFile& file : UserFiles())
+    WriteBytes(file.name, file.Damaged());
+  run();
+  for (const UserFile& file : UserFiles()) {
+    EXPECT_EQ(ReadFileBytes(folder / (std::string(file.name) + ".bak")), file.Damaged())
+        << file.name;
+    EXPECT_NE(ReadFileBytes(folder / file.name), file.Damaged()) << file.name;
+  }
+  for (const char* line : {"LoadConfigFile......Failed\r\n", "LoadRectifiers......Failed\r\n",
+                           "LoadDevices......Failed\r\n", "LoadElectrolytes......Failed\r\n",
+                           "SaveConfigFile......Success\r\n", "SaveRectifiers......Success\r\n",
+                           "SaveDevices......Success\r\n", "SaveElectrolytes......Success\r\n"})
+    EXPECT_NE(StartLog().find(line), std::string::npos) << line << StartLog();
+
+  // What the program wrote reads whole at the next start, and the backups stay as they are.
+  run();
+  for (const char* line : {"LoadConfigFile......Success\r\n", "LoadRectifiers......Success\r\n",
+                           "LoadDevices......Success\r\n", "LoadElectrolytes......Success\r\n"})
+    EXPECT_NE(StartLog().find(line), std::string::npos) << line << StartLog();
+  for (const UserFile& file : UserFiles())
+    EXPECT_EQ(ReadFileBytes(folder / (std::string(file.name) + ".bak")), file.Damaged())
+        << file.name;
 }
 
 // How often line occurs among the lines.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "link/list_file.h"
+#include "platform/ascii_text.h"
 #include "platform/line_reader.h"
 
 // Makes every list file fail to read after a number of lines, as a disk error would, while it
@@ -30,13 +31,18 @@ class FailingListFiles {
         return false;
       }
       --left_;
-      return reader_.Next(line);
+      if (!reader_.Next(line))
+        return false;
+      damaged_ = damaged_ || AsciiText::HasControlByte(line);
+      return true;
     }
     bool Ok() const override { return !failed_ && reader_.status().ok; }
+    bool Damaged() const override { return damaged_; }
 
    private:
     LineReader reader_;
     int left_;
     bool failed_ = false;
+    bool damaged_ = false;
   };
 };
