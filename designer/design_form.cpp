@@ -211,7 +211,7 @@ void TDesignForm::ZoomSpeedButtonClick(bool down) {
 }
 
 void TDesignForm::ZoomToRect(TCanvasPoint end) {
-  if (!Frame_.ZoomToRect(Frame_.ZoomStart, end, view_.ViewportSize(), view_.PlotSize()))
+  if (!Frame_.ZoomToRect(Frame_.ZoomStart, end, view_.ScrollBoxSize(), view_.PlotSize()))
     return;
   Shown.ZoomDown = false;
   Shown.ZoomLabel = "Zoom=" + std::to_string(static_cast<std::int32_t>(std::trunc(Frame_.ZoomY)));

@@ -44,8 +44,8 @@ class IDesignFormView {
   virtual void RepaintPlot() = 0;
   // Only this part of the plot is painted again.
   virtual void InvalidatePlot(const TCanvasRect& rect) = 0;
-  // The size of the plot's scroll area inside its scroll bars, and of the plot itself.
-  virtual TCanvasSize ViewportSize() const = 0;
+  // The size of the plot's scroll box, its scroll bars included, and of the plot itself.
+  virtual TCanvasSize ScrollBoxSize() const = 0;
   virtual TCanvasSize PlotSize() const = 0;
   // The mouse cursor's place on the screen.
   virtual ScreenPosition CursorPosition() const = 0;

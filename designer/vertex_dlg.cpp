@@ -12,6 +12,8 @@
 namespace {
 
 constexpr std::string_view Separator = " ; ";
+// Whole numbers below this are written out in full in the X edit.
+constexpr double MaxShownWholeNumber = 1e15;
 
 }  // namespace
 
@@ -129,16 +131,21 @@ void TVertexDlg::AddButtonClick() {
   const TXYFrame& frame = designer_->Frame();
   TVertexDlgShown shown = Shown;
   const char* error = nullptr;
-  // 1.-2. x within the time axis before it is rounded, so that no size of number overflows; y
-  // within full scale, and only on an axis that has a scale.
+  // 1. x rounded to a whole number and shown so; a number too long for the edit keeps its text
+  // (no time axis reaches it).
   double x = 0;
   double y = 0;
-  if (!SharedUtils::TextToDouble(shown.XText, x) || !std::isfinite(x) || x < 0 ||
-      x > waveform.XScale) {
+  const bool xIsNumber = SharedUtils::TextToDouble(shown.XText, x) && std::isfinite(x);
+  if (xIsNumber) {
+    x = Rounding::Round(x);
+    if (std::abs(x) < MaxShownWholeNumber)
+      shown.XText = SharedUtils::FixedText(x, 0);
+  }
+  // 2. The rounded x within the time axis; y within full scale, and only on an axis that has a
+  // scale.
+  if (!xIsNumber || x < 0 || x > waveform.XScale) {
     error = XRangeError;
   } else {
-    x = Rounding::Round(x);
-    shown.XText = SharedUtils::FixedText(x, 0);
     std::optional<TWaveformPoint> point;
     if (SharedUtils::TextToDouble(shown.YText, y))
       point = frame.TryValueToPoint(x, y);

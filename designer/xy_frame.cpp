@@ -203,14 +203,14 @@ TCanvasSize TXYFrame::PlotSize(TCanvasSize viewport) const {
           std::max(0, RoundPixel(viewport.Height * ZoomY))};
 }
 
-bool TXYFrame::ZoomToRect(TCanvasPoint start, TCanvasPoint end, TCanvasSize viewport,
+bool TXYFrame::ZoomToRect(TCanvasPoint start, TCanvasPoint end, TCanvasSize scrollBox,
                           TCanvasSize plot) {
   const std::int64_t dx = static_cast<std::int64_t>(end.X) - start.X;
   const std::int64_t dy = static_cast<std::int64_t>(end.Y) - start.Y;
-  if (dx <= 0 || dy <= 0 || viewport.Width <= 0 || viewport.Height <= 0)
+  if (dx <= 0 || dy <= 0 || scrollBox.Width <= 0 || scrollBox.Height <= 0)
     return false;
-  ZoomX = std::min(viewport.Width * ZoomX / static_cast<double>(dx), MaxZoom);
-  ZoomY = std::min(viewport.Height * ZoomY / static_cast<double>(dy), MaxZoom);
+  ZoomX = std::min(scrollBox.Width * ZoomX / static_cast<double>(dx), MaxZoom);
+  ZoomY = std::min(scrollBox.Height * ZoomY / static_cast<double>(dy), MaxZoom);
   ZoomOriginX = plot.Width > 0 ? static_cast<double>(start.X) / plot.Width : 0;
   ZoomOriginY = plot.Height > 0 ? static_cast<double>(start.Y) / plot.Height : 0;
   ZoomPending = true;

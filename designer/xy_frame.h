@@ -77,10 +77,11 @@ class TXYFrame {
   // --- Zoom
   // The size of the plot inside a scroll area whose viewport has the given size.
   TCanvasSize PlotSize(TCanvasSize viewport) const;
-  // Zooms to the band from start to end: the factors grow by the viewport over the band, each at
-  // most MaxZoom, and the scroll positions follow the band's start (ZoomPending). A band of no
-  // width or height, or dragged up or to the left, is ignored: false, nothing changes.
-  bool ZoomToRect(TCanvasPoint start, TCanvasPoint end, TCanvasSize viewport, TCanvasSize plot);
+  // Zooms to the band from start to end: the factors grow by the scroll box (its scroll bars
+  // included, while the plot takes the room inside them) over the band, each at most MaxZoom,
+  // and the scroll positions follow the band's start (ZoomPending). A band of no width or
+  // height, or dragged up or to the left, is ignored: false, nothing changes.
+  bool ZoomToRect(TCanvasPoint start, TCanvasPoint end, TCanvasSize scrollBox, TCanvasSize plot);
   // Both factors back to 1.
   void ResetZoom();
   // The scroll positions a zoom asked for, once.

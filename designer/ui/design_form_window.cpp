@@ -399,8 +399,8 @@ void DesignFormWindow::InvalidatePlot(const TCanvasRect& rect) {
                                      rect.Bottom - rect.Top);
 }
 
-TCanvasSize DesignFormWindow::ViewportSize() const {
-  const QSize size = frameWindow_->viewport()->size();
+TCanvasSize DesignFormWindow::ScrollBoxSize() const {
+  const QSize size = frameWindow_->size();
   return {size.width(), size.height()};
 }
 

@@ -59,7 +59,7 @@ class DesignFormWindow final : public QDialog, private IDesignFormView {
   void StateChanged() override;
   void RepaintPlot() override;
   void InvalidatePlot(const TCanvasRect& rect) override;
-  TCanvasSize ViewportSize() const override;
+  TCanvasSize ScrollBoxSize() const override;
   TCanvasSize PlotSize() const override;
   ScreenPosition CursorPosition() const override;
   void CopyPlotToClipboard() override;

@@ -106,12 +106,14 @@ class XYFrameWindow::VertexObjectWidget final : public QWidget {
 };
 
 // A scale at an edge of the viewport: white, painted by the plot's scales for what is in view.
+// It only shows: clicks and moves over it go to the plot beneath.
 class XYFrameWindow::ScaleWidget final : public QWidget {
  public:
   enum TKind { Value, Time };
 
   ScaleWidget(TKind kind, XYFrameWindow& frame) : QWidget(&frame), kind_(kind), frame_(frame) {
     setObjectName(kind == Value ? "ValueScale" : "TimeScale");
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);

@@ -712,7 +712,7 @@ TEST_F(DesignerTest, TheVocPreviewShiftsEveryDrawnPointWhileApplyIsHeld) {
 }
 
 TEST_F(DesignerTest, ZoomBandsByTheMouseAndOneToOne) {
-  view.viewport = {600, 300};
+  view.scrollBox = {600, 300};
   view.plot = {600, 300};
   Edit([&] {
     form.ZoomSpeedButtonClick(true);

@@ -336,6 +336,51 @@ TEST_F(DesignerWindowTest, PaintsTheTraceAndGridAtZoomOneAndFifty) {
   });
 }
 
+TEST_F(DesignerWindowTest, ZoomedInTheScalesAtTheEdgesLetTheMouseThroughToThePlot) {
+  Edit([&] {
+    ZoomToTheMost();
+    XYFrameWindow& plot = *window.FrameWindow();
+    for (QWidget* scale : {plot.ValueScale(), plot.TimeScale()}) {
+      ASSERT_TRUE(scale->isVisible()) << scale->objectName().toStdString();
+      // Through the window, as the mouse comes: the widget under the point takes it.
+      const QPoint at = scale->mapTo(&window, scale->rect().center() + QPoint(0, -2));
+      QTest::mouseMove(window.windowHandle(), at);
+      EXPECT_NE(Control<QLabel>("XYLabel")->text(), "(Outside)");
+      const std::int32_t high = window.Form().Working->GetHigh();
+      QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+      EXPECT_EQ(window.Form().Working->GetHigh(), high + 1) << scale->objectName().toStdString();
+    }
+  });
+}
+
+TEST_F(DesignerWindowTest, ABandZoomsByTheScrollBoxWithItsScrollBars) {
+  Edit([&] {
+    XYFrameWindow& plot = *window.FrameWindow();
+    const QSize box = plot.size();
+    // At 1:1 there is no scroll bar: a band of half the box doubles both factors.
+    Control<QToolButton>("ZoomSpeedButton")->click();
+    QTest::mousePress(PaintBox(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(PaintBox(), QPoint(10 + box.width() / 2, 10 + box.height() / 2));
+    QTest::mouseRelease(PaintBox(), Qt::LeftButton, {},
+                        QPoint(10 + box.width() / 2, 10 + box.height() / 2));
+    QCoreApplication::processEvents();
+    const double zoomX = window.Form().Frame().ZoomX;
+    const double zoomY = window.Form().Frame().ZoomY;
+    EXPECT_DOUBLE_EQ(zoomX, box.width() / static_cast<double>(box.width() / 2));
+    // Zoomed, the scroll bars take room from the plot but not from the box a band is set against.
+    ASSERT_LT(plot.viewport()->width(), plot.width());
+    ASSERT_LT(plot.viewport()->height(), plot.height());
+    const QPoint start = PaintBox()->mapFrom(plot.viewport(), QPoint(20, 20));
+    Control<QToolButton>("ZoomSpeedButton")->click();
+    QTest::mousePress(PaintBox(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(PaintBox(), start + QPoint(100, 80));
+    QTest::mouseRelease(PaintBox(), Qt::LeftButton, {}, start + QPoint(100, 80));
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(window.Form().Frame().ZoomX, plot.width() * zoomX / 100);
+    EXPECT_DOUBLE_EQ(window.Form().Frame().ZoomY, plot.height() * zoomY / 80);
+  });
+}
+
 TEST_F(DesignerWindowTest, TheClipboardTakesTheVisiblePlotAtZoomOneAndFifty) {
   Edit([&] {
     QGuiApplication::clipboard()->clear();

@@ -33,14 +33,14 @@ class FakeDesignView final : public IDesignFormView {
   void StateChanged() override { ++stateChanges; }
   void RepaintPlot() override { ++repaints; }
   void InvalidatePlot(const TCanvasRect& rect) override { invalidated.push_back(rect); }
-  TCanvasSize ViewportSize() const override { return viewport; }
+  TCanvasSize ScrollBoxSize() const override { return scrollBox; }
   TCanvasSize PlotSize() const override { return plot; }
   ScreenPosition CursorPosition() const override { return cursor; }
   void CopyPlotToClipboard() override { ++copies; }
   void ClearActiveControl() override { ++focusCleared; }
 
   std::function<void()> script;
-  TCanvasSize viewport{600, 334};
+  TCanvasSize scrollBox{600, 334};
   TCanvasSize plot{600, 334};
   ScreenPosition cursor{120, 80};
   int showings = 0;

@@ -253,22 +253,22 @@ TEST(XYFrame, WithoutAScaleNoValueTicksAreDrawn) {
     EXPECT_TRUE(text.At.X >= 50 || text.Text == "0") << text.Text;
 }
 
-TEST(XYFrame, ZoomGrowsByTheViewportOverTheBandUpToFiftyAndIgnoresBackwardBands) {
-  const TCanvasSize viewport{800, 600};
+TEST(XYFrame, ZoomGrowsByTheScrollBoxOverTheBandUpToFiftyAndIgnoresBackwardBands) {
+  const TCanvasSize scrollBox{800, 600};  // without scroll bars, the plot fills it at zoom 1
   TXYFrame frame;
   // A band of 400 x 300 doubles both factors; the scroll follows its start.
-  EXPECT_TRUE(frame.ZoomToRect({100, 150}, {500, 450}, viewport, {800, 600}));
+  EXPECT_TRUE(frame.ZoomToRect({100, 150}, {500, 450}, scrollBox, {800, 600}));
   EXPECT_DOUBLE_EQ(frame.ZoomX, 2.0);
   EXPECT_DOUBLE_EQ(frame.ZoomY, 2.0);
   EXPECT_DOUBLE_EQ(frame.ZoomOriginX, 0.125);
   EXPECT_DOUBLE_EQ(frame.ZoomOriginY, 0.25);
-  EXPECT_EQ(frame.PlotSize(viewport), (TCanvasSize{1600, 1200}));
+  EXPECT_EQ(frame.PlotSize(scrollBox), (TCanvasSize{1600, 1200}));
   // Cumulative.
-  EXPECT_TRUE(frame.ZoomToRect({0, 0}, {200, 600}, viewport, {1600, 1200}));
+  EXPECT_TRUE(frame.ZoomToRect({0, 0}, {200, 600}, scrollBox, {1600, 1200}));
   EXPECT_DOUBLE_EQ(frame.ZoomX, 8.0);
   EXPECT_DOUBLE_EQ(frame.ZoomY, 2.0);
   // Capped at 50 each.
-  EXPECT_TRUE(frame.ZoomToRect({10, 10}, {20, 11}, viewport, {6400, 1200}));
+  EXPECT_TRUE(frame.ZoomToRect({10, 10}, {20, 11}, scrollBox, {6400, 1200}));
   EXPECT_DOUBLE_EQ(frame.ZoomX, 50.0);
   EXPECT_DOUBLE_EQ(frame.ZoomY, 50.0);
   ASSERT_TRUE(frame.TakeZoomPending().has_value());
@@ -280,7 +280,7 @@ TEST(XYFrame, ZoomGrowsByTheViewportOverTheBandUpToFiftyAndIgnoresBackwardBands)
                                    {{100, 100}, {300, 100}},
                                    {{100, 300}, {300, 100}},
                                    {{300, 100}, {100, 300}}}) {
-    EXPECT_FALSE(frame.ZoomToRect(start, end, viewport, {800, 600}));
+    EXPECT_FALSE(frame.ZoomToRect(start, end, scrollBox, {800, 600}));
     EXPECT_EQ(frame.ZoomX, 1.0);
     EXPECT_EQ(frame.ZoomY, 1.0);
     EXPECT_FALSE(frame.ZoomPending);
