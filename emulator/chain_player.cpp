@@ -29,6 +29,8 @@ void ChainPlayer::SetLoop(int end, int target, std::uint32_t count) {
 
 void ChainPlayer::Clear(std::int64_t nowUs) {
   CatchUp(nowUs);
+  // A new recipe's charges count from zero, not on from the last run's.
+  cathodicCharge_ = anodicCharge_ = 0;
   elements_.clear();
   loops_.clear();
   repeatForever_ = false;

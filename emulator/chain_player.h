@@ -47,7 +47,7 @@ class ChainPlayer {
   void SetRepeatForever(bool repeat) { repeatForever_ = repeat; }
   bool repeatForever() const { return repeatForever_; }
 
-  // Chain, loops and repeat-forever gone; Passive.
+  // Chain, loops and repeat-forever gone, the charges back to zero; Passive.
   void Clear(std::int64_t nowUs);
   // The download is complete: Stopped, unless a recipe is playing.
   void Complete(std::int64_t nowUs);
@@ -69,7 +69,7 @@ class ChainPlayer {
   bool Playing(std::int64_t nowUs);
   std::int64_t ElementElapsedUs(std::int64_t nowUs);
   std::int64_t TotalElapsedUs(std::int64_t nowUs);
-  // Coulombs since the last Run.
+  // Coulombs since the last Run or Clear.
   double CathodicCharge(std::int64_t nowUs);
   double AnodicCharge(std::int64_t nowUs);
   // Whether the running element is a waveform and the state is Running.

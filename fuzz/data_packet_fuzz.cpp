@@ -1,14 +1,14 @@
 // The packet cutter: whatever bytes come in whatever chunks, no byte is lost or doubled. With
-// start and stop strings kept in the packets, the packets, the discarded bytes and what is left
-// in the buffer are the input again, in order; cut as the engine cuts (stop at a carriage
-// return, buffer limit 2048), the lines are those of a plain reference cutter.
+// start and stop strings kept in the packets (and any custom start), the packets, the discarded
+// bytes and what is left in the buffer are the input again, in order; cut as the engine cuts (stop
+// at a carriage return, buffer limit 2048), the lines are those of a plain reference cutter.
 #include "fuzz/fuzz_support.h"
 #include "serial/com_data_packet.h"
 
 namespace {
 
-// The input as: 1 byte of options, a start and a stop string (each a length byte and bytes),
-// then chunks (a length byte and bytes each).
+// The input as: 1 byte of options (case, size, custom start; the high half a number), a start and a
+// stop string (each a length byte and bytes), then chunks (a length byte and bytes each).
 struct Reader {
   std::string_view rest;
   std::uint8_t Byte() {
@@ -41,6 +41,11 @@ void CheckNothingLost(std::uint8_t options, const std::string& start, const std:
   cutter.SetStartString(start);
   cutter.SetStopString(stop);
   cutter.SetSize(options & 2 ? (options >> 4) + 1 : 0);
+  if (options & 4) {
+    // A custom start from -1 (left to the start string) to 14, past the buffer's end too.
+    const int start = (options >> 4) - 1;
+    cutter.OnCustomStart = [start](TComDataPacket&, const std::string&, int& pos) { pos = start; };
+  }
   std::string out;
   cutter.OnPacket = [&](TComDataPacket&, const std::string& packet) { out += packet; };
   cutter.OnDiscard = [&](TComDataPacket&, const std::string& discarded) { out += discarded; };

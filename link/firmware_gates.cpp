@@ -1,39 +1,49 @@
 #include "link/firmware_gates.h"
 
-#include <cmath>
+#include <limits>
 
 namespace FirmwareGates {
 namespace {
 
-constexpr double Limit = 1e12;  // a million, in millionths
+// The extended edges are the x87 80-bit format's values (64-bit mantissa), as g++ and clang hold
+// long double on x86-64; another long double would move the edges that are not whole numbers.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "firmware edges are held in the 80-bit extended format");
+
+// Edges held as doubles.
+constexpr double OldestSupported = 3.04;
+constexpr double NewestSupported = 3.49;
+constexpr double RestartFrom = 2.2;
+constexpr double RestartBelow = 3.0;
+constexpr double StepTableEdge = 3.080001;
+// 2.9999 and 3.9999 themselves take the raw format: their doubles do not lie below these edges.
+constexpr double LoaderHexBelow = 2.9999;
+constexpr double LoaderCheckedHexBelow = 3.9999;
+
+// Edges held in extended precision.
+constexpr long double G1Edge = 3.079L;            // 3.079's double lies above: included
+constexpr long double G2Edge = 3.21L;             // 3.21's double lies below: excluded
+constexpr long double G3Edge = 3.08L;             // 3.08's double lies above: included
+constexpr long double SixLineCountEdge = 3.081L;  // 3.081's double lies below: excluded
+constexpr long double StoredFilesEdge = 3.079L;   // 3.079's double lies above: included
+constexpr long double LoaderTooNewEdge = 4.0L;
+constexpr long double LoaderFlashCountEdge = 2.0L;
+constexpr long double LoaderHexFrom = 2.0L;
+constexpr long double LoaderCheckedHexFrom = 3.0L;
+
+// The version as an extended value; every double is one exactly.
+long double Extended(double version) {
+  return static_cast<long double>(version);
+}
 
 }  // namespace
 
-Millionths ToMillionths(double version) {
-  if (std::isnan(version))
-    return 0;
-  double scaled = version * 1e6;
-  if (scaled > Limit)
-    return static_cast<Millionths>(Limit);
-  if (scaled < -Limit)
-    return -static_cast<Millionths>(Limit);
-  return std::llround(scaled);
-}
-
-bool AtLeast(double version, Millionths edge) {
-  return ToMillionths(version) >= edge;
-}
-
-bool Above(double version, Millionths edge) {
-  return ToMillionths(version) > edge;
-}
-
 bool IsTooOld(double version) {
-  return !AtLeast(version, OldestSupported);
+  return !(version >= OldestSupported);
 }
 
 bool IsTooNew(double version) {
-  return Above(version, NewestSupported);
+  return version > NewestSupported;
 }
 
 bool IsSupported(double version) {
@@ -41,46 +51,45 @@ bool IsSupported(double version) {
 }
 
 bool NeedsRestart(double version) {
-  return AtLeast(version, RestartFrom) && !AtLeast(version, RestartBelow);
+  return version >= RestartFrom && version < RestartBelow;
 }
 
 bool G1(double version) {
-  return AtLeast(version, G1Edge);
+  return Extended(version) >= G1Edge;
 }
 
 bool G2(double version) {
-  return Above(version, G2Edge);
+  return Extended(version) > G2Edge;
 }
 
 bool G3(double version) {
-  return AtLeast(version, G3Edge);
+  return Extended(version) >= G3Edge;
 }
 
 bool TakesStepTable(double version) {
-  return Above(version, StepTableEdge);
+  return version > StepTableEdge;
 }
 
 bool CountsSixLinesPerPoint(double version) {
-  return Above(version, SixLineCountEdge);
+  return Extended(version) > SixLineCountEdge;
 }
 
 bool ReportsStoredFiles(double version) {
-  return Above(version, StoredFilesEdge);
+  return Extended(version) > StoredFilesEdge;
 }
 
 bool LoaderIsTooNew(double loaderVersion) {
-  return AtLeast(loaderVersion, LoaderTooNewEdge);
+  return Extended(loaderVersion) >= LoaderTooNewEdge;
 }
 
 bool LoaderCountsFlashes(double loaderVersion) {
-  return AtLeast(loaderVersion, LoaderFlashCountEdge);
+  return Extended(loaderVersion) >= LoaderFlashCountEdge;
 }
 
 LoaderBlockFormat BlockFormat(double loaderVersion) {
-  if (AtLeast(loaderVersion, LoaderCheckedHexFrom) &&
-      !AtLeast(loaderVersion, LoaderCheckedHexBelow))
+  if (Extended(loaderVersion) >= LoaderCheckedHexFrom && loaderVersion < LoaderCheckedHexBelow)
     return LoaderBlockFormat::CheckedHexLine;
-  if (AtLeast(loaderVersion, LoaderHexFrom) && !AtLeast(loaderVersion, LoaderHexBelow))
+  if (Extended(loaderVersion) >= LoaderHexFrom && loaderVersion < LoaderHexBelow)
     return LoaderBlockFormat::HexDigits;
   return LoaderBlockFormat::RawBytes;
 }

@@ -1,5 +1,7 @@
 #include "link/net_handshake.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -51,10 +53,19 @@ std::optional<int> ReadSystemInformation(TExchange& exchange, TRectifier& rectif
   return keyed;
 }
 
+// The version in whole millionths, so that 3.495 (a double a little below it) is written as
+// 3.50. Not-a-number gives 0; magnitudes beyond a million stop there.
+std::int64_t WholeMillionths(double version) {
+  constexpr double Limit = 1e12;
+  if (std::isnan(version))
+    return 0;
+  return std::llround(std::clamp(version * 1e6, -Limit, Limit));
+}
+
 }  // namespace
 
 std::string TwoDecimals(double version) {
-  const FirmwareGates::Millionths millionths = FirmwareGates::ToMillionths(version);
+  const std::int64_t millionths = WholeMillionths(version);
   const std::int64_t magnitude = std::llabs(millionths);
   const std::int64_t hundredths = (magnitude + 5000) / 10000;
   std::string text = std::to_string(hundredths / 100) + ".";

@@ -120,8 +120,7 @@ void TComDataPacket::StartPacket() {
   int pos = -1;
   DoCustomStart(buffer_, pos);
   if (pos > 0) {
-    // A position past the end means the last character.
-    EnterPacket(std::max<std::size_t>(1, std::min<std::size_t>(pos, buffer_.size())));
+    EnterPacket(static_cast<std::size_t>(pos));
   } else if (pos == -1) {
     if (startString_.empty()) {
       inPacket_ = true;
@@ -133,9 +132,12 @@ void TComDataPacket::StartPacket() {
 
 void TComDataPacket::EnterPacket(std::size_t position) {
   inPacket_ = true;
-  if (position > 1) {
-    std::string discarded = buffer_.substr(0, position - 1);
-    buffer_.erase(0, position - 1);
+  if (position > 1 && !buffer_.empty()) {
+    // A start past the end throws the whole buffer away: the packet starts with what comes next.
+    // An empty buffer has nothing to throw away.
+    const std::size_t count = std::min(position - 1, buffer_.size());
+    std::string discarded = buffer_.substr(0, count);
+    buffer_.erase(0, count);
     DoDiscard(discarded);
   }
 }

@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <cstdint>
 #include <map>
@@ -15,6 +16,21 @@
 #include "platform/ui/qt_text.h"
 
 namespace {
+
+// The application's style, except that a masked edit shows "*" for each character where the
+// style would draw its own mark (a dot). Owned by the dialog that uses it.
+class StarMaskStyle final : public QProxyStyle {
+ public:
+  explicit StarMaskStyle(QObject* owner) : QProxyStyle(QApplication::style()->name()) {
+    setParent(owner);
+  }
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_LineEdit_PasswordCharacter)
+      return '*';
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
 
 QMessageBox::Icon IconOf(MessageIcon icon) {
   switch (icon) {
@@ -209,6 +225,9 @@ std::optional<std::string> MessageBoxPrompter::AskText(const TextRequest& reques
   dialog.setLabelText(QtText::ToQString(request.prompt));
   dialog.setTextValue(QtText::ToQString(request.text));
   dialog.setTextEchoMode(request.masked ? QLineEdit::Password : QLineEdit::Normal);
+  if (request.masked)
+    if (auto* edit = dialog.findChild<QLineEdit*>())
+      edit->setStyle(new StarMaskStyle(&dialog));
   if (dialog.exec() != QDialog::Accepted || ProgramEnd::Requested())
     return std::nullopt;
   return QtText::FromQString(dialog.textValue());

@@ -114,6 +114,30 @@ TEST_F(ChainPlay, InfoAdvancesWithTimeFreezesWhilePausedAndStopsAtTheEnd) {
                                            "Qc:2000.000", "Qa:500.000", "Q:1.500", "EndOfInfo"}));
 }
 
+// A new download's "Clear" starts the charges from zero, before its Run as after it; the last
+// run's stay until then.
+TEST_F(ChainPlay, ANewDownloadStartsTheChargesFromZero) {
+  fixture.Control("set charge 2,0.5");
+  Download({Waveform(3000)});
+  fixture.Send({"Run"});
+  fixture.Advance(4000);
+  EXPECT_EQ(fixture.Send({"Info"}),
+            (Lines{"Ended", "Link:0", "Qc:6000.000", "Qa:1500.000", "Q:4.500", "EndOfInfo"}));
+  fixture.Send({"Stop"});
+  EXPECT_EQ(fixture.Send({"Info"}),
+            (Lines{"Stopped", "Link:0", "Qc:6000.000", "Qa:1500.000", "Q:4.500", "EndOfInfo"}));
+
+  Download({Waveform(3000)});
+  const Lines zero = {"Stopped", "Link:0", "Qc:0.000", "Qa:0.000", "Q:0.000", "EndOfInfo"};
+  EXPECT_EQ(fixture.Send({"Info"}), zero);
+  fixture.Advance(5000);
+  EXPECT_EQ(fixture.Send({"Info"}), zero);
+  fixture.Send({"Run"});
+  fixture.Advance(1000);
+  EXPECT_EQ(fixture.Send({"Info"}), (Lines{"Running", "Link:1", "Duration:1", "Total:1",
+                                           "Qc:2000.000", "Qa:500.000", "Q:1.500", "EndOfInfo"}));
+}
+
 TEST_F(ChainPlay, SerialDeviceDwellsAndOutputsSwitchWhenReached) {
   fixture.Control("set nolink-dwell 500");
   Download({{"LoadLink", "OutputControl", "5"}, {"LoadLink", "NoLink"}, Waveform(1000, "0")});

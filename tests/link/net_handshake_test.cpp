@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "link/com_setup.h"
 #include "link/net_form.h"
 #include "link/rectifier.h"
@@ -272,6 +274,8 @@ TEST(FirmwareTexts, TwoDecimals) {
   EXPECT_EQ(NetHandshake::TwoDecimals(3.494999), "3.49");
   EXPECT_EQ(NetHandshake::TwoDecimals(0), "0.00");
   EXPECT_EQ(NetHandshake::TwoDecimals(12.3), "12.30");
+  EXPECT_EQ(NetHandshake::TwoDecimals(std::nan("")), "0.00");
+  EXPECT_EQ(NetHandshake::TwoDecimals(-1e300), "-1000000.00");
 }
 
 }  // namespace

@@ -490,7 +490,7 @@ TEST_F(ParamsDialog, TheServiceSwitchShowsTheFlashGroupAndFreesSpeed) {
   EXPECT_FALSE(dialog->Controls().SpeedEnabled);
 }
 
-TEST_F(ParamsDialog, TheReportedLabelsAskMemoryAndFilesOnlyAbove3079) {
+TEST_F(ParamsDialog, TheReportedLabelsAskMemoryAndFilesFrom3079) {
   Start({"--memory", "4096", "--ram-usage", "30", "--dir", "A.vorn"});
   rectifier->PCPort = "COM6";
   rectifier->SysArt = 7;
@@ -503,7 +503,7 @@ TEST_F(ParamsDialog, TheReportedLabelsAskMemoryAndFilesOnlyAbove3079) {
   rectifier->FlashData.Flashable = true;
   rectifier->SetConnected(true);
 
-  rectifier->SysVersion = 3.079;
+  rectifier->SysVersion = 3.0789996;
   const TRectifierParamsDlg::TReported& shown = Open(*rectifier).Reported;
   EXPECT_EQ(emulator->Received(), Lines{});
   EXPECT_TRUE(shown.Enabled);
@@ -517,7 +517,8 @@ TEST_F(ParamsDialog, TheReportedLabelsAskMemoryAndFilesOnlyAbove3079) {
   EXPECT_EQ(shown.Memory, "");
   EXPECT_FALSE(shown.MemoryGaugeVisible);
 
-  rectifier->SysVersion = 3.0791;
+  // "Greater than 3.079" takes 3.079 itself.
+  rectifier->SysVersion = 3.079;
   Open(*rectifier);
   EXPECT_EQ(emulator->Received(), (Lines{"GetMemory", "GetRamUsage", "Dir", "IsExpPresent"}));
   EXPECT_EQ(shown.Memory, "4096 b free");

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QImage>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -44,6 +46,18 @@ void WhenTheFileDialogShows(std::function<void(QFileDialog&)> act) {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (!dialog) {
       WhenTheFileDialogShows(act);
+      return;
+    }
+    act(*dialog);
+  });
+}
+
+// Waits for the next modal text question and hands it to act.
+void WhenTheTextQuestionShows(std::function<void(QInputDialog&)> act) {
+  QTimer::singleShot(0, [act] {
+    auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      WhenTheTextQuestionShows(act);
       return;
     }
     act(*dialog);
@@ -97,6 +111,38 @@ TEST(MessageBoxPrompter, EscapeAnswersCancelElseNoAndHelpKeepsTheBoxOpen) {
   EXPECT_EQ(prompter.Message({"Info", "Done", MessageIcon::Information, mbOk | mbHelp, mbNone, 12}),
             mbOk);
   EXPECT_EQ(shown, 2);
+}
+
+// The password question shows "*" for each character typed and answers the text itself; an
+// unmasked question shows the text.
+TEST(MessageBoxPrompter, AMaskedTextQuestionShowsAStarForEachCharacter) {
+  MessageBoxPrompter prompter;
+  for (const bool masked : {true, false}) {
+    SCOPED_TRACE(masked);
+    QString shown;
+    QImage drawn, stars;
+    WhenTheTextQuestionShows([&](QInputDialog& dialog) {
+      auto* edit = dialog.findChild<QLineEdit*>();
+      ASSERT_NE(edit, nullptr);
+      QTest::keyClicks(edit, "9371");
+      shown = edit->displayText();
+      // What the edit's style draws for the typed text, beside a plain edit that holds "****".
+      QLineEdit typed, plain;
+      for (QLineEdit* e : {&typed, &plain}) {
+        e->setStyle(edit->style());
+        e->resize(edit->size());
+      }
+      typed.setEchoMode(edit->echoMode());
+      typed.setText("9371");
+      plain.setText("****");
+      drawn = typed.grab().toImage();
+      stars = plain.grab().toImage();
+      dialog.accept();
+    });
+    EXPECT_EQ(prompter.AskText({"Password", "Enter password:", "", masked}), "9371");
+    EXPECT_EQ(shown, masked ? "****" : "9371");
+    EXPECT_EQ(drawn == stars, masked);
+  }
 }
 
 namespace {

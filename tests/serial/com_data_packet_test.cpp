@@ -199,7 +199,7 @@ TEST(ComDataPacket, ResetBufferClearsEvenWhenTheDiscardHandlerFails) {
   cutter.ResetBuffer();  // empty: nothing happens
 }
 
-TEST(ComDataPacket, CustomStartAndStopWithPositionsClampedToTheBuffer) {
+TEST(ComDataPacket, CustomStartAndStopWithPositionsPastTheBuffer) {
   Cutter cut;
   // A start at the first digit, an end after the second character from there.
   cut.cutter.OnCustomStart = [](TComDataPacket&, const std::string& s, int& pos) {
@@ -214,7 +214,8 @@ TEST(ComDataPacket, CustomStartAndStopWithPositionsClampedToTheBuffer) {
   EXPECT_EQ(cut.log, (Entries{"discard ab", "packet 12", "discard c"}));
   EXPECT_EQ(cut.cutter.Buffer(), "3");
 
-  // Positions past the end: the start at the last character, the packet the whole buffer.
+  // Positions past the end: the start throws the whole buffer away, the packet is the whole
+  // buffer; a start on the empty buffer after the packet throws nothing away.
   Cutter far;
   far.cutter.OnCustomStart = [](TComDataPacket&, const std::string&, int& pos) { pos = 99; };
   far.cutter.OnCustomStop = [](TComDataPacket&, const std::string& s, int& pos) {
@@ -222,10 +223,45 @@ TEST(ComDataPacket, CustomStartAndStopWithPositionsClampedToTheBuffer) {
       pos = 99;
   };
   far.Feed({"abc"});
-  EXPECT_EQ(far.log, Entries{"discard ab"});
-  far.Feed({"d"});
-  EXPECT_EQ(far.log, (Entries{"discard ab", "packet cd"}));
+  EXPECT_EQ(far.log, Entries{"discard abc"});
+  far.Feed({"d", "e"});
+  EXPECT_EQ(far.log, (Entries{"discard abc", "packet de"}));
   EXPECT_TRUE(far.cutter.Buffer().empty());
+}
+
+// A custom start P on the buffer "abc": the first P-1 characters go to OnDiscard, all three when
+// P-1 reaches the buffer's length; 1 starts at the first character; 0 and -2 find no start yet;
+// -1 leaves it to the (empty) start string, which starts at once.
+TEST(ComDataPacket, ACustomStartDiscardsWhatLiesBeforeIt) {
+  const struct {
+    int start;
+    Entries log;
+    std::string left;
+    bool inPacket;
+  } cases[] = {
+      {-2, {}, "abc", false},
+      {-1, {}, "abc", true},
+      {0, {}, "abc", false},
+      {1, {}, "abc", true},
+      {2, {"discard a"}, "bc", true},
+      {3, {"discard ab"}, "c", true},
+      {4, {"discard abc"}, "", true},
+      {5, {"discard abc"}, "", true},
+      {2147483647, {"discard abc"}, "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    Cutter cut;
+    StopAtCR(cut.cutter);
+    const int start = c.start;
+    cut.cutter.OnCustomStart = [start](TComDataPacket&, const std::string&, int& pos) {
+      pos = start;
+    };
+    cut.Feed({"abc"});
+    EXPECT_EQ(cut.log, c.log);
+    EXPECT_EQ(cut.cutter.Buffer(), c.left);
+    EXPECT_EQ(cut.cutter.InPacket(), c.inPacket);
+  }
 }
 
 TEST(ComDataPacket, ManyPacketsInOneChunkDoNotGrowTheStack) {
