@@ -11,8 +11,10 @@
 namespace SampleSaves {
 namespace {
 
-std::string Where(const std::string& name, const std::filesystem::path& file) {
-  return "Workbook " + name + " (" + Cp1252::FromUtf8(file.string()) + ")";
+// The workbook's file as the message panel names it, short enough for its width: the samples
+// folder and the file's name.
+std::string ShortName(const std::filesystem::path& file) {
+  return Cp1252::FromUtf8((file.parent_path().filename() / file.filename()).string());
 }
 
 void ToStandardError(const std::string& text) {
@@ -29,9 +31,10 @@ void Save(XlsxStore& store, bool force, const TShowMessage& showMessage) {
   if (force) {
     // The last save: what it could not write is lost.
     for (const std::string& name : failed) {
-      const std::string text = Where(name, store.FileOf(name)) + " could not be saved: " +
+      const std::string text = "The last samples could not be saved to " +
+                               Cp1252::FromUtf8(store.FileOf(name).string()) + ": " +
                                Cp1252::FromUtf8(store.LastSaveOf(name).error) +
-                               ". The samples taken since its last save are lost.";
+                               ". Those taken since its last save are lost.";
       ToStandardError(text);
       MessageRequest request;
       request.caption = "Kestrum";
@@ -44,16 +47,14 @@ void Save(XlsxStore& store, bool force, const TShowMessage& showMessage) {
   }
 
   for (const XlsxStore::SaveNotice& notice : store.TakeSaveNotices()) {
-    const std::string where = Where(notice.name, notice.file);
-    const std::string text =
-        notice.status.ok
-            ? where + " is saved: every sample is in the file."
-            : where + " cannot be saved: " + Cp1252::FromUtf8(notice.status.error) +
-                  ". The samples are kept and saved once it can be; they are lost if the "
-                  "program ends first.";
-    ToStandardError(text);
+    const auto text = [&notice](const std::string& file) {
+      return notice.status.ok
+                 ? "Samples saved to " + file + " again"
+                 : "Samples not saved to " + file + ": " + Cp1252::FromUtf8(notice.status.error);
+    };
+    ToStandardError(text(Cp1252::FromUtf8(notice.file.string())));
     if (showMessage)
-      showMessage(text);
+      showMessage(text(ShortName(notice.file)));
   }
 }
 

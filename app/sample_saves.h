@@ -11,9 +11,10 @@ class XlsxStore;
 // "SaveWorkbook Kestrum1......Failed".
 //
 // The user hears of it where sampling is not held up: once when a workbook's saves begin to fail
-// (which file, why) and once when it is saved again, in the main window's message panel and on
-// standard error; a box would stop the program's timers' handlers until answered. At the end,
-// when the last save fails, the samples not saved are lost: a box says so then. Main thread only.
+// ("Samples not saved to Samples/Kestrum1.xlsx: No space left on device") and once when it is
+// saved again, in the main window's message panel and on standard error; a box would hold up the
+// handler of the timer it came from until answered. At the end, when the last save fails, the
+// samples not saved are lost: a box says so then. Main thread only.
 namespace SampleSaves {
 
 inline constexpr int TimerIntervalMs = 1000;

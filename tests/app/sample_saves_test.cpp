@@ -46,14 +46,10 @@ class SampleSavesTest : public testing::Test {
     clock.Advance(store->PaceMs("Kestrum1"));
     SampleSaves::Save(*store, false, [this](const std::string& text) { panel.push_back(text); });
   }
-  std::string CannotBeSaved(const std::string& reason) const {
-    return "Workbook Kestrum1 (" + File().string() + ") cannot be saved: " + reason +
-           ". The samples are kept and saved once it can be; they are lost if the program ends "
-           "first.";
+  static std::string CannotBeSaved(const std::string& reason) {
+    return "Samples not saved to Samples/Kestrum1.xlsx: " + reason;
   }
-  std::string Saved() const {
-    return "Workbook Kestrum1 (" + File().string() + ") is saved: every sample is in the file.";
-  }
+  static std::string Saved() { return "Samples saved to Samples/Kestrum1.xlsx again"; }
   std::string LastRow() const {
     return "A" + std::to_string(rows) + "=int:" + std::to_string(rows);
   }
@@ -125,9 +121,9 @@ TEST_F(SampleSavesTest, TheLastSaveAtTheEndThatFailsSaysInABoxWhatIsLost) {
     SampleSaves::Save(*store, true);
   }
   ASSERT_EQ(prompter.shown.size(), 1u);
-  EXPECT_EQ(prompter.shown[0].text, "Workbook Kestrum1 (" + File().string() +
-                                        ") could not be saved: File too large. The samples "
-                                        "taken since its last save are lost.");
+  EXPECT_EQ(prompter.shown[0].text, "The last samples could not be saved to " + File().string() +
+                                        ": File too large. Those taken since its last save are "
+                                        "lost.");
   EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Exclamation);
   EXPECT_EQ(SharedUtils::LogList, std::vector<std::string>{"SaveWorkbook Kestrum1......Failed"});
 
