@@ -13,6 +13,7 @@
 #include "link/shared_utils.h"
 #include "link/tree_child.h"
 #include "platform/clock.h"
+#include "platform/cp1252.h"
 #include "platform/help.h"
 #include "platform/line_writer.h"
 #include "platform/local_days.h"
@@ -148,15 +149,39 @@ void TKestrumForm::StartUp() {
   tree_.RepaintNow();
   SharedUtils::InitScreenMetrics(frame_.ScreenWidth(), frame_.ScreenHeight());
 
-  // Polling starts whatever the steps below do, also when one of them fails.
-  const TTaskTimerOnAtEnd enableTimer(frame_);
-  if (Options.ConnectAtStartup)
-    Execute(TCriticalAction::ConnectAllAction);
-  if (frame_.MenuItemChecked(TMainMenuItem::AutoStartQPT) &&
-      frame_.MenuItemEnabled(TMainMenuItem::AutoStartQPT))
-    parts_.StartQPT();
-  if (CommandLineFile)
-    OpenDocument(*CommandLineFile);
+  // Polling starts whatever the steps below do, also when one of them fails; then, with polling
+  // under way, the user hears of a program folder that cannot be written.
+  try {
+    const TTaskTimerOnAtEnd enableTimer(frame_);
+    if (Options.ConnectAtStartup)
+      Execute(TCriticalAction::ConnectAllAction);
+    if (frame_.MenuItemChecked(TMainMenuItem::AutoStartQPT) &&
+        frame_.MenuItemEnabled(TMainMenuItem::AutoStartQPT))
+      parts_.StartQPT();
+    if (CommandLineFile)
+      OpenDocument(*CommandLineFile);
+  } catch (...) {
+    TellUnwritableProgramFolder();
+    throw;
+  }
+  TellUnwritableProgramFolder();
+}
+
+void TKestrumForm::TellUnwritableProgramFolder() {
+  const std::filesystem::path folder = ProgramFolder::Get();
+  const std::string reason = ProgramFolder::WhyNotWritable(folder);
+  if (reason.empty())
+    return;
+  const std::string text = "The program folder " + Cp1252::FromUtf8(folder.string()) +
+                           " cannot be written: " + Cp1252::FromUtf8(reason) +
+                           ". Settings, lists and samples will not be kept.";
+  std::fprintf(stderr, "%s: %s\n", ProductName, Cp1252::ToUtf8(text).c_str());
+  MessageRequest request;
+  request.caption = ProductName;
+  request.text = text;
+  request.icon = MessageIcon::Exclamation;
+  request.buttons = mbOk;
+  Prompter::Current().Message(request);
 }
 
 void TKestrumForm::ActionsUpdate() {
@@ -221,9 +246,16 @@ void TKestrumForm::FormDestroy() {
   }
   const std::filesystem::path file = SharedUtils::LogFolder / "LogStart.txt";
   // Without a logs folder the file would land in whatever folder the program was started from.
-  const IoStatus status = SharedUtils::LogFolder.empty()
-                              ? IoStatus::Failure(ENOENT, "no logs folder")
-                              : LineWriter::WriteAll(file, SharedUtils::LogList);
+  IoStatus status = IoStatus::Failure(ENOENT, "no logs folder");
+  if (!SharedUtils::LogFolder.empty()) {
+    // The folder is made at start; one that could not be made then is tried again.
+    std::error_code made;
+    std::filesystem::create_directory(SharedUtils::LogFolder, made);
+    status = LineWriter::WriteAll(file, SharedUtils::LogList);
+    // A missing folder: why it could not be made is the real reason.
+    if (!status && status.code == ENOENT && made)
+      status = IoStatus::Failure(made.value(), made.message());
+  }
   if (!status)
     std::fprintf(stderr, "%s: cannot save %s: %s\n", ProductName, file.c_str(),
                  status.error.c_str());

@@ -116,6 +116,8 @@ class TKestrumForm : public IRecipeHost,
   void FormCreate();
   // The deferred start-up; runs once, from ActionsUpdate.
   void StartUp();
+  // A program folder this process cannot write: one box says why, and what will not be kept.
+  void TellUnwritableProgramFolder();
   // Runs whenever the program is idle with the main window shown.
   void ActionsUpdate();
   // False keeps the program open.

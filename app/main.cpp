@@ -202,9 +202,6 @@ int main(int argc, char** argv) {
       // The sampling workbooks in Samples/, saved by a timer and once more at the end.
       XlsxStore sampleStore(ProgramFolder::Get() / "Samples");
       QTimer sampleSaves;
-      QObject::connect(&sampleSaves, &QTimer::timeout,
-                       [&sampleStore] { SampleSaves::Save(sampleStore, false); });
-      sampleSaves.start(SampleSaves::TimerIntervalMs);
       TKestrumFormContext context;
       context.ObjectLists = &objectLists;
       context.Spreadsheet = &sampleStore;
@@ -217,6 +214,13 @@ int main(int argc, char** argv) {
       ProgramIcon::Install();
       fonts.WaitForConfiguration();
       KestrumFormWindow window(netForm, context, CommandLineFile(argc, argv));
+      // The main window's message panel tells of a workbook that cannot be saved.
+      QObject::connect(&sampleSaves, &QTimer::timeout, &window, [&sampleStore, &window] {
+        SampleSaves::Save(sampleStore, false, [&window](const std::string& text) {
+          window.Form().ShowMessageText(text);
+        });
+      });
+      sampleSaves.start(SampleSaves::TimerIntervalMs);
       if (firstInstance) {
         // The communication window shows the engine made above; the rest open over the window.
         mainDialogs.MakeForMainWindow(window, netForm);

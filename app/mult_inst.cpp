@@ -45,18 +45,22 @@ void Initialization() {
       refusal = "Kestrum is already running on the program folder " + folder + ".";
       guard.reset();
       break;
-    case InstanceGuard::FolderLocked::Failed:
+    case InstanceGuard::FolderLocked::ReadOnly:
       if (guarded) {
-        // The guard alone keeps this user's second start away.
+        // This program cannot write the folder now, nor take its lock: the guard alone keeps
+        // this user's second start away.
         std::fprintf(stderr, "Kestrum: program folder lock not used: %s\n",
                      guard->ProgramFolderError().c_str());
         role = TInstanceRole::First;
-      } else {
-        role = TInstanceRole::Refused;
-        refusal = "Kestrum cannot make sure that it runs only once on the program folder " +
-                  folder + ": " + guard->ProgramFolderError() + ".";
-        guard.reset();
+        break;
       }
+      [[fallthrough]];
+    case InstanceGuard::FolderLocked::Failed:
+      // The folder can be written: another program could take its lock and run beside.
+      role = TInstanceRole::Refused;
+      refusal = "Kestrum cannot make sure that it runs only once on the program folder " + folder +
+                ": " + guard->ProgramFolderError() + ".";
+      guard.reset();
       break;
   }
 }

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/private_folder.h"
+#include "platform/program_folder.h"
 #include "platform/unix_socket.h"
 
 namespace fs = std::filesystem;
@@ -105,6 +106,7 @@ InstanceGuard::InstanceGuard(std::string_view baseName, const fs::path& programF
   }
   lockFile_ = folder_ / (name + ".lock");
   socketFile_ = folder_ / (name + ".socket");
+  programFolder_ = programFolder;
   programLockFile_ = programFolder / ".instance.lock";
 }
 
@@ -123,34 +125,34 @@ std::optional<fs::path> InstanceGuard::RuntimeFolder() {
 }
 
 InstanceGuard::Acquired InstanceGuard::Acquire() {
-  if (!lock_ && !folderError_.empty())
+  if (lock_)
+    return Acquired::First;
+  if (!folderError_.empty())
     return Acquired::Failed;
-  switch (Lock(lockFile_, lock_, folderError_)) {
-    case FolderLocked::Taken:
-      return Acquired::First;
-    case FolderLocked::Held:
-      return Acquired::Second;
-    case FolderLocked::Failed:
-      break;
+  try {
+    lock_ = FileLock::TryTake(lockFile_);
+  } catch (const std::system_error& failure) {
+    folderError_ = LockFileError(lockFile_, failure);
+    return Acquired::Failed;
   }
-  return Acquired::Failed;
+  return lock_ ? Acquired::First : Acquired::Second;
 }
 
 InstanceGuard::FolderLocked InstanceGuard::LockProgramFolder() {
-  return Lock(programLockFile_, programLock_, programFolderError_);
-}
-
-InstanceGuard::FolderLocked InstanceGuard::Lock(const fs::path& file, std::optional<FileLock>& lock,
-                                                std::string& error) {
-  if (lock)
+  if (programLock_)
     return FolderLocked::Taken;
   try {
-    lock = FileLock::TryTake(file);
+    programLock_ = FileLock::TryTakeForWriters(programLockFile_);
   } catch (const std::system_error& failure) {
-    error = LockFileError(file, failure);
-    return FolderLocked::Failed;
+    programFolderError_ = LockFileError(programLockFile_, failure);
+    // A lock file that cannot be made in a folder this process may not write, or on a full disk,
+    // guards nothing this process could write there.
+    const int code = failure.code().value();
+    const bool full = code == ENOSPC || code == EDQUOT;
+    return full || !ProgramFolder::WhyNotWritable(programFolder_).empty() ? FolderLocked::ReadOnly
+                                                                          : FolderLocked::Failed;
   }
-  return lock ? FolderLocked::Taken : FolderLocked::Held;
+  return programLock_ ? FolderLocked::Taken : FolderLocked::Held;
 }
 
 std::optional<std::string> InstanceGuard::Ask(std::string_view message, int timeoutMs) const {

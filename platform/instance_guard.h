@@ -22,8 +22,9 @@
 //
 // A second lock is taken on ".instance.lock" inside the program folder itself (also never through
 // a symbolic link), whoever runs the program: it holds where the guard's folder cannot be used
-// (another user planted something there), so that two programs never write the same lists.
-// Main thread only.
+// (another user planted something there), so that two programs never write the same lists. Only
+// those who may write the program folder can hold it (FileLock::TryTakeForWriters), so a user who
+// may only read it cannot keep its owner's program from starting. Main thread only.
 class InstanceGuard {
  public:
   enum class Acquired {
@@ -68,9 +69,11 @@ class InstanceGuard {
 
   // --- The program folder's own lock.
   enum class FolderLocked {
-    Taken,   // this process now holds it
-    Held,    // another process holds it: a program runs on this program folder
-    Failed,  // the lock file cannot be used (ProgramFolderError says why)
+    Taken,     // this process now holds it
+    Held,      // another process holds it: a program runs on this program folder
+    ReadOnly,  // this process cannot write the program folder (no right to, a read-only or full
+               // file system), so it cannot take the lock either (ProgramFolderError says why)
+    Failed,    // the lock file cannot be used (ProgramFolderError says why)
   };
   // Takes it without waiting.
   FolderLocked LockProgramFolder();
@@ -78,15 +81,12 @@ class InstanceGuard {
   const std::string& ProgramFolderError() const { return programFolderError_; }
 
  private:
-  // Takes `lock` on `file` unless it is held already; Failed with `error` saying why.
-  static FolderLocked Lock(const std::filesystem::path& file, std::optional<FileLock>& lock,
-                           std::string& error);
-
   std::filesystem::path folder_;
   std::string folderError_;
   std::filesystem::path lockFile_;
   std::filesystem::path socketFile_;
   std::optional<FileLock> lock_;
+  std::filesystem::path programFolder_;
   std::filesystem::path programLockFile_;
   std::string programFolderError_;
   std::optional<FileLock> programLock_;

@@ -1,5 +1,9 @@
 #include "platform/program_folder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
@@ -37,6 +41,13 @@ std::filesystem::path Get() {
 
 void SetOverride(const std::filesystem::path& folder) {
   Override() = folder;
+}
+
+std::string WhyNotWritable(const std::filesystem::path& folder) {
+  // As this process's user and groups, the file system's being read-only included.
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0)
+    return {};
+  return std::generic_category().message(errno);
 }
 
 std::filesystem::path ExecutableFolder() {

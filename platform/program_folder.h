@@ -16,6 +16,10 @@ std::filesystem::path Get();
 // Replaces the folder for this process (tests); an empty path goes back to the normal rule.
 void SetOverride(const std::filesystem::path& folder);
 
+// Why this process cannot make, replace or delete files in the folder: the system's text
+// ("Permission denied", "Read-only file system"); empty when it can.
+std::string WhyNotWritable(const std::filesystem::path& folder);
+
 // The folder of the executable. Throws std::runtime_error when it cannot be determined.
 std::filesystem::path ExecutableFolder();
 

@@ -41,9 +41,16 @@ std::optional<std::string_view> TemporaryFile::TargetOf(std::string_view name) {
 
 std::optional<TemporaryFile> TemporaryFile::ForNewFile(const std::filesystem::path& target) {
   int error = 0;
+  return ForNewFile(target, error);
+}
+
+std::optional<TemporaryFile> TemporaryFile::ForNewFile(const std::filesystem::path& target,
+                                                       int& error) {
   std::optional<TemporaryFile> file = Beside(target, error);
-  if (file && ::fchmod(file->Fd(), UsualMode()) != 0)
+  if (file && ::fchmod(file->Fd(), UsualMode()) != 0) {
+    error = errno;
     file.reset();
+  }
   return file;
 }
 

@@ -18,8 +18,9 @@ class TemporaryFile {
   // Made beside `target` with mode 0600; none, with the system's error, when it cannot be.
   static std::optional<TemporaryFile> Beside(const std::filesystem::path& target, int& error);
   // Made beside `target` with the mode of a file the program makes anew (UsualMode); none when
-  // it cannot be.
+  // it cannot be, with the system's error when asked for.
   static std::optional<TemporaryFile> ForNewFile(const std::filesystem::path& target);
+  static std::optional<TemporaryFile> ForNewFile(const std::filesystem::path& target, int& error);
   ~TemporaryFile();
   TemporaryFile(TemporaryFile&& other) noexcept;
   TemporaryFile& operator=(TemporaryFile&& other) noexcept;

@@ -17,7 +17,8 @@ std::optional<TCalls> Load() {
                Function(library, "workbook_add_worksheet", calls.AddWorksheet) &&
                Function(library, "worksheet_write_string", calls.WriteString) &&
                Function(library, "worksheet_write_number", calls.WriteNumber) &&
-               Function(library, "workbook_close", calls.CloseWorkbook);
+               Function(library, "workbook_close", calls.CloseWorkbook) &&
+               Function(library, "lxw_strerror", calls.ErrorText);
       });
 }
 

@@ -16,6 +16,7 @@ struct TCalls {
   decltype(&::worksheet_write_string) WriteString;
   decltype(&::worksheet_write_number) WriteNumber;
   decltype(&::workbook_close) CloseWorkbook;
+  decltype(&::lxw_strerror) ErrorText;
 };
 
 // The calls, the library loaded now when it was not yet; nullptr when it cannot be loaded (it is

@@ -181,6 +181,10 @@ class XlsxStore::Book final : public ISpreadsheetWorkbook {
   // True when the file now holds everything.
   bool Save();
   const std::filesystem::path& File() const { return file_; }
+  // The outcome of the last save: ok, or why it failed.
+  const IoStatus& LastSave() const { return lastSave_; }
+  // Whether the failure of the last save was told (TakeSaveNotices).
+  bool failureTold = false;
 
  private:
   bool Taken(const std::string& stored, const Sheet* except) const {
@@ -190,7 +194,7 @@ class XlsxStore::Book final : public ISpreadsheetWorkbook {
       return sheet.get() != except && SameNameIgnoringCase(sheet->Stored(), stored);
     });
   }
-  bool WriteTo(const std::filesystem::path& temporary) const;
+  IoStatus WriteTo(const std::filesystem::path& temporary) const;
 
   XlsxStore& store_;
   int number_;
@@ -201,6 +205,7 @@ class XlsxStore::Book final : public ISpreadsheetWorkbook {
   bool saved_ = false;  // the file is ours: later saves replace it
   std::int64_t lastSaveEndMs_ = std::numeric_limits<std::int64_t>::min() / 2;
   std::int64_t lastSaveLengthMs_ = 0;
+  IoStatus lastSave_;
 };
 
 void Sheet::SetName(const std::string& name) {
@@ -276,18 +281,19 @@ void Sheet::Write(const XlsxLibrary::TCalls& library, lxw_worksheet* sheet) cons
     }
 }
 
-bool XlsxStore::Book::WriteTo(const std::filesystem::path& temporary) const {
+IoStatus XlsxStore::Book::WriteTo(const std::filesystem::path& temporary) const {
   // Without the library no workbook can be written: the save fails, the samples stay.
   const XlsxLibrary::TCalls* library = XlsxLibrary::Calls();
   if (library == nullptr)
-    return false;
+    return IoStatus::Failure(ELIBACC, "the workbook library libxlsxwriter cannot be loaded");
   const std::string tmpdir = file_.parent_path().string();
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   options.tmpdir = const_cast<char*>(tmpdir.c_str());
+  errno = 0;
   lxw_workbook* workbook = library->NewWorkbook(temporary.c_str(), &options);
   if (workbook == nullptr)
-    return false;
+    return IoStatus::Failure(errno != 0 ? errno : ENOMEM);
   const std::string title = Cp1252::ToUtf8(title_);
   lxw_doc_properties properties{};
   properties.title = const_cast<char*>(title.c_str());
@@ -315,13 +321,21 @@ bool XlsxStore::Book::WriteTo(const std::filesystem::path& temporary) const {
       std::fclose(worksheet->optimize_tmpfile);
       worksheet->optimize_tmpfile = nullptr;
     }
-  return library->CloseWorkbook(workbook) == LXW_NO_ERROR && written;
+  // The library writes the file at its close: a write the file system refuses (a full disk)
+  // leaves its reason in errno, as the library's own report says.
+  errno = 0;
+  const lxw_error closed = library->CloseWorkbook(workbook);
+  const int reason = errno;
+  if (closed != LXW_NO_ERROR)
+    return reason != 0 ? IoStatus::Failure(reason)
+                       : IoStatus::Failure(EIO, library->ErrorText(closed));
+  return written ? IoStatus::Success() : IoStatus::Failure(EINVAL, "a sheet cannot be added");
 }
 
 bool XlsxStore::Book::Save() {
   const std::int64_t start = Clock::Current().MonotonicMs();
-  std::error_code error;
-  std::filesystem::create_directories(file_.parent_path(), error);
+  std::error_code folderError;
+  std::filesystem::create_directories(file_.parent_path(), folderError);
   // A file that appeared since keeps its number: this workbook takes the next free one.
   if (!saved_ && NameTaken(file_)) {
     number_ = store_.FreeNumber();
@@ -329,21 +343,32 @@ bool XlsxStore::Book::Save() {
   }
   // The library writes the file by name: it is given the temporary file made for it, never a
   // name something could be planted at.
-  std::optional<TemporaryFile> temporary = TemporaryFile::ForNewFile(file_);
-  bool saved = temporary && WriteTo(temporary->OpenName());
-  if (saved) {
+  int made = 0;
+  std::optional<TemporaryFile> temporary = TemporaryFile::ForNewFile(file_, made);
+  IoStatus status = IoStatus::Success();
+  if (!temporary) {
+    // Without its folder, why the folder could not be made.
+    status = made == ENOENT && folderError
+                 ? IoStatus::Failure(folderError.value(), folderError.message())
+                 : IoStatus::Failure(made);
+  } else {
+    status = WriteTo(temporary->OpenName());
+  }
+  if (status) {
     // The first save must not replace a file that appeared meanwhile; later ones replace ours.
-    saved = (saved_ ? temporary->RenameOver(file_) : temporary->LinkAs(file_)) == 0;
+    if (const int placed = saved_ ? temporary->RenameOver(file_) : temporary->LinkAs(file_))
+      status = IoStatus::Failure(placed);
   }
   temporary.reset();
   const std::int64_t end = Clock::Current().MonotonicMs();
   lastSaveEndMs_ = end;
   lastSaveLengthMs_ = end - start;
-  if (saved) {
+  lastSave_ = status;
+  if (status) {
     saved_ = true;
     dirty_ = false;
   }
-  return saved;
+  return status.ok;
 }
 
 XlsxStore::XlsxStore(std::filesystem::path samplesFolder) : folder_(std::move(samplesFolder)) {}
@@ -413,6 +438,23 @@ std::vector<std::string> XlsxStore::SaveDue(bool force) {
       if (!book->Save())
         failed.push_back(book->Name());
   return failed;
+}
+
+std::vector<XlsxStore::SaveNotice> XlsxStore::TakeSaveNotices() {
+  std::vector<SaveNotice> notices;
+  for (const auto& book : books_)
+    if (book->LastSave().ok == book->failureTold) {
+      book->failureTold = !book->LastSave().ok;
+      notices.push_back({book->Name(), book->File(), book->LastSave()});
+    }
+  return notices;
+}
+
+IoStatus XlsxStore::LastSaveOf(const std::string& name) const {
+  for (const auto& book : books_)
+    if (book->Name() == name)
+      return book->LastSave();
+  return IoStatus::Success();
 }
 
 std::filesystem::path XlsxStore::FileOf(const std::string& name) const {

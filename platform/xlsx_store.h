@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/io_status.h"
 #include "platform/spreadsheet.h"
 
 // The spreadsheet application on Linux: workbooks held in memory, each written as an .xlsx file
@@ -39,6 +40,18 @@ class XlsxStore final : public ISpreadsheetApplication {
   // Saves every changed workbook whose pace has passed (all changed ones when force); the
   // names of those whose save failed. A failed one keeps its samples and is tried again.
   std::vector<std::string> SaveDue(bool force = false);
+
+  // A workbook whose saves began to fail, or that is saved again after failing.
+  struct SaveNotice {
+    std::string name;            // "Kestrum1"
+    std::filesystem::path file;  // where it is saved
+    IoStatus status;             // why its last save failed; ok: saved again
+  };
+  // What changed since the last call, each change once: the workbooks whose last save failed
+  // and that were not told of yet, and those told of whose last save succeeded.
+  std::vector<SaveNotice> TakeSaveNotices();
+  // The outcome of the named workbook's last save; ok for none.
+  IoStatus LastSaveOf(const std::string& name) const;
   // Where the named workbook is saved; empty for none.
   std::filesystem::path FileOf(const std::string& name) const;
   // The pace the next save of the named workbook waits for.

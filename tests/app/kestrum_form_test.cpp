@@ -24,6 +24,7 @@
 #include "tests/app/fake_parts.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/limited_folder.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
 
@@ -259,6 +260,37 @@ TEST_F(KestrumFormLogic, TimerStartsEvenWhenConnectingOrOpeningThrows) {
     EXPECT_TRUE(frame.timerEnabled);
     EXPECT_FALSE(form.StartUpPending);
     EXPECT_TRUE(frame.mainUIEnabled);
+  }
+}
+
+TEST_F(KestrumFormLogic, AProgramFolderThatCannotBeWrittenIsToldOnceWithPollingUnderWay) {
+  ReadOnlyFolder readOnly;
+  if (!readOnly.Usable())
+    GTEST_SKIP() << "no folder this process cannot write: root without the right to mount";
+  for (const bool openingThrows : {false, true}) {
+    SCOPED_TRACE(openingThrows);
+    ProgramFolder::SetOverride(readOnly.path());
+    TKestrumForm& form = CreatedForm();
+    prompter.shown.clear();
+    frame.openFails = openingThrows;
+    if (openingThrows)
+      form.CommandLineFile = "x.vorn";
+    bool pollingWhenShown = false;
+    prompter.whileShown = [&](const MessageRequest&) { pollingWhenShown = frame.timerEnabled; };
+
+    if (openingThrows) {
+      EXPECT_THROW(form.ActionsUpdate(), std::runtime_error);
+    }
+    form.ActionsUpdate();
+
+    ProgramFolder::SetOverride(folder.path());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, "The program folder " + readOnly.path().string() +
+                                          " cannot be written: " + readOnly.Reason() +
+                                          ". Settings, lists and samples will not be kept.");
+    EXPECT_EQ(prompter.shown[0].caption, "Kestrum");
+    EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(pollingWhenShown);
   }
 }
 

@@ -1,9 +1,12 @@
 // The real program in its own processes: shutdown on SIGTERM and the single-instance guard.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <link.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QProcess>
@@ -290,6 +293,140 @@ TEST_F(Program, AnotherUsersFolderAtTheGuardsPlaceLetsNoSecondStartRunBeside) {
   ExpectTheSecondStartRefused(environment, place.string() + " belongs to another user (uid 0)",
                               asNobody);
   fs::remove_all(place);
+}
+
+// Another user's processes: "nobody", in their group, with no runtime folder, so that the guard
+// of theirs is made in /tmp.
+class OtherUser : public Program {
+ protected:
+  static constexpr uid_t Nobody = 65534;
+  static constexpr gid_t NoGroup = 65534;
+
+  void SetUp() override {
+    Program::SetUp();
+    if (IsSkipped())
+      return;
+    if (getuid() != 0)
+      GTEST_SKIP() << "running the program as a second user needs root";
+    fs::remove_all(NobodysGuard());
+  }
+  void TearDown() override { fs::remove_all(NobodysGuard()); }
+
+  static fs::path NobodysGuard() {
+    return fs::path("/tmp") / (std::string(MultInst::InstanceName) + "-65534");
+  }
+  // The program folder: root's, of the other user's group, which may write it or not.
+  void ShareFolder(bool groupMayWrite) {
+    ASSERT_EQ(::chown(folder.path().c_str(), 0, NoGroup), 0);
+    fs::permissions(folder.path(), fs::perms(groupMayWrite ? 0775 : 0755));
+  }
+  QProcessEnvironment NobodysEnvironment() const {
+    QProcessEnvironment environment = Environment();
+    environment.remove("XDG_RUNTIME_DIR");
+    environment.insert("HOME", QString::fromStdString(folder.path().string()));
+    return environment;
+  }
+  std::unique_ptr<QProcess> StartAsNobody() {
+    return Start(NobodysEnvironment(), [] {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(NoGroup) != 0 || ::setuid(Nobody) != 0)
+        ::_exit(3);
+    });
+  }
+  // Waits until the program has said `text` on standard error; all it said goes to `said`.
+  static bool Says(QProcess& process, std::string& said, const std::string& text) {
+    return WaitFor([&] {
+      process.waitForReadyRead(50);
+      said += process.readAllStandardError().toStdString();
+      return said.find(text) != std::string::npos;
+    });
+  }
+};
+
+TEST_F(OtherUser, TheLockAReaderHoldsDoesNotStopTheOwner) {
+  ShareFolder(false);
+  // Left by an earlier version's crash, open to anyone who may read the folder.
+  const fs::path lock = folder / ".instance.lock";
+  std::ofstream(lock).close();
+  fs::permissions(lock, fs::perms(0644));
+  // Another user, who may only read the folder, holds it through a read-only descriptor.
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t reader = ::fork();
+  ASSERT_GE(reader, 0);
+  if (reader == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(NoGroup) != 0 || ::setuid(Nobody) != 0)
+      ::_exit(3);
+    const int fd = ::open(lock.c_str(), O_RDONLY);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], "1", 1) != 1)
+      ::_exit(4);
+    ::pause();
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the reader holds it";
+  ::close(ready[0]);
+
+  auto owner = StartFirst();
+  ASSERT_EQ(owner->state(), QProcess::Running) << owner->readAllStandardError().toStdString();
+
+  // The file the reader holds has no name any more; the one that has is the writers' alone.
+  EXPECT_TRUE(FileLock::IsHeld(lock));
+  EXPECT_EQ(fs::status(lock).permissions(), fs::perms(0600));
+  ::kill(reader, SIGKILL);
+  ::waitpid(reader, nullptr, 0);
+  EXPECT_EQ(Terminate(*owner), 0);
+}
+
+TEST_F(OtherUser, AnotherWriterIsRefusedAndAReaderRunsKeepingNothing) {
+  for (const bool groupMayWrite : {true, false}) {
+    SCOPED_TRACE(groupMayWrite);
+    ShareFolder(groupMayWrite);
+    auto owner = StartFirst();
+
+    auto other = StartAsNobody();
+    std::string said;
+    if (groupMayWrite) {
+      EXPECT_EQ(Finish(*other), 1);
+      EXPECT_NE(
+          other->readAllStandardError().toStdString().find(
+              "Kestrum is already running on the program folder " + folder.path().string() + ".\n"),
+          std::string::npos);
+    } else {
+      EXPECT_TRUE(Says(*other, said,
+                       "Kestrum: program folder lock not used: cannot use " +
+                           (folder / ".instance.lock").string() + ": Permission denied\n"));
+      EXPECT_TRUE(Says(*other, said,
+                       "Kestrum: The program folder " + folder.path().string() +
+                           " cannot be written: Permission denied. Settings, lists and samples "
+                           "will not be kept.\n"));
+      other->kill();
+      other->waitForFinished();
+    }
+    EXPECT_EQ(owner->state(), QProcess::Running);
+    EXPECT_EQ(Terminate(*owner), 0);
+  }
+}
+
+TEST_F(OtherUser, AProgramFolderThatCannotBeWrittenIsToldAtStartAndByTheSecondStart) {
+  ShareFolder(false);
+  auto first = StartAsNobody();
+  std::string said;
+  EXPECT_TRUE(Says(*first, said,
+                   "Kestrum: The program folder " + folder.path().string() +
+                       " cannot be written: Permission denied. Settings, lists and samples will "
+                       "not be kept.\n"));
+
+  // The second start hands over and says why its start log could not be saved.
+  auto second = StartAsNobody();
+  EXPECT_EQ(Finish(*second), 0);
+  EXPECT_NE(second->readAllStandardError().toStdString().find(
+                "Kestrum: cannot save " + (folder / "logs" / "LogStart.txt").string() +
+                ": Permission denied\n"),
+            std::string::npos);
+  first->kill();
+  first->waitForFinished();
+  EXPECT_FALSE(fs::exists(folder / "logs"));
 }
 
 TEST_F(Program, TheNextStartRemovesWhatKilledWorkbookSavesLeftAndNothingElse) {

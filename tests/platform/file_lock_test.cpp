@@ -1,6 +1,12 @@
 #include "platform/file_lock.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <system_error>
 
 #include "tests/support/temp_program_folder.h"
 
@@ -31,4 +37,116 @@ TEST(FileLock, LeftoverFileOfAHolderThatIsGoneCanBeTaken) {
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_FALSE(FileLock::IsHeld(path));
   EXPECT_TRUE(FileLock::TryTake(path));
+}
+
+namespace {
+
+struct FileState {
+  ino_t inode = 0;
+  mode_t mode = 0;
+  gid_t group = 0;
+};
+
+FileState StateOf(const std::filesystem::path& path) {
+  struct stat status {};
+  EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+  return {status.st_ino, status.st_mode & 07777, status.st_gid};
+}
+
+// A lock a reader takes: the file opened for reading only, as anyone who may read it can.
+class ReadersLock {
+ public:
+  explicit ReadersLock(const std::filesystem::path& path)
+      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  bool Held() const { return fd_ && ::flock(fd_.get(), LOCK_SH | LOCK_NB) == 0; }
+
+ private:
+  OwnedFd fd_;
+};
+
+}  // namespace
+
+TEST(FileLockForWriters, OnlyThoseWhoMayWriteTheFolderMayOpenTheFile) {
+  struct Case {
+    std::filesystem::perms folder;
+    mode_t file;
+  };
+  using std::filesystem::perms;
+  const Case cases[] = {
+      {perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+           perms::others_exec,
+       0600},
+      // A folder a group of writers shares: the group may write the lock file too.
+      {perms::owner_all | perms::group_all | perms::others_read | perms::others_exec, 0660},
+  };
+  for (const Case& c : cases) {
+    TempProgramFolder folder;
+    std::filesystem::permissions(folder.path(), c.folder);
+    const std::filesystem::path path = folder / ".instance.lock";
+
+    std::optional<FileLock> lock = FileLock::TryTakeForWriters(path);
+
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(StateOf(path).mode, c.file);
+    EXPECT_EQ(StateOf(path).group, StateOf(folder.path()).group);
+    EXPECT_FALSE(FileLock::TryTakeForWriters(path)) << "held by a writer";
+    EXPECT_FALSE(FileLock::TryTake(path));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "nothing left beside it";
+    lock->RemoveAndRelease();
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+}
+
+TEST(FileLockForWriters, AFileEarlierVersionsLeftOpenToReadersIsMadeTheWritersOwn) {
+  for (const bool readerHoldsIt : {false, true}) {
+    SCOPED_TRACE(readerHoldsIt);
+    TempProgramFolder folder;
+    const std::filesystem::path path = folder / ".instance.lock";
+    std::ofstream(path).close();
+    std::filesystem::permissions(path, std::filesystem::perms(0644));
+    const FileState left = StateOf(path);
+    std::optional<ReadersLock> reader;
+    if (readerHoldsIt) {
+      reader.emplace(path);
+      ASSERT_TRUE(reader->Held());
+    }
+
+    std::optional<FileLock> lock = FileLock::TryTakeForWriters(path);
+
+    ASSERT_TRUE(lock) << "a reader's lock keeps no writer out";
+    EXPECT_EQ(StateOf(path).mode, 0600u);
+    // Free, it is put right in place; held, a new file takes its place.
+    EXPECT_EQ(StateOf(path).inode == left.inode, !readerHoldsIt);
+    EXPECT_FALSE(FileLock::TryTakeForWriters(path));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+  }
+}
+
+TEST(FileLockForWriters, AFileOnlyWritersMayOpenIsNotReplacedWhileHeld) {
+  TempProgramFolder folder;
+  const std::filesystem::path path = folder / ".instance.lock";
+  std::optional<FileLock> writer = FileLock::TryTakeForWriters(path);
+  ASSERT_TRUE(writer);
+  const FileState held = StateOf(path);
+
+  EXPECT_FALSE(FileLock::TryTakeForWriters(path));
+  EXPECT_EQ(StateOf(path).inode, held.inode);
+}
+
+TEST(FileLockForWriters, NeverThroughASymbolicLink) {
+  TempProgramFolder folder;
+  const std::filesystem::path path = folder / ".instance.lock";
+  std::filesystem::create_symlink(folder / "elsewhere", path);
+  try {
+    FileLock::TryTakeForWriters(path);
+    ADD_FAILURE() << "taken through a link";
+  } catch (const std::system_error& error) {
+    EXPECT_EQ(error.code().value(), ELOOP);
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "elsewhere"));
 }

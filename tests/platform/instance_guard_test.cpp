@@ -1,5 +1,7 @@
 #include "platform/instance_guard.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -147,26 +149,54 @@ TEST_F(GuardFolder, ALinkAtTheGuardsLockFileIsToldNotSilent) {
   EXPECT_EQ(guard.FolderError(), guard.LockFile().string() + " is a symbolic link");
 }
 
-TEST_F(GuardFolder, AnotherUsersProgramOnTheSameFolderFindsItLocked) {
+// What another user's program finds on the folder while this user's holds it: one who may write
+// the folder (through its group) finds it held; one who may only read it cannot take it, nor hold
+// the file by reading it.
+TEST_F(GuardFolder, AnotherUsersProgramOnTheSameFolderFindsItLockedOrCannotTakeIt) {
   if (getuid() != 0)
     GTEST_SKIP() << "running as another user needs root";
-  // A program folder both users may enter, as a lab's shared one.
-  fs::permissions(program.path(), fs::perms::owner_all | fs::perms::group_read |
-                                      fs::perms::group_exec | fs::perms::others_read |
-                                      fs::perms::others_exec);
-  InstanceGuard mine = Guard();
-  ASSERT_EQ(mine.LockProgramFolder(), InstanceGuard::FolderLocked::Taken);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // The other user, with a guard folder of their own.
-    if (setgid(65534) != 0 || setuid(65534) != 0)
-      _exit(2);
-    InstanceGuard theirs(Base, program.path(), "/nonexistent");
-    _exit(theirs.LockProgramFolder() == InstanceGuard::FolderLocked::Held ? 0 : 1);
+  constexpr gid_t NoGroup = 65534;
+  struct Case {
+    bool groupMayWrite;
+    int expected;  // the other user's FolderLocked
+  };
+  for (const Case c : {Case{true, static_cast<int>(InstanceGuard::FolderLocked::Held)},
+                       Case{false, static_cast<int>(InstanceGuard::FolderLocked::ReadOnly)}}) {
+    SCOPED_TRACE(c.groupMayWrite);
+    // A program folder both users may enter, as a lab's shared one, of the other user's group.
+    ASSERT_EQ(::chown(program.path().c_str(), 0, NoGroup), 0);
+    fs::permissions(program.path(),
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec |
+                        (c.groupMayWrite ? fs::perms::group_write : fs::perms::none));
+    auto mine = std::make_unique<InstanceGuard>(Base, program.path(), shared);
+    ASSERT_EQ(mine->LockProgramFolder(), InstanceGuard::FolderLocked::Taken);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The other user, with a guard folder of their own.
+      if (setgroups(0, nullptr) != 0 || setgid(NoGroup) != 0 || setuid(65534) != 0)
+        _exit(100);
+      if (!c.groupMayWrite && open((program / ".instance.lock").c_str(), O_RDONLY) >= 0)
+        _exit(101);  // a reader could hold it
+      InstanceGuard theirs(Base, program.path(), "/nonexistent");
+      _exit(static_cast<int>(theirs.LockProgramFolder()));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.expected);
+    mine.reset();
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(GuardFolder, AFolderThisUserMayNotWriteIsReadOnlyNotFailed) {
+  if (getuid() == 0)
+    GTEST_SKIP() << "root may write any folder";
+  fs::permissions(program.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  InstanceGuard guard = Guard();
+  EXPECT_EQ(guard.LockProgramFolder(), InstanceGuard::FolderLocked::ReadOnly);
+  EXPECT_EQ(guard.ProgramFolderError(),
+            "cannot use " + (program / ".instance.lock").string() + ": Permission denied");
+  fs::permissions(program.path(), fs::perms::owner_all);
 }

@@ -210,6 +210,7 @@ TEST_F(XlsxStoreTest, AFailedSaveKeepsTheSamplesAndIsTriedAgain) {
     clock.Advance(store.PaceMs("Kestrum1"));
     EXPECT_EQ(store.SaveDue(), std::vector<std::string>{"Kestrum1"});
   }
+  EXPECT_EQ(store.LastSaveOf("Kestrum1").error, "File too large");
   EXPECT_EQ(ReadXlsxBack(Samples() / "Kestrum1.xlsx").find("A1="), std::string::npos);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"Kestrum1.xlsx"})) << "nothing left beside it";
   clock.Advance(store.PaceMs("Kestrum1"));
