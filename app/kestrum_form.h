@@ -398,7 +398,8 @@ class TKestrumForm : public IRecipeHost,
   TStatusPanel MessagePanel;
   TStatusPanel TaskPanel;  // the poll's current task
   std::uint8_t PollIndex = 0;
-  // The recipe file named on the command line, opened by the deferred start-up.
+  // The recipe file named on the command line, opened by the deferred start-up (a name relative
+  // to the folder the program was started in is opened with that folder).
   std::optional<std::string> CommandLineFile;
   std::filesystem::path HelpFile;
 
