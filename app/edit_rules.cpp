@@ -36,9 +36,9 @@ TLoopChoice LoopChoice(const TRecipeChain& chain) {
   return choice;
 }
 
-TEditMenu EditMenu(const TRecipeChain* chain, bool actionsOn) {
+TEditMenu EditMenu(const TRecipeChain* chain) {
   TEditMenu menu;
-  if (chain == nullptr || !actionsOn)
+  if (chain == nullptr)
     return menu;
   menu.Add = true;
   const std::uint16_t selected = chain->SelectedLinkCount();

@@ -32,9 +32,9 @@ struct TEditMenu {
   bool Loop = false;
   bool operator==(const TEditMenu&) const = default;
 };
-// chain: the active window's, nullptr for none. actionsOn: the edit actions' gate (off while
-// the window's recipe runs in its rectifier): off, the menu edits nothing.
-TEditMenu EditMenu(const TRecipeChain* chain, bool actionsOn);
+// chain: the active window's, nullptr for none. The selection alone decides, also while the
+// window's recipe runs in its rectifier: only the edit actions below wait for it to stop.
+TEditMenu EditMenu(const TRecipeChain* chain);
 
 // The edit actions at each idle update.
 struct TEditActions {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 
 #include "app/config_file.h"
 #include "app/frame_scopes.h"
@@ -38,6 +39,21 @@ void ShowMessage(const std::string& text) {
   request.icon = MessageIcon::None;
   request.buttons = mbOk;
   Prompter::Current().Message(request);
+}
+
+// A file named relative to the folder the program was started in, with that folder in front: the
+// window then saves where the file was found, whatever the current folder is by then. A name the
+// code page cannot hold with its folder stays as given.
+std::string WithStartFolder(const std::string& fileName) {
+  const std::filesystem::path path(Cp1252::ToUtf8(fileName));
+  if (path.empty() || path.is_absolute())
+    return fileName;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  if (error)
+    return fileName;
+  const std::string absoluteName = Cp1252::FromUtf8(absolute.string());
+  return Cp1252::ToUtf8(absoluteName) == absolute.string() ? absoluteName : fileName;
 }
 
 // What the main window does without a part it was not handed.
@@ -159,7 +175,7 @@ void TKestrumForm::StartUp() {
         frame_.MenuItemEnabled(TMainMenuItem::AutoStartQPT))
       parts_.StartQPT();
     if (CommandLineFile)
-      OpenDocument(*CommandLineFile);
+      OpenDocument(WithStartFolder(*CommandLineFile));
   } catch (...) {
     TellUnwritableProgramFolder();
     throw;

@@ -350,12 +350,16 @@ class TKestrumForm : public IRecipeHost,
   void EnableEditActions(bool On);
 
   // --- The Edit and Reference menus and the simulator (kestrum_form_edit.cpp). Every command
-  // acts on the active recipe window and does nothing without one, nor while its recipe runs in
-  // its rectifier (the edit actions are off then).
+  // acts on the active recipe window and does nothing without one. The edit actions (Delete, Cut,
+  // Copy, Paste, Duplicate, Enumerate, the tool bar's Waveform), an element's own editor and the
+  // simulator also do nothing while its recipe runs in its rectifier; Add, Description, Bitmap
+  // and Loop work in every run state (an edit takes the window off-line).
   // Edit|Add: an element of the registry's entry at typeIndex, added by its name.
   void AddLinkTypeClick(int typeIndex);
   // An element of the named type (cut to 255 characters); an unregistered name adds nothing.
   void AddLinkNamed(const std::string& name);
+  // The tool bar's Waveform (Ctrl+W), an edit action: an element of the type "Waveform".
+  void AddWaveformCmdExecute();
   // The Edit menu opens: its items by the selection.
   void UpdateEditMenu();
   // The first selected element's own editor, for the active window.
@@ -400,7 +404,8 @@ class TKestrumForm : public IRecipeHost,
   TStatusPanel MessagePanel;
   TStatusPanel TaskPanel;  // the poll's current task
   std::uint8_t PollIndex = 0;
-  // The recipe file named on the command line, opened by the deferred start-up.
+  // The recipe file named on the command line, opened by the deferred start-up (a name relative
+  // to the folder the program was started in is opened with that folder).
   std::optional<std::string> CommandLineFile;
   std::filesystem::path HelpFile;
 

@@ -69,8 +69,8 @@ void TKestrumForm::EnableEditActions(bool On) {
 void TKestrumForm::UpdateEditMenu() {
   TMDIChild* window = nullptr;
   GetActiveChild(window);
-  const EditRules::TEditMenu menu = EditRules::EditMenu(
-      window != nullptr ? &window->Recipe() : nullptr, window != nullptr && EditActionsOn(*window));
+  const EditRules::TEditMenu menu =
+      EditRules::EditMenu(window != nullptr ? &window->Recipe() : nullptr);
   frame_.SetEditItemEnabled(TEditItem::EditElement, menu.Edit);
   frame_.SetEditItemEnabled(TEditItem::AddMenu, menu.Add);
   frame_.SetEditItemEnabled(TEditItem::ElementDescription, menu.Description);
@@ -89,7 +89,7 @@ void TKestrumForm::AddLinkTypeClick(int typeIndex) {
 
 void TKestrumForm::AddLinkNamed(const std::string& name) {
   TMDIChild* window = nullptr;
-  if (!EditableChild(window))
+  if (!GetActiveChild(window))
     return;
   if (window->Recipe().AddLink(Cut255(name), nullptr) == nullptr)
     return;
@@ -103,7 +103,14 @@ void TKestrumForm::EditElementClick() {
     EditElementClick(*window);
 }
 
+void TKestrumForm::AddWaveformCmdExecute() {
+  TMDIChild* window = nullptr;
+  if (EditableChild(window))
+    AddLinkNamed("Waveform");
+}
+
 void TKestrumForm::EditElementClick(TMDIChild& window) {
+  // An element of a recipe the rectifier runs is not opened in its editor.
   TStdLink* link = nullptr;
   if (EditActionsOn(window) && window.Recipe().FirstSelectedLink(link))
     link->Edit();
@@ -112,7 +119,7 @@ void TKestrumForm::EditElementClick(TMDIChild& window) {
 void TKestrumForm::ElementDescriptionClick() {
   TMDIChild* window = nullptr;
   TStdLink* link = nullptr;
-  if (!EditableChild(window) || !window->Recipe().FirstSelectedLink(link))
+  if (!GetActiveChild(window) || !window->Recipe().FirstSelectedLink(link))
     return;
   std::string description = link->Description;
   std::string creator = link->Creator;
@@ -126,7 +133,7 @@ void TKestrumForm::ElementDescriptionClick() {
 
 void TKestrumForm::ElementBitmapClick() {
   TMDIChild* window = nullptr;
-  if (!EditableChild(window))
+  if (!GetActiveChild(window))
     return;
   OpenFileRequest request;
   // The title of the main window's one open dialog, as File|Open shows it.
@@ -152,7 +159,7 @@ void TKestrumForm::EnumerateClick() {
 
 void TKestrumForm::LoopClick() {
   TMDIChild* window = nullptr;
-  if (!EditableChild(window))
+  if (!GetActiveChild(window))
     return;
   using TKind = EditRules::TLoopChoice::TKind;
   const EditRules::TLoopChoice choice = EditRules::LoopChoice(window->Recipe());

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -114,6 +115,13 @@ MDIChildWindow& KestrumFormWindow::AddRecipeWindow() {
           [this, child] { form_.RemoveMDIChild(*child); });
   QMdiSubWindow* sub = mdiArea_->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  // Ctrl+W adds a waveform: the window's own Close keeps its other keys. Left to both, the key
+  // would do nothing while the edit actions are on and close the window while they are off.
+  for (QAction* action : sub->systemMenu()->actions()) {
+    QList<QKeySequence> keys = action->shortcuts();
+    if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W)) > 0)
+      action->setShortcuts(keys);
+  }
   // Neither the user nor an arrangement makes it smaller than the recipe window's controls.
   sub->setMinimumSize(sub->minimumSizeHint());
   sub->resize(720, 420);

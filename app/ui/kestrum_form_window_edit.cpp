@@ -87,7 +87,7 @@ void KestrumFormWindow::BuildEditMenu(QMenu* edit) {
   waveform->setObjectName("AddWaveformCmd");
   waveform->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
   waveform->setEnabled(false);
-  connect(waveform, &QAction::triggered, this, [this] { form_.AddLinkNamed("Waveform"); });
+  connect(waveform, &QAction::triggered, this, [this] { form_.AddWaveformCmdExecute(); });
   addAction(waveform);
   editItems_[TEditItem::AddWaveformCmd] = waveform;
 }

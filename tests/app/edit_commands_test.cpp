@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -383,27 +384,67 @@ TEST_F(EditCommands, LoopCommandFollowsTheSelection) {
 
 // --- The running gate and the enabling
 
-TEST_F(EditCommands, NoEditCommandTouchesARecipeTheRectifierRuns) {
+TEST_F(EditCommands, WhileTheRectifierRunsTheRecipeOnlyTheEditActionsAndTheEditorRefuse) {
   std::uint16_t number = 0;
   for (TRunState state : {Running, Paused, AntiBurning}) {
     SCOPED_TRACE(RunStateNames[state]);
+    // The edit actions, the element's own editor and the simulator leave the window as it is.
     TMDIChild& window = RunningWindow(state, ++number);
     Select(window, {1});
     form.CopyCmdExecute();
     form.CutCmdExecute();
     form.DeleteCmdExecute();
-    form.AddLinkTypeClick(0);
-    form.AddLinkNamed("Waveform");
-    form.LoopClick();
-    form.ElementBitmapClick();
+    form.DuplicateCmdExecute();
+    form.AddWaveformCmdExecute();
     form.EnumerateClick();
+    form.EditElementClick();
     form.SimulateClick();
+    EXPECT_FALSE(form.Holders().Holding());
+    form.Holders().Copy(*window.LinkAt(2));
+    form.PasteCmdExecute();
+    form.Holders().Clear();
     EXPECT_EQ(window.Recipe().LinkCount(), 2);
     EXPECT_FALSE(window.Recipe().Modified);
-    EXPECT_FALSE(form.Holders().Holding());
-    EXPECT_TRUE(prompter.openQuestions.empty());
+    EXPECT_TRUE(window.Online);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "ExecuteSimuDlg"), 0);
+
+    // Add, Description, Bitmap and Loop edit it, which takes it off-line.
+    struct Command {
+      const char* name;
+      std::function<void()> run;
+      std::function<bool(const TMDIChild&)> done;
+    };
+    dialogs.editDescription = [](std::string& description, std::string&) {
+      description = "changed";
+      return true;
+    };
+    dialogs.editLoopCycles = [](std::int32_t& count) {
+      count = 4;
+      return true;
+    };
+    const Command commands[] = {
+        {"Add", [&] { form.AddLinkTypeClick(0); },
+         [](const TMDIChild& w) { return w.Recipe().LinkCount() == 3; }},
+        {"Description", [&] { form.ElementDescriptionClick(); },
+         [](const TMDIChild& w) { return w.LinkAt(1)->Description == "changed"; }},
+        {"Bitmap", [&] { form.ElementBitmapClick(); },
+         [&](const TMDIChild&) { return prompter.openQuestions.size() == 1; }},
+        {"Loop", [&] { form.LoopClick(); },
+         [](const TMDIChild& w) { return w.LinkAt(2)->LoopCount == 4; }},
+    };
     Close(window);
+    for (const Command& command : commands) {
+      SCOPED_TRACE(command.name);
+      TMDIChild& edited = RunningWindow(state, ++number);
+      edited.LinkAt(2)->LoopTarget = edited.LinkAt(1);  // a loop, whose count Loop edits
+      Select(edited, {1});
+      prompter.openQuestions.clear();
+      command.run();
+      EXPECT_TRUE(command.done(edited));
+      EXPECT_TRUE(edited.Recipe().Modified);
+      EXPECT_FALSE(edited.Online);
+      Close(edited);
+    }
   }
 }
 
@@ -445,13 +486,23 @@ TEST_F(EditCommands, TheIdleUpdateAndTheOpeningEditMenuEnableByTheSelection) {
             (std::vector<bool>{false, true, false, true}));
   Close(window);
 
+  // While the rectifier runs the recipe the edit actions are off; the menu's items still follow
+  // the selection.
   TMDIChild& running = RunningWindow(Running);
   Select(running, {1});
+  form.Holders().Copy(*running.LinkAt(2));
   form.ActionsUpdate();
   form.UpdateEditMenu();
   for (TEditItem item : actions)
     EXPECT_FALSE(frame.EditItemEnabled(item)) << "running";
-  EXPECT_FALSE(frame.EditItemEnabled(TEditItem::AddMenu));
+  EXPECT_EQ(enabled({TEditItem::EditElement, TEditItem::AddMenu, TEditItem::ElementDescription,
+                     TEditItem::Loop}),
+            (std::vector<bool>{true, true, true, false}));
+  Select(running, {1, 2});
+  form.UpdateEditMenu();
+  EXPECT_EQ(enabled({TEditItem::EditElement, TEditItem::AddMenu, TEditItem::ElementDescription,
+                     TEditItem::Loop}),
+            (std::vector<bool>{false, true, false, true}));
 }
 
 // --- The simulator

@@ -1,5 +1,6 @@
 // The main window offscreen along a user's paths through the Edit menu, the edit shortcuts, the
-// Reference menu and Run|Simulate with its dialog.
+// Reference menu and Run|Simulate with its dialog; the Edit menu and the edit actions in every
+// run state a recipe window can show.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/ui/kestrum_form_window.h"
@@ -25,7 +28,9 @@
 #include "recipe/ui/std_link_form.h"
 #include "recipe/wf_link.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/menu_click.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/scripted_recipe_dialogs.h"
 #include "tests/support/temp_program_folder.h"
 
 namespace {
@@ -39,7 +44,9 @@ class EditMenusWindow : public testing::Test {
     SharedUtils::LinkTypeList.Clear();
     WFLink::Initialization();
     OutLink::Initialization();
-    window = std::make_unique<KestrumFormWindow>(net);
+    TKestrumFormContext context;
+    context.RecipeDialogs = &dialogs;
+    window = std::make_unique<KestrumFormWindow>(net, context);
     window->resize(1000, 650);
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -87,6 +94,7 @@ class EditMenusWindow : public testing::Test {
 
   TempProgramFolder folder;
   ScriptedPrompter prompter;
+  ScriptedRecipeDialogs dialogs;
   TNetForm net;
   std::unique_ptr<KestrumFormWindow> window;
 };
@@ -256,6 +264,183 @@ TEST_F(EditMenusWindow, TheReferenceMenuOffersOnlyOhmicDropWithoutARectifier) {
   EXPECT_FALSE(Item(TEditItem::ReferenceElectrode)->isEnabled());
   EXPECT_FALSE(Item(TEditItem::ReferenceVoc)->isEnabled());
   EXPECT_TRUE(Item(TEditItem::OhmicDropCompensation)->isEnabled());
+}
+
+// Every Edit item and edit action in every state a window bound to a connected rectifier shows:
+// whether the user is offered it and what picking it does. The Add menu, Description, Bitmap and
+// Loop follow the selection alone; the edit actions and Save wait for the recipe to stop, and the
+// element's own editor is offered by the selection but opens only then.
+TEST_F(EditMenusWindow, OnlyTheEditActionsAndTheEditorWaitForARunningRecipeToStop) {
+  window->TaskTimer()->stop();  // no poll asks the rectifier, which is not there
+  auto item = std::make_unique<TRectifier>();
+  item->Number = 1;
+  TRectifier& rectifier = *item;
+  Form().Tree().AddChild(Form().Tree().RectifiersNode(), "r", std::move(item));
+  rectifier.SetConnected(true);
+  dialogs.editDescription = [](std::string& description, std::string&) {
+    description = "changed";
+    return true;
+  };
+  dialogs.editLoopCycles = [](std::int32_t& count) {
+    count = 4;
+    return true;
+  };
+  int outDialogs = 0;
+  dialogs.outDialog = [&](TOutStates&) {
+    ++outDialogs;
+    return true;
+  };
+  const std::filesystem::path bitmap = folder / "plate.bmp";
+
+  QMenu* edit = window->Menu("EditMenu");
+  QMenu* add = window->Menu("AddMenu");
+  auto addItem = [add](const char* type) {
+    for (QAction* action : add->actions())
+      if (action->text() == type)
+        return action;
+    return static_cast<QAction*>(nullptr);
+  };
+  // Picked as the user picks them: from the Edit menu (Add's items from its submenu, which a
+  // greyed Add does not open) or by their keys.
+  auto fromMenu = [&](QAction* action) {
+    return [&, action] {
+      ASSERT_TRUE(ClickMenuItem(*window, *edit, *action));
+      edit->hide();
+    };
+  };
+  auto fromAdd = [&](const char* type) {
+    return [&, type] {
+      ASSERT_TRUE(ClickMenuItem(*window, *edit, *Item(TEditItem::AddMenu)));
+      if (RunUntil([add] { return add->isVisible(); }, 2000)) {
+        ASSERT_TRUE(ClickMenuItem(*window, *add, *addItem(type)));
+      }
+      add->hide();
+      edit->hide();
+    };
+  };
+  auto byKey = [&](QKeyCombination key) {
+    return [&, key] { QTest::keyClick(window.get(), key.key(), key.keyboardModifiers()); };
+  };
+
+  // One row per item: where it is, whether it waits for the recipe to stop before it is offered
+  // and before it acts, how the user picks it and what it does to a chain 9, 2, 3 whose elements
+  // 1 to 2 make a loop, with the first selected.
+  struct Row {
+    const char* name;
+    QAction* action;
+    bool offerWaits;
+    bool actWaits;
+    std::function<void()> pick;
+    std::function<bool(const TMDIChild&)> done;
+  };
+  auto count = [](int n) {
+    return [n](const TMDIChild& w) { return w.Recipe().LinkCount() == n; };
+  };
+  const Row rows[] = {
+      {"Add Waveform", Item(TEditItem::AddMenu), false, false, fromAdd("Waveform"), count(4)},
+      {"Add Immediate output", Item(TEditItem::AddMenu), false, false, fromAdd("Immediate output"),
+       count(4)},
+      {"Edit", Item(TEditItem::EditElement), false, true, fromMenu(Item(TEditItem::EditElement)),
+       [&](const TMDIChild& w) { return outDialogs == 1 && w.Recipe().Modified; }},
+      {"Description", Item(TEditItem::ElementDescription), false, false,
+       fromMenu(Item(TEditItem::ElementDescription)),
+       [](const TMDIChild& w) { return w.LinkAt(1)->Description == "changed"; }},
+      {"Bitmap", nullptr, false, false, byKey(Qt::SHIFT | Qt::CTRL | Qt::ALT | Qt::Key_B),
+       [&](const TMDIChild& w) { return w.LinkAt(1)->BitmapFileName == bitmap.string(); }},
+      {"Loop", Item(TEditItem::Loop), false, false, fromMenu(Item(TEditItem::Loop)),
+       [](const TMDIChild& w) { return w.LinkAt(2)->LoopCount == 4; }},
+      {"Enumerate", Item(TEditItem::Enumerate), true, true, fromMenu(Item(TEditItem::Enumerate)),
+       [](const TMDIChild& w) { return w.LinkAt(1)->Number == 1; }},
+      {"Delete", Item(TEditItem::DeleteCmd), true, true, byKey(Qt::Key_Delete), count(2)},
+      {"Cut", Item(TEditItem::CutCmd), true, true, byKey(Qt::CTRL | Qt::Key_X), count(2)},
+      {"Copy", Item(TEditItem::CopyCmd), true, true, byKey(Qt::CTRL | Qt::Key_C),
+       [&](const TMDIChild&) { return Form().Holders().CopyHolder() != nullptr; }},
+      {"Paste", Item(TEditItem::PasteCmd), true, true, byKey(Qt::CTRL | Qt::Key_V), count(4)},
+      {"Duplicate", Item(TEditItem::DuplicateCmd), true, true, byKey(Qt::CTRL | Qt::Key_D),
+       count(4)},
+      {"Waveform (tool bar)", Item(TEditItem::AddWaveformCmd), true, true,
+       byKey(Qt::CTRL | Qt::Key_W), count(4)},
+      {"Save", window->MenuItem(TMainMenuItem::SaveCmd), true, true, byKey(Qt::CTRL | Qt::Key_S),
+       [&](const TMDIChild& w) { return std::filesystem::exists(w.Recipe().FileName); }},
+  };
+
+  struct State {
+    const char* name;
+    TRunState runState;
+    bool online;
+    bool stopped;  // the window's recipe is not running in the rectifier
+  };
+  const State states[] = {
+      {"Running", Running, true, false},
+      {"Paused", Paused, true, false},
+      {"AntiBurning", AntiBurning, true, false},
+      {"Stopped", Stopped, true, true},
+      {"Ended", Ended, true, true},
+      {"Passive", Passive, true, true},
+      {"off-line", Running, false, true},
+  };
+  int made = 0;
+  for (const State& state : states) {
+    SCOPED_TRACE(state.name);
+    rectifier.SetRunState(state.runState);
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.name);
+      // The window as the rectifier shows it; the test's own changes leave it unmarked.
+      MDIChildWindow& recipe = Recipe();
+      TMDIChild& child = recipe.Child();
+      for (int i = 0; i < 3; ++i)
+        child.Recipe().AddLink("Immediate output", nullptr);
+      child.LinkAt(1)->SetNumber(9);
+      child.LinkAt(2)->LoopTarget = child.LinkAt(1);
+      child.LinkAt(2)->LoopCount = 1;
+      child.Recipe().BindRectifier(1);
+      child.Recipe().FileName = (folder / ("r" + std::to_string(++made) + ".vorn")).string();
+      child.DeselectAll();
+      child.LinkAt(1)->SetSelected(true);
+      child.SetModified(false);
+      const std::string name = row.name;
+      if (name == "Paste")
+        Form().Holders().Copy(*child.LinkAt(3));
+      if (name == "Save")
+        child.SetVoc(120);  // a change that keeps the window on-line
+      if (name == "Bitmap")
+        prompter.AnswerOpenFileName(bitmap);
+      child.SetOnline(state.online);
+      ASSERT_EQ(RunningState(child.WindowRunState()), !state.stopped);
+      outDialogs = 0;
+
+      // Offered: the idle update sets the actions, the opening menu its items.
+      const bool offered = state.stopped || !row.offerWaits;
+      if (row.action != nullptr) {
+        RunUntil([&] { return row.action->isEnabled() == offered; }, 1000);
+        edit->popup(window->mapToGlobal(QPoint(100, 30)));
+        ASSERT_TRUE(RunUntil([edit] { return edit->isVisible(); }));
+        EXPECT_EQ(row.action->isEnabled(), offered);
+        if (std::string(state.name) == "Running" && name == "Loop")
+          Snapshot(*edit, "edit-menu-running");
+        edit->hide();
+      }
+
+      row.pick();
+      LetEventsRun();
+      const bool acts = state.stopped || !row.actWaits;
+      EXPECT_EQ(row.done(child), acts);
+      // Any change takes the window off-line; a refused one leaves it as the rectifier shows it.
+      if (name != "Copy" && name != "Enumerate" && name != "Save") {
+        EXPECT_EQ(child.Recipe().Modified, acts);
+      }
+      if (!acts) {
+        EXPECT_EQ(child.Online, state.online);
+      }
+
+      Form().Holders().Clear();
+      child.SetOnline(false);
+      child.SetModified(false);
+      recipe.parentWidget()->close();
+      LetEventsRun();
+    }
+  }
+  rectifier.SetConnected(false);
 }
 
 }  // namespace

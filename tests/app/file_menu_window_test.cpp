@@ -1,6 +1,7 @@
 // The File and Window menus of the main window as a user meets them, offscreen: new, open (a
-// text, a binary and an obsolete experiment file), save as, close all and tile; and a rectifier
-// found running a downloaded recipe when it connects, whose window comes back on-line.
+// text, a binary and an obsolete experiment file), save as, close all and tile; a recipe named on
+// the command line, saved where it was found; and a rectifier found running a downloaded recipe
+// when it connects, whose window comes back on-line.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -19,6 +20,7 @@
 #include "recipe/ui/mdi_child_window.h"
 #include "tests/app/window_program.h"
 #include "tests/support/binary_bytes.h"
+#include "tests/support/current_folder.h"
 #include "tests/support/emulator_rig.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
@@ -222,6 +224,79 @@ TEST_F(FileMenuWindow, ConnectAllBringsBackTheWindowOfTheRecipeARectifierRuns) {
   EXPECT_TRUE(Recipe(0)->Child().Online);
   EXPECT_EQ(Recipe(0)->Child().Recipe().LinkCount(), 1);
   EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(FileMenuWindow, ARecipeNamedOnTheCommandLineIsSavedWhereItWasFound) {
+  EmulatorRig emulator{KESTRUM_RECTIFIER_PATH, home.path(), "COM6", {"--manual-clock"}};
+  const fs::path file = home / "Baths" / "Bath.vorn";
+  fs::create_directories(file.parent_path());
+  WriteFileBytes(file, Pulse);
+  // Started in the recipe's folder with the name alone, as "kestrum Bath.vorn" starts there.
+  main.reset();
+  {
+    const CurrentFolder started(file.parent_path());
+    main = std::make_unique<KestrumFormWindow>(net, TKestrumFormContext{}, "Bath.vorn");
+    main->resize(1000, 700);
+    main->show();
+    WindowProgram::AddBathLine(main->Form());
+    main->Form().ActionsUpdate();  // the deferred start-up opens the file
+    LetEventsRun();
+  }
+  ASSERT_EQ(Titles(), QStringList{"Bath.vorn"});
+  TMDIChild& window = Recipe(0)->Child();
+  EXPECT_EQ(window.Recipe().FileName, file.string());
+  // The program has moved on to another folder since: nothing may land there.
+  const CurrentFolder elsewhere(home / "elsewhere");
+  auto elements = [&] {
+    const std::string text = ReadFileBytes(file);
+    int count = 0;
+    for (std::size_t at = text.find("[Link]"); at != std::string::npos;
+         at = text.find("[Link]", at + 1))
+      ++count;
+    return count;
+  };
+  auto edit = [&] {
+    window.Recipe().AddLink("Immediate output", nullptr);
+    window.SetModified(true);
+  };
+
+  // Save after an edit writes to the file without a question.
+  edit();
+  QAction* save = main->MenuItem(TMainMenuItem::SaveCmd);
+  ASSERT_TRUE(RunUntil([save] { return save->isEnabled(); }));
+  QTest::keyClick(main.get(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(window.Recipe().Modified);
+  EXPECT_EQ(elements(), 2);
+
+  // A download after an edit saves there first.
+  TRectifier& rectifier = *window.Recipe().Rectifier;
+  Click("ConnectAllAction");
+  ASSERT_TRUE(rectifier.Connected);
+  rectifier.FlashData.DacType = "AD7237";
+  edit();
+  main->Form().ActionsUpdate();
+  Click("DownloadCmd");
+  EXPECT_TRUE(window.Online);
+  EXPECT_EQ(elements(), 3);
+
+  // Closed with changes and "Yes" to saving them: saved there, and the window goes.
+  edit();
+  prompter.Answer(mbYes);
+  Click("CloseRecipe");
+  EXPECT_TRUE(Titles().isEmpty());
+  EXPECT_EQ(elements(), 4);
+  EXPECT_TRUE(prompter.fileQuestions.empty());
+  EXPECT_TRUE(fs::is_empty(home / "elsewhere"));
+
+  // A new window has no file yet: Save asks for its name.
+  Click("NewRecipe");
+  Recipe(0)->Child().SetModified(true);
+  ASSERT_TRUE(RunUntil([save] { return save->isEnabled(); }));
+  QTest::keyClick(main.get(), Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(prompter.fileQuestions.size(), 1u);
+  EXPECT_EQ(prompter.fileQuestions[0].title, "Save as");
+  EXPECT_TRUE(fs::is_empty(home / "elsewhere"));
+  Recipe(0)->Child().SetModified(false);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -207,8 +208,10 @@ TEST_F(KestrumFormLogic, StartUpRunsOnceAndStartsTheTimerLast) {
       "ConnectAll",     "CreateRecipeWindow", "DestroyRecipeWindow", "SetTaskTimerEnabled 1",
   };
   EXPECT_EQ(Steps(calls), expected);
-  // The command-line file was opened: it does not exist.
-  EXPECT_EQ(prompter.Texts(), std::vector<std::string>{"Can't open file x.vorn."});
+  // The command-line file was opened, from the folder the program started in: it does not exist.
+  EXPECT_EQ(prompter.Texts(),
+            std::vector<std::string>{"Can't open file " +
+                                     (std::filesystem::current_path() / "x.vorn").string() + "."});
   EXPECT_FALSE(form.StartUpPending);
   // Rectifiers and devices sorted (whole numbers by value, labels as text); electrolytes not.
   EXPECT_EQ(Texts(form.RectifiersNode), (std::vector<std::string>{"9", "10"}));

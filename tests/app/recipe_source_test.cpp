@@ -7,6 +7,7 @@
 
 #include "recipe/stop_rect_question.h"
 #include "tests/app/recipe_window_rig.h"
+#include "tests/support/current_folder.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/recording_item_listener.h"
 
@@ -134,21 +135,6 @@ TEST_F(RecipeSourceTest, AMissingSourceOffersTheRunCopy) {
                    "Can't open file " + Cp1252::FromUtf8((home / "4.run").string()) + "."}));
   EXPECT_TRUE(form.MDIChildren().empty());
 }
-
-// The process's current folder, for the time of a test.
-class CurrentFolder {
- public:
-  explicit CurrentFolder(const fs::path& folder) : old_(fs::current_path()) {
-    fs::create_directories(folder);
-    fs::current_path(folder);
-  }
-  ~CurrentFolder() { fs::current_path(old_); }
-  CurrentFolder(const CurrentFolder&) = delete;
-  CurrentFolder& operator=(const CurrentFolder&) = delete;
-
- private:
-  fs::path old_;
-};
 
 TEST_F(RecipeSourceTest, ARebuiltWindowClosedWhileItsRecipeRunsIsSavedOnlyThroughSaveAs) {
   const CurrentFolder current(home / "current");

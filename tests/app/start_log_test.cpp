@@ -9,25 +9,10 @@
 #include "link/shared_utils.h"
 #include "platform/program_folder.h"
 #include "tests/app/fake_frame.h"
+#include "tests/support/current_folder.h"
 #include "tests/support/temp_program_folder.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// The current folder, moved into a test folder for the test.
-class InFolder {
- public:
-  explicit InFolder(const fs::path& folder) : previous_(fs::current_path()) {
-    fs::current_path(folder);
-  }
-  ~InFolder() { fs::current_path(previous_); }
-
- private:
-  fs::path previous_;
-};
-
-}  // namespace
 
 TEST(StartLog, WithoutALogsFolderNothingIsWrittenAndStandardErrorSaysSo) {
   // The engine keeps its port settings in a program folder of its own.
@@ -35,7 +20,7 @@ TEST(StartLog, WithoutALogsFolderNothingIsWrittenAndStandardErrorSaysSo) {
   TNetForm net;
   {
     TempProgramFolder folder;
-    InFolder current(folder.path());
+    CurrentFolder current(folder.path());
     SharedUtils::LogFolder.clear();
     SharedUtils::LogList = {"LoadConfigFile......Success"};
     std::vector<std::string> calls;
