@@ -108,7 +108,8 @@ RectifierParamsDlgWindow::RectifierParamsDlgWindow(TNetForm& net,
     : QDialog(parent), logic_(net, *this, actions), rectFiles_(rectFiles) {
   setObjectName("RectifierParamsDlg");
   setWindowTitle(tr("Rectifier properties"));
-  // The title bar's "?" starts what's-this, which shows each control's help pop-up.
+  // The title bar's "?" starts what's-this, which shows each control's help pop-up; so does
+  // "What's This" on the menu a right click opens on a control.
   setWindowFlag(Qt::WindowContextHelpButtonHint, true);
   Build();
 
@@ -142,6 +143,7 @@ RectifierParamsDlgWindow::RectifierParamsDlgWindow(TNetForm& net,
   HelpPopups::SetHelpContext(reversePauseEdit_, 59);
   HelpPopups::SetHelpContext(asymmetricalCheckBox_, 61);
   HelpPopups::SetHelpContext(bothCheckBox_, 85);
+  HelpPopups::GiveWhatsThisMenus(this);
   ShowControls();
 }
 

@@ -19,7 +19,8 @@ class RectFilesDlgWindow;
 
 // The window of "Rectifier properties". It holds the dialog's logic (TRectifierParamsDlg), shows
 // its controls, writes each edit back into them and runs the logic's handlers; OK closes only
-// when the logic's value check passes. "FDir" opens the rectifier files dialog it is handed.
+// when the logic's value check passes. "FDir" opens the rectifier files dialog it is handed. A
+// right click on any control offers "What's This", the control's help pop-up.
 // Created once with the main window; main thread only.
 class RectifierParamsDlgWindow final : public QDialog, private TRectifierParamsDlg::IView {
   Q_OBJECT

@@ -12,7 +12,6 @@
 #include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -22,18 +21,14 @@
 #include <vector>
 
 #include "app/ui/item_dialogs.h"
-#include "app/ui/objects_tree_view.h"
 #include "app/ui/program_icon.h"
-#include "designer/ui/design_form_window.h"
 #include "link/net_form.h"
-#include "link/tree_child.h"
 #include "link/ui/rectifier_params_dlg_window.h"
 #include "platform/prompter.h"
 #include "platform/ui/message_box_prompter.h"
 #include "platform/ui/window_placement.h"
-#include "recipe/ui/recipe_dialog_windows.h"
-#include "recipe/voc_dlg.h"
 #include "serial/ui/com_setup_frm_window.h"
+#include "tests/app/every_window.h"
 #include "tests/app/layout_checks.h"
 #include "tests/app/program_windows.h"
 #include "tests/app/window_program.h"
@@ -42,16 +37,6 @@
 #include "tests/support/temp_program_folder.h"
 
 namespace {
-
-// A recipe with one element of each type, so the recipe window shows each element's frame.
-const char* const RecipeText =
-    "[Header]\r\nApplication=Kestrum\r\nVersion=3.1.1.0\r\n\r\n"
-    "[Link]\r\nArt=Waveform\r\nXUnit=ms\r\nFuncType=Current\r\nYScale=Full\r\nCycles=100\r\n"
-    "Precision=Pulse\r\nActiveParam=Current\r\nVertex=0,500\r\nVertex=10,500\r\n"
-    "Vertex=10,-500\r\nVertex=20,-500\r\n\r\n"
-    "[Link]\r\nArt=Serial device\r\nDescription=Pump on\r\nDeviceNumber=1\r\n"
-    "CommandLine=Start\r\n\r\n"
-    "[Link]\r\nArt=Immediate output\r\nOutBit0=TRUE\r\nOutBit7=TRUE\r\n\r\n";
 
 // The font the desktop gives the program, made larger by scale.
 QFont DesktopFont(double scale) {
@@ -84,10 +69,6 @@ class WindowLayout : public testing::TestWithParam<double> {
     RunUntil([this] { return watch.Idle(); });
     caseName_.clear();
   }
-  // Actions that run while the window named name is open, before it is closed.
-  void WhileOpen(const char* name, std::function<void(QWidget&)> action) {
-    whileOpen_[name] = std::move(action);
-  }
   // The faults seen, by window.
   std::map<std::string, QStringList> faults;
   // The windows each case showed.
@@ -105,20 +86,9 @@ class WindowLayout : public testing::TestWithParam<double> {
            (GetParam() == 1.0 ? "" : "-large");
   }
 
-  TRecipe& Chain() { return recipe->Child().Recipe(); }
-  void SelectElements(std::initializer_list<int> positions) {
-    Chain().DeselectAll();
-    for (const int position : positions)
-      Chain().LinkAt(static_cast<std::uint16_t>(position))->SetSelected(true);
-  }
-  void SelectNode(const TTreeNode* node) {
-    program.main->TreeView()->setCurrentItem(program.main->TreeView()->ItemOf(node));
-  }
-
  private:
   QFont defaultFont_;
   std::string caseName_;
-  std::map<std::string, std::function<void(QWidget&)>> whileOpen_;
 
  public:
   TempProgramFolder home;
@@ -127,6 +97,7 @@ class WindowLayout : public testing::TestWithParam<double> {
   // Last: it starts in the program folder above and ends before it.
   WindowProgram setUp;
   ProgramWindows program{net};
+  EveryWindow tour{program, net, home.path()};
   MDIChildWindow* recipe = nullptr;
   WindowWatch watch{[this](QWidget& window) {
     const std::string name = caseName_ + " (" + window.windowTitle().toStdString() + ")";
@@ -146,9 +117,7 @@ class WindowLayout : public testing::TestWithParam<double> {
       found << "the window does not show the program's icon";
     if (!found.isEmpty())
       faults[name] << found;
-    if (const auto action = whileOpen_.find(window.objectName().toStdString());
-        action != whileOpen_.end())
-      action->second(window);
+    tour.WhileOpen(window);
   }};
 };
 
@@ -156,12 +125,11 @@ TEST_P(WindowLayout, EveryWindowLiesOnTheScreenWithNothingCutOverlappingOrOffIts
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   ASSERT_EQ(screen.size(), QSize(1024, 768));
   KestrumFormWindow& main = *program.main;
-  TKestrumForm& form = main.Form();
 
   // The main window as the program shows it, with a recipe window.
   watch.KeepOpen.insert(&main);
   Open("main window", [&] { main.show(); });
-  recipe = &program.OpenRecipe(home.path(), "Layout.vorn", RecipeText);
+  recipe = &tour.OpenRecipe();
   LetEventsRun();
   faults["main window with a recipe window"]
       << LayoutChecks::FaultsOnEveryPage(main, Picture("main window"));
@@ -183,115 +151,7 @@ TEST_P(WindowLayout, EveryWindowLiesOnTheScreenWithNothingCutOverlappingOrOffIts
     }
   recipe->Design_OnlinePageControl()->setCurrentIndex(0);
 
-  // The tools of the designer, and the dialogs other dialogs open, open from their dialog.
-  WhileOpen("DesignForm", [&](QWidget&) {
-    TDesignForm& designer = program.designer.Window().Form();
-    designer.WaveformFunctionClick();
-    designer.GridClick();
-    designer.OtherAmplitudeClick();
-    designer.VertexEditorClick();
-  });
-  WhileOpen("RectifierParamsDlg", [&](QWidget& window) {
-    if (auto* files = window.findChild<QPushButton*>("FlashDirectoryButton"))
-      files->click();
-  });
-
-  const TTreeNode* rectifierNode = TreeChildUnit::FindNode(program.rectifier);
-  const std::pair<std::string, std::function<void()>> opened[] = {
-      // The recipe's own dialogs and the element editors (File, Edit and Reference menus).
-      {"designer",
-       [&] {
-         SelectElements({1});
-         form.EditElementClick();
-       }},
-      {"serial device element",
-       [&] {
-         SelectElements({2});
-         form.EditElementClick();
-       }},
-      {"immediate output element",
-       [&] {
-         SelectElements({3});
-         form.EditElementClick();
-       }},
-      {"element description",
-       [&] {
-         SelectElements({1});
-         form.ElementDescriptionClick();
-       }},
-      {"loop count",
-       [&] {
-         SelectElements({1, 3});
-         form.LoopClick();
-       }},
-      {"file properties", [&] { form.FilePropertiesClick(); }},
-      {"process parameters", [&] { form.PMFProcessSetupClick(); }},
-      {"reference electrode", [&] { form.ReferenceElectrodeClick(); }},
-      {"ohmic drop", [&] { form.OhmicDropCompensationClick(); }},
-      {"Update Voc", [&] { main.RecipeDialogs().ShowVocDlg(TVocDlg()); }},
-      {"Rectifier action", [&] { main.RecipeDialogs().AskStopRect("Rectifier 1 is running."); }},
-      {"Run Simulate", [&] { form.SimulateClick(); }},
-      {"print",
-       [&] {
-         TPrintChoice choice{10, 5};
-         program.mainDialogs.ExecutePrintDialog(choice, 2);
-       }},
-      {"a recipe already open", [&] { form.OpenDocument((home / "Layout.vorn").string()); }},
-      // The objects tree's dialogs and the Rectifier menu.
-      {"rectifier properties",
-       [&] {
-         SelectNode(rectifierNode);
-         form.PopUpPropertiesClick();
-       }},
-      {"rectifier properties and settings in the service view",
-       [&] {
-         program.mainDialogs.SetRectifierParamsServiceView(true);
-         program.mainDialogs.SetOptionsServiceView(true);
-         SelectNode(rectifierNode);
-         form.PopUpPropertiesClick();
-         form.SettingsClick();
-         program.mainDialogs.SetRectifierParamsServiceView(false);
-         program.mainDialogs.SetOptionsServiceView(false);
-       }},
-      {"rectifier number",
-       [&] {
-         SelectNode(rectifierNode);
-         form.PopUpRenumberClick();
-       }},
-      {"new device",
-       [&] {
-         SelectNode(form.DevicesNode);
-         form.NewObjectClick();
-       }},
-      {"new electrolyte",
-       [&] {
-         SelectNode(form.ElectrolytesNode);
-         form.NewObjectClick();
-       }},
-      {"rectifier files", [&] { form.PopUpFilesClick(); }},
-      {"flash data", [&] { main.Dialogs().FlashDataDialog(*program.rectifier); }},
-      {"IR compensation",
-       [&] {
-         SelectNode(rectifierNode);
-         form.IRCompActionExecute();
-       }},
-      {"dual anode", [&] { program.mainDialogs.ExecuteDualAnodeDialog(); }},
-      {"firmware flash", [&] { program.mainDialogs.Flash()->exec(); }},
-      // The Options, Window, Help and Debug menus.
-      {"settings", [&] { form.SettingsClick(); }},
-      {"communication setup", [&] { form.CommunicationClick(); }},
-      {"information", [&] { form.InformationWindowClick(); }},
-      {"about", [&] { form.AboutClick(); }},
-      {"service password", [&] { form.ShowDebugClick(); }},
-      {"ComDDE and its port setup",
-       [&] {
-         form.ShowNetFormClick();
-         net.SettingsButtonClick();
-       }},
-      {"wizard", [&] { form.WizardClick(); }},
-      {"RS485 line test", [&] { form.RS485FoxClick(); }},
-  };
-  for (const auto& [name, open] : opened) {
+  for (const auto& [name, open] : tour.Openings()) {
     Open(name, open);
     EXPECT_GT(shownCount[name], 0) << name << " showed no window";
   }

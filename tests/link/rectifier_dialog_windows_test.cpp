@@ -1,15 +1,18 @@
 // The rectifier dialogs' windows, offscreen: what "Rectifier properties" shows and frees as the
-// user clicks, OK and "Write data" with a bad value, the service view, the help contexts, and
-// the IR-compensation, "Rectifier action", line-test and files windows.
+// user clicks, OK and "Write data" with a bad value, the service view, the help contexts and the
+// right click's "What's This", and the IR-compensation, "Rectifier action", line-test and files
+// windows.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,6 +35,7 @@
 #include "link/ui/term_resist_dlg_window.h"
 #include "platform/help.h"
 #include "platform/ui/help_popups.h"
+#include "tests/support/recording_help.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/typed_length.h"
 
@@ -356,19 +360,6 @@ TEST(LineTestWindow, ClosingStopsTheTimer) {
   EXPECT_EQ(dialog.BurstTimer()->interval(), 100);
 }
 
-// Records the help requests the windows make.
-class RecordingHelp final : public Help::IHelpViewer {
- public:
-  RecordingHelp() { Help::SetViewer(this); }
-  ~RecordingHelp() override { Help::SetViewer(nullptr); }
-  bool ShowContext(const std::filesystem::path&, std::uint32_t context) override {
-    contexts.push_back(context);
-    return true;
-  }
-  bool ShowPopup(const std::filesystem::path&, std::uint32_t, int, int) override { return true; }
-  std::vector<std::uint32_t> contexts;
-};
-
 TEST_F(RectifierDialogWindows, HelpButtonsAskForTheirContexts) {
   RecordingHelp help;
   WhenShown(window, [&] {
@@ -382,7 +373,106 @@ TEST_F(RectifierDialogWindows, HelpButtonsAskForTheirContexts) {
     box.reject();
   });
   box.Logic().Execute("Stop?");
-  EXPECT_EQ(help.contexts, (std::vector<std::uint32_t>{27, 70}));
+  EXPECT_EQ(help.calls, (Lines{" context 27", " context 70"}));
+}
+
+// The items of a menu as the user reads them ("" for a separator).
+Lines Items(const QMenu& menu) {
+  Lines items;
+  for (const QAction* action : menu.actions())
+    items.push_back(action->text().toStdString());
+  return items;
+}
+
+// A right click on a control (on a memo, on its text): the menu it opens, nullptr for none.
+QMenu* RightClick(QWidget* control, const QPoint& at) {
+  QContextMenuEvent click(QContextMenuEvent::Mouse, at, control->mapToGlobal(at));
+  QApplication::sendEvent(control, &click);
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// A right click on any control of "Rectifier properties" offers "What's This", which shows the
+// pop-up of the control's help context where the click was; a control without one of its own
+// stands for the group that holds it, and where neither has one the item is greyed. An edit the
+// user may change keeps its editing items above it; a greyed one offers only "What's This".
+TEST_F(RectifierDialogWindows, ARightClickOffersWhatsThisOnEveryControl) {
+  struct Case {
+    const char* control;
+    bool editingItems;
+    std::uint32_t context;  // 0: "What's This" greyed
+  };
+  const Case cases[] = {
+      {"NoteEdit", true, 45},         // an edit
+      {"NumberEdit", true, 44},       // read-only: copying only
+      {"MaxIaEdit", false, 50},       // greyed: a unipolar rectifier's anodic limit
+      {"ConnectButton", false, 76},   // a button
+      {"PCPortComboBox", false, 80},  // a list
+      {"VersionLabel", false, 49},    // a label of the "Reported by rectifier" group
+      {"CurrentUnitEdit", true, 0},   // an edit without help
+      {"DiskMemo", true, 0},          // a memo, clicked on its text
+  };
+  RecordingHelp help;
+  Help::SetApplicationHelpFile("Kestrum.html");
+  rectifier->Name = "Bath line";
+  int shown = 0;
+
+  // One control: its menu, and "What's This" chosen where it is offered.
+  const auto look = [&](const Case& c) {
+    auto* control = window.findChild<QWidget*>(c.control);
+    ASSERT_NE(control, nullptr);
+    QWidget* clicked = control;
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+      clicked = memo->viewport();
+    const QPoint at(3, 4);
+    QMenu* menu = RightClick(clicked, at);
+    ASSERT_NE(menu, nullptr);
+    Lines expected;
+    if (c.editingItems) {
+      // The edit's own menu, then a separator.
+      auto* line = qobject_cast<QLineEdit*>(control);
+      std::unique_ptr<QMenu> own(
+          line ? line->createStandardContextMenu()
+               : qobject_cast<QPlainTextEdit*>(control)->createStandardContextMenu());
+      expected = Items(*own);
+      EXPECT_FALSE(expected.empty());
+      expected.push_back("");
+    }
+    expected.push_back("What's This");
+    EXPECT_EQ(Items(*menu), expected);
+    QAction* whatsThis = menu->actions().last();
+    EXPECT_EQ(whatsThis->isEnabled(), c.context != 0);
+    if (c.context == 0)
+      return;
+    help.calls.clear();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(whatsThis).center());
+    const QPoint screen = clicked->mapToGlobal(at);
+    EXPECT_EQ(help.calls, (Lines{"Kestrum.html popup " + std::to_string(c.context) + " at " +
+                                 std::to_string(screen.x()) + "," + std::to_string(screen.y())}));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ++shown;
+  };
+  WhenShown(window, [&] {
+    window.Logic().SetServiceView(true);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.control);
+      look(c);
+      if (QWidget* menu = QApplication::activePopupWidget())
+        menu->close();
+    }
+    // The editing items still edit: "Select All" of the note's menu selects its text.
+    QLineEdit* note = window.Edit("NoteEdit");
+    if (QMenu* menu = RightClick(note, QPoint(3, 4)))
+      for (QAction* action : menu->actions())
+        if (action->text().startsWith("Select All"))
+          QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    EXPECT_EQ(note->selectedText(), "Bath line");
+    if (QWidget* menu = QApplication::activePopupWidget())
+      menu->close();
+    window.reject();
+  });
+  window.Logic().Execute(*rectifier);
+  Help::SetApplicationHelpFile({});
+  EXPECT_EQ(shown, 6);
 }
 
 TEST(RectFilesWindow, ShowsItsPlaceholderFiles) {

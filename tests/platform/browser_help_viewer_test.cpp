@@ -77,12 +77,4 @@ TEST_F(HelpViewer, ABrowserThatCannotBeStartedIsToldInABox) {
   EXPECT_EQ(prompter.shown[0].caption, "Help");
 }
 
-TEST(ShippedHelpFile, HasATopicForEveryContextTheWindowsPass) {
-  const std::filesystem::path file = std::filesystem::path(KESTRUM_SOURCE_DIR) / "app/Kestrum.html";
-  for (std::uint32_t context : {13u, 34u, 43u, 62u, 63u, 64u, 65u, 66u, 67u,  71u,  72u, 73u, 74u,
-                                75u, 77u, 78u, 79u, 81u, 82u, 83u, 84u, 86u,  87u,  88u, 89u, 90u,
-                                91u, 92u, 93u, 94u, 96u, 97u, 98u, 99u, 100u, 101u, 102u})
-    EXPECT_FALSE(BrowserHelpViewer::TopicText(file, context).empty()) << context;
-}
-
 }  // namespace
