@@ -1,8 +1,10 @@
 // The reference electrode files and the dialog's OK. The input is cut at NUL bytes into
-// "kestrum.ref", "kestrum.pot", and a name and potential typed into the dialog. Any two files load
-// without harm into two lists of the same length, and the lists saved load back the same. A new
-// name accepted with OK is written with the lists as the dialog holds them, and the files read
-// again find the recipe's electrode.
+// "kestrum.ref", "kestrum.pot", a name and potential typed into the dialog, and the recipe's own
+// electrode name. Any two files load without harm into two lists of the same length, and the
+// lists saved load back the same. The recipe's electrode, whatever bytes it holds, accepted with
+// OK untouched or after picking any listed name, adds no name to the list and writes nothing. A
+// new name accepted with OK is written with the lists as the dialog holds them, and the files
+// read again find the recipe's electrode.
 #include <string>
 #include <vector>
 
@@ -34,6 +36,11 @@ void WriteLists(const std::string& ref, const std::string& pot) {
   std::filesystem::remove(TRefElectrodes::PotFile().string() + ".bak");
 }
 
+// A recipe keeps at most this much of its electrode's name.
+constexpr std::size_t MaxRecipeNameLength = 255;
+// The listed names picked in turn, from the first.
+constexpr int MaxPicks = 8;
+
 bool SameLists(const TRefElectrodes& a, const TRefElectrodes& b) {
   return a.Names == b.Names && a.Potentials == b.Potentials;
 }
@@ -43,7 +50,7 @@ bool SameLists(const TRefElectrodes& a, const TRefElectrodes& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static RecipeFixture fixture;
   const std::vector<std::string> parts =
-      Parts(std::string_view(reinterpret_cast<const char*>(data), size), 4);
+      Parts(std::string_view(reinterpret_cast<const char*>(data), size), 5);
   WriteLists(parts[0], parts.size() > 1 ? parts[1] : std::string());
 
   // Loaded, saved and loaded again: the same lists.
@@ -58,6 +65,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!SameLists(again, first))
     FuzzSupport::Fail("saved reference electrodes load back differently");
 
+  // The recipe's own electrode, accepted untouched and after each pick from the list.
+  if (parts.size() > 4) {
+    TRecipe& recipe = fixture.NewRecipe();
+    recipe.RefElectrodeName = parts[4].substr(0, MaxRecipeNameLength);
+    recipe.RefElectrodePotential = 100;
+    for (int pick = -1; pick < MaxPicks; ++pick) {
+      TRefElectrodeDlg dialog;
+      dialog.FormActivate(recipe);
+      if (pick >= static_cast<int>(dialog.List.Names.size()))
+        break;
+      if (pick >= 0)
+        dialog.NameBoxClick(pick);
+      const std::vector<std::string> shown = dialog.List.Names;
+      if (!dialog.FormCloseQuery())
+        continue;  // a listed potential that is no valid number
+      dialog.OKBtnClick();
+      dialog.Store(recipe);
+      if (dialog.List.Names != shown)
+        FuzzSupport::Fail("OK added a name the list holds");
+      TRefElectrodes after;
+      after.Load();
+      if (!SameLists(after, again))
+        FuzzSupport::Fail("OK on a name from the list wrote the files");
+      if (dialog.List.Find(dialog.NameBox) < 0)
+        FuzzSupport::Fail("OK took a name the list does not hold");
+    }
+  }
+
   // A name typed into the box (which takes ten characters) and accepted with a valid potential.
   if (parts.size() < 4)
     return 0;
@@ -70,7 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dialog.PotentialEditEnter();
   if (!dialog.FormCloseQuery())
     return 0;
-  const bool added = dialog.List.Find(AsciiText::OneLine(dialog.NameBox)) < 0;
+  // A listed name is taken as it is, any other on one line.
+  const bool added = dialog.List.Find(dialog.NameBox) < 0 &&
+                     dialog.List.Find(AsciiText::OneLine(dialog.NameBox)) < 0;
   dialog.OKBtnClick();
   dialog.Store(recipe);
   TRefElectrodes after;

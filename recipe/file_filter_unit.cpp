@@ -22,6 +22,7 @@
 #include "recipe/file_repairs.h"
 #include "recipe/recipe.h"
 #include "recipe/recipe_dialogs.h"
+#include "recipe/sample_tables.h"
 #include "recipe/wf_link.h"
 
 namespace FileFilterUnit {
@@ -89,8 +90,10 @@ class TConverter {
         in_(std::move(bytes)),
         file_(in_),
         recipe_(tree_, nullptr, dialogs_) {
-    // The values a recipe window opens with, so the file reads back as it is written.
+    // The values a new recipe window opens with, so the file reads back as it is written; the
+    // window's creation also samples every minute.
     recipe_.NewRecipe();
+    recipe_.SetSampleInterval(SampleTables::NewRecipeXLInterval);
   }
 
   bool Convert() {

@@ -14,6 +14,7 @@
 #include "recipe/electrolyte.h"
 #include "recipe/recipe_dialogs.h"
 #include "recipe/recipe_host.h"
+#include "recipe/sample_tables.h"
 #include "recipe/stop_rect_question.h"
 
 TMDIChild::TMDIChild(const TRecipeWindowContext& context, IMDIChildView* view)
@@ -60,7 +61,7 @@ void TMDIChild::FormCreate() {
   Shown.ChainRemainsLabel.clear();
   ClearOnlineValues();
   sampling_ = false;
-  SetXLInterval(2);
+  SetXLInterval(SampleTables::NewRecipeXLInterval);
   // The download sends what TimeBase holds; the scope page shows the same from the start.
   SetScopeTime(0);
   Show();

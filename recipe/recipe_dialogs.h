@@ -13,6 +13,8 @@ class TWaveformLink;
 
 // The ticked states of the eight outputs of an immediate-output pattern; index k is output k + 1.
 using TOutStates = std::array<bool, 8>;
+// The names of the eight outputs as the settings give them ("n/a": not wired).
+using TOutNames = std::array<std::string, 8>;
 
 // What the user chose in the "Update Voc" dialog.
 enum class TVocChoice { AddOnlineVoc, AddExpVoc, DontAddAnything, Cancel };

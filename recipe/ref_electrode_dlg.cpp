@@ -17,13 +17,24 @@ void TRefElectrodeDlg::FormActivate(const TRecipe& recipe) {
   TypingNewName = false;
   PotentialEdited = false;
   List.Load();
+  filePotentials_ = List.Potentials;
+  // The window's electrode is always offered, with the window's potential. Its name is looked up
+  // as the files would hold it, so that OK finds it again.
+  const std::string name = ListedName(recipe.RefElectrodeName);
   const std::string potential = std::to_string(recipe.RefElectrodePotential);
-  // The window's electrode is always offered; a listed one keeps the potential of the files.
-  if (List.Find(recipe.RefElectrodeName) < 0)
-    List.Add(recipe.RefElectrodeName, potential);
-  NameBox = recipe.RefElectrodeName;
+  if (const int index = List.Find(name); index >= 0) {
+    List.Potentials[index] = potential;
+  } else {
+    List.Add(name, potential);
+    filePotentials_.push_back(potential);
+  }
+  NameBox = name;
   PotentialEdit = potential;
   NameBoxChange();
+}
+
+std::string TRefElectrodeDlg::ListedName(const std::string& name) const {
+  return List.Find(name) >= 0 ? name : AsciiText::OneLine(name);
 }
 
 void TRefElectrodeDlg::NameBoxChange() {
@@ -53,8 +64,11 @@ void TRefElectrodeDlg::RemoveBtnClick() {
   if (NameBox == NoElectrode || index < 0)
     return;
   List.Remove(index);
+  filePotentials_.erase(filePotentials_.begin() + index);
   PotentialEdit.clear();
-  List.SaveBoth();
+  // The entries kept go back to the files with the potentials the files gave them.
+  const TRefElectrodes kept{List.Names, filePotentials_};
+  kept.SaveBoth();
   NameBox = List.Names.empty() ? std::string() : List.Names.front();
   PotentialEdit = List.Potentials.empty() ? std::string() : List.Potentials.front();
   NameBoxChange();
@@ -76,8 +90,8 @@ bool TRefElectrodeDlg::FormCloseQuery() {
 }
 
 void TRefElectrodeDlg::OKBtnClick() {
-  // The name as the list file holds it, for the list and the recipe alike.
-  NameBox = AsciiText::OneLine(NameBox);
+  // The name as the list's files hold it, for the list and the recipe alike.
+  NameBox = ListedName(NameBox);
   const int index = List.Find(NameBox);
   if (index < 0) {
     List.Add(NameBox, PotentialEdit);
@@ -97,4 +111,5 @@ void TRefElectrodeDlg::Store(TRecipe& recipe) const {
 
 void TRefElectrodeDlg::FormClose() {
   List = TRefElectrodes{};
+  filePotentials_.clear();
 }

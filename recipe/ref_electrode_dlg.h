@@ -11,9 +11,11 @@ class TRecipe;
 // "Select reference electrode": the user picks or types the electrode of a recipe window and its
 // potential; the list of electrodes (TRefElectrodes) is loaded fresh at each showing and written
 // by Remove, and by OK for a new name or an entered potential. The window's own electrode is
-// always in the list shown; its potential shows in PotentialEdit but enters the list's files only
-// when typed and accepted. Its window (RefElectrodeDlgWindow) mirrors the fields and forwards the
-// handlers. Made once by the recipe dialogs' windows; main thread only.
+// always in the list shown, with the window's potential, which is shown and picked; OK writes the
+// list as shown, while Remove writes the files' own potentials for the entries it keeps, so the
+// window's value enters the files only with an OK that writes them. Its window
+// (RefElectrodeDlgWindow) mirrors the fields and forwards the handlers. Made once by the recipe
+// dialogs' windows; main thread only.
 class TRefElectrodeDlg {
  public:
   static constexpr int NameMaxLength = 10;
@@ -44,4 +46,12 @@ class TRefElectrodeDlg {
   std::string NameBox;  // the name box's text
   std::string PotentialEdit;
   bool RemoveBtnEnabled = true;
+
+ private:
+  // A listed name as it is; any other on one line, as the list's files and the recipe's keep it.
+  std::string ListedName(const std::string& name) const;
+
+  // Beside List.Potentials: the potential each entry has in the files (the window's own for its
+  // electrode when the files lack it).
+  std::vector<std::string> filePotentials_;
 };

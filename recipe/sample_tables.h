@@ -11,6 +11,8 @@ namespace SampleTables {
 
 // The spreadsheet sampling intervals in ms, by index.
 inline constexpr std::array<std::int32_t, 5> XLIntervals = {1000, 10000, 60000, 600000, 3600000};
+// The interval a new recipe samples at: 1 min.
+inline constexpr std::uint8_t NewRecipeXLInterval = 2;
 
 struct TTimeBase {
   const char* Label;  // TimeLabel: one sweep's length

@@ -106,12 +106,6 @@ TWaveform CompileTracks(const TWaveform& waveform, const TCompileParams& params)
   return work;
 }
 
-// The track the points path sends: the voltage track of a two-track function, else the active
-// one.
-TActiveParam PointsTrack(const TWaveform& waveform) {
-  return TWaveform::UsesBothTracks(waveform.FuncType) ? apVoltage : waveform.ActiveParam;
-}
-
 std::string Decimal(std::int64_t value) {
   char text[24];
   const auto result = std::to_chars(text, text + sizeof text, value);
@@ -337,8 +331,8 @@ void AddDownloadLines(const TWaveform& waveform, const TRectifier* rectifier, do
     }
     return;
   }
-  // Older firmware takes the designer's points as they are.
-  const TActiveParam track = PointsTrack(waveform);
+  // Older firmware takes the designer's points of the active track as they are.
+  const TActiveParam track = waveform.ActiveParam;
   const TWaveformPoints& points = waveform.TrackPoints(track);
   const std::int32_t high = waveform.TrackHigh(track);
   lines.push_back(Decimal(high));
@@ -348,16 +342,31 @@ void AddDownloadLines(const TWaveform& waveform, const TRectifier* rectifier, do
   }
 }
 
+TActiveParam TrackLeftActive(const TWaveform& waveform, const TRectifier* rectifier) {
+  if (!FirmwareGates::TakesStepTable(FirmwareVersion(rectifier)))
+    return waveform.ActiveParam;
+  switch (waveform.FuncType) {
+    case ftVoltage:
+    case ftReference:
+      return apVoltage;
+    case ftCurrent:
+    case ftCurrentVoltage:
+    case ftCurrentRef:
+      break;
+  }
+  return apCurrent;
+}
+
 std::int32_t DownloadLineCount(const TWaveform& waveform, const TRectifier* rectifier) {
   if (FirmwareGates::CountsSixLinesPerPoint(FirmwareVersion(rectifier)))
     return 9 + (waveform.TrackHigh(apVoltage) + 1) * 6;
-  return 9 + (waveform.TrackHigh(PointsTrack(waveform)) + 1) * 2;
+  return 9 + (waveform.TrackHigh(waveform.ActiveParam) + 1) * 2;
 }
 
 std::string DownloadProblem(const TWaveform& waveform, const TRectifier* rectifier, double voc,
                             bool useVoc) {
   if (!FirmwareGates::TakesStepTable(FirmwareVersion(rectifier))) {
-    const TActiveParam track = PointsTrack(waveform);
+    const TActiveParam track = waveform.ActiveParam;
     return waveform.TrackHigh(track) < 0 ? EmptyTrackProblem(track) : std::string();
   }
   const bool both = TWaveform::UsesBothTracks(waveform.FuncType);

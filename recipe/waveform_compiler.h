@@ -38,7 +38,8 @@ struct TStepTable {
 // Turns a waveform into the lines a waveform element sends after "LoadLink": the designer's points
 // for older firmware, otherwise a table of 12-bit converter-code pairs with tick counts for the
 // rectifier's polarity, converter chip and control signals. Pure functions on values: nothing is
-// allocated while compiling and the waveform is never changed. Any thread.
+// allocated while compiling and the waveform is never changed; the element that sends the lines
+// leaves its waveform on the track TrackLeftActive names. Any thread.
 namespace WaveformCompiler {
 
 // The parameters for rectifier (may be null: bipolar AD7237 without control signals, no Voc
@@ -69,10 +70,15 @@ void MergeTracks(TWaveform& work);
 // The table from merged tracks; a step longer than 65535 ticks is cut to 65535.
 TStepTable FillTable(const TWaveform& work);
 
-// The lines after "LoadLink": the nine header lines, then the points (firmware 3.080001 or lower,
-// or no rectifier) or the compiled steps. Appended to lines.
+// The lines after "LoadLink": the nine header lines, then the points of the active track
+// (firmware 3.080001 or lower, or no rectifier) or the compiled steps. Appended to lines.
 void AddDownloadLines(const TWaveform& waveform, const TRectifier* rectifier, double voc,
                       bool useVoc, std::vector<std::string>& lines);
+
+// The track a waveform is left on once AddDownloadLines has made its lines: the step table is
+// built on the current track for Current and the two-track functions and on the voltage track for
+// Voltage and Reference; the points leave the active track as it is.
+TActiveParam TrackLeftActive(const TWaveform& waveform, const TRectifier* rectifier);
 
 // The number of lines the download gauge reckons for this element.
 std::int32_t DownloadLineCount(const TWaveform& waveform, const TRectifier* rectifier);

@@ -68,4 +68,8 @@ std::vector<TTrackLine> Lines(const TWaveform& waveform, std::int32_t width, std
   return lines;
 }
 
+TActiveParam TrackLeftActive(const TWaveform& waveform) {
+  return TWaveform::UsesBothTracks(waveform.FuncType) ? apVoltage : waveform.ActiveParam;
+}
+
 }  // namespace WaveformPreview

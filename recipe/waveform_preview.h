@@ -8,7 +8,8 @@
 
 // The small picture of a waveform in its element's frame: each drawn track as a line through its
 // points, the time axis stretched over the width and -1000..1000 over the height, 4 pixels of
-// margin. Pure functions of the waveform and the picture's size; the waveform is not changed.
+// margin. Pure functions of the waveform and the picture's size; the element that draws it leaves
+// its waveform on the track TrackLeftActive names.
 namespace WaveformPreview {
 
 inline constexpr TCanvasColour VoltageColour = 0x0000FF;  // blue
@@ -29,5 +30,9 @@ std::int32_t TimeSpan(const TWaveform& waveform);
 // The lines in drawing order: current then voltage for the two-track functions, else the active
 // track alone. An empty track gives no line.
 std::vector<TTrackLine> Lines(const TWaveform& waveform, std::int32_t width, std::int32_t height);
+
+// The track a waveform is left on once its preview is drawn: the voltage track, drawn last, for
+// the two-track functions; the active one otherwise.
+TActiveParam TrackLeftActive(const TWaveform& waveform);
 
 }  // namespace WaveformPreview

@@ -84,6 +84,9 @@ void TWaveformLink::PaintPreview(ILinkCanvas& canvas) {
   for (const WaveformPreview::TTrackLine& line :
        WaveformPreview::Lines(Waveform, canvas.Width(), canvas.Height()))
     canvas.Polyline(line.Colour, WaveformPreview::PenWidth, line.Points);
+  // The track drawn last stays active: the designer opens on it, a file writes it last, and older
+  // firmware is sent its points.
+  Waveform.ActiveParam = WaveformPreview::TrackLeftActive(Waveform);
 }
 
 void TWaveformLink::UpdateStatus(std::vector<std::string>& lines) {
@@ -119,6 +122,11 @@ void TWaveformLink::AddDownloadLines(std::vector<std::string>& lines) const {
   WaveformCompiler::AddDownloadLines(Waveform, BoundRectifier(),
                                      Owner() != nullptr ? Owner()->GetVoc() : 0, Options.UseVoc,
                                      lines);
+  // The step table is built on one track, which stays active afterwards. Every element type makes
+  // its lines without changing itself (a plug-in's type too), the waveform element but for this
+  // one field of its own waveform.
+  const_cast<TWaveform&>(Waveform).ActiveParam =
+      WaveformCompiler::TrackLeftActive(Waveform, BoundRectifier());
 }
 
 std::string TWaveformLink::DownloadProblem() const {

@@ -94,6 +94,8 @@ KestrumFormWindow::KestrumFormWindow(TNetForm& net, const TKestrumFormContext& c
   treeView_->Attach(form_.Tree());
   form_.CommandLineFile = std::move(commandLineFile);
   form_.FormCreate();
+  // The output dialog, made when first needed, names the outputs as the settings loaded now do.
+  recipeDialogs_.SettingsLoaded();
 }
 
 KestrumFormWindow::~KestrumFormWindow() {

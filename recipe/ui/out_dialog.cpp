@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "link/options.h"
 #include "platform/ui/qt_text.h"
 #include "recipe/ui/form_look.h"
 
@@ -18,7 +17,7 @@ constexpr QSize DesignedSize(178, 85);
 
 }  // namespace
 
-TOutDialog::TOutDialog(QWidget* parent) : QDialog(parent) {
+TOutDialog::TOutDialog(const TOutNames& names, QWidget* parent) : QDialog(parent) {
   setObjectName("OutDialog");
   setWindowTitle(QStringLiteral("Immediate output"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -32,11 +31,11 @@ TOutDialog::TOutDialog(QWidget* parent) : QDialog(parent) {
   auto* boxes = new QGridLayout(panel);
   boxes->setContentsMargins(4, 4, 4, 4);
   boxes->setVerticalSpacing(0);
-  // FormCreate: the names valid at start-up; an output that is not wired cannot be ticked.
+  // An output that is not wired cannot be ticked.
   for (int i = 0; i < static_cast<int>(outBoxes_.size()); ++i) {
-    auto* box = new QCheckBox(QtText::ToQString(Options.OutBit[i]), panel);
+    auto* box = new QCheckBox(QtText::ToQString(names[i]), panel);
     box->setObjectName(QStringLiteral("Out%1CheckBox").arg(i + 1));
-    box->setEnabled(Options.OutBit[i] != "n/a");
+    box->setEnabled(names[i] != "n/a");
     boxes->addWidget(box, i % 4, i / 4);
     outBoxes_[i] = box;
   }

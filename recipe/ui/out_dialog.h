@@ -9,14 +9,14 @@ class QCheckBox;
 class QPushButton;
 
 // The immediate-output element's editor ("Immediate output"): the eight outputs to tick. The
-// boxes take their names and enabling from the settings when the dialog is made, once, the first
-// time it is needed (the settings are loaded by then); renamed outputs show here after the next
-// start. Main thread only.
+// boxes take the names they are made with, for good, those not wired ("n/a") disabled; the program
+// makes it with the names of the settings loaded at start-up, so renamed outputs show here after
+// the next start. Main thread only.
 class TOutDialog final : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TOutDialog(QWidget* parent = nullptr);
+  explicit TOutDialog(const TOutNames& names, QWidget* parent = nullptr);
 
   // The boxes take states, then the dialog runs modally. OK: states takes the boxes' states and
   // the result is true; Cancel leaves them as they were.

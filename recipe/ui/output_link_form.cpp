@@ -6,6 +6,23 @@
 
 #include "platform/ui/qt_text.h"
 
+namespace {
+
+// A check box that only shows its state: no click, key or shortcut ticks it, and it takes no
+// focus; it is drawn enabled or disabled as the box it shows, and a click on it is the frame's.
+class ShownCheckBox final : public QCheckBox {
+ public:
+  ShownCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void nextCheckState() override {}
+};
+
+}  // namespace
+
 namespace OutBoxLayout {
 
 std::array<QCheckBox*, 8> Create(QWidget* panel) {
@@ -17,7 +34,7 @@ std::array<QCheckBox*, 8> Create(QWidget* panel) {
   constexpr int smallestFontPixels = 8;
   std::array<QCheckBox*, 8> boxes{};
   for (int i = 0; i < 8; ++i) {
-    auto* box = new QCheckBox(QStringLiteral("n/a"), panel);
+    auto* box = new ShownCheckBox(QStringLiteral("n/a"), panel);
     box->setObjectName(QStringLiteral("Out%1CheckBox").arg(i + 1));
     box->setStyleSheet(
         QStringLiteral("QCheckBox { spacing: 3px; } "
@@ -47,7 +64,6 @@ TOutputLinkForm::TOutputLinkForm(TOutputLink& link, QWidget* parent) : TStdLinkF
   outputsPanel_->setObjectName("OutputsPanel");
   column->addWidget(outputsPanel_);
   outBoxes_ = OutBoxLayout::Create(outputsPanel_);
-  outputsPanel_->setEnabled(false);
 }
 
 void TOutputLinkForm::ShowLink(const TStdLink& link) {

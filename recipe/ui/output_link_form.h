@@ -7,8 +7,9 @@
 
 class QCheckBox;
 
-// The frame of an immediate-output element: the eight outputs as check boxes on a disabled panel,
-// which only shows them.
+// The frame of an immediate-output element: the eight outputs as check boxes that only show
+// them: a named output's box is drawn enabled and an unused one's ("n/a") disabled, and neither
+// takes a click, a key or the focus.
 class TOutputLinkForm final : public TStdLinkForm {
   Q_OBJECT
 
@@ -30,7 +31,7 @@ class TOutputLinkForm final : public TStdLinkForm {
 namespace OutBoxLayout {
 
 // Places the eight boxes Out1CheckBox .. Out8CheckBox on panel in two columns of four, as the
-// element frame shows them.
+// element frame shows them; the boxes only show what they are set to.
 std::array<QCheckBox*, 8> Create(QWidget* panel);
 
 }  // namespace OutBoxLayout

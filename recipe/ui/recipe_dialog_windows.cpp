@@ -1,5 +1,6 @@
 #include "recipe/ui/recipe_dialog_windows.h"
 
+#include "link/options.h"
 #include "link/stop_rect_dialog.h"
 #include "platform/ui/made_when_needed.h"
 #include "recipe/description_dlg.h"
@@ -17,7 +18,10 @@
 
 RecipeDialogWindows::RecipeDialogWindows(QWidget* mainWindow, IWaveformDesigner* designer,
                                          TStopRectDialog* stopRect)
-    : mainWindow_(mainWindow), designer_(designer), stopRect_(stopRect) {}
+    : mainWindow_(mainWindow),
+      designer_(designer),
+      stopRect_(stopRect),
+      outNames_(Options.OutBit) {}
 
 RecipeDialogWindows::~RecipeDialogWindows() {
   FreeMade(deviceDlg_);
@@ -30,6 +34,10 @@ RecipeDialogWindows::~RecipeDialogWindows() {
   FreeMade(loopDlg_);
   FreeMade(dualAnode_);
   FreeMade(refElectrodeDlg_);
+}
+
+void RecipeDialogWindows::SettingsLoaded() {
+  outNames_ = Options.OutBit;
 }
 
 bool RecipeDialogWindows::ExecuteOutDialog(TOutStates& states) {
@@ -59,7 +67,7 @@ TDeviceDlg& RecipeDialogWindows::DeviceDlg() {
 }
 
 TOutDialog& RecipeDialogWindows::OutDialog() {
-  return MadeWhenNeeded(outDialog_, mainWindow_);
+  return MadeWhenNeeded(outDialog_, [this] { return new TOutDialog(outNames_, mainWindow_); });
 }
 
 VocDlgWindow& RecipeDialogWindows::VocDialog() {

@@ -21,9 +21,10 @@ class VocDlgWindow;
 // Voc" and the recipe property dialogs as windows, the "Rectifier action" box it is handed (none:
 // the prompter asks the stop question) and the waveform designer it is handed (none: a waveform
 // element's Edit opens nothing). Each window is made the first time it is needed, as a child of
-// the main window: the settings are loaded by then, and the output dialog takes the outputs' names
-// once. Made with the main window, which hands it to its recipe windows; it frees the windows it
-// made when it goes. The designer must outlive it. Main thread only.
+// the main window; the output dialog then names the outputs as the settings named them at
+// start-up (SettingsLoaded), whatever the settings say by then. Made with the main window, which
+// hands it to its recipe windows; it frees the windows it made when it goes. The designer must
+// outlive it. Main thread only.
 class RecipeDialogWindows final : public IRecipeDialogs {
  public:
   explicit RecipeDialogWindows(QWidget* mainWindow, IWaveformDesigner* designer = nullptr,
@@ -31,6 +32,10 @@ class RecipeDialogWindows final : public IRecipeDialogs {
   ~RecipeDialogWindows() override;
   RecipeDialogWindows(const RecipeDialogWindows&) = delete;
   RecipeDialogWindows& operator=(const RecipeDialogWindows&) = delete;
+
+  // The settings have been loaded at start-up: the output dialog names its boxes as they name the
+  // outputs now. Until then it takes the names the settings held when this was made.
+  void SettingsLoaded();
 
   bool ExecuteOutDialog(TOutStates& states) override;
   bool ExecuteDeviceDlg(std::vector<std::string>& commandLines,
@@ -61,6 +66,7 @@ class RecipeDialogWindows final : public IRecipeDialogs {
   QWidget* mainWindow_;
   IWaveformDesigner* designer_;
   TStopRectDialog* stopRect_;
+  TOutNames outNames_;  // the output dialog's, taken at start-up
   // The main window may have freed them first.
   QPointer<TDeviceDlg> deviceDlg_;
   QPointer<TOutDialog> outDialog_;

@@ -237,7 +237,8 @@ TEST_F(DownloadCommandTest, TheVocQuestionAndTheSaveComeFirstAndMayEndTheCommand
   rectifier.SetRunState(Stopped);  // the Voc is measured only while no recipe runs
   TMDIChild& window = AddWindow("Bath.vorn", 4);
   BuildChain(window);
-  static_cast<TWaveformLink*>(window.LinkAt(1))->Waveform.FuncType = ftReference;
+  // A reference waveform as a file names it: on its voltage track, which its download keeps.
+  window.LinkAt(1)->LoadTextLine("FuncType=Reference");
   Save(window);
   TVocChoice choice = TVocChoice::Cancel;
   dialogs.vocDlg = [&](const TVocDlg&) { return choice; };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -24,7 +26,11 @@
 #include "recipe/link_types.h"
 #include "recipe/mdi_child.h"
 #include "recipe/out_link.h"
+#include "recipe/ui/link_forms.h"
 #include "recipe/ui/mdi_child_window.h"
+#include "recipe/ui/out_dialog.h"
+#include "recipe/ui/output_link_form.h"
+#include "recipe/ui/recipe_dialog_windows.h"
 #include "recipe/ui/std_link_form.h"
 #include "recipe/wf_link.h"
 #include "tests/support/event_loop.h"
@@ -256,6 +262,52 @@ TEST_F(EditMenusWindow, ExitDuringAWalkStopsItsTimerBeforeAnyWindowGoes) {
   LetEventsRun();
   window.reset();
   EXPECT_EQ(timerWhenWindowWent, (std::vector<bool>{false}));
+}
+
+TEST_F(EditMenusWindow, TheOutputDialogNamesTheOutputsAsAtStartUpAndEachFrameAsAtItsMaking) {
+  // A start with two outputs named in configs.cfg.
+  window.reset();
+  std::ofstream(folder / "configs.cfg", std::ios::binary)
+      << "[Immediate outputs]\r\nOutBit0=Pump\r\nOutBit2=Heater\r\n\r\n";
+  window = std::make_unique<KestrumFormWindow>(net);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  ASSERT_TRUE(RunUntil([&] { return !window->Form().StartUpPending; }));
+  LinkForms::RegisterBuiltIn();  // the output elements' own frames
+  MDIChildWindow& recipe = Recipe();
+  TMDIChild& child = recipe.Child();
+  child.Recipe().AddLink("Immediate output", nullptr);
+  // Renamed in the settings before the dialog is first needed.
+  Options.OutBit[0] = "Renamed";
+  Options.OutBit[1] = "Wired";
+  child.Recipe().AddLink("Immediate output", nullptr);
+  LetEventsRun();
+
+  std::vector<TOutputLinkForm*> frames(2);
+  for (TOutputLinkForm* frame : recipe.findChildren<TOutputLinkForm*>())
+    frames.at(child.Recipe().IndexOfLink(frame->Link()) - 1) = frame;
+  ASSERT_TRUE(frames[0] != nullptr && frames[1] != nullptr);
+  EXPECT_EQ(frames[0]->OutBox(0)->text(), "Pump");
+  EXPECT_FALSE(frames[0]->OutBox(1)->isEnabled());
+  EXPECT_EQ(frames[1]->OutBox(0)->text(), "Renamed");
+  EXPECT_EQ(frames[1]->OutBox(1)->text(), "Wired");
+  EXPECT_TRUE(frames[1]->OutBox(1)->isEnabled());
+  EXPECT_EQ(frames[1]->OutBox(2)->text(), "Heater");
+
+  // The dialog, made at this first Edit, names them as the settings did at start-up.
+  std::vector<std::string> named;
+  bool wiredEnabled = true;
+  QTimer::singleShot(0, window.get(), [&] {
+    TOutDialog& dialog = window->RecipeDialogs().OutDialog();
+    for (int i = 0; i < 3; ++i)
+      named.push_back(dialog.OutBox(i)->text().toStdString());
+    wiredEnabled = dialog.OutBox(1)->isEnabled();
+    dialog.reject();
+  });
+  QTest::mouseDClick(frames[1]->TopPanel(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_EQ(named, (std::vector<std::string>{"Pump", "n/a", "Heater"}));
+  EXPECT_FALSE(wiredEnabled);
+  child.SetModified(false);
 }
 
 TEST_F(EditMenusWindow, TheReferenceMenuOffersOnlyOhmicDropWithoutARectifier) {

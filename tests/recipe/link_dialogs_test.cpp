@@ -23,12 +23,13 @@ void WhenShown(std::function<void()> user) {
   QTimer::singleShot(0, std::move(user));
 }
 
-TEST(OutDialog, LooksAsItShouldAndNamesTheOutputsOnceAtCreation) {
+TEST(OutDialog, LooksAsItShouldAndNamesTheOutputsAsItIsMade) {
   DefaultOptions options;
-  Options.OutBit = {"Pump", "n/a", "Heater", "n/a", "n/a", "Valve", "n/a", "Alarm"};
-  TOutDialog dialog;
-  Options.OutBit[0] = "Renamed";
-  Options.OutBit[1] = "Wired";
+  TOutNames made = {"Pump", "n/a", "Heater", "n/a", "n/a", "Valve", "n/a", "Alarm"};
+  Options.OutBit = made;
+  TOutDialog dialog(made);
+  made[0] = Options.OutBit[0] = "Renamed";
+  made[1] = Options.OutBit[1] = "Wired";
   EXPECT_EQ(dialog.windowTitle(), "Immediate output");
   // As designed, or larger where the names and buttons need it; not resizable.
   EXPECT_EQ(dialog.size().expandedTo(QSize(178, 85)), dialog.size());
@@ -49,8 +50,9 @@ TEST(OutDialog, LooksAsItShouldAndNamesTheOutputsOnceAtCreation) {
 
 TEST(OutDialog, OkTakesTheTicksCancelChangesNothing) {
   DefaultOptions options;
-  Options.OutBit.fill("n/a");  // disabled boxes still show their state
-  TOutDialog dialog;
+  TOutNames names;
+  names.fill("n/a");  // disabled boxes still show their state
+  TOutDialog dialog(names);
   TOutStates states = {false, true, false, false, false, false, false, false};
   TOutStates shown{};
   WhenShown([&] {
@@ -127,6 +129,30 @@ TEST(DeviceDlg, OkTakesTheEditedLinesCancelChangesNothing) {
   });
   EXPECT_TRUE(dialog.Execute(commands, replies));
   EXPECT_TRUE(commands.empty());
+}
+
+// The output dialog, however late it is made, names the outputs as the settings did at start-up;
+// each new element names them as the settings do when it is made.
+TEST(RecipeDialogWindows, TheOutputDialogKeepsTheNamesOfStartUp) {
+  DefaultOptions options;
+  QWidget mainWindow;
+  RecipeDialogWindows editors(&mainWindow);  // made before the settings are loaded
+  Options.OutBit = {"Pump", "n/a", "Heater", "n/a", "n/a", "n/a", "n/a", "n/a"};
+  editors.SettingsLoaded();
+  RecordingOwner owner;
+  TOutputLink before(&owner);
+  // Renamed in the settings before the dialog is first needed.
+  Options.OutBit[0] = "Renamed";
+  Options.OutBit[1] = "Wired";
+  TOutputLink after(&owner);
+  EXPECT_EQ(editors.OutDialog().OutBox(0)->text(), "Pump");
+  EXPECT_EQ(editors.OutDialog().OutBox(1)->text(), "n/a");
+  EXPECT_FALSE(editors.OutDialog().OutBox(1)->isEnabled());
+  EXPECT_EQ(before.OutBoxes[0].Caption, "Pump");
+  EXPECT_FALSE(before.OutBoxes[1].Enabled);
+  EXPECT_EQ(after.OutBoxes[0].Caption, "Renamed");
+  EXPECT_EQ(after.OutBoxes[1].Caption, "Wired");
+  EXPECT_TRUE(after.OutBoxes[1].Enabled);
 }
 
 // An element's window opens the program's recipe dialogs, driven through the elements' Edit.

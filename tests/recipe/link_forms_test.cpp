@@ -349,25 +349,66 @@ TEST_F(LinkForm, TheDeviceFrameShowsItsLabelsAndTakesDropsEverywhere) {
     EXPECT_FALSE(child->acceptDrops()) << child->objectName().toStdString();
 }
 
-TEST_F(LinkForm, TheOutputFrameShowsTheEightOutputsOnADisabledPanel) {
-  Options.OutBit = {"Pump", "n/a", "Heater", "n/a", "n/a", "Valve", "n/a", "Alarm"};
+TEST_F(LinkForm, TheOutputFrameShowsTheEightOutputsNamedOnesEnabled) {
+  Options.OutBit = {"&Pump", "n/a", "Heater", "n/a", "n/a", "Valve", "n/a", "Alarm"};
   TOutputLink link(&owner);
   link.SetStates({true, false, false, false, false, false, false, true});
   auto* form = static_cast<TOutputLinkForm*>(LinkForms::CreateForm(link, &area));
-  EXPECT_FALSE(form->OutputsPanel()->isEnabled());
   const int x[] = {4, 4, 4, 4, 68, 68, 68, 68};
   const int y[] = {8, 21, 34, 48, 8, 21, 34, 48};
   for (int i = 0; i < 8; ++i) {
     QCheckBox* box = form->OutBox(i);
     EXPECT_EQ(box->objectName(), QString("Out%1CheckBox").arg(i + 1));
     EXPECT_EQ(box->text(), QString::fromStdString(Options.OutBit[i]));
-    EXPECT_EQ(box->isEnabledTo(form->OutputsPanel()), Options.OutBit[i] != "n/a");
+    // As the user sees it: a named output drawn enabled, an unused one greyed.
+    EXPECT_EQ(box->isEnabled(), Options.OutBit[i] != "n/a");
     EXPECT_EQ(box->isChecked(), i == 0 || i == 7);
     EXPECT_EQ(box->geometry().topLeft(), QPoint(x[i], y[i]));
     EXPECT_EQ(box->width(), i < 4 ? 61 : 57);
   }
   link.SetStates({});
   EXPECT_FALSE(form->OutBox(0)->isChecked());
+}
+
+TEST_F(LinkForm, NoClickOrKeyTicksAnOutputOfTheFrame) {
+  Options.OutBit = {"&Pump", "n/a", "Heater", "n/a", "n/a", "Valve", "n/a", "Alarm"};
+  TOutputLink link(&owner);
+  link.SetStates({true, false, false, false, false, false, false, false});
+  auto* form = static_cast<TOutputLinkForm*>(LinkForms::CreateForm(link, &area));
+  area.show();
+  area.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+  QWidget* panel = form->OutputsPanel();
+  auto states = [&] {
+    std::vector<bool> checked;
+    for (int i = 0; i < 8; ++i)
+      checked.push_back(form->OutBox(i)->isChecked());
+    return checked;
+  };
+  const std::vector<bool> shown = states();
+  for (int i : {0, 2}) {
+    QCheckBox* box = form->OutBox(i);
+    SCOPED_TRACE(box->text().toStdString());
+    EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
+    // A click where the box stands is the frame's.
+    const QPoint centre = box->geometry().center();
+    EXPECT_EQ(panel->childAt(centre), nullptr);
+    QTest::mouseClick(area.windowHandle(), Qt::LeftButton, {}, panel->mapTo(&area, centre));
+    EXPECT_EQ(states(), shown) << "a click where the box stands";
+    // Even pressed on the box itself, or the box given a key or told to click.
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_EQ(states(), shown) << "a click on the box";
+    QTest::keyClick(box, Qt::Key_Space);
+    EXPECT_EQ(states(), shown) << "the space bar";
+    box->click();
+    EXPECT_EQ(states(), shown) << "a click";
+  }
+  // The first output's name gives it a mnemonic: it presses the box, and ticks nothing either.
+  QTest::keyClick(&area, Qt::Key_P, Qt::AltModifier);
+  EXPECT_TRUE(form->OutBox(0)->isDown());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form->OutBox(0)->isDown(); }));
+  EXPECT_EQ(states(), shown) << "the mnemonic";
+  EXPECT_TRUE(owner.modified.empty());
 }
 
 }  // namespace

@@ -164,6 +164,23 @@ TEST_F(ObsoleteFileTest, ValuesARecipeFileCannotHoldAreMadeValidOnceSoTheFileRea
   EXPECT_EQ(RecipeSnapshot(again.Recipe()), read);
 }
 
+TEST_F(ObsoleteFileTest, AConvertedRecipeSamplesAndShowsTheScopeAsANewWindowDoes) {
+  const TRecipe& fresh = NewWindow().Recipe();
+  const std::array<int, 4> newWindow = {fresh.SampleInterval, fresh.SampleMask, fresh.ScopeChannel,
+                                        fresh.TimeBase};
+  ASSERT_TRUE(Convert(OneWaveform(2.3)));
+  const std::string bytes = ReadFileBytes(Converted());
+  EXPECT_NE(bytes.find("[XL]\r\nSampleInterval=2\r\nSampleMask=0\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("[Scope]\r\nChannel=0\r\nTimeBase=0\r\n"), std::string::npos);
+
+  TMDIChild& w = ReadConverted();
+  const TRecipe& read = w.Recipe();
+  EXPECT_EQ(
+      (std::array<int, 4>{read.SampleInterval, read.SampleMask, read.ScopeChannel, read.TimeBase}),
+      newWindow);
+  EXPECT_EQ(w.Shown.XLTimerInterval, 60000);  // a row a minute
+}
+
 TEST_F(ObsoleteFileTest, FilesBefore2_26AreConvertedAfterAWarning) {
   for (double version : {2.25, 2.26, 1.0, 2.3}) {
     SCOPED_TRACE(version);

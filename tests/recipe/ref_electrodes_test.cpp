@@ -90,20 +90,39 @@ TEST_F(RefElectrodesTest, PickingFromTheListShowsItsPotentialAndWritesOnlyAnEnte
   EXPECT_EQ(PotBytes(), "241\r\n199\r\n");
 }
 
-TEST_F(RefElectrodesTest, TheWindowsPotentialIsShownButTheListKeepsTheFilesValue) {
-  WriteLists("SCE\r\nAg/AgCl\r\n", "241\r\n197\r\n");
+TEST_F(RefElectrodesTest, TheWindowsPotentialIsShownAndPickedButOnlyAnOkThatWritesSavesIt) {
+  WriteLists("SCE\r\nAg/AgCl\r\nHg\r\n", "241\r\n197\r\n640\r\n");
   Recipe().RefElectrodeName = "SCE";
   Recipe().RefElectrodePotential = 250;
   dialog.FormActivate(Recipe());
   EXPECT_EQ(dialog.PotentialEdit, "250");
-  EXPECT_EQ(dialog.List.Potentials[0], "241");
-  // Removing another electrode writes the files' value for SCE.
+  EXPECT_EQ(dialog.List.Potentials, (std::vector<std::string>{"250", "197", "640"}));
+  // Picked again, the recipe's own electrode keeps the recipe's potential; OK writes nothing.
+  dialog.NameBoxClick(1);
+  dialog.NameBoxClick(0);
+  EXPECT_EQ(dialog.PotentialEdit, "250");
+  ASSERT_TRUE(Accept(dialog));
+  EXPECT_EQ(Recipe().RefElectrodePotential, 250);
+  EXPECT_EQ(Recipe().Voc, 250);
+  EXPECT_EQ(PotBytes(), "241\r\n197\r\n640\r\n");
+
+  // Removing another electrode writes the files' value for SCE; the dialog still shows the
+  // recipe's.
+  dialog.FormActivate(Recipe());
   dialog.NameBoxClick(1);
   dialog.RemoveBtnClick();
-  EXPECT_EQ(RefBytes(), "SCE\r\n");
-  EXPECT_EQ(PotBytes(), "241\r\n");
+  EXPECT_EQ(RefBytes(), "SCE\r\nHg\r\n");
+  EXPECT_EQ(PotBytes(), "241\r\n640\r\n");
   EXPECT_EQ(dialog.NameBox, "SCE");
-  EXPECT_EQ(dialog.PotentialEdit, "241");
+  EXPECT_EQ(dialog.PotentialEdit, "250");
+
+  // An OK that writes writes the list as it is shown.
+  dialog.NameBoxClick(1);
+  dialog.PotentialEditEnter();
+  dialog.PotentialEdit = "650";
+  ASSERT_TRUE(Accept(dialog));
+  EXPECT_EQ(RefBytes(), "SCE\r\nHg\r\n");
+  EXPECT_EQ(PotBytes(), "250\r\n650\r\n");
 }
 
 TEST_F(RefElectrodesTest, ListsOfDifferentLengthsStayParallel) {
@@ -151,6 +170,34 @@ TEST_F(RefElectrodesTest, ListsSavedReadBackAsTheyWereReadWhateverTheFilesHeld) 
   EXPECT_EQ(Recipe().RefElectrodeName, "Cu CuSO4");
   EXPECT_EQ(RefBytes(), "SCE\r\n(None)\r\nCu CuSO4\r\n");
   EXPECT_EQ(PotBytes(), "241\r\n0\r\n316\r\n");
+}
+
+TEST_F(RefElectrodesTest, AnUntouchedOkNeverAddsANameTheListHolds) {
+  // The recipe's name holds a line feed (a binary recipe may): it is offered on one line, as the
+  // files would hold it, and OK finds it there.
+  WriteLists("SCE\r\n", "241\r\n");
+  Recipe().RefElectrodeName = "a\nb";
+  Recipe().RefElectrodePotential = 100;
+  dialog.FormActivate(Recipe());
+  EXPECT_EQ(dialog.List.Names, (std::vector<std::string>{"SCE", "a b"}));
+  EXPECT_EQ(dialog.NameBox, "a b");
+  ASSERT_TRUE(Accept(dialog));
+  EXPECT_EQ(RefBytes(), "SCE\r\n");
+  EXPECT_EQ(PotBytes(), "241\r\n");
+  EXPECT_EQ(Recipe().RefElectrodeName, "a b");
+  EXPECT_EQ(Recipe().RefElectrodePotential, 100);
+
+  // A listed name holding a carriage return, as the recipe names it and picked from the list.
+  WriteLists("SCE\r\nAg\rAgCl\r\n", "241\r\n197\r\n");
+  Recipe().RefElectrodeName = "Ag\rAgCl";
+  dialog.FormActivate(Recipe());
+  EXPECT_EQ(dialog.List.Names, (std::vector<std::string>{"SCE", "Ag\rAgCl"}));
+  ASSERT_TRUE(Accept(dialog));
+  dialog.FormActivate(Recipe());
+  dialog.NameBoxClick(1);
+  ASSERT_TRUE(Accept(dialog));
+  EXPECT_EQ(RefBytes(), "SCE\r\nAg\rAgCl\r\n");
+  EXPECT_EQ(Recipe().RefElectrodeName, "Ag\rAgCl");
 }
 
 TEST_F(RefElectrodesTest, AFileReadOnlyInPartIsKeptAsABackupBeforeTheNextSave) {

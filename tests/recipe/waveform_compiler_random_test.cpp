@@ -153,8 +153,7 @@ TEST(WaveformCompilerRandom, HoldsForManyOddWaveforms) {
       ASSERT_EQ(lines.size(), 9u + 3u * static_cast<std::size_t>(table.N + 1));
       ASSERT_EQ(lines[8], std::to_string(table.N));
     } else {
-      const TActiveParam sent = TWaveform::UsesBothTracks(w.FuncType) ? apVoltage : w.ActiveParam;
-      ASSERT_EQ(lines.size(), 9u + 2u * static_cast<std::size_t>(w.TrackHigh(sent) + 1));
+      ASSERT_EQ(lines.size(), 9u + 2u * static_cast<std::size_t>(w.TrackHigh(w.ActiveParam) + 1));
     }
     ASSERT_TRUE(SameWaveform(w, before));
   }

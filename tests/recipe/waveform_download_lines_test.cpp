@@ -131,8 +131,8 @@ TEST(WaveformDownloadLines, PointsGoAsStoredFromTheTrackThatPlays) {
       {ftCurrent, apCurrent, {"2", "0", "5", "3", "6", "9", "7"}, 9 + 3 * 2},
       {ftCurrent, apVoltage, {"1", "0", "-1000", "70000", "1000"}, 9 + 2 * 2},
       {ftVoltage, apVoltage, {"1", "0", "-1000", "70000", "1000"}, 9 + 2 * 2},
-      // Two-track functions send their voltage track, whichever track is active.
-      {ftCurrentVoltage, apCurrent, {"1", "0", "-1000", "70000", "1000"}, 9 + 2 * 2},
+      // Two-track functions send their active track too.
+      {ftCurrentVoltage, apCurrent, {"2", "0", "5", "3", "6", "9", "7"}, 9 + 3 * 2},
       {ftCurrentRef, apVoltage, {"1", "0", "-1000", "70000", "1000"}, 9 + 2 * 2},
   };
   for (const Case& c : cases) {
@@ -223,9 +223,10 @@ TEST(WaveformDownloadLines, EmptyPlayedTracksAreRefused) {
       {ftCurrent, apVoltage, "", ""},  // not played
       {ftReference, apVoltage, "The voltage track of the waveform has no points.",
        "The voltage track of the waveform has no points."},
-      {ftCurrentVoltage, apCurrent, "The current track of the waveform has no points.", ""},
-      {ftCurrentRef, apVoltage, "The voltage track of the waveform has no points.",
-       "The voltage track of the waveform has no points."},
+      // Older firmware is sent the active track only, the current track here.
+      {ftCurrentVoltage, apCurrent, "The current track of the waveform has no points.",
+       "The current track of the waveform has no points."},
+      {ftCurrentRef, apVoltage, "The voltage track of the waveform has no points.", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.function));

@@ -98,7 +98,7 @@ TEST(WaveformPreview, TheFunctionChoosesTheSpanAndTheTracks) {
   }
 }
 
-TEST(WaveformPreview, TheElementPaintsWithATwoPixelPenAndLeavesItsTrackActive) {
+TEST(WaveformPreview, TheElementPaintsWithATwoPixelPenAndStaysOnTheTrackDrawnLast) {
   DefaultOptions options;
   RecordingOwner owner;
   TWaveformLink link(&owner);
@@ -114,7 +114,7 @@ TEST(WaveformPreview, TheElementPaintsWithATwoPixelPenAndLeavesItsTrackActive) {
   EXPECT_EQ(canvas.lines[1].colour, 0x0000FFu);
   EXPECT_EQ(canvas.lines[1].points, (Pixels{{4, 24}, {44, 4}}));
   EXPECT_EQ(canvas.lines[0].pen, 2);
-  EXPECT_EQ(link.Waveform.ActiveParam, apCurrent);
+  EXPECT_EQ(link.Waveform.ActiveParam, apVoltage);
 }
 
 TEST(WaveformPreview, AnEmptyTrackDrawsNothing) {

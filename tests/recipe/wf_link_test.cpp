@@ -51,6 +51,13 @@ void LoadLines(TWaveformLink& link, const Lines& lines) {
     link.LoadTextLine(line);
 }
 
+// A preview box of the frame's size that draws nothing.
+struct BlankCanvas final : ILinkCanvas {
+  std::int32_t Width() const override { return 120; }
+  std::int32_t Height() const override { return 100; }
+  void Polyline(TCanvasColour, std::int32_t, const std::vector<TCanvasPoint>&) override {}
+};
+
 class WaveformLink : public testing::Test {
  protected:
   WaveformLink() { rectifier.Number = 2; }
@@ -366,6 +373,85 @@ TEST_F(WaveformLink, DownloadLinesComeFromTheCompilerWithTheWindowsVocAndTheSett
   // An empty played track is a problem the download refuses on.
   link.Waveform.SetTrackHigh(apVoltage, -1);
   EXPECT_NE(link.DownloadProblem(), "");
+}
+
+TEST_F(WaveformLink, APreviewLeavesATwoTrackElementOnTheVoltageTrackItDrawsLast) {
+  // Read with the current track written last, which leaves it active.
+  const Lines file = {
+      "FuncType=CurrentVoltage", "ActiveParam=Voltage", "Vertex=0,200", "Vertex=8,200",
+      "ActiveParam=Current",     "Vertex=0,100",        "Vertex=5,100"};
+  TWaveformLink link(&owner);
+  LoadLines(link, file);
+  ASSERT_EQ(link.Waveform.ActiveParam, apCurrent);
+  rectifier.SysVersion = 3.09;
+  owner.rectifier = &rectifier;
+  Lines table;
+  WaveformCompiler::AddDownloadLines(link.Waveform, &rectifier, 0, false, table);
+
+  BlankCanvas canvas;
+  link.PaintPreview(canvas);
+  EXPECT_EQ(link.Waveform.ActiveParam, apVoltage);
+  // Saved, the voltage track now comes last.
+  const Lines saved = SavedLines(link);
+  EXPECT_EQ(Lines(saved.end() - 6, saved.end()),
+            (Lines{"ActiveParam=Current", "Vertex=0,100", "Vertex=5,100", "ActiveParam=Voltage",
+                   "Vertex=0,200", "Vertex=8,200"}));
+
+  // Older firmware is sent the voltage points, and the track stays.
+  rectifier.SysVersion = 3.08;
+  Lines lines;
+  link.AddDownloadLines(lines);
+  EXPECT_EQ(Lines(lines.begin() + 8, lines.end()), (Lines{"1", "0", "200", "8", "200"}));
+  EXPECT_EQ(link.DownloadLineCount(), 9 + 2 * 2);
+  EXPECT_EQ(link.Waveform.ActiveParam, apVoltage);
+  // Newer firmware is sent the same table whichever track is active; the table is built with the
+  // current track active, which stays so.
+  rectifier.SysVersion = 3.09;
+  lines.clear();
+  link.AddDownloadLines(lines);
+  EXPECT_EQ(lines, table);
+  EXPECT_EQ(link.Waveform.ActiveParam, apCurrent);
+}
+
+TEST_F(WaveformLink, ThePreviewAndTheDownloadLeaveTheTrackTheyWorkedOnActive) {
+  struct Case {
+    TFuncType function;
+    TActiveParam afterPreview;  // from either track
+    TActiveParam afterTable;    // from either track
+  };
+  const Case cases[] = {{ftCurrent, apCurrent, apCurrent},
+                        {ftVoltage, apVoltage, apVoltage},
+                        {ftReference, apVoltage, apVoltage},
+                        {ftCurrentVoltage, apVoltage, apCurrent},
+                        {ftCurrentRef, apVoltage, apCurrent}};
+  owner.rectifier = &rectifier;
+  BlankCanvas canvas;
+  for (const Case& c : cases) {
+    for (TActiveParam before : {apVoltage, apCurrent}) {
+      SCOPED_TRACE(testing::Message() << int(c.function) << " from " << int(before));
+      TWaveformLink link(&owner);
+      link.Waveform.FuncType = c.function;
+      SetTrack(link.Waveform, apVoltage, {{0, 200}, {8, 200}});
+      SetTrack(link.Waveform, apCurrent, {{0, 100}, {5, 100}});
+      link.Waveform.ActiveParam = before;
+      link.PaintPreview(canvas);
+      // A single-track function's preview draws the active track and leaves it.
+      EXPECT_EQ(link.Waveform.ActiveParam,
+                TWaveform::UsesBothTracks(c.function) ? c.afterPreview : before);
+
+      // The points for firmware up to 3.080001 leave the track as it is.
+      Lines lines;
+      for (double version : {3.08, 3.080001}) {
+        rectifier.SysVersion = version;
+        link.Waveform.ActiveParam = before;
+        link.AddDownloadLines(lines);
+        EXPECT_EQ(link.Waveform.ActiveParam, before);
+      }
+      rectifier.SysVersion = 3.0801;
+      link.AddDownloadLines(lines);
+      EXPECT_EQ(link.Waveform.ActiveParam, c.afterTable);
+    }
+  }
 }
 
 TEST_F(WaveformLink, ReadsNoBinaryRecord) {
