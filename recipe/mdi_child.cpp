@@ -168,6 +168,28 @@ void TMDIChild::SetOnline(bool flag) {
     ClearChannelValues();
     ClearRunMarks();
   }
+  KeepActivePageEnabled();
+}
+
+bool TMDIChild::PageEnabled(int page) const {
+  switch (page) {
+    case 0:
+      return true;
+    case 1:
+      return Shown.OnlineTabSheetEnabled;
+    case 2:
+      return Shown.SamplesTabSheetEnabled;
+    case 3:
+      return Shown.ScopeTabSheetEnabled;
+    default:
+      return false;
+  }
+}
+
+void TMDIChild::KeepActivePageEnabled() {
+  // A page that is disabled is not shown: the window goes back to Design, which is always there.
+  if (!PageEnabled(Shown.ActivePage))
+    Shown.ActivePage = 0;
 }
 
 void TMDIChild::ClearRunMarks() {
@@ -324,6 +346,7 @@ void TMDIChild::ShowChannels(const TRectifier& rectifier) {
     if (!channel.Present)
       controls.XLBox.Checked = controls.ScopeButton.Checked = false;
   }
+  KeepActivePageEnabled();
 }
 
 void TMDIChild::ShowElectrolyte() {

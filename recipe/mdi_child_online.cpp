@@ -244,7 +244,9 @@ void TMDIChild::WriteSampleRow(IWorksheet& sheet, const TRectifier& rectifier) {
 }
 
 void TMDIChild::SetActivePage(int page) {
-  Shown.ActivePage = page;
+  // A disabled page is not shown: the window stays on its page.
+  if (PageEnabled(page))
+    Shown.ActivePage = page;
   Show();
 }
 
