@@ -116,7 +116,7 @@ MDIChildWindow& KestrumFormWindow::AddRecipeWindow() {
   sub->setAttribute(Qt::WA_DeleteOnClose);
   // Neither the user nor an arrangement makes it smaller than the recipe window's controls.
   sub->setMinimumSize(sub->minimumSizeHint());
-  sub->resize(720, 420);
+  PlaceNewRecipeWindow(*sub);
   sub->show();
   return *window;
 }

@@ -17,6 +17,7 @@
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
@@ -102,6 +103,9 @@ class KestrumFormWindow final : public QMainWindow,
   void BuildStatusBar();
   void ApplyPanelWidth();
   void OnIdle();
+  // Sizes and places a new recipe window wholly inside the recipe area, cascading from the one
+  // opened before it (kestrum_form_window_files.cpp).
+  void PlaceNewRecipeWindow(QMdiSubWindow& sub);
   // The File menu's items before Exit, the Window menu, the speed-button panel (in
   // kestrum_form_window_files.cpp).
   void BuildFileAndWindowMenus();

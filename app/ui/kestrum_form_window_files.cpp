@@ -6,10 +6,14 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QToolBar>
 #include <algorithm>
+#include <optional>
 
 #include "app/ui/kestrum_form_window.h"
+#include "platform/ui/window_placement.h"
 #include "recipe/ui/mdi_child_window.h"
 
 namespace {
@@ -153,6 +157,28 @@ void KestrumFormWindow::ShowRecipeWindow(TMDIChild& child) {
   sub->show();
   mdiArea_->setActiveSubWindow(sub);
   window->setFocus();
+}
+
+void KestrumFormWindow::PlaceNewRecipeWindow(QMdiSubWindow& sub) {
+  // As large as designed, or as the area where that is smaller (never below its minimum).
+  constexpr QSize DesignedSize(720, 420);
+  const QRect area = mdiArea_->viewport()->rect();
+  const QSize size = DesignedSize.boundedTo(area.size()).expandedTo(sub.minimumSize());
+  // The window opened last, when it still stands in the area as a window.
+  std::optional<QPoint> previous;
+  const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList(QMdiArea::CreationOrder);
+  for (auto other = windows.rbegin(); other != windows.rend(); ++other)
+    if (*other != &sub) {
+      if ((*other)->isVisible() && !(*other)->isMinimized() && !(*other)->isMaximized())
+        previous = (*other)->pos();
+      break;
+    }
+  // A step as high as the title bar, as the area's own cascade steps.
+  QStyleOptionTitleBar titleBar;
+  titleBar.initFrom(&sub);
+  titleBar.titleBarFlags = sub.windowFlags();
+  const int step = sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, &titleBar, &sub);
+  sub.setGeometry(WindowPlacement::CascadePlace(area, size, previous, step));
 }
 
 void KestrumFormWindow::TileRecipeWindows() {
