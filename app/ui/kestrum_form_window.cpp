@@ -350,6 +350,7 @@ void KestrumFormWindow::BuildObjectsPanel() {
   devicesSplitter_->setStretchFactor(0, 0);
   devicesSplitter_->setStretchFactor(1, 1);
   setCentralWidget(devicesSplitter_);
+  mdiArea_->viewport()->installEventFilter(this);
 
   // Only a drag of the splitter by the user changes the width the panel keeps.
   connect(devicesSplitter_, &QSplitter::splitterMoved, this, [this] {
@@ -377,6 +378,8 @@ bool KestrumFormWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == devicesSplitter_ &&
       (event->type() == QEvent::Resize || event->type() == QEvent::Show))
     ApplyPanelWidth();
+  else if (watched == mdiArea_->viewport() && event->type() == QEvent::Resize)
+    KeepPlacedRecipeWindowsInside();
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -104,8 +104,10 @@ class KestrumFormWindow final : public QMainWindow,
   void ApplyPanelWidth();
   void OnIdle();
   // Sizes and places a new recipe window wholly inside the recipe area, cascading from the one
-  // opened before it (kestrum_form_window_files.cpp).
+  // opened before it; a window still where it was placed is kept inside as the area settles
+  // (kestrum_form_window_files.cpp).
   void PlaceNewRecipeWindow(QMdiSubWindow& sub);
+  void KeepPlacedRecipeWindowsInside();
   // The File menu's items before Exit, the Window menu, the speed-button panel (in
   // kestrum_form_window_files.cpp).
   void BuildFileAndWindowMenus();

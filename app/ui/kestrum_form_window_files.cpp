@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QToolBar>
+#include <QVariant>
 #include <algorithm>
 #include <optional>
 
@@ -17,6 +18,9 @@
 #include "recipe/ui/mdi_child_window.h"
 
 namespace {
+
+// The geometry a recipe window was given when it opened, while nothing else has changed it.
+constexpr const char* PlacedGeometry = "kestrumPlacedGeometry";
 
 // Anything dragged over the cool bar is accepted there; dropping it does nothing.
 class AcceptDrags final : public QObject {
@@ -179,6 +183,27 @@ void KestrumFormWindow::PlaceNewRecipeWindow(QMdiSubWindow& sub) {
   titleBar.titleBarFlags = sub.windowFlags();
   const int step = sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, &titleBar, &sub);
   sub.setGeometry(WindowPlacement::CascadePlace(area, size, previous, step));
+  sub.setProperty(PlacedGeometry, sub.geometry());
+}
+
+void KestrumFormWindow::KeepPlacedRecipeWindowsInside() {
+  // The area settles after a window opened at start was placed (the window manager frames the
+  // main window a pixel smaller): a window still where it was placed, untouched since, stays
+  // wholly inside, moved and made smaller as little as it takes (not below its minimum).
+  const QRect area = mdiArea_->viewport()->rect();
+  for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
+    const QVariant placed = sub->property(PlacedGeometry);
+    if (!placed.isValid() || placed.toRect() != sub->geometry() || sub->isMinimized() ||
+        sub->isMaximized()) {
+      sub->setProperty(PlacedGeometry, QVariant());
+      continue;
+    }
+    if (area.contains(sub->geometry()))
+      continue;
+    sub->setGeometry(
+        WindowPlacement::FrameOnArea(sub->geometry(), QMargins(), sub->minimumSize(), area));
+    sub->setProperty(PlacedGeometry, sub->geometry());
+  }
 }
 
 void KestrumFormWindow::TileRecipeWindows() {

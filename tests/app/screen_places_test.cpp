@@ -154,10 +154,31 @@ TEST_F(ScreenPlaces, NewRecipeWindowsOpenWhollyInsideTheAreaCascading) {
   }
   EXPECT_TRUE(restarted);
 
-  // An area smaller than a window at its smallest: the window starts at the area's top left.
   for (QMdiSubWindow* sub : SubWindows())
     sub->close();
   LetEventsRun();
+
+  // An area that settles a little smaller after a window filling it opened (as the window
+  // manager frames the main window at start) keeps the window inside; a window the user moved
+  // is his.
+  main.resize(850, 480);
+  LetEventsRun();
+  program.OpenRecipe(home.path(), "Filling.vorn", Pulse);
+  LetEventsRun();
+  QMdiSubWindow& filling = *SubWindows().back();
+  ASSERT_EQ(filling.height(), area.viewport()->height());
+  main.resize(850, 479);
+  LetEventsRun();
+  EXPECT_TRUE(area.viewport()->rect().contains(filling.geometry()));
+  EXPECT_FALSE(area.verticalScrollBar()->isVisible());
+  filling.move(10, 10);
+  main.resize(850, 470);
+  LetEventsRun();
+  EXPECT_EQ(filling.pos(), QPoint(10, 10));
+  filling.close();
+  LetEventsRun();
+
+  // An area smaller than a window at its smallest: the window starts at the area's top left.
   main.resize(500, 380);
   LetEventsRun();
   program.OpenRecipe(home.path(), "Large.vorn", Pulse);
