@@ -162,13 +162,14 @@ void TMDIChild::FormPaint() {
 
 void TMDIChild::SetOnline(bool flag) {
   const TShowOnce show(*this);
+  const bool shownEnabled = PageEnabled(Shown.ActivePage);
   Online = flag;
   Shown.OnlineTabSheetEnabled = flag;
   if (!flag) {
     ClearChannelValues();
     ClearRunMarks();
   }
-  KeepActivePageEnabled();
+  LeaveDisabledPage(shownEnabled);
 }
 
 bool TMDIChild::PageEnabled(int page) const {
@@ -186,9 +187,10 @@ bool TMDIChild::PageEnabled(int page) const {
   }
 }
 
-void TMDIChild::KeepActivePageEnabled() {
-  // A page that is disabled is not shown: the window goes back to Design, which is always there.
-  if (!PageEnabled(Shown.ActivePage))
+void TMDIChild::LeaveDisabledPage(bool shownWasEnabled) {
+  // A page disabled while it shows is not shown on: the window goes to Design, always there. (A
+  // page turned to while disabled, as Run turns an off-line window to On-line, stays chosen.)
+  if (shownWasEnabled && !PageEnabled(Shown.ActivePage))
     Shown.ActivePage = 0;
 }
 
@@ -333,6 +335,7 @@ void TMDIChild::ShowRectifier() {
 // and each input's name and unit. An input it did not report has an empty row whose controls are
 // disabled and unchecked.
 void TMDIChild::ShowChannels(const TRectifier& rectifier) {
+  const bool shownEnabled = PageEnabled(Shown.ActivePage);
   Shown.OnlineQPanelVisible = rectifier.FlashData.QMeter;
   Shown.SamplesTabSheetEnabled = rectifier.FlashData.HasVin;
   Shown.ScopeTabSheetEnabled = rectifier.HasScope;
@@ -346,7 +349,7 @@ void TMDIChild::ShowChannels(const TRectifier& rectifier) {
     if (!channel.Present)
       controls.XLBox.Checked = controls.ScopeButton.Checked = false;
   }
-  KeepActivePageEnabled();
+  LeaveDisabledPage(shownEnabled);
 }
 
 void TMDIChild::ShowElectrolyte() {

@@ -179,9 +179,8 @@ class TMDIChild : private IRecipeView, private IRecipeListener {
   void OpenExcelSheet();
   // XLTimer fired: one row of the ticked channels' readings while the recipe runs.
   void XLTimerTimer();
-  // The page control shows a page (0 Design, 1 On-line, 2 Samples, 3 Scope), when it is enabled.
+  // The page control shows a page (0 Design, 1 On-line, 2 Samples, 3 Scope).
   void SetActivePage(int page);
-  bool PageEnabled(int page) const;
 
   const TChargeData& OnlineCharge() const { return onlineCharge_; }
   bool OnlineQtotalDerived() const { return onlineQtotalDerived_; }
@@ -247,8 +246,11 @@ class TMDIChild : private IRecipeView, private IRecipeListener {
   void ShowScopeTime();
   // What the bound rectifier reported: coulomb meter, sampler inputs, scope and channels.
   void ShowChannels(const TRectifier& rectifier);
-  // The page shown is one whose tab is enabled: Design when the page it showed was disabled.
-  void KeepActivePageEnabled();
+  // Whether the page control's page (0 Design, 1 On-line, 2 Samples, 3 Scope) is enabled.
+  bool PageEnabled(int page) const;
+  // After a change of the pages' enabling: a page that was enabled while shown and is disabled
+  // now gives way to Design.
+  void LeaveDisabledPage(bool shownWasEnabled);
   // A click's edit: the recipe differs from its file, but still from what the rectifier runs.
   void SetModifiedOnline();
   // The sheet this window samples into, found again, or a new one under a free name.

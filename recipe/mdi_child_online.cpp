@@ -244,9 +244,7 @@ void TMDIChild::WriteSampleRow(IWorksheet& sheet, const TRectifier& rectifier) {
 }
 
 void TMDIChild::SetActivePage(int page) {
-  // A disabled page is not shown: the window stays on its page.
-  if (PageEnabled(page))
-    Shown.ActivePage = page;
+  Shown.ActivePage = page;
   Show();
 }
 

@@ -207,14 +207,13 @@ TEST_F(StateTest, APageThatIsDisabledIsNeverShownTheWindowGoesToDesign) {
   rectifier->SetConnected(true);
   EXPECT_FALSE(w.Shown.ScopeTabSheetEnabled);
   EXPECT_EQ(w.Shown.ActivePage, Design);
-  // A disabled page is not turned to: the window stays on its page.
-  w.SetActivePage(Samples);
-  EXPECT_EQ(w.Shown.ActivePage, Design);
+  // A page turned to while disabled (Run turns an off-line window to On-line) stays chosen
+  // through further changes of the pages: it was never shown enabled.
+  w.SetActivePage(OnLine);
+  w.SetOnline(false);
   rectifier->HasScope = true;
   w.Recipe().RefreshRectifierBinding();
-  w.SetActivePage(Scope);
-  w.SetActivePage(OnLine);
-  EXPECT_EQ(w.Shown.ActivePage, Scope);
+  EXPECT_EQ(w.Shown.ActivePage, OnLine);
 }
 
 TEST_F(StateTest, SettingsOfTheWindow) {
