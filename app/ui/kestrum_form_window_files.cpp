@@ -6,12 +6,14 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QToolBar>
 #include <QVariant>
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "app/ui/kestrum_form_window.h"
 #include "platform/ui/window_placement.h"
@@ -214,17 +216,29 @@ void KestrumFormWindow::TileRecipeWindows() {
   if (tiled.isEmpty())
     return;
   // Horizontally: each window as wide as the area, one above the other, sharing its height; a
-  // window keeps its minimum size, and the area scrolls to those that no longer fit.
-  const QRect area = mdiArea_->viewport()->rect();
-  const int share = area.height() / static_cast<int>(tiled.size());
-  int top = 0;
+  // window keeps its minimum size, and the area scrolls to those that no longer fit, narrowed by
+  // its vertical scroll bar then.
+  const QScrollBar& across = *mdiArea_->horizontalScrollBar();
+  const QScrollBar& down = *mdiArea_->verticalScrollBar();
+  const QRect shown = mdiArea_->viewport()->rect();
+  const QSize room(shown.width() + (down.isVisible() ? down.width() : 0),
+                   shown.height() + (across.isVisible() ? across.height() : 0));
+  const int share = room.height() / static_cast<int>(tiled.size());
+  std::vector<int> heights;
+  int total = 0;
   for (QMdiSubWindow* sub : tiled) {
+    const bool last = sub == tiled.back();
+    heights.push_back(std::max(last ? room.height() - total : share, sub->minimumHeight()));
+    total += heights.back();
+  }
+  const int width = room.width() - (total > room.height() ? down.sizeHint().width() : 0);
+  int top = 0;
+  for (std::size_t i = 0; i < heights.size(); ++i) {
+    QMdiSubWindow* sub = tiled[static_cast<qsizetype>(i)];
     if (sub->isMaximized())
       sub->showNormal();
-    const bool last = sub == tiled.back();
-    const int height = std::max(last ? area.height() - top : share, sub->minimumHeight());
-    sub->setGeometry(0, top, std::max(area.width(), sub->minimumWidth()), height);
-    top += height;
+    sub->setGeometry(0, top, std::max(width, sub->minimumWidth()), heights[i]);
+    top += heights[i];
   }
 }
 
