@@ -163,12 +163,36 @@ void TMDIChild::FormPaint() {
 
 void TMDIChild::SetOnline(bool flag) {
   const TShowOnce show(*this);
+  const bool shownEnabled = PageEnabled(Shown.ActivePage);
   Online = flag;
   Shown.OnlineTabSheetEnabled = flag;
   if (!flag) {
     ClearChannelValues();
     ClearRunMarks();
   }
+  LeaveDisabledPage(shownEnabled);
+}
+
+bool TMDIChild::PageEnabled(int page) const {
+  switch (page) {
+    case 0:
+      return true;
+    case 1:
+      return Shown.OnlineTabSheetEnabled;
+    case 2:
+      return Shown.SamplesTabSheetEnabled;
+    case 3:
+      return Shown.ScopeTabSheetEnabled;
+    default:
+      return false;
+  }
+}
+
+void TMDIChild::LeaveDisabledPage(bool shownWasEnabled) {
+  // A page disabled while it shows is not shown on: the window goes to Design, always there. (A
+  // page turned to while disabled, as Run turns an off-line window to On-line, stays chosen.)
+  if (shownWasEnabled && !PageEnabled(Shown.ActivePage))
+    Shown.ActivePage = 0;
 }
 
 void TMDIChild::ClearRunMarks() {
@@ -312,6 +336,7 @@ void TMDIChild::ShowRectifier() {
 // and each input's name and unit. An input it did not report has an empty row whose controls are
 // disabled and unchecked.
 void TMDIChild::ShowChannels(const TRectifier& rectifier) {
+  const bool shownEnabled = PageEnabled(Shown.ActivePage);
   Shown.OnlineQPanelVisible = rectifier.FlashData.QMeter;
   Shown.SamplesTabSheetEnabled = rectifier.FlashData.HasVin;
   Shown.ScopeTabSheetEnabled = rectifier.HasScope;
@@ -325,6 +350,7 @@ void TMDIChild::ShowChannels(const TRectifier& rectifier) {
     if (!channel.Present)
       controls.XLBox.Checked = controls.ScopeButton.Checked = false;
   }
+  LeaveDisabledPage(shownEnabled);
 }
 
 void TMDIChild::ShowElectrolyte() {

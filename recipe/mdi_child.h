@@ -246,6 +246,11 @@ class TMDIChild : private IRecipeView, private IRecipeListener {
   void ShowScopeTime();
   // What the bound rectifier reported: coulomb meter, sampler inputs, scope and channels.
   void ShowChannels(const TRectifier& rectifier);
+  // Whether the page control's page (0 Design, 1 On-line, 2 Samples, 3 Scope) is enabled.
+  bool PageEnabled(int page) const;
+  // After a change of the pages' enabling: a page that was enabled while shown and is disabled
+  // now gives way to Design.
+  void LeaveDisabledPage(bool shownWasEnabled);
   // A click's edit: the recipe differs from its file, but still from what the rectifier runs.
   void SetModifiedOnline();
   // The sheet this window samples into, found again, or a new one under a free name.

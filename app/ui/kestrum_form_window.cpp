@@ -126,7 +126,7 @@ MDIChildWindow& KestrumFormWindow::AddRecipeWindow() {
   }
   // Neither the user nor an arrangement makes it smaller than the recipe window's controls.
   sub->setMinimumSize(sub->minimumSizeHint());
-  sub->resize(720, 420);
+  PlaceNewRecipeWindow(*sub);
   sub->show();
   return *window;
 }
@@ -360,6 +360,7 @@ void KestrumFormWindow::BuildObjectsPanel() {
   devicesSplitter_->setStretchFactor(0, 0);
   devicesSplitter_->setStretchFactor(1, 1);
   setCentralWidget(devicesSplitter_);
+  mdiArea_->viewport()->installEventFilter(this);
 
   // Only a drag of the splitter by the user changes the width the panel keeps.
   connect(devicesSplitter_, &QSplitter::splitterMoved, this, [this] {
@@ -387,6 +388,8 @@ bool KestrumFormWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == devicesSplitter_ &&
       (event->type() == QEvent::Resize || event->type() == QEvent::Show))
     ApplyPanelWidth();
+  else if (watched == mdiArea_->viewport() && event->type() == QEvent::Resize)
+    KeepPlacedRecipeWindowsInside();
   return QMainWindow::eventFilter(watched, event);
 }
 

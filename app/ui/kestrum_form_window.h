@@ -17,6 +17,7 @@
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
@@ -102,6 +103,11 @@ class KestrumFormWindow final : public QMainWindow,
   void BuildStatusBar();
   void ApplyPanelWidth();
   void OnIdle();
+  // Sizes and places a new recipe window wholly inside the recipe area, cascading from the one
+  // opened before it; a window still where it was placed is kept inside as the area settles
+  // (kestrum_form_window_files.cpp).
+  void PlaceNewRecipeWindow(QMdiSubWindow& sub);
+  void KeepPlacedRecipeWindowsInside();
   // The File menu's items before Exit, the Window menu, the speed-button panel (in
   // kestrum_form_window_files.cpp).
   void BuildFileAndWindowMenus();

@@ -6,13 +6,23 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QToolBar>
+#include <QVariant>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "app/ui/kestrum_form_window.h"
+#include "platform/ui/window_placement.h"
 #include "recipe/ui/mdi_child_window.h"
 
 namespace {
+
+// The geometry a recipe window was given when it opened, while nothing else has changed it.
+constexpr const char* PlacedGeometry = "kestrumPlacedGeometry";
 
 // Anything dragged over the cool bar is accepted there; dropping it does nothing.
 class AcceptDrags final : public QObject {
@@ -155,6 +165,49 @@ void KestrumFormWindow::ShowRecipeWindow(TMDIChild& child) {
   window->setFocus();
 }
 
+void KestrumFormWindow::PlaceNewRecipeWindow(QMdiSubWindow& sub) {
+  // As large as designed, or as the area where that is smaller (never below its minimum).
+  constexpr QSize DesignedSize(720, 420);
+  const QRect area = mdiArea_->viewport()->rect();
+  const QSize size = DesignedSize.boundedTo(area.size()).expandedTo(sub.minimumSize());
+  // The window opened last, when it still stands in the area as a window.
+  std::optional<QPoint> previous;
+  const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList(QMdiArea::CreationOrder);
+  for (auto other = windows.rbegin(); other != windows.rend(); ++other)
+    if (*other != &sub) {
+      if ((*other)->isVisible() && !(*other)->isMinimized() && !(*other)->isMaximized())
+        previous = (*other)->pos();
+      break;
+    }
+  // A step as high as the title bar, as the area's own cascade steps.
+  QStyleOptionTitleBar titleBar;
+  titleBar.initFrom(&sub);
+  titleBar.titleBarFlags = sub.windowFlags();
+  const int step = sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, &titleBar, &sub);
+  sub.setGeometry(WindowPlacement::CascadePlace(area, size, previous, step));
+  sub.setProperty(PlacedGeometry, sub.geometry());
+}
+
+void KestrumFormWindow::KeepPlacedRecipeWindowsInside() {
+  // The area settles after a window opened at start was placed (the window manager frames the
+  // main window a pixel smaller): a window still where it was placed, untouched since, stays
+  // wholly inside, moved and made smaller as little as it takes (not below its minimum).
+  const QRect area = mdiArea_->viewport()->rect();
+  for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
+    const QVariant placed = sub->property(PlacedGeometry);
+    if (!placed.isValid() || placed.toRect() != sub->geometry() || sub->isMinimized() ||
+        sub->isMaximized()) {
+      sub->setProperty(PlacedGeometry, QVariant());
+      continue;
+    }
+    if (area.contains(sub->geometry()))
+      continue;
+    sub->setGeometry(
+        WindowPlacement::FrameOnArea(sub->geometry(), QMargins(), sub->minimumSize(), area));
+    sub->setProperty(PlacedGeometry, sub->geometry());
+  }
+}
+
 void KestrumFormWindow::TileRecipeWindows() {
   QList<QMdiSubWindow*> tiled;
   for (QMdiSubWindow* sub : mdiArea_->subWindowList())
@@ -163,17 +216,29 @@ void KestrumFormWindow::TileRecipeWindows() {
   if (tiled.isEmpty())
     return;
   // Horizontally: each window as wide as the area, one above the other, sharing its height; a
-  // window keeps its minimum size, and the area scrolls to those that no longer fit.
-  const QRect area = mdiArea_->viewport()->rect();
-  const int share = area.height() / static_cast<int>(tiled.size());
-  int top = 0;
+  // window keeps its minimum size, and the area scrolls to those that no longer fit, narrowed by
+  // its vertical scroll bar then.
+  const QScrollBar& across = *mdiArea_->horizontalScrollBar();
+  const QScrollBar& down = *mdiArea_->verticalScrollBar();
+  const QRect shown = mdiArea_->viewport()->rect();
+  const QSize room(shown.width() + (down.isVisible() ? down.width() : 0),
+                   shown.height() + (across.isVisible() ? across.height() : 0));
+  const int share = room.height() / static_cast<int>(tiled.size());
+  std::vector<int> heights;
+  int total = 0;
   for (QMdiSubWindow* sub : tiled) {
+    const bool last = sub == tiled.back();
+    heights.push_back(std::max(last ? room.height() - total : share, sub->minimumHeight()));
+    total += heights.back();
+  }
+  const int width = room.width() - (total > room.height() ? down.sizeHint().width() : 0);
+  int top = 0;
+  for (std::size_t i = 0; i < heights.size(); ++i) {
+    QMdiSubWindow* sub = tiled[static_cast<qsizetype>(i)];
     if (sub->isMaximized())
       sub->showNormal();
-    const bool last = sub == tiled.back();
-    const int height = std::max(last ? area.height() - top : share, sub->minimumHeight());
-    sub->setGeometry(0, top, std::max(area.width(), sub->minimumWidth()), height);
-    top += height;
+    sub->setGeometry(0, top, std::max(width, sub->minimumWidth()), heights[i]);
+    top += heights[i];
   }
 }
 

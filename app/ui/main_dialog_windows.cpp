@@ -13,6 +13,7 @@
 #include "link/ui/com_setup_form_window.h"
 #include "link/ui/net_form_window.h"
 #include "platform/ui/made_when_needed.h"
+#include "platform/ui/window_placement.h"
 #include "recipe/ui/dual_anode_dialog.h"
 
 void MainDialogWindows::MakeForMainWindow(KestrumFormWindow& mainWindow, TNetForm& net) {
@@ -50,7 +51,7 @@ void MainDialogWindows::ForgetWindows() {
 // --- The windows, made when first needed
 
 NetFormWindow* MainDialogWindows::NetFormWindowNow() {
-  // The communication window is a window of its own, not over the main window.
+  // The communication window is a window of its own, not one of the main window's.
   if (NetForm != nullptr || made_.net == nullptr)
     return NetForm;
   return &MadeWhenNeeded(made_.netForm, [this] { return new NetFormWindow(*made_.net); });
@@ -108,6 +109,10 @@ void MainDialogWindows::ShowNetForm() {
   NetFormWindow* window = NetFormWindowNow();
   if (window == nullptr)
     return;
+  // It first opens over the main window, as the windows that belong to it do; then where the user
+  // left it.
+  if (!window->testAttribute(Qt::WA_Moved) && made_.mainWindow != nullptr)
+    WindowPlacement::CentreOver(*window, *made_.mainWindow);
   window->show();
   window->raise();
   window->activateWindow();

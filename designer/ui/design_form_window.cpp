@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "designer/ui/setup_dialog.h"
 #include "designer/ui/vertex_dialog.h"
 #include "designer/ui/xy_frame_window.h"
+#include "platform/ui/flow_layout.h"
 #include "platform/ui/qt_text.h"
 #include "recipe/waveform_preview.h"
 
@@ -54,6 +56,16 @@ QToolButton* SpeedButton(QWidget* parent, const char* name, const QString& capti
   // A narrow window cuts the tool panel off at the right rather than squeezing its captions.
   button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   return button;
+}
+
+// The status line with its pieces made unbreakable (their spaces no-break spaces, a word joiner
+// after a slash): a line that wraps breaks only between pieces, which it joins with five spaces.
+QString UnbrokenPieces(const QString& line) {
+  const QString separator(5, ' ');
+  QStringList pieces = line.split(separator);
+  for (QString& piece : pieces)
+    piece.replace(' ', QChar(0x00A0)).replace('/', QString("/") + QChar(0x2060));
+  return pieces.join(separator);
 }
 
 // The U and I buttons: bold, in their track's colour; greyed as any button when disabled.
@@ -173,9 +185,10 @@ QMenuBar* DesignFormWindow::BuildMenus() {
 QWidget* DesignFormWindow::BuildSpeedPanel() {
   auto* speedPanel = new QWidget(this);
   speedPanel->setObjectName("SpeedPanel");
-  auto* row = new QHBoxLayout(speedPanel);
+  // The panels side by side, on a second row when the window is too narrow for one (a small
+  // screen, a large font): a panel is never squeezed below what its captions need.
+  auto* row = new FlowLayout(speedPanel, 6);
   row->setContentsMargins(2, 2, 2, 2);
-  row->setSpacing(6);
   QHBoxLayout* layout = nullptr;
 
   // Where the mouse is, snapped to the grid.
@@ -289,7 +302,6 @@ QWidget* DesignFormWindow::BuildSpeedPanel() {
   QToolButton* handle = SpeedButton(speedPanel, "TestHandleButton", "O");
   connect(handle, &QToolButton::clicked, this, [this] { form_.TestHandleClick(); });
   handle->hide();
-  row->addStretch(1);
   return speedPanel;
 }
 
@@ -301,8 +313,10 @@ QWidget* DesignFormWindow::BuildBottomPanel() {
   statusLine_ = new QLabel(bottom);
   statusLine_->setObjectName("StatusLine");
   statusLine_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  // A long line is cut rather than widening the window.
+  // A long line goes on below rather than widening the window or being cut; it breaks only
+  // between its pieces (see ShowState).
   statusLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  statusLine_->setWordWrap(true);
   layout->addWidget(statusLine_, 1);
   auto* modifyPanel = new QLabel(bottom);
   modifyPanel->setObjectName("ModifyPanel");
@@ -315,7 +329,9 @@ void DesignFormWindow::ShowState() {
   const TDesignFormShown& shown = form_.Shown;
   setWindowTitle(QtText::ToQString(shown.Caption));
   xyLabel_->setText(QtText::ToQString(shown.XYLabel));
-  statusLine_->setText(QtText::ToQString(shown.StatusLine));
+  // The place only grows: the panels do not move to and fro as the mouse moves.
+  xyLabel_->setMinimumWidth(std::max(xyLabel_->minimumWidth(), xyLabel_->sizeHint().width()));
+  statusLine_->setText(UnbrokenPieces(QtText::ToQString(shown.StatusLine)));
   zoomLabel_->setText(QtText::ToQString(shown.ZoomLabel));
   {
     const QSignalBlocker blockGrid(gridButtons_);

@@ -52,15 +52,19 @@ FlashDataDialogWindow::FlashDataDialogWindow(TNetForm& net, QWidget* parent)
   setObjectName("FlashDataDialog");
   setWindowTitle(tr("Flash Data Dialog"));
 
+  // The edits two by two, the cathodic limit beside the anodic one: the dialog fits a small
+  // (scaled) screen.
   auto* edits = new QGridLayout;
-  int row = 0;
+  int index = 0;
   for (const TEditRow& line : EditRows) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(line.name);
     TypingLimit::Apply(edit, line.maxLength);
-    edits->addWidget(new QLabel(tr(line.caption), this), row, 0);
-    edits->addWidget(edit, row, 1);
-    ++row;
+    const int row = index / 2;
+    const int column = 2 * (index % 2);
+    edits->addWidget(new QLabel(tr(line.caption), this), row, column);
+    edits->addWidget(edit, row, column + 1);
+    ++index;
   }
 
   auto* polarity = new QGroupBox(tr("Polarity"), this);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/ui/qt_text.h"
 
@@ -54,7 +55,11 @@ IRCompFormWindow::IRCompFormWindow(TNetForm& net, QWidget* parent)
   layout->addLayout(bar);
   layout->addLayout(buttons);
   layout->addWidget(note);
-  resize(360, 150);
+  // The note takes the lines it needs at the window's width; a window is never narrower than it
+  // opens, so never lower than that either (a window's layout does not follow its text's height).
+  const int width = std::max(360, layout->minimumSize().width());
+  setMinimumSize(width, layout->totalHeightForWidth(width));
+  resize(minimumSize().expandedTo(QSize(360, 150)));
 }
 
 void IRCompFormWindow::ControlsChanged() {

@@ -30,7 +30,6 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
 NetFormWindow::NetFormWindow(TNetForm& form, QWidget* parent) : QWidget(parent), form_(form) {
   setObjectName("NetForm");
   setWindowTitle("ComDDE");
-  move(10, 10);
   resize(520, 420);
 
   auto* label = new QLabel("All communication", this);

@@ -111,6 +111,16 @@ QRect FrameOnArea(const QRect& wantedFrame, const QMargins& margins, const QSize
   return {QPoint(x, y), size};
 }
 
+QRect CascadePlace(const QRect& area, const QSize& size, const std::optional<QPoint>& previous,
+                   int step) {
+  if (previous) {
+    const QRect next(*previous + QPoint(step, step), size);
+    if (area.contains(next))
+      return next;
+  }
+  return {area.topLeft(), size};
+}
+
 void CentreOver(QWidget& window, const QWidget& over) {
   const QWidget& target = *over.window();
   const QMargins margins = FrameMargins(window);

@@ -3,6 +3,7 @@
 #include <QMargins>
 #include <QRect>
 #include <QSize>
+#include <optional>
 
 class QWidget;
 
@@ -23,6 +24,14 @@ void Install();
 // minimum). The result is the window's frame.
 QRect FrameOnArea(const QRect& wantedFrame, const QMargins& margins, const QSize& minimum,
                   const QRect& area);
+
+// The place of a new window among windows that cascade inside an area (the recipe windows in the
+// main window's workspace): a step down and right from the window opened before it (previous, its
+// top left corner), or the area's top left for the first; and the top left again when the window
+// would not lie wholly inside the area there. A window larger than the area starts at its top
+// left. The result is the window's rectangle in the area's coordinates.
+QRect CascadePlace(const QRect& area, const QSize& size, const std::optional<QPoint>& previous,
+                   int step);
 
 // Centres window over the window of another widget, then keeps it on the screen.
 void CentreOver(QWidget& window, const QWidget& over);

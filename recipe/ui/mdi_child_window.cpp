@@ -199,14 +199,15 @@ void MDIChildWindow::ShowFields() {
     if (QLabel* label = fieldLabels_[i].first)
       fieldLabels_[i].second.Show(*label, shown.*FieldLabels[i].second);
 
-  // The tab bar redraws whenever a tab is enabled, even when it was already.
+  // The tab bar redraws whenever a tab is enabled, even when it was already. A page that is
+  // disabled while it shows gives way to Design, as the logic's page does.
   if (const std::array<bool, 4> tabs{true, shown.OnlineTabSheetEnabled,
                                      shown.SamplesTabSheetEnabled, shown.ScopeTabSheetEnabled};
       tabsShown_ != tabs) {
     tabsShown_ = tabs;
     for (int page = 1; page < 4; ++page)
       if (pages_->isTabEnabled(page) != tabs[page])
-        pages_->setTabEnabled(page, tabs[page]);
+        pages_->SetPageEnabled(page, tabs[page]);
   }
   if (chargesShown_ != shown.OnlineQPanelVisible) {
     chargesShown_ = shown.OnlineQPanelVisible;

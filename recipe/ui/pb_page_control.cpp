@@ -97,6 +97,16 @@ void TPBPageControl::DrawTab(QPainter& painter, int index, QRect rect, bool acti
   painter.drawText(rect, Flags, caption);
 }
 
+void TPBPageControl::SetPageEnabled(int index, bool enabled) {
+  if (!enabled && index == currentIndex())
+    for (int page = 0; page < count(); ++page)
+      if (page != index && isTabVisible(page) && isTabEnabled(page)) {
+        setCurrentIndex(page);
+        break;
+      }
+  setTabEnabled(index, enabled);
+}
+
 int TPBPageControl::NextPage(bool forward) const {
   const int pages = count();
   const int start = currentIndex();

@@ -9,7 +9,8 @@ class QPainter;
 
 // The page control of the recipe window and the settings dialog: a tab widget whose tabs it draws
 // itself (the active caption bold, a disabled page's caption embossed and its image greyed),
-// whose disabled tabs take no clicks, and whose Ctrl+Tab (Ctrl+Shift+Tab backwards) skips hidden
+// whose disabled tabs take no clicks, whose page shown, once disabled, gives way to the first
+// page, and whose Ctrl+Tab (Ctrl+Shift+Tab backwards) skips hidden
 // and disabled pages and asks Changing before it turns the page. It lays its tabs and pages out
 // again, and redraws itself whole, only when a layout request from its pages or tabs changes one
 // of its size hints: Qt's tab widget does both on every request, and the on-line page asks on
@@ -29,6 +30,10 @@ class TPBPageControl final : public QTabWidget {
   std::function<void(QPainter& painter, int index, const QRect& rect, bool active)> OnDrawTab;
   // Asked before Ctrl+Tab turns the page; false keeps the page (none: every change is allowed).
   std::function<bool()> Changing;
+
+  // Enables or disables page index. The page shown, disabled, gives way to the first visible and
+  // enabled page (Qt's tab bar would show the next one, whatever it holds).
+  void SetPageEnabled(int index, bool enabled);
 
   // Draws tab index into rect as the control does when no OnDrawTab is set.
   void DrawTab(QPainter& painter, int index, QRect rect, bool active) const;

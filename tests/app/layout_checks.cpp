@@ -14,9 +14,11 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QtMath>
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -53,17 +55,53 @@ bool StackedInOneCell(const QWidget* parent, const QWidget* a, const QWidget* b)
   return ra == rb && ca == cb;
 }
 
-// Plain text shown on one line, whose width is what the control needs.
+// A label that shows plain text (no picture, no rich text).
+bool ShowsPlainText(const QLabel* label) {
+  if (label == nullptr || label->text().isEmpty() || !label->pixmap().isNull())
+    return false;
+  return label->textFormat() == Qt::PlainText ||
+         (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()));
+}
+
+// Plain text shown on one line, whose width is what the control needs: a label's, a button's, a
+// tool button's that shows its caption (not only its picture or arrow).
 bool ShowsOneLineOfText(const QWidget* child) {
-  if (const auto* label = qobject_cast<const QLabel*>(child)) {
-    if (label->wordWrap() || label->text().isEmpty() || !label->pixmap().isNull())
-      return false;
-    return label->textFormat() == Qt::PlainText ||
-           (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()));
-  }
+  if (const auto* label = qobject_cast<const QLabel*>(child))
+    return !label->wordWrap() && ShowsPlainText(label);
+  if (const auto* tool = qobject_cast<const QToolButton*>(child))
+    return !tool->text().isEmpty() && tool->arrowType() == Qt::NoArrow &&
+           (tool->toolButtonStyle() != Qt::ToolButtonIconOnly || tool->icon().isNull());
   if (const auto* button = qobject_cast<const QAbstractButton*>(child))
-    return !button->text().isEmpty() && !qobject_cast<const QToolButton*>(child);
+    return !button->text().isEmpty();
   return false;
+}
+
+// A label whose text wraps onto lines: some of its text is cut when a line (a word that does not
+// break) is wider than the label, or the lines are higher than it. Empty when nothing is cut.
+QString WrappedTextCut(const QWidget* child) {
+  const auto* label = qobject_cast<const QLabel*>(child);
+  if (label == nullptr || !label->wordWrap() || !ShowsPlainText(label))
+    return {};
+  const QRect room = label->contentsRect().marginsRemoved(
+      QMargins(label->margin(), label->margin(), label->margin(), label->margin()));
+  QTextLayout layout(label->text(), label->font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  qreal height = 0;
+  qreal widest = 0;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(room.width());
+    height += line.height();
+    widest = std::max(widest, line.naturalTextWidth());
+  }
+  layout.endLayout();
+  if (widest > room.width() + 0.5)
+    return QString("a line %1 wide in %2").arg(qCeil(widest)).arg(room.width());
+  if (height > room.height() + 0.5)
+    return QString("lines %1 high in %2").arg(qCeil(height)).arg(room.height());
+  return {};
 }
 
 // A control with a text (a label, a box, a button) lower than its text needs: the text is cut.
@@ -85,13 +123,10 @@ int TextWidthNeeded(const QWidget* child) {
          2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
 }
 
-// A control narrower than its text: the text is cut, unless the control is one whose layout
-// gives it only what is left (its width policy ignores its size), where a long text is cut at
-// the window's edge by design.
+// A control narrower than its text: the text is cut (also where the layout gives the control
+// only what is left: a status line's piece cut at the window's edge is cut all the same).
 bool TooNarrowForItsText(const QWidget* child) {
-  if (!ShowsOneLineOfText(child) || child->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
-    return false;
-  return child->width() < TextWidthNeeded(child);
+  return ShowsOneLineOfText(child) && child->width() < TextWidthNeeded(child);
 }
 
 // The vertical centre, doubled to stay in whole pixels.
@@ -243,6 +278,8 @@ void Check(const QWidget* widget, QStringList& faults) {
       faults << LayoutChecks::Name(child) + QString(" is %1 wide, its text needs %2")
                                                 .arg(child->width())
                                                 .arg(TextWidthNeeded(child));
+    if (const QString cut = WrappedTextCut(child); !cut.isEmpty())
+      faults << LayoutChecks::Name(child) + " cuts its text: " + cut;
     shown.push_back(child);
   }
   for (std::size_t i = 0; i < shown.size(); ++i)

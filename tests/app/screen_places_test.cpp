@@ -4,6 +4,7 @@
 // bars), not pixels; pictures go to the folder KESTRUM_SNAPSHOTS names, for a person to look at.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <string>
 #include <vector>
 
 #include "designer/plot_scales.h"
@@ -113,6 +115,109 @@ TEST_F(ScreenPlaces, RunningAndTiledRecipeWindowsKeepTheirStatusLines) {
   ExpectWholeStatusLines("cascaded");
   main.Form().ArrangeIconsClick();
   ExpectWholeStatusLines("arranged");
+}
+
+// New recipe windows, the one opened at start as every other, open wholly inside the recipe
+// area: each a title bar's height down and right from the one before, and back at the top left
+// when the next would not fit. The area never scrolls to a window just opened.
+TEST_F(ScreenPlaces, NewRecipeWindowsOpenWhollyInsideTheAreaCascading) {
+  KestrumFormWindow& main = *program.main;
+  main.show();
+  QMdiArea& area = *main.MdiArea();
+  const QRect room = area.viewport()->rect();
+  std::vector<QRect> places;
+  for (int i = 0; i < 8; ++i) {
+    program.OpenRecipe(home.path(), "Recipe" + std::to_string(i) + ".vorn", Pulse);
+    LetEventsRun();
+    const QRect place = SubWindows().back()->geometry();
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(room.contains(place));
+    EXPECT_FALSE(area.horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(area.verticalScrollBar()->isVisible());
+    places.push_back(place);
+  }
+  EXPECT_EQ(places.front().topLeft(), QPoint(0, 0));
+  EXPECT_EQ(places.front().size(), QSize(720, 420).boundedTo(room.size()));
+  const int step = places[1].top() - places[0].top();
+  EXPECT_GT(step, 10);
+  EXPECT_EQ(places[1].topLeft(), QPoint(step, step));
+  // Back at the top left once the next step would pass the area's edge.
+  bool restarted = false;
+  for (std::size_t i = 1; i < places.size(); ++i) {
+    const QRect next = places[i - 1].translated(step, step);
+    if (room.contains(next)) {
+      EXPECT_EQ(places[i], next) << i;
+    } else {
+      EXPECT_EQ(places[i].topLeft(), QPoint(0, 0)) << i;
+      restarted = true;
+    }
+  }
+  EXPECT_TRUE(restarted);
+
+  for (QMdiSubWindow* sub : SubWindows())
+    sub->close();
+  LetEventsRun();
+
+  // An area that settles a little smaller after a window filling it opened (as the window
+  // manager frames the main window at start) keeps the window inside; a window the user moved
+  // is his.
+  main.resize(850, 480);
+  LetEventsRun();
+  program.OpenRecipe(home.path(), "Filling.vorn", Pulse);
+  LetEventsRun();
+  QMdiSubWindow& filling = *SubWindows().back();
+  ASSERT_EQ(filling.height(), area.viewport()->height());
+  main.resize(850, 479);
+  LetEventsRun();
+  EXPECT_TRUE(area.viewport()->rect().contains(filling.geometry()));
+  EXPECT_FALSE(area.verticalScrollBar()->isVisible());
+  filling.move(10, 10);
+  main.resize(850, 470);
+  LetEventsRun();
+  EXPECT_EQ(filling.pos(), QPoint(10, 10));
+  filling.close();
+  LetEventsRun();
+
+  // An area smaller than a window at its smallest: the window starts at the area's top left.
+  main.resize(500, 380);
+  LetEventsRun();
+  program.OpenRecipe(home.path(), "Large.vorn", Pulse);
+  LetEventsRun();
+  QMdiSubWindow& large = *SubWindows().back();
+  EXPECT_GT(large.minimumHeight(), area.viewport()->height());
+  EXPECT_EQ(large.pos(), QPoint(0, 0));
+  EXPECT_EQ(large.size(),
+            large.minimumSize().expandedTo(QSize(720, 420).boundedTo(area.viewport()->size())));
+}
+
+// The communication window opens over the main window, wherever that stands, wholly on the
+// screen; it then keeps the place the user gave it.
+TEST_F(ScreenPlaces, TheCommunicationWindowOpensOverTheMainWindowAndKeepsItsPlace) {
+  KestrumFormWindow& main = *program.main;
+  main.resize(600, 450);
+  main.move(400, 300);
+  main.show();
+  LetEventsRun();
+  main.Form().ShowNetFormClick();
+  LetEventsRun();
+  QWidget* window = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == "NetForm")
+      window = top;
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->isVisible());
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(window->frameGeometry()));
+  EXPECT_TRUE(main.frameGeometry().contains(window->frameGeometry().center()));
+  EXPECT_NE(window->pos(), QPoint(10, 10));
+
+  // Moved by the user and closed, it opens there again.
+  window->move(20, 40);
+  window->close();
+  main.Form().ShowNetFormClick();
+  LetEventsRun();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->pos(), QPoint(20, 40));
 }
 
 TEST_F(ScreenPlaces, TheZoomedDesignerKeepsItsScalesBesideTheScrollBars) {

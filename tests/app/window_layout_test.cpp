@@ -1,8 +1,11 @@
 // Every window and dialog of the program opened as the program opens it, on a 1024 x 768 screen,
 // at the default font and at a font half as large again: each lies on the screen's available
 // area; no two visible controls side by side overlap; no control is cut by the one that holds
-// it; no text is cut or elided where there is room for it; the controls of a grid's row share
-// its vertical centre. Every page of the page controls is looked at, the recipe window's too.
+// it; no text is cut (a caption wider than its control, a status line's piece past the window's
+// edge, wrapped lines that do not fit) or elided where there is room for it; the controls of a
+// grid's row share its vertical centre. Every page of the page controls is looked at, the recipe
+// window's too. CTest runs the default font again with QT_FONT_DPI=144, as a user with that
+// setting sees the program: every window scaled by 1.5, the screen 683 x 512 to them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -83,7 +86,8 @@ class WindowLayout : public testing::TestWithParam<double> {
   // The name of a window's picture: the case and the font.
   static QString Picture(const std::string& name) {
     return QString::fromStdString(name).replace(QRegularExpression("[^A-Za-z0-9]+"), "_") +
-           (GetParam() == 1.0 ? "" : "-large");
+           (GetParam() == 1.0 ? "" : "-large") +
+           (QGuiApplication::primaryScreen()->devicePixelRatio() == 1.0 ? "" : "-scaled");
   }
 
  private:
@@ -103,10 +107,9 @@ class WindowLayout : public testing::TestWithParam<double> {
     const std::string name = caseName_ + " (" + window.windowTitle().toStdString() + ")";
     ++shownCount[caseName_];
     QStringList found = LayoutChecks::FaultsOnEveryPage(window, Picture(name));
-    // Over the main window, but for the communication window, which opens at the top left.
+    // Over the main window, the communication window too.
     const QWidget& main = *program.main;
-    if (&window != &main && window.objectName() != "NetForm" &&
-        !main.frameGeometry().contains(window.frameGeometry().center()))
+    if (&window != &main && !main.frameGeometry().contains(window.frameGeometry().center()))
       found << "the window is not over the main window";
     // The IR compensation window, which the program gives no place of its own, opens centred
     // over the main window it belongs to.
@@ -122,8 +125,11 @@ class WindowLayout : public testing::TestWithParam<double> {
 };
 
 TEST_P(WindowLayout, EveryWindowLiesOnTheScreenWithNothingCutOverlappingOrOffItsRow) {
-  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  ASSERT_EQ(screen.size(), QSize(1024, 768));
+  // 1024 x 768 pixels, which a scaled desktop shows as fewer (683 x 512 at 1.5 times).
+  const QScreen& screen = *QGuiApplication::primaryScreen();
+  const QSizeF pixels = QSizeF(screen.availableGeometry().size()) * screen.devicePixelRatio();
+  ASSERT_NEAR(pixels.width(), 1024, 1);
+  ASSERT_NEAR(pixels.height(), 768, 1);
   KestrumFormWindow& main = *program.main;
 
   // The main window as the program shows it, with a recipe window.

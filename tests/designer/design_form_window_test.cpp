@@ -15,11 +15,13 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 
 #include "app/ui/screen_cursors.h"
 #include "designer/ui/xy_frame_window.h"
+#include "platform/ui/qt_text.h"
 #include "tests/designer/designer_fixture.h"
 #include "tests/recipe/same_waveform.h"
 
@@ -111,6 +113,12 @@ class DesignerWindowTest : public DesignerRecipeTest {
   TWaveform original;
   DesignFormWindow window;
 };
+
+// The status line's text as the logic wrote it: the window shows the spaces in its pieces as
+// no-break spaces and joins a slash to what follows.
+QString AsWritten(QString shown) {
+  return shown.replace(QChar(0x00A0), ' ').remove(QChar(0x2060));
+}
 
 // A pixel colour of the window's plot as drawn.
 int CountColour(const QImage& image, QRgb colour) {
@@ -279,7 +287,7 @@ TEST_F(DesignerWindowTest, AClickOnThePlotAddsAndRemovesAPointAndTheStatusLineFo
   Edit([&] {
     QLabel* status = Control<QLabel>("StatusLine");
     const QString before = status->text();
-    EXPECT_TRUE(before.startsWith("Cycles: 1     Duration: ")) << before.toStdString();
+    EXPECT_TRUE(AsWritten(before).startsWith("Cycles: 1     Duration: ")) << before.toStdString();
     Click({30, 400});
     ASSERT_EQ(window.Form().Working->GetHigh(), 2);
     EXPECT_EQ(window.Form().Working->GetPoints()[1].X, 30);
@@ -417,6 +425,58 @@ TEST_F(DesignerWindowTest, AVoltageElementFromAFileSwitchedToBothTakesACurrentPo
   });
   EXPECT_EQ(link->Waveform.TrackHigh(apCurrent), 0);
   EXPECT_EQ(link->Waveform.TrackHigh(apVoltage), 2);
+}
+
+// A window too narrow for one row of tools or one line of status (a small screen, a large font):
+// the tool panels go on a second row at their full width, and the status line goes on below,
+// broken only between its pieces, every line shown whole.
+TEST_F(DesignerWindowTest, ANarrowWindowWrapsItsToolsAndStatusLineWithoutCuttingThem) {
+  // Bipolar with an anodic part: all eight pieces, the ratio "Qc/Qa:" among them.
+  SetTrack(link->Waveform, apCurrent, {{0, 500}, {10, 500}, {10, -500}, {20, -500}});
+  AddElectrolyte(1);
+  recipe.BindElectrolyte(1);
+  Edit([&] {
+    window.resize(400, 500);
+    QCoreApplication::processEvents();
+    const QWidget& panel = *Control<QWidget>("SpeedPanel");
+    for (const char* name : {"SmallGridSpeedButton", "MediumGridSpeedButton",
+                             "LargeGridSpeedButton", "HelpSpeedButton"}) {
+      const auto* button = Control<QToolButton>(name);
+      EXPECT_GE(button->width(), button->sizeHint().width()) << name;
+      EXPECT_TRUE(panel.rect().contains(QRect(button->mapTo(&panel, QPoint(0, 0)), button->size())))
+          << name;
+    }
+    EXPECT_GT(Control<QToolButton>("HelpSpeedButton")->mapTo(&panel, QPoint(0, 0)).y(),
+              Control<QToolButton>("SmallGridSpeedButton")->mapTo(&panel, QPoint(0, 0)).y());
+
+    const QLabel& status = *Control<QLabel>("StatusLine");
+    const QStringList pieces =
+        QtText::ToQString(window.Form().Shown.StatusLine).split("     ", Qt::SkipEmptyParts);
+    ASSERT_EQ(pieces.size(), 8);
+    QTextLayout layout(status.text(), status.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(status.contentsRect().width());
+      height += line.height();
+      EXPECT_LE(line.naturalTextWidth(), status.contentsRect().width());
+      lines << status.text().mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    EXPECT_GT(lines.size(), 1);
+    EXPECT_LE(height, status.contentsRect().height());
+    // Each line is whole pieces, as the logic wrote them.
+    QStringList written;
+    for (const QString& piece : pieces)
+      written << piece.trimmed();
+    for (const QString& line : lines)
+      for (const QString& piece : AsWritten(line).split("     ", Qt::SkipEmptyParts))
+        EXPECT_TRUE(written.contains(piece.trimmed())) << piece.toStdString();
+  });
 }
 
 TEST_F(DesignerWindowTest, ThePlotsFontFollowsTheWindowsWidth) {

@@ -107,7 +107,12 @@ TEST_F(DesignerPath, AnElementsEditOpensTheDesignerAndTheEditShowsInTheRecipeWin
     const TCanvasPoint pixel = shown.Form().Frame().PointToScreen({30, 500});
     QTest::mouseClick(shown.FrameWindow()->PaintBox(), Qt::LeftButton, {},
                       QPoint(pixel.X, pixel.Y));
-    statusLine = shown.findChild<QLabel*>("StatusLine")->text().toStdString();
+    // The pieces' spaces shown as no-break spaces, a slash joined to what follows.
+    statusLine = shown.findChild<QLabel*>("StatusLine")
+                     ->text()
+                     .replace(QChar(0x00A0), ' ')
+                     .remove(QChar(0x2060))
+                     .toStdString();
     shown.MenuItem("UpdateChain")->trigger();
   });
   element.Edit();

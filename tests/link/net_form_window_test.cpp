@@ -47,7 +47,8 @@ TEST_F(NetFormWindowTest, SendWritesTheTextRawWithOrWithoutANewLine) {
   NetFormWindow window(form);
   window.show();
   EXPECT_EQ(window.windowTitle(), "ComDDE");
-  EXPECT_EQ(window.pos(), QPoint(10, 10));
+  // No place of its own: the main window's dialogs open it over the main window.
+  EXPECT_FALSE(window.testAttribute(Qt::WA_Moved));
   auto* edit = Child<QLineEdit>(window, "DataEdit");
   auto* newLine = Child<QCheckBox>(window, "NewLineCheckBox");
   EXPECT_TRUE(newLine->isChecked());

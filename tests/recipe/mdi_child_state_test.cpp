@@ -171,6 +171,51 @@ TEST_F(StateTest, BindingsShowTheirNumbersAndStates) {
   EXPECT_TRUE(w.Recipe().Modified);
 }
 
+// The pages follow what the rectifier reported: On-line while the window holds the rectifier's
+// recipe, Samples with sampler inputs, Scope with a scope; a rectifier that disconnects keeps
+// what it reported until its next connection asks again.
+TEST_F(StateTest, APageThatIsDisabledIsNeverShownTheWindowGoesToDesign) {
+  constexpr int Design = 0, OnLine = 1, Samples = 2, Scope = 3;
+  struct Case {
+    int shown;
+    int afterDisconnect;
+  };
+  std::uint16_t number = 0;
+  TRectifier* rectifier = nullptr;
+  for (const Case& c :
+       {Case{Design, Design}, Case{OnLine, Design}, Case{Samples, Samples}, Case{Scope, Scope}}) {
+    SCOPED_TRACE(c.shown);
+    rectifier = &AddRectifier(++number);
+    rectifier->FlashData.HasVin = true;
+    rectifier->HasScope = true;
+    TMDIChild& w = NewWindow();
+    w.Recipe().BindRectifier(number);
+    w.SetOnline(true);
+    w.SetActivePage(c.shown);
+    ASSERT_EQ(w.Shown.ActivePage, c.shown);
+    rectifier->Disconnect();
+    EXPECT_FALSE(w.Shown.OnlineTabSheetEnabled);
+    EXPECT_TRUE(w.Shown.SamplesTabSheetEnabled);
+    EXPECT_TRUE(w.Shown.ScopeTabSheetEnabled);
+    EXPECT_EQ(w.Shown.ActivePage, c.afterDisconnect);
+  }
+
+  // Connected again, the rectifier has reported nothing yet (as after Flash firmware): Samples
+  // and Scope are disabled, and the window on Scope goes to Design.
+  TMDIChild& w = *window;
+  rectifier->ClearSystemInfo();
+  rectifier->SetConnected(true);
+  EXPECT_FALSE(w.Shown.ScopeTabSheetEnabled);
+  EXPECT_EQ(w.Shown.ActivePage, Design);
+  // A page turned to while disabled (Run turns an off-line window to On-line) stays chosen
+  // through further changes of the pages: it was never shown enabled.
+  w.SetActivePage(OnLine);
+  w.SetOnline(false);
+  rectifier->HasScope = true;
+  w.Recipe().RefreshRectifierBinding();
+  EXPECT_EQ(w.Shown.ActivePage, OnLine);
+}
+
 TEST_F(StateTest, SettingsOfTheWindow) {
   RecordingView view;
   TMDIChild& w = NewWindow(&view);

@@ -17,6 +17,7 @@
 #include "link/tree_drag.h"
 #include "recipe/ui/chain_scroll_box.h"
 #include "recipe/ui/link_forms.h"
+#include "recipe/ui/pb_page_control.h"
 #include "recipe/ui/std_link_form.h"
 #include "tests/recipe/recipe_window_fixture.h"
 #include "tests/support/event_loop.h"
@@ -277,6 +278,31 @@ TEST_F(WindowTest, ControlsShowTheLogic) {
   form->ElectrolytePopupMenu()->actions().front()->trigger();
   LetEventsRun();
   EXPECT_EQ(form->Label("ElectrolyteLabel")->text(), "  None");
+}
+
+// A rectifier that disconnects (as Flash firmware disconnects it) disables the On-line page:
+// the window on it shows Design, never the next page; on Scope it stays there.
+TEST_F(WindowTest, ADisconnectShowsDesignInPlaceOfADisabledPage) {
+  TRectifier& rectifier = AddRectifier(1);
+  rectifier.FlashData.HasVin = true;
+  rectifier.HasScope = true;
+  Child().Recipe().BindRectifier(1);
+  Child().SetOnline(true);
+  form->show();
+  LetEventsRun();
+  TPBPageControl& pages = *form->Design_OnlinePageControl();
+  for (const int shown : {1, 3}) {
+    SCOPED_TRACE(shown);
+    rectifier.SetConnected(true);
+    Child().SetOnline(true);
+    LetEventsRun();
+    pages.setCurrentIndex(shown);
+    rectifier.Disconnect();
+    LetEventsRun();
+    EXPECT_FALSE(pages.isTabEnabled(1));
+    EXPECT_EQ(pages.currentIndex(), shown == 1 ? 0 : 3);
+    EXPECT_EQ(Child().Shown.ActivePage, pages.currentIndex());
+  }
 }
 
 TEST_F(WindowTest, CloseWaitsForTheBusyPortThenAsksAgain) {

@@ -175,6 +175,22 @@ TEST_F(PBPageControlTest, CtrlTabTurnsThePageOnlyWhenTheControlAllowsIt) {
   EXPECT_EQ(pages.currentIndex(), 2);
 }
 
+TEST_F(PBPageControlTest, APageDisabledWhileItShowsGivesWayToTheFirstPage) {
+  pages.setCurrentIndex(2);
+  // Another page disabled or enabled: the page stays.
+  pages.SetPageEnabled(1, true);
+  pages.SetPageEnabled(1, false);
+  EXPECT_EQ(pages.currentIndex(), 2);
+  // Its own: the first page, not the next one (Scope) as Qt's tab bar would show.
+  pages.SetPageEnabled(2, false);
+  EXPECT_FALSE(pages.isTabEnabled(2));
+  EXPECT_EQ(pages.currentIndex(), 0);
+  EXPECT_EQ(changes, (std::vector<int>{2, 0}));
+  // The first page disabled itself: the first enabled one.
+  pages.SetPageEnabled(0, false);
+  EXPECT_EQ(pages.currentIndex(), 3);
+}
+
 TEST_F(PBPageControlTest, OwnerDrawingStaysOnAndADisabledCaptionIsEmbossed) {
   pages.SetOwnerdraw(false);
   EXPECT_TRUE(pages.Ownerdraw());
