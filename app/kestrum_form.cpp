@@ -31,12 +31,12 @@ namespace {
 constexpr int MessagePanelIndex = 0;
 constexpr int TaskPanelIndex = 1;
 
-// A plain box: the text and OK, captioned with the product name.
-void ShowMessage(const std::string& text) {
+// A box with the text and OK, captioned with the product name; plain unless an icon is given.
+void ShowMessage(const std::string& text, MessageIcon icon = MessageIcon::None) {
   MessageRequest request;
   request.caption = ProductName;
   request.text = text;
-  request.icon = MessageIcon::None;
+  request.icon = icon;
   request.buttons = mbOk;
   Prompter::Current().Message(request);
 }
@@ -192,12 +192,7 @@ void TKestrumForm::TellUnwritableProgramFolder() {
                            " cannot be written: " + Cp1252::FromUtf8(reason) +
                            ". Settings, lists and samples will not be kept.";
   std::fprintf(stderr, "%s: %s\n", ProductName, Cp1252::ToUtf8(text).c_str());
-  MessageRequest request;
-  request.caption = ProductName;
-  request.text = text;
-  request.icon = MessageIcon::Exclamation;
-  request.buttons = mbOk;
-  Prompter::Current().Message(request);
+  ShowMessage(text, MessageIcon::Exclamation);
 }
 
 void TKestrumForm::ActionsUpdate() {
