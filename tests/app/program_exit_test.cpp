@@ -162,7 +162,6 @@ class ProgramExit : public testing::Test {
 struct TWindowCase {
   const char* window;   // the window's class
   const char* opening;  // the user's steps that open it
-  bool modal;           // File|Exit cannot be chosen while it is open
   bool rectifier;       // rectifier 1 answers on the emulator's COM1
   bool recipe;          // Bath.vorn is open
 };
@@ -171,23 +170,28 @@ void PrintTo(const TWindowCase& c, std::ostream* os) {
   *os << c.window;
 }
 
-const TWindowCase WindowCases[] = {
-    {"NetFormWindow", "trigger ShowDebug; type 9371; click OK; trigger ShowNetForm", false, false,
-     false},
+const TWindowCase ModelessWindows[] = {
+    {"NetFormWindow", "trigger ShowDebug; type 9371; click OK; trigger ShowNetForm", false, false},
     // Window|Information is hidden and disabled; the window closes with the main one all the same.
-    {"InfoFormWindow", "force InformationWindow", false, false, false},
-    {"IRCompFormWindow", "select 1:; trigger IRCompAction", false, true, false},
-    {"SimuDlgWindow", "trigger Simulate", true, false, true},
-    {"DesignFormWindow", "doubleclick TopPanel", true, false, true},
-    {"FlashFormWindow", "select 1:; trigger FlashAction; click OK; type 9371; click OK", true, true,
+    {"InfoFormWindow", "force InformationWindow", false, false},
+    {"IRCompFormWindow", "select 1:; trigger IRCompAction", true, false},
+};
+// While one of these is open, File|Exit cannot be chosen.
+const TWindowCase ModalWindows[] = {
+    {"SimuDlgWindow", "trigger Simulate", false, true},
+    {"DesignFormWindow", "doubleclick TopPanel", false, true},
+    {"FlashFormWindow", "select 1:; trigger FlashAction; click OK; type 9371; click OK", true,
      false},
 };
 
-class WindowOpenAtExit : public ProgramExit, public testing::WithParamInterface<TWindowCase> {
+class WindowOpen : public ProgramExit, public testing::WithParamInterface<TWindowCase> {
  protected:
-  // The program with the case's window open; `then` are the user's steps once it shows.
+  // The program with the case's window open (on the emulator when it needs a rectifier); `then`
+  // are the user's steps once the window shows.
   RunningProgram StartWithTheWindow(const std::string& then) {
     const TWindowCase& c = GetParam();
+    if (c.rectifier)
+      emulator.emplace(KESTRUM_RECTIFIER_PATH, folder.path(), "COM1", std::vector<std::string>{});
     Write("configs.cfg", std::string("[Rectifiers]\r\nConnectAtStartup=") +
                              (c.rectifier ? "TRUE" : "FALSE") + "\r\n\r\n");
     Write("rectifiers.cfg", Rectifiers);
@@ -205,23 +209,30 @@ class WindowOpenAtExit : public ProgramExit, public testing::WithParamInterface<
     EXPECT_TRUE(fs::exists(folder / "configs.cfg"));
     EXPECT_NE(StartLog().find("SaveConfigFile......Success"), std::string::npos) << StartLog();
   }
+
+  std::optional<EmulatorRig> emulator;
 };
 
-TEST_P(WindowOpenAtExit, SigtermEndsTheProgramWithinTwoSeconds) {
-  std::optional<EmulatorRig> emulator;
-  if (GetParam().rectifier)
-    emulator.emplace(KESTRUM_RECTIFIER_PATH, folder.path(), "COM1", std::vector<std::string>{});
+std::string WindowName(const testing::TestParamInfo<TWindowCase>& info) {
+  return info.param.window;
+}
+
+class SigtermWithTheWindowOpen : public WindowOpen {};
+
+TEST_P(SigtermWithTheWindowOpen, EndsTheProgramWithinTwoSeconds) {
   RunningProgram program = StartWithTheWindow("say ready");
   ExpectSigtermEndsWithinTwoSeconds(program);
   ExpectSettingsSaved();
 }
 
-TEST_P(WindowOpenAtExit, FileExitEndsTheProgramWithinTwoSeconds) {
-  if (GetParam().modal)
-    GTEST_SKIP() << "the window is modal: File|Exit cannot be chosen while it is open";
-  std::optional<EmulatorRig> emulator;
-  if (GetParam().rectifier)
-    emulator.emplace(KESTRUM_RECTIFIER_PATH, folder.path(), "COM1", std::vector<std::string>{});
+INSTANTIATE_TEST_SUITE_P(Modeless, SigtermWithTheWindowOpen, testing::ValuesIn(ModelessWindows),
+                         WindowName);
+INSTANTIATE_TEST_SUITE_P(Modal, SigtermWithTheWindowOpen, testing::ValuesIn(ModalWindows),
+                         WindowName);
+
+class FileExitWithTheWindowOpen : public WindowOpen {};
+
+TEST_P(FileExitWithTheWindowOpen, EndsTheProgramWithinTwoSeconds) {
   RunningProgram program = StartWithTheWindow("say exit; trigger Exit");
   const std::optional<Clock::time_point> chosen = program.Said("exit");
   ASSERT_TRUE(chosen) << "the window never opened\n" << program.Err();
@@ -229,10 +240,8 @@ TEST_P(WindowOpenAtExit, FileExitEndsTheProgramWithinTwoSeconds) {
   ExpectSettingsSaved();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWindow, WindowOpenAtExit, testing::ValuesIn(WindowCases),
-                         [](const testing::TestParamInfo<TWindowCase>& info) {
-                           return std::string(info.param.window);
-                         });
+INSTANTIATE_TEST_SUITE_P(Modeless, FileExitWithTheWindowOpen, testing::ValuesIn(ModelessWindows),
+                         WindowName);
 
 // The communication window open and a recipe running on-line: File|Exit asks "Rectifier action",
 // Keep active lets the rectifier plate on, and the program ends.
@@ -324,25 +333,23 @@ TEST_F(FailingStore, FileExitShowsTheBoxToTheUser) {
 TEST_F(ProgramExit, SigtermWithTheProgramFolderReadOnlyEndsWithinTwoSeconds) {
   constexpr uid_t Nobody = 65534;
   const bool asNobody = getuid() == 0;
-  const fs::path guardPlace =
-      fs::path("/tmp") / (std::string(MultInst::InstanceName) + "-" + std::to_string(Nobody));
+  // Nobody's own runtime folder, where the single-instance guard goes.
+  TempFolder runtime;
+  std::function<void()> inChild;
   if (asNobody) {
-    // The guard's folder of nobody's own is made by the program.
-    fs::remove_all(guardPlace);
-    modifiedEnvironment = [this](QProcessEnvironment& environment) {
-      environment.remove("XDG_RUNTIME_DIR");
+    ASSERT_EQ(::chown(runtime.path().c_str(), Nobody, Nobody), 0);
+    modifiedEnvironment = [&](QProcessEnvironment& environment) {
+      environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path().string()));
       environment.insert("HOME", QString::fromStdString(folder.path().string()));
+    };
+    inChild = [] {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+        ::_exit(3);
     };
   }
   fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec |
                                      fs::perms::group_read | fs::perms::group_exec |
                                      fs::perms::others_read | fs::perms::others_exec);
-  std::function<void()> inChild;
-  if (asNobody)
-    inChild = [] {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
-        ::_exit(3);
-    };
   // A box at start (one nobody answers) may keep the main window from coming: the signal comes
   // then all the same.
   RunningProgram program = Start("enabled NewRecipe; say ready", {}, inChild);
@@ -355,10 +362,7 @@ TEST_F(ProgramExit, SigtermWithTheProgramFolderReadOnlyEndsWithinTwoSeconds) {
       << err;
   EXPECT_NE(err.find("Kestrum: Failed to store settings\n"), std::string::npos) << err;
   EXPECT_TRUE(fs::is_empty(folder.path())) << "nothing could be written";
-
   fs::permissions(folder.path(), fs::perms::owner_all);
-  if (asNobody)
-    fs::remove_all(guardPlace);
 }
 
 }  // namespace
