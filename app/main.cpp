@@ -1,11 +1,13 @@
 // The program's main block: the module start-up steps in their fixed order, the main window, the
 // message loop, and the module shutdown steps.
+#include <QApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -93,15 +95,38 @@ std::optional<std::string> CommandLineFile(int argc, char** argv) {
   return Cp1252::FromUtf8(argv[1]);
 }
 
-// The system ends the program: the task timer stops, every dialog closes as if cancelled (and
-// any later one at once), then, once the dialogs' loops have given control back, the window closes
-// as File|Exit does. The main block then writes the start log and the communication log. Queued,
-// so that an operation that had to finish first (a flash transfer) has returned.
-void InstallProgramEnd(KestrumFormWindow& window, SignalWatch* signalWatch) {
+// SIGTERM and SIGINT end the program, also while a box or dialog is open: from the start, every
+// box and dialog closes as if cancelled (and any later one at once). Installed before the first
+// box can show.
+void InstallProgramEnd(SignalWatch* signalWatch) {
   std::function<bool()> pending;
   if (signalWatch != nullptr)
     pending = [signalWatch] { return signalWatch->Pending(); };
-  ProgramEnd::Install(std::move(pending), [&window] {
+  ProgramEnd::Install(std::move(pending), [] { ModalEnd::EndAll(); });
+}
+
+// Takes the signals as they come, until the program's very end (a box of the teardown waits for
+// one too); none is watched without the signal watch.
+std::unique_ptr<QSocketNotifier> NoticeSignals(SignalWatch* signalWatch) {
+  if (signalWatch == nullptr)
+    return nullptr;
+  auto notifier = std::make_unique<QSocketNotifier>(signalWatch->fd(), QSocketNotifier::Read);
+  QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [signalWatch] {
+    bool any = false;
+    while (signalWatch->Take())
+      any = true;
+    if (any)
+      ProgramEnd::Request();
+  });
+  return notifier;
+}
+
+// While the main window runs, the end closes it as File|Exit does: the task timer stops, every
+// dialog closes as if cancelled, then, once the dialogs' loops have given control back, the
+// window closes. Queued, so that an operation that had to finish first (a flash transfer) has
+// returned.
+void EndWithMainWindow(KestrumFormWindow& window) {
+  ProgramEnd::SetEnder([&window] {
     QTimer::singleShot(0, &window, [&window] {
       window.TaskTimer()->stop();
       ModalEnd::EndAll();
@@ -110,30 +135,32 @@ void InstallProgramEnd(KestrumFormWindow& window, SignalWatch* signalWatch) {
   });
 }
 
+// The program ends with its main window: every other window goes with it (the communication
+// window too, which has no parent and would keep the message loop running), and the loop ends.
+void QuitWithMainWindow(KestrumFormWindow& window) {
+  QObject::connect(&window, &KestrumFormWindow::Closed, &window, [&window] {
+    for (QWidget* other : QApplication::topLevelWidgets())
+      if (other != &window && other->isVisible())
+        other->hide();
+    QCoreApplication::quit();
+  });
+}
+
 // The running instance: shows the main window and runs the message loop until it closes.
-int RunFirstInstance(KestrumApplication& application, KestrumFormWindow& window,
-                     SignalWatch* signalWatch) {
+int RunFirstInstance(KestrumApplication& application, KestrumFormWindow& window) {
   InstanceListener listener([&window] { window.ComeForward(); });
   if (MultInst::Role() == MultInst::TInstanceRole::First &&
       !listener.Listen(MultInst::SocketFile()))
     MultInst::Unguard();
 
   // SIGTERM and SIGINT close the program as File|Exit does, also while a dialog is open.
-  InstallProgramEnd(window, signalWatch);
-  std::optional<QSocketNotifier> notifier;
-  if (signalWatch != nullptr) {
-    notifier.emplace(signalWatch->fd(), QSocketNotifier::Read);
-    QObject::connect(&*notifier, &QSocketNotifier::activated, &window, [signalWatch] {
-      bool any = false;
-      while (signalWatch->Take())
-        any = true;
-      if (any)
-        ProgramEnd::Request();
-    });
-  }
-
+  EndWithMainWindow(window);
+  QuitWithMainWindow(window);
   window.show();
-  return application.exec();
+  const int status = application.exec();
+  // What the teardown shows (a save that failed) the end closes from now on.
+  ProgramEnd::SetEnder([] { ModalEnd::EndAll(); });
+  return status;
 }
 
 }  // namespace
@@ -156,6 +183,9 @@ int main(int argc, char** argv) {
   WindowPlacement::Install();
   MessageBoxPrompter prompter;
   Prompter::SetCurrent(&prompter);
+  InstallProgramEnd(signalWatch ? &*signalWatch : nullptr);
+  const std::unique_ptr<QSocketNotifier> signalNotifier =
+      NoticeSignals(signalWatch ? &*signalWatch : nullptr);
   BrowserHelpViewer helpViewer;
   Help::SetViewer(&helpViewer);
   // A port's ShowSetupDialog opens the "Setup" dialog.
@@ -224,9 +254,11 @@ int main(int argc, char** argv) {
       if (firstInstance) {
         // The communication window shows the engine made above; the rest open over the window.
         mainDialogs.MakeForMainWindow(window, netForm);
-        status = RunFirstInstance(application, window, signalWatch ? &*signalWatch : nullptr);
-        ProgramEnd::Install({}, {});
+        status = RunFirstInstance(application, window);
         SampleSaves::Save(sampleStore, true);
+        // The port's settings are stored before the main window's logic writes the start log,
+        // which then tells a failure.
+        netForm.SaveAtExit();
         mainDialogs.FreeWindows();
       } else if (MultInst::Role() == MultInst::TInstanceRole::Refused) {
         std::fprintf(stderr, "%s\n", MultInst::RefusalText().c_str());
@@ -247,6 +279,7 @@ int main(int argc, char** argv) {
   SharedUtils::Finalization();
   Help::SetViewer(nullptr);
   Prompter::SetCurrent(nullptr);
+  ProgramEnd::Install({}, {});
   // A signal that came after the window closed is dropped rather than delivered on unblocking.
   if (signalWatch)
     while (signalWatch->Take()) {

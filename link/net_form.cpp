@@ -7,6 +7,7 @@
 
 #include "link/com_setup.h"
 #include "link/error_box.h"
+#include "link/log_list.h"
 #include "link/net_handshake.h"
 #include "link/net_listener.h"
 #include "link/net_log.h"
@@ -75,18 +76,25 @@ TNetForm::TNetForm(std::unique_ptr<SerialDevice> device) : comPort_(std::move(de
 }
 
 TNetForm::~TNetForm() {
-  if (!keepNothingAtExit_) {
-    if (Settings().LogAllCommunication())
-      SaveLog();
-    try {
-      comPort_.StoreSettings(ssRegistry, SettingsKey);
-    } catch (const std::exception& error) {
-      ShowPortError(error);
-    }
-  }
+  SaveAtExit();
   try {
     comPort_.Close();
   } catch (const std::exception& error) {
+    ShowPortError(error);
+  }
+}
+
+void TNetForm::SaveAtExit() {
+  if (keepNothingAtExit_ || savedAtExit_)
+    return;
+  savedAtExit_ = true;
+  if (Settings().LogAllCommunication())
+    SaveLog();
+  try {
+    comPort_.StoreSettings(ssRegistry, SettingsKey);
+  } catch (const std::exception& error) {
+    // The box may stay unanswered for a while: the start log hears of it first.
+    SharedUtils::LogList.push_back("StorePortSettings" + SharedUtils::SuccessText(false));
     ShowPortError(error);
   }
 }

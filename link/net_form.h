@@ -41,7 +41,8 @@ class TNetForm {
   // return, and loads its stored start-up settings. `device` drives the line (default: this
   // machine's serial devices).
   explicit TNetForm(std::unique_ptr<SerialDevice> device = nullptr);
-  // Saves the log when logging, stores the port's settings and closes the port.
+  // Saves the log when logging and stores the port's settings unless that was done, then closes
+  // the port.
   ~TNetForm();
   TNetForm(const TNetForm&) = delete;
   TNetForm& operator=(const TNetForm&) = delete;
@@ -49,6 +50,9 @@ class TNetForm {
   // A second instance of the program never talks: at exit it leaves the log folder and the
   // stored port settings to the running one.
   void KeepNothingAtExit() { keepNothingAtExit_ = true; }
+  // At exit, before the main window's logic writes the start log: saves the log when logging and
+  // stores the port's settings; a failed store is shown and goes into the start log. Once.
+  void SaveAtExit();
 
   // The settings the engine reads (not owned; nullptr: the defaults).
   void SetSettings(INetSettings* settings);
@@ -205,6 +209,7 @@ class TNetForm {
   bool portFailedInHold_ = false;
   bool lineLostInHold_ = false;
   bool keepNothingAtExit_ = false;
+  bool savedAtExit_ = false;
   // The dead lines, and whether their loss has been told.
   std::map<std::string, bool> deadLines_;
   int deadLinesKept_ = 0;

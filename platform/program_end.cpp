@@ -38,6 +38,13 @@ void Install(std::function<bool()> signalPending, std::function<void()> ender) {
   state.enderRan = false;
 }
 
+void SetEnder(std::function<void()> ender) {
+  TState& state = State();
+  state.ender = std::move(ender);
+  state.enderRan = false;
+  EndIfDue();
+}
+
 void Request() {
   State().requested = true;
   EndIfDue();

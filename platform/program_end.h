@@ -10,11 +10,17 @@
 // Main thread only, except that the state may be read from any thread.
 namespace ProgramEnd {
 
-// Installed by the main block before the first window: whether a termination signal waits to be
-// taken (the main thread may be in a wait and not yet have taken it), and what ends the program
-// (the boxes closed, the main window asked to close). Either may be empty. Install({}, {}) also
-// forgets an end requested earlier (tests).
+// Installed by the main block before the first box can show: whether a termination signal waits
+// to be taken (the main thread may be in a wait and not yet have taken it), and what ends the
+// program (the boxes closed). Either may be empty. Install({}, {}) also forgets an end requested
+// earlier (tests).
 void Install(std::function<bool()> signalPending, std::function<void()> ender);
+
+// What ends the program from now on, an end requested earlier kept: the main window asked to
+// close while it runs, the boxes of the teardown closed once it has gone. When the end was
+// requested already, the new ender runs now (or once the last TFinishFirst goes): the one before
+// ended only what there was then.
+void SetEnder(std::function<void()> ender);
 
 // The system asked the program to end: the ender runs now, or once the last TFinishFirst goes;
 // once in all.

@@ -457,6 +457,7 @@ void KestrumFormWindow::closeEvent(QCloseEvent* event) {
     form_.FormClose();
   }
   event->accept();
+  emit Closed();
 }
 
 void KestrumFormWindow::SetCaption(const std::string& caption) {

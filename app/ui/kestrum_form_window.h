@@ -91,6 +91,11 @@ class KestrumFormWindow final : public QMainWindow,
     return menu == TTreePopupMenu::RootPopupMenu ? rootPopupMenu_ : treeChildPopupMenu_;
   }
 
+ signals:
+  // The window has closed, its settings and lists saved (File|Exit, its close box, the end of the
+  // program): the program ends with it.
+  void Closed();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -8,9 +8,12 @@
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 
+#include "platform/cp1252.h"
 #include "platform/help.h"
 #include "platform/program_end.h"
 #include "platform/ui/qt_text.h"
@@ -114,11 +117,27 @@ std::optional<std::filesystem::path> ChosenFile(QFileDialog& dialog) {
   return std::filesystem::path(dialog.selectedFiles().front().toStdString());
 }
 
+// A box that only tells something (a failed save) is not shown once the program is to end, since
+// no one would read it now: its text goes to standard error, where a service's log keeps it. A
+// question's closed answer is its asker's affair.
+void TellOnStandardError(const MessageRequest& request) {
+  const unsigned buttons = request.buttons != mbNone ? request.buttons : mbOk;
+  if ((buttons & ~static_cast<unsigned>(mbOk | mbHelp)) != 0)
+    return;
+  std::string text = Cp1252::ToUtf8(request.text);
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  std::fprintf(stderr, "%s: %s\n", QCoreApplication::applicationName().toUtf8().constData(),
+               text.c_str());
+}
+
 }  // namespace
 
 MessageButton MessageBoxPrompter::Message(const MessageRequest& request) {
-  if (ProgramEnd::Requested())
+  if (ProgramEnd::Requested()) {
+    TellOnStandardError(request);
     return Prompter::ClosedAnswer(request);
+  }
   QMessageBox box;
   box.setWindowTitle(QtText::ToQString(request.caption));
   box.setText(QtText::ToQString(request.text));

@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <link.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -45,23 +44,6 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs = 30000) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return true;
-}
-
-// The sanitizers' runtimes this test program runs with, each followed by a blank: a library
-// preloaded into the program must come after them.
-std::string SanitizerRuntimes() {
-  std::string runtimes;
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, std::size_t, void* data) {
-        const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
-        const std::string file = fs::path(name).filename().string();
-        if (file.starts_with("libasan.") || file.starts_with("libubsan.") ||
-            file.starts_with("libtsan."))
-          *static_cast<std::string*>(data) += name + " ";
-        return 0;
-      },
-      &runtimes);
-  return runtimes;
 }
 
 class Program : public testing::Test {
@@ -250,7 +232,7 @@ TEST_F(Program, EverythingThePrintingPartTakesFromTheProgramIsThere) {
   ASSERT_TRUE(fs::exists(part));
   QProcessEnvironment environment = Environment();
   environment.insert("LD_BIND_NOW", "1");
-  environment.insert("LD_PRELOAD", QString::fromStdString(SanitizerRuntimes() + part.string()));
+  environment.insert("LD_PRELOAD", QString::fromStdString(Sanitizers::Runtimes() + part.string()));
   std::error_code ignored;
   fs::remove(guard.SocketFile(), ignored);
   auto program = Start(environment);

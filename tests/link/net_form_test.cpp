@@ -8,12 +8,14 @@
 #include <fstream>
 
 #include "link/com_setup.h"
+#include "link/log_list.h"
 #include "link/shared_utils.h"
 #include "platform/key_store.h"
 #include "serial/com_exception.h"
 #include "tests/link/net_test_support.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_folder.h"
 
@@ -583,6 +585,41 @@ TEST(NetFormLife, LoadsThePortsSettingsAtCreationAndStoresThemAndTheLogAtTheEnd)
   EXPECT_EQ(baud, "57600");
   ASSERT_EQ(std::distance(fs::directory_iterator(home / "logs"), fs::directory_iterator()), 1);
   EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST(NetFormLife, AStoreThatFailsAtExitIsShownOnceAndInTheStartLogBeforeTheEngineGoes) {
+  TempProgramFolder home;
+  SharedUtilsScope shared;
+  ScriptedPrompter prompter;
+  const std::string stored =
+      "[HKEY_LOCAL_MACHINE\\Software\\Kestrum\\ComPort]\r\nPort=sz:COM4\r\nBaudRate=sz:2400\r\n";
+  WriteFileBytes(home / "registry.cfg", stored);
+  SharedUtils::LogList.clear();
+  {
+    TNetForm form;
+    form.ComPort().SetBaudRate(br57600);
+    {
+      // The disk is full.
+      FileSizeLimit limit(16);
+      form.SaveAtExit();
+    }
+    EXPECT_EQ(SharedUtils::LogList, Lines{"StorePortSettings......Failed"});
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, "Failed to store settings");
+  }
+  EXPECT_EQ(prompter.shown.size(), 1u) << "stored once: the engine's end tries no more";
+  EXPECT_EQ(ReadFileBytes(home / "registry.cfg"), stored);
+
+  // Stored at exit as it should be: the start log says nothing of it.
+  SharedUtils::LogList.clear();
+  {
+    TNetForm form;
+    form.ComPort().SetBaudRate(br57600);
+    form.SaveAtExit();
+  }
+  EXPECT_TRUE(SharedUtils::LogList.empty());
+  EXPECT_NE(ReadFileBytes(home / "registry.cfg").find("BaudRate=sz:57600"), std::string::npos);
+  EXPECT_EQ(prompter.shown.size(), 1u);
 }
 
 TEST(NetFormLife, ASecondInstanceLeavesTheLogsAndTheStoredSettingsAlone) {

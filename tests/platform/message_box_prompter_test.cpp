@@ -207,9 +207,13 @@ TEST_F(ProgramEnding, TheOpenBoxAnswersAsClosedAndLaterOnesAtOnce) {
   EXPECT_TRUE(shown);
   EXPECT_TRUE(ProgramEnd::Requested());
 
-  // Later boxes never show: no one could answer them.
+  // Later boxes never show: no one could answer them. What one only tells goes to standard
+  // error instead; a question's closed answer is its asker's affair.
+  testing::internal::CaptureStderr();
   EXPECT_EQ(prompter.Message({"Q", "Delete?", MessageIcon::Question, mbYes | mbNo, mbYes}), mbNo);
-  EXPECT_EQ(prompter.Message({"Error", "Lost", MessageIcon::Error, mbOk | mbHelp}), mbOk);
+  EXPECT_EQ(prompter.Message({"Error", "Lost\rline", MessageIcon::Error, mbOk | mbHelp}), mbOk);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            QCoreApplication::applicationName().toStdString() + ": Lost line\n");
   EXPECT_EQ(prompter.AskText({"Password", "Enter", "", true}), std::nullopt);
   SaveFileRequest saveAs;
   saveAs.title = "Save as";

@@ -37,6 +37,26 @@ TEST_F(ProgramEndTest, ARequestEndsOnceAndAWaitingSignalCountsAsOne) {
   EXPECT_EQ(enders, 1);
 }
 
+TEST_F(ProgramEndTest, AnEnderSetLaterRunsOnTheRequestAndAtOnceAfterIt) {
+  // Set before the request (the main window comes): it, not the first, ends the program.
+  int windowEnders = 0;
+  ProgramEnd::SetEnder([&] { ++windowEnders; });
+  EXPECT_EQ(windowEnders, 0);
+  ProgramEnd::Request();
+  EXPECT_EQ(windowEnders, 1);
+  EXPECT_EQ(enders, 0);
+
+  // Set after it (the main window has gone; a box of the teardown may show): the end stays
+  // requested and the new ender runs now, once.
+  int teardownEnders = 0;
+  ProgramEnd::SetEnder([&] { ++teardownEnders; });
+  EXPECT_TRUE(ProgramEnd::Requested());
+  EXPECT_EQ(teardownEnders, 1);
+  ProgramEnd::Request();
+  EXPECT_EQ(teardownEnders, 1);
+  EXPECT_EQ(windowEnders, 1);
+}
+
 TEST_F(ProgramEndTest, WhatMustFinishFirstIsNotCutShortAndTheEndWaitsForIt) {
   std::optional<ProgramEnd::TFinishFirst> transfer;
   transfer.emplace();

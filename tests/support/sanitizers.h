@@ -1,6 +1,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <link.h>
+
+#include <filesystem>
+#include <string>
 
 // Which sanitizer the test program was built with, for the few tests a sanitizer's runtime cannot
 // run.
@@ -17,6 +21,23 @@ inline constexpr bool Thread = false;
 #else
 inline constexpr bool Thread = false;
 #endif
+
+// The sanitizers' runtimes this test program runs with, each followed by a blank: a library
+// preloaded into a program the test starts must come after them.
+inline std::string Runtimes() {
+  std::string runtimes;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+        const std::string file = std::filesystem::path(name).filename().string();
+        if (file.starts_with("libasan.") || file.starts_with("libubsan.") ||
+            file.starts_with("libtsan."))
+          *static_cast<std::string*>(data) += name + " ";
+        return 0;
+      },
+      &runtimes);
+  return runtimes;
+}
 
 }  // namespace Sanitizers
 
