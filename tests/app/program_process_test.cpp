@@ -382,8 +382,8 @@ TEST_F(OtherUser, AnotherWriterIsRefusedAndAReaderRunsKeepingNothing) {
                        "Kestrum: The program folder " + folder.path().string() +
                            " cannot be written: Permission denied. Settings, lists and samples "
                            "will not be kept.\n"));
-      other->kill();
-      other->waitForFinished();
+      // SIGTERM answers the box and ends the reader's program, which keeps nothing.
+      EXPECT_EQ(Terminate(*other), 0);
     }
     EXPECT_EQ(owner->state(), QProcess::Running);
     EXPECT_EQ(Terminate(*owner), 0);
@@ -406,8 +406,7 @@ TEST_F(OtherUser, AProgramFolderThatCannotBeWrittenIsToldAtStartAndByTheSecondSt
                 "Kestrum: cannot save " + (folder / "logs" / "LogStart.txt").string() +
                 ": Permission denied\n"),
             std::string::npos);
-  first->kill();
-  first->waitForFinished();
+  EXPECT_EQ(Terminate(*first), 0);
   EXPECT_FALSE(fs::exists(folder / "logs"));
 }
 
