@@ -110,9 +110,10 @@ void TKestrumForm::AddWaveformCmdExecute() {
 }
 
 void TKestrumForm::EditElementClick(TMDIChild& window) {
-  // An element of a recipe the rectifier runs is not opened in its editor.
+  // Also while the rectifier runs the recipe: the element's editing takes the window off-line
+  // first, and the rectifier goes on with the recipe it holds.
   TStdLink* link = nullptr;
-  if (EditActionsOn(window) && window.Recipe().FirstSelectedLink(link))
+  if (window.Recipe().FirstSelectedLink(link))
     link->Edit();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/kestrum_form.h"
 #include "link/log_list.h"
 #include "platform/cp1252.h"
 #include "platform/prompter.h"
@@ -18,7 +19,7 @@ std::string ShortName(const std::filesystem::path& file) {
 }
 
 void ToStandardError(const std::string& text) {
-  std::fprintf(stderr, "Kestrum: %s\n", Cp1252::ToUtf8(text).c_str());
+  std::fprintf(stderr, "%s: %s\n", ProductName, Cp1252::ToUtf8(text).c_str());
 }
 
 }  // namespace
@@ -35,9 +36,9 @@ void Save(XlsxStore& store, bool force, const TShowMessage& showMessage) {
                                Cp1252::FromUtf8(store.FileOf(name).string()) + ": " +
                                Cp1252::FromUtf8(store.LastSaveOf(name).error) +
                                ". Those taken since its last save are lost.";
-      ToStandardError(text);
+      // The box goes to standard error too when the program ends on a signal.
       MessageRequest request;
-      request.caption = "Kestrum";
+      request.caption = ProductName;
       request.text = text;
       request.icon = MessageIcon::Exclamation;
       request.buttons = mbOk;

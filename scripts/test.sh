@@ -13,7 +13,10 @@ fuzz_seconds="${KESTRUM_FUZZ_SECONDS:-15}"
 
 export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export ASAN_OPTIONS=detect_leaks=1
+# LeakSanitizer's own tracer faults on the thread-local block that glibc gives a library loaded
+# later (libjpeg for the About picture) when it lies where the tracer does not expect it; with
+# __tls_get_addr not intercepted, such blocks are not scanned and the leak check stays on.
+export ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 status=0
 

@@ -384,11 +384,11 @@ TEST_F(EditCommands, LoopCommandFollowsTheSelection) {
 
 // --- The running gate and the enabling
 
-TEST_F(EditCommands, WhileTheRectifierRunsTheRecipeOnlyTheEditActionsAndTheEditorRefuse) {
+TEST_F(EditCommands, WhileTheRectifierRunsTheRecipeOnlyTheEditActionsRefuse) {
   std::uint16_t number = 0;
   for (TRunState state : {Running, Paused, AntiBurning}) {
     SCOPED_TRACE(RunStateNames[state]);
-    // The edit actions, the element's own editor and the simulator leave the window as it is.
+    // The edit actions and the simulator leave the window as it is.
     TMDIChild& window = RunningWindow(state, ++number);
     Select(window, {1});
     form.CopyCmdExecute();
@@ -397,7 +397,6 @@ TEST_F(EditCommands, WhileTheRectifierRunsTheRecipeOnlyTheEditActionsAndTheEdito
     form.DuplicateCmdExecute();
     form.AddWaveformCmdExecute();
     form.EnumerateClick();
-    form.EditElementClick();
     form.SimulateClick();
     EXPECT_FALSE(form.Holders().Holding());
     form.Holders().Copy(*window.LinkAt(2));
@@ -408,7 +407,8 @@ TEST_F(EditCommands, WhileTheRectifierRunsTheRecipeOnlyTheEditActionsAndTheEdito
     EXPECT_TRUE(window.Online);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "ExecuteSimuDlg"), 0);
 
-    // Add, Description, Bitmap and Loop edit it, which takes it off-line.
+    // Add, Description, Bitmap and Loop edit it, which takes it off-line (Edit, which opens the
+    // element's own editor, is picked in the window test of the Edit menu).
     struct Command {
       const char* name;
       std::function<void()> run;

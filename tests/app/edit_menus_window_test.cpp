@@ -319,10 +319,10 @@ TEST_F(EditMenusWindow, TheReferenceMenuOffersOnlyOhmicDropWithoutARectifier) {
 }
 
 // Every Edit item and edit action in every state a window bound to a connected rectifier shows:
-// whether the user is offered it and what picking it does. The Add menu, Description, Bitmap and
-// Loop follow the selection alone; the edit actions and Save wait for the recipe to stop, and the
-// element's own editor is offered by the selection but opens only then.
-TEST_F(EditMenusWindow, OnlyTheEditActionsAndTheEditorWaitForARunningRecipeToStop) {
+// whether the user is offered it and what picking it does. The Add menu, Edit, Description,
+// Bitmap and Loop follow the selection alone; the edit actions and Save wait for the recipe to
+// stop.
+TEST_F(EditMenusWindow, OnlyTheEditActionsAndSaveWaitForARunningRecipeToStop) {
   window->TaskTimer()->stop();  // no poll asks the rectifier, which is not there
   auto item = std::make_unique<TRectifier>();
   item->Number = 1;
@@ -392,7 +392,7 @@ TEST_F(EditMenusWindow, OnlyTheEditActionsAndTheEditorWaitForARunningRecipeToSto
       {"Add Waveform", Item(TEditItem::AddMenu), false, false, fromAdd("Waveform"), count(4)},
       {"Add Immediate output", Item(TEditItem::AddMenu), false, false, fromAdd("Immediate output"),
        count(4)},
-      {"Edit", Item(TEditItem::EditElement), false, true, fromMenu(Item(TEditItem::EditElement)),
+      {"Edit", Item(TEditItem::EditElement), false, false, fromMenu(Item(TEditItem::EditElement)),
        [&](const TMDIChild& w) { return outDialogs == 1 && w.Recipe().Modified; }},
       {"Description", Item(TEditItem::ElementDescription), false, false,
        fromMenu(Item(TEditItem::ElementDescription)),

@@ -39,6 +39,14 @@ std::string OffscreenScreenFile() {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// As scripts/test.sh sets it, for a test program run by hand: LeakSanitizer's tracer faults on
+// the thread-local block of a library loaded later (libjpeg) unless __tls_get_addr is left alone.
+extern "C" const char* __asan_default_options() {
+  return "intercept_tls_get_addr=0";
+}
+#endif
+
 int main(int argc, char** argv) {
   const std::string screenFile = OffscreenScreenFile();
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
