@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <QProcess>
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -16,7 +15,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/mult_inst.h"
