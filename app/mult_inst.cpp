@@ -46,17 +46,16 @@ void Initialization() {
       guard.reset();
       break;
     case InstanceGuard::FolderLocked::ReadOnly:
+    case InstanceGuard::FolderLocked::Failed:
       if (guarded) {
-        // This program cannot write the folder now, nor take its lock: the guard alone keeps
-        // this user's second start away.
+        // The folder's lock cannot be used here (a folder this program may not write, a link at
+        // the lock's name, another user's lock file this user may not open): the guard alone
+        // keeps this user's second start away.
         std::fprintf(stderr, "Kestrum: program folder lock not used: %s\n",
                      guard->ProgramFolderError().c_str());
         role = TInstanceRole::First;
         break;
       }
-      [[fallthrough]];
-    case InstanceGuard::FolderLocked::Failed:
-      // The folder can be written: another program could take its lock and run beside.
       role = TInstanceRole::Refused;
       refusal = "Kestrum cannot make sure that it runs only once on the program folder " + folder +
                 ": " + guard->ProgramFolderError() + ".";
@@ -81,7 +80,7 @@ bool Answered() {
 }
 
 bool RunsAlone() {
-  return (role == TInstanceRole::First || role == TInstanceRole::Unguarded) && guard != nullptr;
+  return guard != nullptr && guard->ProgramFolderLocked();
 }
 
 std::string RefusalText() {

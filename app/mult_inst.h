@@ -36,7 +36,8 @@ void Finalization();
 TInstanceRole Role();
 // Second instance: the running instance answered.
 bool Answered();
-// First or unguarded: no other program runs on this program folder (it holds the folder's lock).
+// No other program runs on this program folder: this one holds the folder's lock (a first or
+// unguarded instance that could take it).
 bool RunsAlone();
 // Refused: the message for the user.
 std::string RefusalText();

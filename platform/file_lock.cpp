@@ -64,11 +64,16 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Gives a file of this process's user the writers' rights: the folder's group's too when the user
-// may give the file that group, else the user's alone.
+// Gives a file of this process's user the writers' rights. A process that may (root) gives it to
+// the folder's owner and group: a file of root's own, left by a crash, would keep the folder's
+// owner from taking the lock for good. Any other gives it the folder's group when the group may
+// write the folder and the user may give the file that group, else keeps it to the user alone.
 bool MakeForWriters(int fd, const struct stat& folder) {
   mode_t mode = WritersMode(folder);
-  if ((mode & S_IRWXG) != 0 && ::fchown(fd, static_cast<uid_t>(-1), folder.st_gid) != 0)
+  const bool givenToOwner =
+      folder.st_uid != ::geteuid() && ::fchown(fd, folder.st_uid, folder.st_gid) == 0;
+  if (!givenToOwner && (mode & S_IRWXG) != 0 &&
+      ::fchown(fd, static_cast<uid_t>(-1), folder.st_gid) != 0)
     mode &= ~S_IRWXG;
   return ::fchmod(fd, mode) == 0;
 }

@@ -17,10 +17,12 @@ class FileLock {
   static std::optional<FileLock> TryTake(const std::filesystem::path& path);
   // Takes the lock as TryTake does, such that only those who may write the file's folder can
   // hold it: the file is opened for writing, and is readable and writable by those alone (the
-  // folder's group when the group may write it). A file open to others (an earlier version's,
-  // mode 0644) that may therefore be held by someone who may only read the folder is replaced by
-  // one that is not, whether it is held or not; one a writer holds stays. Throws as TryTake does,
-  // also when the file is there but not for this process to write (EACCES).
+  // folder's group when the group may write it). A file it makes goes to the folder's owner where
+  // this process may give it so (root), so that the owner can take the lock once this process is
+  // gone. A file open to others (an earlier version's, mode 0644) that may therefore be held by
+  // someone who may only read the folder is replaced by one that is not, whether it is held or
+  // not; one a writer holds stays. Throws as TryTake does, also when the file is there but not for
+  // this process to write (EACCES).
   static std::optional<FileLock> TryTakeForWriters(const std::filesystem::path& path);
   // Takes the lock as TryTake does, waiting up to `patience` for a holder to give it up: for
   // locks that are held only for a moment. None when it is still held then.

@@ -77,6 +77,7 @@ class InstanceGuard {
   };
   // Takes it without waiting.
   FolderLocked LockProgramFolder();
+  bool ProgramFolderLocked() const { return programLock_.has_value(); }
   const std::filesystem::path& ProgramFolderLockFile() const { return programLockFile_; }
   const std::string& ProgramFolderError() const { return programFolderError_; }
 

@@ -1,13 +1,11 @@
 // The real program ends within 2 s by File|Exit and by SIGTERM, whatever window is open and
 // whatever could not be saved. A user preloaded into the program (tests/app/program_user) opens
 // the windows as a user would and chooses File|Exit.
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <QProcess>
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -17,11 +15,11 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/mult_inst.h"
 #include "platform/instance_guard.h"
+#include "tests/app/program_process.h"
 #include "tests/support/emulator_rig.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/sanitizers.h"
@@ -30,7 +28,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace ProgramProcess;
 
 // A station: rectifier 1 "Bath line" on COM1, and the recipe Bath.vorn bound to it.
 const std::string Rectifiers = "[Rectifier]\r\nNumber=1\r\nNote=Bath line\r\nPCPort=COM1\r\n\r\n";
@@ -40,21 +38,6 @@ const std::string Recipe =
     "Cycles=60000\r\nPrecision=Pulse\r\nActiveParam=Current\r\nVertex=0,500\r\n"
     "Vertex=10,500\r\nVertex=10,-500\r\nVertex=20,-500\r\n\r\n"
     "[Rectifier]\r\nNumber=1\r\n\r\n";
-
-bool WaitUntil(const std::function<bool()>& done) {
-  const auto end = Clock::now() + std::chrono::seconds(30);
-  while (!done()) {
-    if (Clock::now() > end)
-      return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
-// How often line occurs among the lines.
-std::size_t Count(const std::vector<std::string>& lines, const std::string& line) {
-  return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
-}
 
 // The program as the test started it, with what its user said so far.
 class RunningProgram {
@@ -81,10 +64,10 @@ class RunningProgram {
 
   // Waits for the end; how long it took from `from`, when it came within 10 s.
   std::optional<std::chrono::milliseconds> EndedSince(Clock::time_point from) {
-    if (!process_->waitForFinished(10000))
-      return std::nullopt;
+    const std::optional<std::chrono::milliseconds> took =
+        ProgramProcess::EndedSince(*process_, from);
     out_ += process_->readAllStandardOutput().toStdString();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - from);
+    return took;
   }
 
   // Everything it wrote on standard output and standard error.
@@ -114,33 +97,20 @@ class ProgramExit : public testing::Test {
   // `inChild` runs in the child before the program.
   RunningProgram Start(const std::string& steps, const QStringList& arguments = {},
                        const std::function<void()>& inChild = {}) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("KESTRUM_HOME", QString::fromStdString(folder.path().string()));
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcessEnvironment environment = Environment(folder.path());
     environment.insert("LD_PRELOAD", QString::fromStdString(Sanitizers::Runtimes() +
                                                             std::string(KESTRUM_PROGRAM_USER)));
     environment.insert("KESTRUM_TEST_STEPS", QString::fromStdString(steps));
     modifiedEnvironment(environment);
-    auto process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(environment);
-    if (inChild)
-      process->setChildProcessModifier(inChild);
-    process->start(KESTRUM_PROGRAM, arguments);
-    EXPECT_TRUE(process->waitForStarted());
-    return RunningProgram(std::move(process));
+    return RunningProgram(ProgramProcess::Start(environment, arguments, inChild));
   }
   std::function<void(QProcessEnvironment&)> modifiedEnvironment = [](QProcessEnvironment&) {};
 
   // The program ends with status 0 within 2 s of `from` (the time goes into the test's record
   // under `what`).
-  void ExpectEndWithinTwoSeconds(RunningProgram& program, Clock::time_point from,
-                                 const char* what) {
-    const std::optional<std::chrono::milliseconds> took = program.EndedSince(from);
-    ASSERT_TRUE(took) << what << ": still running 10 s later\n" << program.Err();
-    RecordProperty(what, static_cast<int>(took->count()));
-    EXPECT_LT(*took, std::chrono::seconds(2)) << what << ": " << took->count() << " ms";
-    EXPECT_EQ(program.Process().exitStatus(), QProcess::NormalExit) << what;
-    EXPECT_EQ(program.Process().exitCode(), 0) << what;
+  static void ExpectEndWithinTwoSeconds(RunningProgram& program, Clock::time_point from,
+                                        const char* what) {
+    ExpectEndedWithinTwoSeconds(program.Process(), program.EndedSince(from), what);
   }
 
   // SIGTERM once the user said "ready".
@@ -260,13 +230,13 @@ TEST_F(ProgramExit, FileExitWithARunningRecipeKeptActiveEndsWithTheCommunication
 
   // The rectifier's panel asks for Bath: the program downloads it, the window is on-line, and
   // the rectifier runs it.
-  ASSERT_TRUE(WaitUntil([&] { return Count(emulator.Received(), "RunStatus") > 0; }));
+  ASSERT_TRUE(WaitFor([&] { return Count(emulator.Received(), "RunStatus") > 0; }));
   emulator.Say("panel load Bath");
-  ASSERT_TRUE(WaitUntil([&] { return Count(emulator.Received(), "SetEndState") == 1; }));
-  ASSERT_TRUE(WaitUntil([&] { return Count(emulator.Received(), "Info") >= 2; }));
+  ASSERT_TRUE(WaitFor([&] { return Count(emulator.Received(), "SetEndState") == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return Count(emulator.Received(), "Info") >= 2; }));
   emulator.Say("state Running");
   const std::size_t infos = Count(emulator.Received(), "Info");
-  ASSERT_TRUE(WaitUntil([&] { return Count(emulator.Received(), "Info") >= infos + 2; }));
+  ASSERT_TRUE(WaitFor([&] { return Count(emulator.Received(), "Info") >= infos + 2; }));
   std::ofstream{running};
 
   const std::optional<Clock::time_point> chosen = program.Said("exit");
@@ -331,21 +301,15 @@ TEST_F(FailingStore, FileExitShowsTheBoxToTheUser) {
 // A program folder the user may only read: every save fails, and SIGTERM still ends the program
 // at once. As root the program runs as "nobody", whom the folder's mode keeps out.
 TEST_F(ProgramExit, SigtermWithTheProgramFolderReadOnlyEndsWithinTwoSeconds) {
-  constexpr uid_t Nobody = 65534;
   const bool asNobody = getuid() == 0;
-  // Nobody's own runtime folder, where the single-instance guard goes.
-  TempFolder runtime;
+  const NobodysRuntime runtime;
   std::function<void()> inChild;
   if (asNobody) {
-    ASSERT_EQ(::chown(runtime.path().c_str(), Nobody, Nobody), 0);
+    ASSERT_TRUE(runtime.Given());
     modifiedEnvironment = [&](QProcessEnvironment& environment) {
-      environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path().string()));
-      environment.insert("HOME", QString::fromStdString(folder.path().string()));
+      runtime.Into(environment, folder.path());
     };
-    inChild = [] {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
-        ::_exit(3);
-    };
+    inChild = BecomeNobody;
   }
   fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec |
                                      fs::perms::group_read | fs::perms::group_exec |

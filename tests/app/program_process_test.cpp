@@ -1,9 +1,11 @@
 // The real program in its own processes: shutdown on SIGTERM and the single-instance guard.
+#include "tests/app/program_process.h"
+
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,15 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 30000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end)
-      return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
+using namespace ProgramProcess;
 
 class Program : public testing::Test {
  protected:
@@ -53,23 +47,12 @@ class Program : public testing::Test {
   void SetUp() override { KESTRUM_SKIP_QPROCESS_UNDER_TSAN(); }
 
   // The environment kestrum runs in: offscreen, with the test's program folder.
-  QProcessEnvironment Environment() const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("KESTRUM_HOME", QString::fromStdString(folder.path().string()));
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    return environment;
-  }
+  QProcessEnvironment Environment() const { return ProgramProcess::Environment(folder.path()); }
 
   // Starts kestrum in that environment; `asUser` runs in the child before the program.
-  std::unique_ptr<QProcess> Start(const QProcessEnvironment& environment,
-                                  const std::function<void()>& asUser = {}) {
-    auto process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(environment);
-    if (asUser)
-      process->setChildProcessModifier(asUser);
-    process->start(KESTRUM_PROGRAM, {});
-    EXPECT_TRUE(process->waitForStarted());
-    return process;
+  static std::unique_ptr<QProcess> Start(const QProcessEnvironment& environment,
+                                         const std::function<void()>& asUser = {}) {
+    return ProgramProcess::Start(environment, {}, asUser);
   }
   std::unique_ptr<QProcess> Start() { return Start(Environment()); }
 
@@ -82,18 +65,16 @@ class Program : public testing::Test {
     return process;
   }
 
-  static int Finish(QProcess& process) {
-    EXPECT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    return process.exitCode();
-  }
-
-  static int Terminate(QProcess& process) {
-    process.terminate();  // SIGTERM
-    return Finish(process);
-  }
-
   std::string StartLog() { return ReadFileBytes(folder / "logs" / "LogStart.txt"); }
+
+  // Waits until the program has said `text` on standard error; all it said goes to `said`.
+  static bool Says(QProcess& process, std::string& said, const std::string& text) {
+    return WaitFor([&] {
+      process.waitForReadyRead(50);
+      said += process.readAllStandardError().toStdString();
+      return said.find(text) != std::string::npos;
+    });
+  }
 
   // The ports the program found (it links this machine's serial devices into ports/).
   static std::vector<std::string> Ports() {
@@ -258,8 +239,8 @@ TEST_F(Program, AnotherUsersFolderAtTheGuardsPlaceLetsNoSecondStartRunBeside) {
   if (getuid() != 0)
     GTEST_SKIP() << "running the program as a second user needs root";
   // The program runs as "nobody"; the guard's place in /tmp holds a folder of another user
-  // (root's), and no runtime folder is given.
-  constexpr uid_t Nobody = 65534;
+  // (root's), and no runtime folder is given. The one test of that fixed place: every other test
+  // gives nobody a runtime folder of the test's own.
   const fs::path place = fs::path("/tmp") / (std::string(MultInst::InstanceName) + "-65534");
   fs::remove_all(place);
   fs::create_directory(place);
@@ -268,35 +249,46 @@ TEST_F(Program, AnotherUsersFolderAtTheGuardsPlaceLetsNoSecondStartRunBeside) {
   QProcessEnvironment environment = Environment();
   environment.remove("XDG_RUNTIME_DIR");
   environment.insert("HOME", QString::fromStdString(folder.path().string()));
-  const auto asNobody = [] {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
-      ::_exit(3);
-  };
   ExpectTheSecondStartRefused(environment, place.string() + " belongs to another user (uid 0)",
-                              asNobody);
+                              BecomeNobody);
   fs::remove_all(place);
 }
 
-// Another user's processes: "nobody", in their group, with no runtime folder, so that the guard
-// of theirs is made in /tmp.
+// A link planted at the program folder's lock file: the lock is never taken through it, and the
+// guard alone keeps this user's second start away; what killed saves left stays, since another
+// program may be saving.
+TEST_F(Program, ALinkAtTheProgramFoldersLockFileLeavesTheGuardAlone) {
+  const fs::path lock = folder / ".instance.lock";
+  fs::create_symlink(folder / "elsewhere", lock);
+  std::ofstream(folder / ".configs.cfg.a1B2c3") << "half the settings";
+  auto first = StartFirst();
+  std::string said;
+  EXPECT_TRUE(
+      Says(*first, said,
+           "Kestrum: program folder lock not used: " + lock.string() + " is a symbolic link\n"));
+
+  auto second = Start();
+  EXPECT_EQ(Finish(*second), 0) << "handed over";
+  EXPECT_EQ(first->state(), QProcess::Running);
+  EXPECT_EQ(Terminate(*first), 0);
+  EXPECT_FALSE(fs::exists(folder / "elsewhere"));
+  EXPECT_TRUE(fs::is_symlink(lock));
+  EXPECT_TRUE(fs::exists(folder / ".configs.cfg.a1B2c3"));
+  EXPECT_TRUE(fs::exists(folder / "configs.cfg"));
+}
+
+// Another user's processes: "nobody", in their group, with a runtime folder of their own.
 class OtherUser : public Program {
  protected:
-  static constexpr uid_t Nobody = 65534;
-  static constexpr gid_t NoGroup = 65534;
-
   void SetUp() override {
     Program::SetUp();
     if (IsSkipped())
       return;
     if (getuid() != 0)
       GTEST_SKIP() << "running the program as a second user needs root";
-    fs::remove_all(NobodysGuard());
+    ASSERT_TRUE(nobodysRuntime.Given());
   }
-  void TearDown() override { fs::remove_all(NobodysGuard()); }
 
-  static fs::path NobodysGuard() {
-    return fs::path("/tmp") / (std::string(MultInst::InstanceName) + "-65534");
-  }
   // The program folder: root's, of the other user's group, which may write it or not.
   void ShareFolder(bool groupMayWrite) {
     ASSERT_EQ(::chown(folder.path().c_str(), 0, NoGroup), 0);
@@ -304,24 +296,28 @@ class OtherUser : public Program {
   }
   QProcessEnvironment NobodysEnvironment() const {
     QProcessEnvironment environment = Environment();
-    environment.remove("XDG_RUNTIME_DIR");
-    environment.insert("HOME", QString::fromStdString(folder.path().string()));
+    nobodysRuntime.Into(environment, folder.path());
     return environment;
   }
-  std::unique_ptr<QProcess> StartAsNobody() {
-    return Start(NobodysEnvironment(), [] {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(NoGroup) != 0 || ::setuid(Nobody) != 0)
-        ::_exit(3);
-    });
+  std::unique_ptr<QProcess> StartAsNobody() { return Start(NobodysEnvironment(), BecomeNobody); }
+
+  NobodysRuntime nobodysRuntime;
+};
+
+// A child process of the test, killed and reaped when it goes, however the test ends: one left
+// running would hold the test's output open, and ctest would wait for it.
+class ChildProcess {
+ public:
+  explicit ChildProcess(pid_t pid) : pid_(pid) {}
+  ~ChildProcess() {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
   }
-  // Waits until the program has said `text` on standard error; all it said goes to `said`.
-  static bool Says(QProcess& process, std::string& said, const std::string& text) {
-    return WaitFor([&] {
-      process.waitForReadyRead(50);
-      said += process.readAllStandardError().toStdString();
-      return said.find(text) != std::string::npos;
-    });
-  }
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+ private:
+  pid_t pid_;
 };
 
 TEST_F(OtherUser, TheLockAReaderHoldsDoesNotStopTheOwner) {
@@ -333,17 +329,17 @@ TEST_F(OtherUser, TheLockAReaderHoldsDoesNotStopTheOwner) {
   // Another user, who may only read the folder, holds it through a read-only descriptor.
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
-  const pid_t reader = ::fork();
-  ASSERT_GE(reader, 0);
-  if (reader == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(NoGroup) != 0 || ::setuid(Nobody) != 0)
-      ::_exit(3);
+  const pid_t readerId = ::fork();
+  ASSERT_GE(readerId, 0);
+  if (readerId == 0) {
+    BecomeNobody();
     const int fd = ::open(lock.c_str(), O_RDONLY);
     if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], "1", 1) != 1)
       ::_exit(4);
     ::pause();
     ::_exit(0);
   }
+  const ChildProcess reader(readerId);
   ::close(ready[1]);
   char byte = 0;
   ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the reader holds it";
@@ -355,9 +351,50 @@ TEST_F(OtherUser, TheLockAReaderHoldsDoesNotStopTheOwner) {
   // The file the reader holds has no name any more; the one that has is the writers' alone.
   EXPECT_TRUE(FileLock::IsHeld(lock));
   EXPECT_EQ(fs::status(lock).permissions(), fs::perms(0600));
-  ::kill(reader, SIGKILL);
-  ::waitpid(reader, nullptr, 0);
   EXPECT_EQ(Terminate(*owner), 0);
+}
+
+// Root's program on nobody's folder is killed: the lock file it leaves is nobody's, whose next
+// start takes the folder's lock.
+TEST_F(OtherUser, TheLockFileRootsKilledProgramLeftIsTheFolderOwnersToTake) {
+  ASSERT_EQ(::chown(folder.path().c_str(), Nobody, NoGroup), 0);
+  fs::permissions(folder.path(), fs::perms(0755));
+  const fs::path lock = folder / ".instance.lock";
+  auto roots = StartFirst();
+  roots->kill();  // SIGKILL: the lock file stays
+  roots->waitForFinished();
+  struct stat left {};
+  ASSERT_EQ(::stat(lock.c_str(), &left), 0);
+  EXPECT_EQ(left.st_uid, Nobody);
+  EXPECT_EQ(left.st_mode & 0777, 0600u);
+
+  auto owners = StartAsNobody();
+  EXPECT_TRUE(WaitFor([&] { return FileLock::IsHeld(lock); })) << "nobody holds the folder's lock";
+  EXPECT_EQ(owners->state(), QProcess::Running);
+  EXPECT_EQ(Terminate(*owners), 0);
+  const std::string said = owners->readAllStandardError().toStdString();
+  EXPECT_EQ(said.find("program folder lock not used"), std::string::npos) << said;
+}
+
+// A lock file the folder's owner may not open (root's, as a program that could not give it to the
+// owner leaves it): the owner's program runs on the guard alone and says why, and the owner's
+// second start hands over to it.
+TEST_F(OtherUser, ALockFileTheOwnerMayNotOpenLeavesTheGuardAlone) {
+  ASSERT_EQ(::chown(folder.path().c_str(), Nobody, NoGroup), 0);
+  fs::permissions(folder.path(), fs::perms(0755));
+  const fs::path lock = folder / ".instance.lock";
+  std::ofstream(lock).close();
+  fs::permissions(lock, fs::perms(0600));
+
+  auto first = StartAsNobody();
+  std::string said;
+  EXPECT_TRUE(Says(*first, said,
+                   "Kestrum: program folder lock not used: cannot use " + lock.string() +
+                       ": Permission denied\n"));
+  auto second = StartAsNobody();
+  EXPECT_EQ(Finish(*second), 0) << "handed over";
+  EXPECT_EQ(first->state(), QProcess::Running);
+  EXPECT_EQ(Terminate(*first), 0);
 }
 
 TEST_F(OtherUser, AnotherWriterIsRefusedAndAReaderRunsKeepingNothing) {
@@ -466,16 +503,10 @@ class Station : public Program {
     return logs;
   }
   // SIGTERM: the program ends well within 2 s (the time goes into the test's record).
-  void TerminateWithinTwoSeconds(QProcess& program) {
-    const auto start = std::chrono::steady_clock::now();
+  static void TerminateWithinTwoSeconds(QProcess& program) {
+    const Clock::time_point sent = Clock::now();
     program.terminate();
-    ASSERT_TRUE(program.waitForFinished(10000)) << "still waiting in a dialog";
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - start);
-    RecordProperty("exit_ms", static_cast<int>(took.count()));
-    EXPECT_LT(took, std::chrono::seconds(2)) << took.count() << " ms";
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+    ExpectEndedWithinTwoSeconds(program, EndedSince(program, sent), "exit_ms");
   }
   // Saved as File|Exit saves: the settings, the lists, the start log and the communication log.
   void ExpectEverythingSaved() {
@@ -580,11 +611,6 @@ TEST_F(Station, DamagedFilesSayFailedAndAreKeptAsBackupsBeforeTheExitReplacesThe
   for (const UserFile& file : UserFiles())
     EXPECT_EQ(ReadFileBytes(folder / (std::string(file.name) + ".bak")), file.Damaged())
         << file.name;
-}
-
-// How often line occurs among the lines.
-std::size_t Count(const std::vector<std::string>& lines, const std::string& line) {
-  return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
 TEST_F(Station, SigtermWhileARecipeRunsOnLineKeepsItRunningAndEndsWithinTwoSeconds) {

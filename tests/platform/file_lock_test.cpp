@@ -1,9 +1,12 @@
 #include "platform/file_lock.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <system_error>
@@ -45,12 +48,13 @@ struct FileState {
   ino_t inode = 0;
   mode_t mode = 0;
   gid_t group = 0;
+  uid_t owner = 0;
 };
 
 FileState StateOf(const std::filesystem::path& path) {
   struct stat status {};
   EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
-  return {status.st_ino, status.st_mode & 07777, status.st_gid};
+  return {status.st_ino, status.st_mode & 07777, status.st_gid, status.st_uid};
 }
 
 // A lock a reader takes: the file opened for reading only, as anyone who may read it can.
@@ -149,4 +153,53 @@ TEST(FileLockForWriters, NeverThroughASymbolicLink) {
     EXPECT_EQ(error.code().value(), ELOOP);
   }
   EXPECT_FALSE(std::filesystem::exists(folder / "elsewhere"));
+}
+
+// Root's program runs on another user's folder and is killed: the lock file it leaves is the
+// folder owner's, who takes the lock at the next start.
+TEST(FileLockForWriters, AFileRootMakesInAnotherUsersFolderIsTheOwnersToTake) {
+  if (::getuid() != 0)
+    GTEST_SKIP() << "giving a file to another user needs root";
+  constexpr uid_t Nobody = 65534;
+  constexpr gid_t NoGroup = 65534;
+  struct Case {
+    std::filesystem::perms folder;
+    mode_t file;
+  };
+  using std::filesystem::perms;
+  const Case cases[] = {
+      {perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+           perms::others_exec,
+       0600},
+      {perms::owner_all | perms::group_all | perms::others_read | perms::others_exec, 0660},
+  };
+  for (const Case& c : cases) {
+    TempProgramFolder folder;
+    ASSERT_EQ(::chown(folder.path().c_str(), Nobody, NoGroup), 0);
+    std::filesystem::permissions(folder.path(), c.folder);
+    const std::filesystem::path path = folder / ".instance.lock";
+    {
+      std::optional<FileLock> roots = FileLock::TryTakeForWriters(path);
+      ASSERT_TRUE(roots);
+      EXPECT_FALSE(FileLock::TryTakeForWriters(path)) << "held by a writer";
+    }  // dropped without removing the file, as a killed holder leaves it
+    EXPECT_EQ(StateOf(path).owner, Nobody);
+    EXPECT_EQ(StateOf(path).group, NoGroup);
+    EXPECT_EQ(StateOf(path).mode, c.file);
+
+    const pid_t owner = ::fork();
+    ASSERT_GE(owner, 0);
+    if (owner == 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(NoGroup) != 0 || ::setuid(Nobody) != 0)
+        ::_exit(100);
+      try {
+        ::_exit(FileLock::TryTakeForWriters(path) ? 0 : 101);
+      } catch (const std::system_error&) {
+        ::_exit(102);
+      }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(owner, &status, 0), owner);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
 }
