@@ -12,12 +12,14 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
@@ -384,12 +386,24 @@ void KestrumFormWindow::BuildStatusBar() {
   bar->addWidget(statusPanels_[1]);
 }
 
+void KestrumFormWindow::showEvent(QShowEvent* event) {
+  // Watched until it first appears on the screen, when the recipe area has settled.
+  if (!recipeAreaSettled_ && windowHandle() != nullptr)
+    windowHandle()->installEventFilter(this);
+  QMainWindow::showEvent(event);
+}
+
 bool KestrumFormWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == devicesSplitter_ &&
       (event->type() == QEvent::Resize || event->type() == QEvent::Show))
     ApplyPanelWidth();
   else if (watched == mdiArea_->viewport() && event->type() == QEvent::Resize)
     KeepPlacedRecipeWindowsInside();
+  else if (watched == windowHandle() && event->type() == QEvent::Expose &&
+           windowHandle()->isExposed()) {
+    recipeAreaSettled_ = true;
+    windowHandle()->removeEventFilter(this);
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 

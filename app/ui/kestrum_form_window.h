@@ -98,6 +98,7 @@ class KestrumFormWindow final : public QMainWindow,
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -109,8 +110,8 @@ class KestrumFormWindow final : public QMainWindow,
   void ApplyPanelWidth();
   void OnIdle();
   // Sizes and places a new recipe window wholly inside the recipe area, cascading from the one
-  // opened before it; a window still where it was placed is kept inside as the area settles
-  // (kestrum_form_window_files.cpp).
+  // opened before it; a window still where it was placed is kept inside while the area settles,
+  // until the main window first appears on the screen (kestrum_form_window_files.cpp).
   void PlaceNewRecipeWindow(QMdiSubWindow& sub);
   void KeepPlacedRecipeWindowsInside();
   // The File menu's items before Exit, the Window menu, the speed-button panel (in
@@ -229,6 +230,9 @@ class KestrumFormWindow final : public QMainWindow,
   QPointer<SimuDlgWindow> simuDlg_;
   int devicesWidth_ = 200;  // as the user left it; kept while the panel is hidden
   bool startUpQueued_ = false;
+  // The main window has appeared on the screen: the recipe area has settled, and from now on
+  // changes size only as the user makes it.
+  bool recipeAreaSettled_ = false;
   bool closed_ = false;
   bool screenCursorBusy_ = false;
 

@@ -185,18 +185,25 @@ void KestrumFormWindow::PlaceNewRecipeWindow(QMdiSubWindow& sub) {
   titleBar.titleBarFlags = sub.windowFlags();
   const int step = sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, &titleBar, &sub);
   sub.setGeometry(WindowPlacement::CascadePlace(area, size, previous, step));
-  sub.setProperty(PlacedGeometry, sub.geometry());
+  if (!recipeAreaSettled_)
+    sub.setProperty(PlacedGeometry, sub.geometry());
 }
 
 void KestrumFormWindow::KeepPlacedRecipeWindowsInside() {
-  // The area settles after a window opened at start was placed (the window manager frames the
-  // main window a pixel smaller): a window still where it was placed, untouched since, stays
-  // wholly inside, moved and made smaller as little as it takes (not below its minimum).
+  // The recipe opened at start is placed before the main window is on the screen; the window
+  // manager then frames the main window, at times a pixel smaller than asked (openbox): the area
+  // settles. Until the main window first appears, a window still where it was placed, untouched
+  // since, stays wholly inside the area, moved and made smaller as little as it takes (not below
+  // its minimum): made smaller too, since a window that fills the area (a small screen, a large
+  // font) has nowhere to move. Once the main window is on the screen the area changes size only
+  // as the user makes it (a smaller main window, a wider objects panel): the windows then keep
+  // their sizes and places and the area scrolls, so not even the first resize after a placement
+  // is followed.
   const QRect area = mdiArea_->viewport()->rect();
   for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
     const QVariant placed = sub->property(PlacedGeometry);
-    if (!placed.isValid() || placed.toRect() != sub->geometry() || sub->isMinimized() ||
-        sub->isMaximized()) {
+    if (recipeAreaSettled_ || !placed.isValid() || placed.toRect() != sub->geometry() ||
+        sub->isMinimized() || sub->isMaximized()) {
       sub->setProperty(PlacedGeometry, QVariant());
       continue;
     }

@@ -12,7 +12,9 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStatusBar>
+#include <QWindow>
 #include <string>
 #include <vector>
 
@@ -158,26 +160,6 @@ TEST_F(ScreenPlaces, NewRecipeWindowsOpenWhollyInsideTheAreaCascading) {
     sub->close();
   LetEventsRun();
 
-  // An area that settles a little smaller after a window filling it opened (as the window
-  // manager frames the main window at start) keeps the window inside; a window the user moved
-  // is his.
-  main.resize(850, 480);
-  LetEventsRun();
-  program.OpenRecipe(home.path(), "Filling.vorn", Pulse);
-  LetEventsRun();
-  QMdiSubWindow& filling = *SubWindows().back();
-  ASSERT_EQ(filling.height(), area.viewport()->height());
-  main.resize(850, 479);
-  LetEventsRun();
-  EXPECT_TRUE(area.viewport()->rect().contains(filling.geometry()));
-  EXPECT_FALSE(area.verticalScrollBar()->isVisible());
-  filling.move(10, 10);
-  main.resize(850, 470);
-  LetEventsRun();
-  EXPECT_EQ(filling.pos(), QPoint(10, 10));
-  filling.close();
-  LetEventsRun();
-
   // An area smaller than a window at its smallest: the window starts at the area's top left.
   main.resize(500, 380);
   LetEventsRun();
@@ -188,6 +170,53 @@ TEST_F(ScreenPlaces, NewRecipeWindowsOpenWhollyInsideTheAreaCascading) {
   EXPECT_EQ(large.pos(), QPoint(0, 0));
   EXPECT_EQ(large.size(),
             large.minimumSize().expandedTo(QSize(720, 420).boundedTo(area.viewport()->size())));
+}
+
+// The recipe opened at start is placed before the main window appears; the window manager then
+// frames the main window a pixel smaller (openbox), and the window, filling the area, stays wholly
+// inside it; a window moved meanwhile is left where it is. Once the main window is on the screen,
+// a smaller main window or a wider objects panel leaves every recipe window as it is (the one
+// opened at start too) and the area scrolls to them.
+TEST_F(ScreenPlaces, RecipeWindowsFollowTheAreaOnlyAsItSettlesAtStart) {
+  KestrumFormWindow& main = *program.main;
+  QMdiArea& area = *main.MdiArea();
+  main.resize(850, 480);
+  main.show();
+  ASSERT_FALSE(main.windowHandle()->isExposed());
+  program.OpenRecipe(home.path(), "Filling.vorn", Pulse);
+  QMdiSubWindow& filling = *SubWindows().back();
+  ASSERT_EQ(filling.height(), area.viewport()->height());
+  program.OpenRecipe(home.path(), "Moved.vorn", Pulse);
+  QMdiSubWindow& moved = *SubWindows().back();
+  moved.move(10, 10);
+  const QSize movedSize = moved.size();
+  main.resize(850, 479);
+  EXPECT_TRUE(area.viewport()->rect().contains(filling.geometry()));
+  EXPECT_EQ(moved.geometry(), QRect(QPoint(10, 10), movedSize));
+  LetEventsRun();
+  ASSERT_TRUE(main.windowHandle()->isExposed());
+
+  program.OpenRecipe(home.path(), "Later.vorn", Pulse);
+  LetEventsRun();
+  const std::vector<QMdiSubWindow*> windows = SubWindows();
+  std::vector<QRect> places;
+  for (QMdiSubWindow* sub : windows)
+    places.push_back(sub->geometry());
+  const auto expectKept = [&](const char* change) {
+    LetEventsRun();
+    for (std::size_t i = 0; i < windows.size(); ++i)
+      EXPECT_EQ(windows[i]->geometry(), places[i]) << change << " " << i;
+    EXPECT_TRUE(area.horizontalScrollBar()->isVisible() || area.verticalScrollBar()->isVisible())
+        << change;
+  };
+  main.resize(600, 380);
+  expectKept("smaller main window");
+  main.resize(850, 479);
+  LetEventsRun();
+  QSplitter& splitter = *main.DevicesSplitter();
+  const QList<int> sizes = splitter.sizes();
+  splitter.setSizes({sizes[0] + 300, sizes[1] - 300});
+  expectKept("wider objects panel");
 }
 
 // The communication window opens over the main window, wherever that stands, wholly on the
