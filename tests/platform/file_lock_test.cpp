@@ -68,22 +68,24 @@ class ReadersLock {
   OwnedFd fd_;
 };
 
+// A program folder's permissions and the mode its lock file takes there: a folder its owner alone
+// writes, and one a group of writers shares, whose lock file the group may write too.
+struct FolderCase {
+  std::filesystem::perms folder;
+  mode_t file;
+};
+using std::filesystem::perms;
+const FolderCase FolderCases[] = {
+    {perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+         perms::others_exec,
+     0600},
+    {perms::owner_all | perms::group_all | perms::others_read | perms::others_exec, 0660},
+};
+
 }  // namespace
 
 TEST(FileLockForWriters, OnlyThoseWhoMayWriteTheFolderMayOpenTheFile) {
-  struct Case {
-    std::filesystem::perms folder;
-    mode_t file;
-  };
-  using std::filesystem::perms;
-  const Case cases[] = {
-      {perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
-           perms::others_exec,
-       0600},
-      // A folder a group of writers shares: the group may write the lock file too.
-      {perms::owner_all | perms::group_all | perms::others_read | perms::others_exec, 0660},
-  };
-  for (const Case& c : cases) {
+  for (const FolderCase& c : FolderCases) {
     TempProgramFolder folder;
     std::filesystem::permissions(folder.path(), c.folder);
     const std::filesystem::path path = folder / ".instance.lock";
@@ -162,18 +164,7 @@ TEST(FileLockForWriters, AFileRootMakesInAnotherUsersFolderIsTheOwnersToTake) {
     GTEST_SKIP() << "giving a file to another user needs root";
   constexpr uid_t Nobody = 65534;
   constexpr gid_t NoGroup = 65534;
-  struct Case {
-    std::filesystem::perms folder;
-    mode_t file;
-  };
-  using std::filesystem::perms;
-  const Case cases[] = {
-      {perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
-           perms::others_exec,
-       0600},
-      {perms::owner_all | perms::group_all | perms::others_read | perms::others_exec, 0660},
-  };
-  for (const Case& c : cases) {
+  for (const FolderCase& c : FolderCases) {
     TempProgramFolder folder;
     ASSERT_EQ(::chown(folder.path().c_str(), Nobody, NoGroup), 0);
     std::filesystem::permissions(folder.path(), c.folder);
