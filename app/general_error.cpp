@@ -1,28 +1,15 @@
 #include "app/general_error.h"
 
-#include "app/kestrum_form.h"
-#include "platform/prompter.h"
+#include "app/product_messages.h"
 
 namespace GeneralError {
-namespace {
-
-void ShowText(const std::string& text) {
-  MessageRequest request;
-  request.caption = ProductName;
-  request.text = text;
-  request.icon = MessageIcon::Error;
-  request.buttons = mbOk;
-  Prompter::Current().Message(request);
-}
-
-}  // namespace
 
 void Show(const std::exception& error) {
-  ShowText(error.what());
+  ProductMessages::ShowBox(error.what(), MessageIcon::Error);
 }
 
 void ShowUnknown() {
-  ShowText("Unknown error");
+  ProductMessages::ShowBox("Unknown error", MessageIcon::Error);
 }
 
 bool Guard(const std::function<bool()>& handler) {

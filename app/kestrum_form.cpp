@@ -8,6 +8,7 @@
 #include "app/config_file.h"
 #include "app/frame_scopes.h"
 #include "app/old_logs.h"
+#include "app/product_messages.h"
 #include "link/log_list.h"
 #include "link/net_form.h"
 #include "link/options.h"
@@ -30,16 +31,6 @@ namespace {
 
 constexpr int MessagePanelIndex = 0;
 constexpr int TaskPanelIndex = 1;
-
-// A box with the text and OK, captioned with the product name; plain unless an icon is given.
-void ShowMessage(const std::string& text, MessageIcon icon = MessageIcon::None) {
-  MessageRequest request;
-  request.caption = ProductName;
-  request.text = text;
-  request.icon = icon;
-  request.buttons = mbOk;
-  Prompter::Current().Message(request);
-}
 
 // A file named relative to the folder the program was started in, with that folder in front: the
 // window then saves where the file was found, whatever the current folder is by then. A name the
@@ -191,8 +182,8 @@ void TKestrumForm::TellUnwritableProgramFolder() {
   const std::string text = "The program folder " + Cp1252::FromUtf8(folder.string()) +
                            " cannot be written: " + Cp1252::FromUtf8(reason) +
                            ". Settings, lists and samples will not be kept.";
-  std::fprintf(stderr, "%s: %s\n", ProductName, Cp1252::ToUtf8(text).c_str());
-  ShowMessage(text, MessageIcon::Exclamation);
+  ProductMessages::ToStandardError(text);
+  ProductMessages::ShowBox(text, MessageIcon::Exclamation);
 }
 
 void TKestrumForm::ActionsUpdate() {
@@ -218,7 +209,7 @@ void TKestrumForm::FormClose() {
   allSaved = SaveAndRelease(TObjectList::Devices, *DevicesNode) && allSaved;
   allSaved = SaveAndRelease(TObjectList::Electrolytes, *ElectrolytesNode) && allSaved;
   if (!allSaved)
-    ShowMessage("Problems saving some of the configuration files");
+    ProductMessages::ShowBox("Problems saving some of the configuration files");
 }
 
 bool TKestrumForm::SaveAndRelease(TObjectList list, TTreeNode& root) {
@@ -323,7 +314,7 @@ bool TKestrumForm::SaveConfigFile() {
     saved = false;
   }
   if (!saved)
-    ShowMessage("Problems saving the configuration file");
+    ProductMessages::ShowBox("Problems saving the configuration file");
   SharedUtils::LogList.push_back("SaveConfigFile" + SharedUtils::SuccessText(saved));
   return saved;
 }

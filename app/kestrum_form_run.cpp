@@ -2,6 +2,7 @@
 // pause and stop it.
 #include "app/frame_scopes.h"
 #include "app/kestrum_form.h"
+#include "app/product_messages.h"
 #include "app/recipe_download.h"
 #include "link/error_box.h"
 #include "link/exchange.h"
@@ -188,11 +189,7 @@ void TKestrumForm::RunCmdExecute() {
     case Passive: {
       // The window showed a recipe the rectifier no longer holds: say so and let it go.
       exchange.Release();
-      MessageRequest box;
-      box.caption = ProductName;
-      box.text = "Tried to run a passive rectifier";
-      box.buttons = mbOk;
-      Prompter::Current().Message(box);
+      ProductMessages::ShowBox("Tried to run a passive rectifier");
       window->SetOnline(false);
       return;
     }

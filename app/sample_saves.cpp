@@ -1,12 +1,10 @@
 #include "app/sample_saves.h"
 
-#include <cstdio>
 #include <vector>
 
-#include "app/kestrum_form.h"
+#include "app/product_messages.h"
 #include "link/log_list.h"
 #include "platform/cp1252.h"
-#include "platform/prompter.h"
 #include "platform/xlsx_store.h"
 
 namespace SampleSaves {
@@ -16,10 +14,6 @@ namespace {
 // folder and the file's name.
 std::string ShortName(const std::filesystem::path& file) {
   return Cp1252::FromUtf8((file.parent_path().filename() / file.filename()).string());
-}
-
-void ToStandardError(const std::string& text) {
-  std::fprintf(stderr, "%s: %s\n", ProductName, Cp1252::ToUtf8(text).c_str());
 }
 
 }  // namespace
@@ -37,12 +31,7 @@ void Save(XlsxStore& store, bool force, const TShowMessage& showMessage) {
                                Cp1252::FromUtf8(store.LastSaveOf(name).error) +
                                ". Those taken since its last save are lost.";
       // The box goes to standard error too when the program ends on a signal.
-      MessageRequest request;
-      request.caption = ProductName;
-      request.text = text;
-      request.icon = MessageIcon::Exclamation;
-      request.buttons = mbOk;
-      Prompter::Current().Message(request);
+      ProductMessages::ShowBox(text, MessageIcon::Exclamation);
     }
     return;
   }
@@ -53,7 +42,7 @@ void Save(XlsxStore& store, bool force, const TShowMessage& showMessage) {
                  ? "Samples saved to " + file + " again"
                  : "Samples not saved to " + file + ": " + Cp1252::FromUtf8(notice.status.error);
     };
-    ToStandardError(text(Cp1252::FromUtf8(notice.file.string())));
+    ProductMessages::ToStandardError(text(Cp1252::FromUtf8(notice.file.string())));
     if (showMessage)
       showMessage(text(ShortName(notice.file)));
   }

@@ -106,7 +106,6 @@ InstanceGuard::InstanceGuard(std::string_view baseName, const fs::path& programF
   }
   lockFile_ = folder_ / (name + ".lock");
   socketFile_ = folder_ / (name + ".socket");
-  programFolder_ = programFolder;
   programLockFile_ = programFolder / ".instance.lock";
 }
 
@@ -149,8 +148,9 @@ InstanceGuard::FolderLocked InstanceGuard::LockProgramFolder() {
     // guards nothing this process could write there.
     const int code = failure.code().value();
     const bool full = code == ENOSPC || code == EDQUOT;
-    return full || !ProgramFolder::WhyNotWritable(programFolder_).empty() ? FolderLocked::ReadOnly
-                                                                          : FolderLocked::Failed;
+    return full || !ProgramFolder::WhyNotWritable(programLockFile_.parent_path()).empty()
+               ? FolderLocked::ReadOnly
+               : FolderLocked::Failed;
   }
   return programLock_ ? FolderLocked::Taken : FolderLocked::Held;
 }

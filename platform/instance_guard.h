@@ -87,7 +87,6 @@ class InstanceGuard {
   std::filesystem::path lockFile_;
   std::filesystem::path socketFile_;
   std::optional<FileLock> lock_;
-  std::filesystem::path programFolder_;
   std::filesystem::path programLockFile_;
   std::string programFolderError_;
   std::optional<FileLock> programLock_;

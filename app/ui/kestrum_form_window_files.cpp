@@ -199,11 +199,13 @@ void KestrumFormWindow::KeepPlacedRecipeWindowsInside() {
   // as the user makes it (a smaller main window, a wider objects panel): the windows then keep
   // their sizes and places and the area scrolls, so not even the first resize after a placement
   // is followed.
+  if (recipeAreaSettled_)
+    return;
   const QRect area = mdiArea_->viewport()->rect();
   for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
     const QVariant placed = sub->property(PlacedGeometry);
-    if (recipeAreaSettled_ || !placed.isValid() || placed.toRect() != sub->geometry() ||
-        sub->isMinimized() || sub->isMaximized()) {
+    if (!placed.isValid() || placed.toRect() != sub->geometry() || sub->isMinimized() ||
+        sub->isMaximized()) {
       sub->setProperty(PlacedGeometry, QVariant());
       continue;
     }

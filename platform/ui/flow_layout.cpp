@@ -4,6 +4,15 @@
 #include <algorithm>
 #include <vector>
 
+namespace {
+
+// The room an item takes: its size hint, never less than its minimum.
+QSize RoomOf(const QLayoutItem& item) {
+  return item.sizeHint().expandedTo(item.minimumSize());
+}
+
+}  // namespace
+
 FlowLayout::FlowLayout(QWidget* parent, int spacing) : QLayout(parent), spacing_(spacing) {}
 
 FlowLayout::~FlowLayout() {
@@ -48,7 +57,7 @@ QSize FlowLayout::sizeHint() const {
   for (const QLayoutItem* item : items_) {
     if (item->isEmpty())
       continue;
-    const QSize size = item->sizeHint().expandedTo(item->minimumSize());
+    const QSize size = RoomOf(*item);
     width += size.width();
     height = std::max(height, size.height());
     ++shown;
@@ -62,7 +71,7 @@ QSize FlowLayout::minimumSize() const {
   QSize size;
   for (const QLayoutItem* item : items_)
     if (!item->isEmpty())
-      size = size.expandedTo(item->sizeHint().expandedTo(item->minimumSize()));
+      size = size.expandedTo(RoomOf(*item));
   return size.grownBy(contentsMargins());
 }
 
@@ -98,7 +107,7 @@ int FlowLayout::Arrange(const QRect& rect, bool place) const {
   for (QLayoutItem* item : items_) {
     if (item->isEmpty())
       continue;
-    const QSize size = item->sizeHint().expandedTo(item->minimumSize());
+    const QSize size = RoomOf(*item);
     if (!row.empty() && x + size.width() > inside.right() + 1) {
       top += finishRow() + spacing_;
       x = inside.left();

@@ -89,10 +89,6 @@ class ProgramExit : public testing::Test {
     fs::remove(guard.SocketFile(), ignored);
   }
 
-  void Write(const char* name, const std::string& bytes) {
-    std::ofstream(folder / name, std::ios::binary | std::ios::trunc) << bytes;
-  }
-
   // Starts the program offscreen in the test's program folder, its user taking `steps`;
   // `inChild` runs in the child before the program.
   RunningProgram Start(const std::string& steps, const QStringList& arguments = {},
@@ -162,12 +158,12 @@ class WindowOpen : public ProgramExit, public testing::WithParamInterface<TWindo
     const TWindowCase& c = GetParam();
     if (c.rectifier)
       emulator.emplace(KESTRUM_RECTIFIER_PATH, folder.path(), "COM1", std::vector<std::string>{});
-    Write("configs.cfg", std::string("[Rectifiers]\r\nConnectAtStartup=") +
-                             (c.rectifier ? "TRUE" : "FALSE") + "\r\n\r\n");
-    Write("rectifiers.cfg", Rectifiers);
+    WriteFileBytes(folder / "configs.cfg", std::string("[Rectifiers]\r\nConnectAtStartup=") +
+                                               (c.rectifier ? "TRUE" : "FALSE") + "\r\n\r\n");
+    WriteFileBytes(folder / "rectifiers.cfg", Rectifiers);
     QStringList arguments;
     if (c.recipe) {
-      Write("Bath.vorn", Recipe);
+      WriteFileBytes(folder / "Bath.vorn", Recipe);
       arguments << QString::fromStdString((folder / "Bath.vorn").string());
     }
     return Start(
@@ -217,10 +213,11 @@ INSTANTIATE_TEST_SUITE_P(Modeless, FileExitWithTheWindowOpen, testing::ValuesIn(
 // Keep active lets the rectifier plate on, and the program ends.
 TEST_F(ProgramExit, FileExitWithARunningRecipeKeptActiveEndsWithTheCommunicationWindowOpen) {
   // The front panel's recipes are the program folder's.
-  Write("configs.cfg", "[General]\r\nTaskTimerInterval=200\r\nRemotePanelRecipeDirectory=" +
-                           folder.path().string() + "\r\n\r\n");
-  Write("rectifiers.cfg", Rectifiers);
-  Write("Bath.vorn", Recipe);
+  WriteFileBytes(folder / "configs.cfg",
+                 "[General]\r\nTaskTimerInterval=200\r\nRemotePanelRecipeDirectory=" +
+                     folder.path().string() + "\r\n\r\n");
+  WriteFileBytes(folder / "rectifiers.cfg", Rectifiers);
+  WriteFileBytes(folder / "Bath.vorn", Recipe);
   EmulatorRig emulator(KESTRUM_RECTIFIER_PATH, folder.path(), "COM1", {});
   const fs::path running = folder / "running";
   RunningProgram program = Start(
@@ -258,7 +255,7 @@ class FailingStore : public ProgramExit {
     ProgramExit::SetUp();
     registry = "[HKEY_CURRENT_USER\\Software\\Other]\r\nNotes=sz:" + std::string(FileLimit, 'x') +
                "\r\n[HKEY_LOCAL_MACHINE\\Software\\Kestrum\\ComPort]\r\nPort=sz:COM1\r\n";
-    Write("registry.cfg", registry);
+    WriteFileBytes(folder / "registry.cfg", registry);
   }
 
   RunningProgram StartFull(const std::string& steps) {

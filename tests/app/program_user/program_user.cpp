@@ -11,7 +11,6 @@
 //   type TEXT      the text into the line edit of the open dialog
 //   select TEXT    the objects tree's item whose text begins so
 //   doubleclick NAME  a double click on the visible widget of that object name ("TopPanel")
-//   wait MS        lets MS milliseconds pass
 //   file PATH      waits until the file is there (the test made it)
 //   say WORD       prints WORD and the monotonic clock's nanoseconds on standard output
 // A step that opens a modal dialog runs the later steps inside the dialog's loop.
@@ -46,7 +45,6 @@ std::vector<TStep>& Steps() {
   return steps;
 }
 std::size_t next = 0;
-std::chrono::steady_clock::time_point lastTaken;
 
 // Every widget of the program's windows, the windows first.
 QList<QWidget*> Widgets() {
@@ -132,34 +130,34 @@ void DoubleClick(QWidget& widget) {
   send(QEvent::MouseButtonDblClick, Qt::LeftButton);
 }
 
-// Takes the step when it can be taken now; false when it has to wait.
-bool Take(const TStep& step) {
+// Takes the step when it can be taken now; otherwise the next look tries again.
+void Take(const TStep& step) {
   if (step.verb == "enabled" || step.verb == "trigger") {
     QAction* action = Action(step.argument);
     if (action == nullptr || !action->isEnabled())
-      return false;
+      return;
     ++next;
     if (step.verb == "trigger")
       action->trigger();
   } else if (step.verb == "force") {
     QAction* action = Action(step.argument);
     if (action == nullptr)
-      return false;
+      return;
     ++next;
     action->setEnabled(true);
     action->trigger();
   } else if (step.verb == "file") {
     if (!QFileInfo::exists(step.argument))
-      return false;
+      return;
     ++next;
   } else if (step.verb == "shown") {
     if (ShownWindow(step.argument) == nullptr)
-      return false;
+      return;
     ++next;
   } else if (step.verb == "click") {
     QAbstractButton* button = Button(step.argument);
     if (button == nullptr)
-      return false;
+      return;
     ++next;
     if (auto* box = qobject_cast<QMessageBox*>(button->window())) {
       std::printf("box: %s\n", box->text().toUtf8().constData());
@@ -169,27 +167,22 @@ bool Take(const TStep& step) {
   } else if (step.verb == "type") {
     QLineEdit* edit = Edit();
     if (edit == nullptr)
-      return false;
+      return;
     ++next;
     edit->setText(step.argument);
   } else if (step.verb == "select") {
     QTreeWidget* tree = nullptr;
     QTreeWidgetItem* item = TreeItem(step.argument, tree);
     if (item == nullptr)
-      return false;
+      return;
     ++next;
     tree->setCurrentItem(item);
   } else if (step.verb == "doubleclick") {
     QWidget* widget = Named(step.argument);
     if (widget == nullptr)
-      return false;
+      return;
     ++next;
     DoubleClick(*widget);
-  } else if (step.verb == "wait") {
-    if (std::chrono::steady_clock::now() - lastTaken <
-        std::chrono::milliseconds(step.argument.toInt()))
-      return false;
-    ++next;
   } else if (step.verb == "say") {
     ++next;
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -201,7 +194,6 @@ bool Take(const TStep& step) {
     std::fprintf(stderr, "program user: no step %s\n", step.verb.toUtf8().constData());
     ++next;
   }
-  return true;
 }
 
 // Looks every PollMs for the next step; the next look is set before a step is taken, so that the
@@ -210,9 +202,7 @@ void Poll() {
   if (next >= Steps().size())
     return;
   QTimer::singleShot(PollMs, qApp, Poll);
-  const TStep step = Steps()[next];
-  if (Take(step))
-    lastTaken = std::chrono::steady_clock::now();
+  Take(Steps()[next]);
 }
 
 void Start() {
@@ -223,7 +213,6 @@ void Start() {
     Steps().push_back({blank < 0 ? trimmed : trimmed.left(blank),
                        blank < 0 ? QString() : trimmed.mid(blank + 1)});
   }
-  lastTaken = std::chrono::steady_clock::now();
   QMetaObject::invokeMethod(qApp, Poll, Qt::QueuedConnection);
 }
 
